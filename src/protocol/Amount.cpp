@@ -1,0 +1,84 @@
+#include "protocol/Amount.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Skips C white space, then returns the start of the number and whether it is negative.
+QByteArray numberPart(const QString& text, bool* negative)
+{
+    QByteArray bytes = text.toLatin1();
+    qsizetype i = 0;
+    while (i < bytes.size() && (bytes[i] == ' ' || (bytes[i] >= '\t' && bytes[i] <= '\r')))
+        ++i;
+    *negative = false;
+    if (i < bytes.size() && (bytes[i] == '+' || bytes[i] == '-')) {
+        *negative = bytes[i] == '-';
+        ++i;
+    }
+    return bytes.mid(i);
+}
+
+} // namespace
+
+double Amount::readDecimal(const QString& text)
+{
+    bool negative = false;
+    const QByteArray rest = numberPart(text, &negative);
+    double value = 0.0;
+    const auto result = std::from_chars(rest.constData(), rest.constData() + rest.size(), value,
+                                        std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range)
+        value = HUGE_VAL;
+    else if (result.ec != std::errc())
+        return 0.0;
+    return negative ? -value : value;
+}
+
+int Amount::readWhole(const QString& text)
+{
+    bool negative = false;
+    const QByteArray rest = numberPart(text, &negative);
+    long long value = 0;
+    for (char c : rest) {
+        if (c < '0' || c > '9')
+            break;
+        value = value * 10 + (c - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            break;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+QString Amount::money(double value)
+{
+    const QString fixed = QString::asprintf("%.2f", value);
+    const bool negative = fixed.startsWith(QLatin1Char('-'));
+    QString digits = negative ? fixed.mid(1) : fixed;
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    QString whole = digits.left(point);
+    const QString fraction = digits.mid(point);
+    for (qsizetype pos = whole.size() - 3; pos > 0; pos -= 3)
+        whole.insert(pos, QLatin1Char(','));
+    return (negative ? QStringLiteral("-") : QString()) + whole + fraction;
+}
+
+QString Amount::plain(double value)
+{
+    return QString::asprintf("%.13g", value);
+}
+
+QString Amount::normalizedTyped(const QString& text)
+{
+    const double value = std::round(std::fabs(readDecimal(text)) * 100.0) / 100.0;
+    return QString::asprintf("%.2f", value);
+}

@@ -1,0 +1,179 @@
+#include "protocol/HttpTransport.h"
+
+#include "protocol/GbkText.h"
+#include "protocol/HostCookieJar.h"
+#include "protocol/UrlParts.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QUrl>
+
+#include <memory>
+#include <qcoro/qcoronetworkreply.h>
+
+namespace {
+
+const QString Crlf = QStringLiteral("\r\n");
+
+bool hasHeader(const QString& headers, const QString& name)
+{
+    return headers.contains(name + QStringLiteral(": "), Qt::CaseInsensitive);
+}
+
+// "host:port" of the proxy text, or no proxy when it is blank.
+bool proxyFromText(const QString& text, QNetworkProxy* proxy)
+{
+    QString compact = text;
+    compact.remove(QLatin1Char(' '));
+    if (compact.isEmpty())
+        return false;
+    const qsizetype colon = compact.lastIndexOf(QLatin1Char(':'));
+    const QString host = colon < 0 ? compact : compact.left(colon);
+    const int port = colon < 0 ? 80 : compact.mid(colon + 1).toInt();
+    *proxy = QNetworkProxy(QNetworkProxy::HttpProxy, host, static_cast<quint16>(port));
+    return true;
+}
+
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    // HTTP status errors still carry the server's body, which the caller judges itself.
+    if (error == QNetworkReply::NoError)
+        return false;
+    const int code = static_cast<int>(error);
+    const bool httpStatus = (code >= 201 && code < 300) || (code >= 401 && code < 500);
+    return !httpStatus;
+}
+
+} // namespace
+
+HttpTransport::HttpTransport(QObject* parent)
+    : QObject(parent)
+    , m_manager(new QNetworkAccessManager(this))
+    , m_jar(new HostCookieJar(this))
+{
+    m_manager->setCookieJar(m_jar);
+    m_jar->setParent(this);
+    m_manager->setTransferTimeout(TransferTimeoutMs);
+    m_manager->setProxy(QNetworkProxy::NoProxy);
+}
+
+HttpTransport::~HttpTransport() = default;
+
+QString HttpTransport::userAgent()
+{
+    return QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)");
+}
+
+QString HttpTransport::completeHeaders(const QString& url, const QString& method,
+                                       const QString& headers, const QByteArray& body)
+{
+    QString text = headers;
+    if (!hasHeader(text, QStringLiteral("Accept")))
+        text += QStringLiteral("Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
+                               "application/x-shockwave-flash, application/vnd.ms-excel, "
+                               "application/vnd.ms-powerpoint, application/msword, */*") +
+                Crlf;
+    if (!hasHeader(text, QStringLiteral("Referer")))
+        text += QStringLiteral("Referer: ") + url + Crlf;
+    if (!hasHeader(text, QStringLiteral("Accept-Language")))
+        text += QStringLiteral("Accept-Language: zh-cn") + Crlf;
+    if (method.compare(QLatin1String("POST"), Qt::CaseInsensitive) == 0 && !body.isEmpty()) {
+        if (!hasHeader(text, QStringLiteral("Content-Type")))
+            text += QStringLiteral("Content-Type: application/x-www-form-urlencoded") + Crlf;
+        text += QStringLiteral("Content-Length: ") + QString::number(body.size()) + Crlf;
+    }
+    return text;
+}
+
+void HttpTransport::prepare(QNetworkRequest& request) const
+{
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setRawHeader("User-Agent", userAgent().toLatin1());
+}
+
+QCoro::Task<HttpResult> HttpTransport::Request(QString url, QString method, QString proxy,
+                                               QString headers, QString body)
+{
+    const bool isGet = method.isEmpty() || method.compare(QLatin1String("GET"), Qt::CaseInsensitive) == 0;
+    const bool isPost = method.compare(QLatin1String("POST"), Qt::CaseInsensitive) == 0;
+    if (!isGet && !isPost)
+        co_return HttpResult{};
+
+    const QByteArray bodyBytes = isPost ? GbkText::encode(body) : QByteArray();
+    HttpResult result;
+    result.sentHeaders = completeHeaders(url, method, headers, bodyBytes);
+
+    QNetworkRequest request{QUrl(url, QUrl::TolerantMode)};
+    prepare(request);
+    const QStringList lines = result.sentHeaders.split(Crlf, Qt::SkipEmptyParts);
+    for (const QString& line : lines) {
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon <= 0)
+            continue;
+        request.setRawHeader(line.left(colon).trimmed().toLatin1(),
+                             GbkText::encode(line.mid(colon + 1).trimmed()));
+    }
+
+    const QByteArray verb = method.isEmpty() ? QByteArrayLiteral("GET") : method.toLatin1();
+    QNetworkAccessManager* manager = m_manager;
+    std::unique_ptr<QNetworkAccessManager> proxied;
+    QNetworkProxy networkProxy;
+    if (proxyFromText(proxy, &networkProxy)) {
+        proxied = std::make_unique<QNetworkAccessManager>();
+        proxied->setProxy(networkProxy);
+        proxied->setCookieJar(m_jar);
+        m_jar->setParent(this);
+        proxied->setTransferTimeout(TransferTimeoutMs);
+        manager = proxied.get();
+    }
+    HttpResult received = co_await exchange(manager, request, verb, bodyBytes, !bodyBytes.isEmpty());
+    result.body = received.body;
+    result.responseHeaders = received.responseHeaders;
+    co_return result;
+}
+
+QCoro::Task<HttpResult> HttpTransport::exchange(QNetworkAccessManager* manager,
+                                                QNetworkRequest request, QByteArray verb,
+                                                QByteArray body, bool withBody)
+{
+    QPointer<QNetworkReply> reply = withBody ? manager->sendCustomRequest(request, verb, body)
+                                             : manager->sendCustomRequest(request, verb);
+    co_await qCoro(reply.get()).waitForFinished();
+    HttpResult result;
+    if (!reply)
+        co_return result;
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
+        reply.get(), [](QNetworkReply* r) { r->deleteLater(); });
+    if (isTransportError(reply->error()))
+        co_return result;
+    result.body = reply->readAll();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString reason =
+        QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
+    result.responseHeaders = QStringLiteral("HTTP/1.1 %1 %2").arg(status).arg(reason) + Crlf;
+    for (const auto& pair : reply->rawHeaderPairs())
+        result.responseHeaders += QString::fromLatin1(pair.first) + QStringLiteral(": ") +
+                                  QString::fromLatin1(pair.second) + Crlf;
+    co_return result;
+}
+
+QCoro::Task<QString> HttpTransport::RequestText(QString url, QString method, QString proxy,
+                                                QString headers, QString body)
+{
+    const HttpResult result = co_await Request(url, method, proxy, headers, body);
+    co_return GbkText::decode(result.body);
+}
+
+QCoro::Task<QByteArray> HttpTransport::GetFile(QString url)
+{
+    QNetworkRequest request{QUrl(url, QUrl::TolerantMode)};
+    prepare(request);
+    const HttpResult result = co_await exchange(m_manager, request, QByteArrayLiteral("GET"), {}, false);
+    co_return result.body;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+class QNetworkAccessManager;
+class QNetworkRequest;
+class HostCookieJar;
+
+// What one exchange sent and received.
+struct HttpResult
+{
+    QByteArray body;         // empty on any failure
+    QString sentHeaders;     // the caller's header lines plus the defaults that were added
+    QString responseHeaders; // status line and header lines, CR LF terminated
+};
+
+// One complete HTTP/1.1 exchange per call. Every failure gives an empty body; nothing is
+// reported otherwise. Cookies set by any response are kept for the whole host and sent
+// with later requests to it. Calls never block the thread: they are awaited.
+class HttpTransport : public QObject
+{
+    Q_OBJECT
+public:
+    // No byte for this long ends the exchange as a failure (Qt sets no limit of its own).
+    static constexpr int TransferTimeoutMs = 30000;
+
+    explicit HttpTransport(QObject* parent = nullptr);
+    ~HttpTransport() override;
+
+    static QString userAgent();
+    // The header text after the defaults were added, as Request sends it.
+    static QString completeHeaders(const QString& url, const QString& method,
+                                   const QString& headers, const QByteArray& body);
+
+    // method: empty or GET, or POST (any case); anything else fails without sending.
+    // The body text is sent as its GBK bytes.
+    QCoro::Task<HttpResult> Request(QString url, QString method, QString proxy = {},
+                                    QString headers = {}, QString body = {});
+    // Request, with the body read as GBK text up to its first NUL byte.
+    QCoro::Task<QString> RequestText(QString url, QString method, QString proxy = {},
+                                     QString headers = {}, QString body = {});
+    // A plain GET of a file: the body bytes, empty when the fetch fails.
+    QCoro::Task<QByteArray> GetFile(QString url);
+
+    HostCookieJar* cookieJar() const { return m_jar; }
+
+private:
+    QCoro::Task<HttpResult> exchange(QNetworkAccessManager* manager, QNetworkRequest request,
+                                     QByteArray verb, QByteArray body, bool withBody);
+    void prepare(QNetworkRequest& request) const;
+
+    QNetworkAccessManager* m_manager = nullptr;
+    HostCookieJar* m_jar = nullptr;
+};

@@ -1,0 +1,57 @@
+#include "protocol/UrlParts.h"
+
+namespace {
+
+const QString HttpsPrefix = QStringLiteral("https://");
+const QString HttpPrefix = QStringLiteral("http://");
+
+qsizetype hostStart(const QString& url)
+{
+    if (url.startsWith(HttpsPrefix))
+        return HttpsPrefix.size();
+    const qsizetype http = url.indexOf(HttpPrefix);
+    return http < 0 ? 0 : http + HttpPrefix.size();
+}
+
+} // namespace
+
+QString UrlScheme(const QString& url)
+{
+    return url.startsWith(HttpsPrefix) ? QStringLiteral("https") : QStringLiteral("http");
+}
+
+QString UrlHost(const QString& url, bool withPort)
+{
+    const qsizetype start = hostStart(url);
+    const qsizetype slash = url.indexOf(QLatin1Char('/'), start);
+    QString host = slash < 0 ? url.mid(start) : url.mid(start, slash - start);
+    if (!withPort) {
+        const qsizetype colon = host.indexOf(QLatin1Char(':'));
+        if (colon >= 0)
+            host.truncate(colon);
+    }
+    return host.toLower();
+}
+
+int UrlPort(const QString& url)
+{
+    const QString host = UrlHost(url, true);
+    const qsizetype colon = host.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return UrlScheme(url) == QLatin1String("https") ? 443 : 80;
+    // The decimal number after the colon, as atoi reads it.
+    int port = 0;
+    for (qsizetype i = colon + 1; i < host.size() && host[i].isDigit(); ++i)
+        port = port * 10 + host[i].digitValue();
+    return port;
+}
+
+QString UrlPath(const QString& url)
+{
+    const QString host = UrlHost(url);
+    const qsizetype at = url.indexOf(host, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return QStringLiteral("/");
+    const qsizetype slash = url.indexOf(QLatin1Char('/'), at);
+    return slash < 0 ? QStringLiteral("/") : url.mid(slash);
+}

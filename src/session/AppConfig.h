@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Start-up values: fixed for the life of the process. The addresses have build-time
+// defaults and can be overridden through the environment (VARDELO_SERVICE_URL,
+// VARDELO_FILE_URL, VARDELO_MOBINFO_URL, VARDELO_QQPORTRAIT_URL, VARDELO_IDINFO_URL,
+// VARDELO_SITE_URL, VARDELO_TOOLS_URL).
+struct AppConfig
+{
+    QString clientVersion = QStringLiteral("2.35");
+    QString serviceBaseUrl; // ends with "/"
+    QString fileBaseUrl;    // ends with "/"
+    // Origins (scheme, host, port) of the outside services; fixed paths are appended.
+    QString mobileInfoOrigin;
+    QString qqPortraitOrigin;
+    QString idInfoOrigin;
+    QString siteOrigin;
+    QString toolsOrigin;
+
+    static AppConfig fromEnvironment();
+};

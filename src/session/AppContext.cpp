@@ -1,0 +1,12 @@
+#include "session/AppContext.h"
+
+#include "protocol/HttpTransport.h"
+#include "protocol/ServiceClient.h"
+
+AppContext::AppContext(AppConfig cfg, QObject* parent)
+    : QObject(parent)
+    , config(std::move(cfg))
+    , m_transport(new HttpTransport(this))
+    , m_client(new ServiceClient(m_transport, config.serviceBaseUrl, this))
+{
+}

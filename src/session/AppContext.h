@@ -1,0 +1,27 @@
+#pragma once
+
+#include "session/AppConfig.h"
+#include "session/Session.h"
+
+#include <QObject>
+
+class HttpTransport;
+class ServiceClient;
+
+// What every view needs from the core: the start-up values, the signed-in account and
+// the way to the service. One per process (tests make their own).
+class AppContext : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AppContext(AppConfig config, QObject* parent = nullptr);
+
+    AppConfig config;
+    Session session;
+    HttpTransport* transport() const { return m_transport; }
+    ServiceClient* client() const { return m_client; }
+
+private:
+    HttpTransport* m_transport;
+    ServiceClient* m_client;
+};
