@@ -1,11 +1,19 @@
 #include "protocol/Amount.h"
 
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
+#include <stdlib.h>
 
 namespace {
+
+// C's number conversions in the "C" locale, whatever locale the process runs in.
+locale_t cLocale()
+{
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return locale;
+}
 
 // Skips C white space, then returns the start of the number and whether it is negative.
 QByteArray numberPart(const QString& text, bool* negative)
@@ -26,16 +34,10 @@ QByteArray numberPart(const QString& text, bool* negative)
 
 double Amount::readDecimal(const QString& text)
 {
-    bool negative = false;
-    const QByteArray rest = numberPart(text, &negative);
-    double value = 0.0;
-    const auto result = std::from_chars(rest.constData(), rest.constData() + rest.size(), value,
-                                        std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range)
-        value = HUGE_VAL;
-    else if (result.ec != std::errc())
-        return 0.0;
-    return negative ? -value : value;
+    // strtod is what atof is made of: decimal and hexadecimal forms, "inf", "nan",
+    // huge values and underflow all come out as atof gives them.
+    const QByteArray bytes = text.toLatin1();
+    return strtod_l(bytes.constData(), nullptr, cLocale());
 }
 
 int Amount::readWhole(const QString& text)

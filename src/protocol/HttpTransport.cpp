@@ -18,6 +18,7 @@ namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
 
+// Whether the header text holds "Name: " anywhere, ignoring case.
 bool hasHeader(const QString& headers, const QString& name)
 {
     return headers.contains(name + QStringLiteral(": "), Qt::CaseInsensitive);
@@ -37,6 +38,14 @@ bool proxyFromText(const QString& text, QNetworkProxy* proxy)
     return true;
 }
 
+// The address the request goes to, put together from the URL operations.
+QUrl requestUrl(const QString& url)
+{
+    return QUrl(UrlScheme(url) + QStringLiteral("://") + UrlHost(url) + QLatin1Char(':') +
+                    QString::number(UrlPort(url)) + UrlPath(url),
+                QUrl::TolerantMode);
+}
+
 bool isTransportError(QNetworkReply::NetworkError error)
 {
     // HTTP status errors still carry the server's body, which the caller judges itself.
@@ -47,6 +56,14 @@ bool isTransportError(QNetworkReply::NetworkError error)
     return !httpStatus;
 }
 
+void configure(QNetworkAccessManager* manager, HostCookieJar* jar, QObject* jarOwner)
+{
+    manager->setCookieJar(jar);
+    jar->setParent(jarOwner); // the jar outlives any one manager
+    manager->setTransferTimeout(HttpTransport::TransferTimeoutMs);
+    manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
 } // namespace
 
 HttpTransport::HttpTransport(QObject* parent)
@@ -54,9 +71,7 @@ HttpTransport::HttpTransport(QObject* parent)
     , m_manager(new QNetworkAccessManager(this))
     , m_jar(new HostCookieJar(this))
 {
-    m_manager->setCookieJar(m_jar);
-    m_jar->setParent(this);
-    m_manager->setTransferTimeout(TransferTimeoutMs);
+    configure(m_manager, m_jar, this);
     m_manager->setProxy(QNetworkProxy::NoProxy);
 }
 
@@ -71,6 +86,9 @@ QString HttpTransport::completeHeaders(const QString& url, const QString& method
                                        const QString& headers, const QByteArray& body)
 {
     QString text = headers;
+    // A last caller line without its CR LF would run into the first default.
+    if (!text.isEmpty() && !text.endsWith(Crlf))
+        text += Crlf;
     if (!hasHeader(text, QStringLiteral("Accept")))
         text += QStringLiteral("Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
                                "application/x-shockwave-flash, application/vnd.ms-excel, "
@@ -88,13 +106,12 @@ QString HttpTransport::completeHeaders(const QString& url, const QString& method
     return text;
 }
 
-void HttpTransport::prepare(QNetworkRequest& request) const
+void HttpTransport::prepare(QNetworkRequest& request)
 {
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setRawHeader("User-Agent", userAgent().toLatin1());
 }
 
 QCoro::Task<HttpResult> HttpTransport::Request(QString url, QString method, QString proxy,
@@ -105,11 +122,12 @@ QCoro::Task<HttpResult> HttpTransport::Request(QString url, QString method, QStr
     if (!isGet && !isPost)
         co_return HttpResult{};
 
+    // A GET sends no body, even when one is given.
     const QByteArray bodyBytes = isPost ? GbkText::encode(body) : QByteArray();
     HttpResult result;
     result.sentHeaders = completeHeaders(url, method, headers, bodyBytes);
 
-    QNetworkRequest request{QUrl(url, QUrl::TolerantMode)};
+    QNetworkRequest request(requestUrl(url));
     prepare(request);
     const QStringList lines = result.sentHeaders.split(Crlf, Qt::SkipEmptyParts);
     for (const QString& line : lines) {
@@ -119,6 +137,8 @@ QCoro::Task<HttpResult> HttpTransport::Request(QString url, QString method, QStr
         request.setRawHeader(line.left(colon).trimmed().toLatin1(),
                              GbkText::encode(line.mid(colon + 1).trimmed()));
     }
+    if (!hasHeader(result.sentHeaders, QStringLiteral("User-Agent")))
+        request.setRawHeader("User-Agent", userAgent().toLatin1());
 
     const QByteArray verb = method.isEmpty() ? QByteArrayLiteral("GET") : method.toLatin1();
     QNetworkAccessManager* manager = m_manager;
@@ -126,24 +146,24 @@ QCoro::Task<HttpResult> HttpTransport::Request(QString url, QString method, QStr
     QNetworkProxy networkProxy;
     if (proxyFromText(proxy, &networkProxy)) {
         proxied = std::make_unique<QNetworkAccessManager>();
+        configure(proxied.get(), m_jar, this);
         proxied->setProxy(networkProxy);
-        proxied->setCookieJar(m_jar);
-        m_jar->setParent(this);
-        proxied->setTransferTimeout(TransferTimeoutMs);
         manager = proxied.get();
     }
-    HttpResult received = co_await exchange(manager, request, verb, bodyBytes, !bodyBytes.isEmpty());
+    const HttpResult received = co_await exchange(manager, request, verb, bodyBytes);
     result.body = received.body;
+    result.status = received.status;
     result.responseHeaders = received.responseHeaders;
     co_return result;
 }
 
 QCoro::Task<HttpResult> HttpTransport::exchange(QNetworkAccessManager* manager,
                                                 QNetworkRequest request, QByteArray verb,
-                                                QByteArray body, bool withBody)
+                                                QByteArray body)
 {
-    QPointer<QNetworkReply> reply = withBody ? manager->sendCustomRequest(request, verb, body)
-                                             : manager->sendCustomRequest(request, verb);
+    // Without a body no upload device is made, so no Content-Length line is sent either.
+    QPointer<QNetworkReply> reply = body.isEmpty() ? manager->sendCustomRequest(request, verb)
+                                                   : manager->sendCustomRequest(request, verb, body);
     co_await qCoro(reply.get()).waitForFinished();
     HttpResult result;
     if (!reply)
@@ -153,13 +173,14 @@ QCoro::Task<HttpResult> HttpTransport::exchange(QNetworkAccessManager* manager,
     if (isTransportError(reply->error()))
         co_return result;
     result.body = reply->readAll();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QString reason =
         QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
-    result.responseHeaders = QStringLiteral("HTTP/1.1 %1 %2").arg(status).arg(reason) + Crlf;
+    result.responseHeaders = QStringLiteral("HTTP/1.1 %1 %2").arg(result.status).arg(reason) + Crlf;
     for (const auto& pair : reply->rawHeaderPairs())
         result.responseHeaders += QString::fromLatin1(pair.first) + QStringLiteral(": ") +
                                   QString::fromLatin1(pair.second) + Crlf;
+    result.responseHeaders += Crlf;
     co_return result;
 }
 
@@ -174,6 +195,9 @@ QCoro::Task<QByteArray> HttpTransport::GetFile(QString url)
 {
     QNetworkRequest request{QUrl(url, QUrl::TolerantMode)};
     prepare(request);
-    const HttpResult result = co_await exchange(m_manager, request, QByteArrayLiteral("GET"), {}, false);
+    request.setRawHeader("User-Agent", userAgent().toLatin1());
+    const HttpResult result = co_await exchange(m_manager, request, QByteArrayLiteral("GET"), {});
+    if (result.status < 200 || result.status > 299)
+        co_return QByteArray();
     co_return result.body;
 }

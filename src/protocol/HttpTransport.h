@@ -14,6 +14,7 @@ class HostCookieJar;
 struct HttpResult
 {
     QByteArray body;         // empty on any failure
+    int status = 0;          // HTTP status code; 0 when no response arrived
     QString sentHeaders;     // the caller's header lines plus the defaults that were added
     QString responseHeaders; // status line and header lines, CR LF terminated
 };
@@ -25,7 +26,8 @@ class HttpTransport : public QObject
 {
     Q_OBJECT
 public:
-    // No byte for this long ends the exchange as a failure (Qt sets no limit of its own).
+    // No byte for this long ends the exchange as a failure (Qt sets no limit of its own;
+    // this is of the order of the usual platform defaults).
     static constexpr int TransferTimeoutMs = 30000;
 
     explicit HttpTransport(QObject* parent = nullptr);
@@ -36,22 +38,27 @@ public:
     static QString completeHeaders(const QString& url, const QString& method,
                                    const QString& headers, const QByteArray& body);
 
-    // method: empty or GET, or POST (any case); anything else fails without sending.
-    // The body text is sent as its GBK bytes.
+    // method: empty or GET, or POST (any case), sent as written; anything else fails
+    // without sending. The body text is sent as its GBK bytes. The request goes to the
+    // host, port and path that UrlHost, UrlPort and UrlPath take from the URL. On the wire
+    // the caller's header lines come first, in their order, then the defaults added by
+    // completeHeaders, then the user agent (unless the caller gave one); the network
+    // stack adds Host, Connection, Accept-Encoding and any stored cookies.
     QCoro::Task<HttpResult> Request(QString url, QString method, QString proxy = {},
                                     QString headers = {}, QString body = {});
     // Request, with the body read as GBK text up to its first NUL byte.
     QCoro::Task<QString> RequestText(QString url, QString method, QString proxy = {},
                                      QString headers = {}, QString body = {});
-    // A plain GET of a file: the body bytes, empty when the fetch fails.
+    // A plain GET of a file: the body bytes, empty when the fetch fails (including any
+    // status other than 2xx).
     QCoro::Task<QByteArray> GetFile(QString url);
 
     HostCookieJar* cookieJar() const { return m_jar; }
 
 private:
-    QCoro::Task<HttpResult> exchange(QNetworkAccessManager* manager, QNetworkRequest request,
-                                     QByteArray verb, QByteArray body, bool withBody);
-    void prepare(QNetworkRequest& request) const;
+    static QCoro::Task<HttpResult> exchange(QNetworkAccessManager* manager, QNetworkRequest request,
+                                            QByteArray verb, QByteArray body);
+    static void prepare(QNetworkRequest& request);
 
     QNetworkAccessManager* m_manager = nullptr;
     HostCookieJar* m_jar = nullptr;

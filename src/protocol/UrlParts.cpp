@@ -1,5 +1,7 @@
 #include "protocol/UrlParts.h"
 
+#include "protocol/Amount.h"
+
 namespace {
 
 const QString HttpsPrefix = QStringLiteral("https://");
@@ -40,18 +42,14 @@ int UrlPort(const QString& url)
     if (colon < 0)
         return UrlScheme(url) == QLatin1String("https") ? 443 : 80;
     // The decimal number after the colon, as atoi reads it.
-    int port = 0;
-    for (qsizetype i = colon + 1; i < host.size() && host[i].isDigit(); ++i)
-        port = port * 10 + host[i].digitValue();
-    return port;
+    return Amount::readWhole(host.mid(colon + 1));
 }
 
 QString UrlPath(const QString& url)
 {
-    const QString host = UrlHost(url);
-    const qsizetype at = url.indexOf(host, 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return QStringLiteral("/");
-    const qsizetype slash = url.indexOf(QLatin1Char('/'), at);
+    // The path starts at the first "/" after the host. The host is taken where UrlHost
+    // found it, so a host whose name also occurs in the scheme ("http://h/x") is not
+    // mistaken for the "h" of "http".
+    const qsizetype slash = url.indexOf(QLatin1Char('/'), hostStart(url));
     return slash < 0 ? QStringLiteral("/") : url.mid(slash);
 }

@@ -1,0 +1,440 @@
+#include "DemoDatabase.h"
+
+#include "DemoSeed.h"
+#include "PasswordHash.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+namespace {
+
+QAtomicInt g_connections;
+
+const QString AccountColumns = QStringLiteral(
+    "name, level, funds, frozen, withdrawing, credit, outgoing, real_name, phone, bank_name, "
+    "bank_card, bank_remark, sign_in_available, tools_locked, signed_in_today, auto_sign_in, "
+    "sign_in_count, sign_in_income, withdrawal_due, task_codes, task_count, pc_shop_url, "
+    "wap_shop_url, android_app_url, ios_app_url, sign_in_amount, registered_on, "
+    "sign_in_stat_amount, sign_in_stat_note, mood, contact_name, contact");
+
+const QString OrderColumns = QStringLiteral(
+    "id, account, business, record_type, target, denomination, price, detail1, detail2, state, "
+    "submitted_at, feedback_at");
+
+AccountRecord accountFrom(const QSqlQuery& q)
+{
+    AccountRecord a;
+    int i = 0;
+    a.name = q.value(i++).toString();
+    a.level = q.value(i++).toString();
+    a.funds = q.value(i++).toLongLong();
+    a.frozen = q.value(i++).toLongLong();
+    a.withdrawing = q.value(i++).toLongLong();
+    a.credit = q.value(i++).toLongLong();
+    a.outgoing = q.value(i++).toLongLong();
+    a.realName = q.value(i++).toString();
+    a.phone = q.value(i++).toString();
+    a.bankName = q.value(i++).toString();
+    a.bankCard = q.value(i++).toString();
+    a.bankRemark = q.value(i++).toString();
+    a.signInAvailable = q.value(i++).toInt() != 0;
+    a.toolsLocked = q.value(i++).toInt() != 0;
+    a.signedInToday = q.value(i++).toInt() != 0;
+    a.autoSignIn = q.value(i++).toInt() != 0;
+    a.signInCount = q.value(i++).toInt();
+    a.signInIncome = q.value(i++).toLongLong();
+    a.withdrawalDue = q.value(i++).toString();
+    a.taskCodes = q.value(i++).toString();
+    a.taskCount = q.value(i++).toString();
+    a.pcShopUrl = q.value(i++).toString();
+    a.wapShopUrl = q.value(i++).toString();
+    a.androidAppUrl = q.value(i++).toString();
+    a.iosAppUrl = q.value(i++).toString();
+    a.signInAmount = q.value(i++).toString();
+    a.registeredOn = q.value(i++).toString();
+    a.signInStatAmount = q.value(i++).toString();
+    a.signInStatNote = q.value(i++).toString();
+    a.mood = q.value(i++).toString();
+    a.contactName = q.value(i++).toString();
+    a.contact = q.value(i++).toString();
+    a.hasAvatar = q.value(i++).toInt() != 0;
+    return a;
+}
+
+RechargeOrder orderFrom(const QSqlQuery& q)
+{
+    RechargeOrder o;
+    int i = 0;
+    o.id = q.value(i++).toString();
+    o.account = q.value(i++).toString();
+    o.business = q.value(i++).toString();
+    o.recordType = q.value(i++).toString();
+    o.target = q.value(i++).toString();
+    o.denomination = q.value(i++).toString();
+    o.price = q.value(i++).toLongLong();
+    o.detail1 = q.value(i++).toString();
+    o.detail2 = q.value(i++).toString();
+    o.state = q.value(i++).toString();
+    o.submittedAt = q.value(i++).toString();
+    o.feedbackAt = q.value(i++).toString();
+    return o;
+}
+
+// An empty QString binds as NULL; the text columns want ''.
+QVariant notNull(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString && value.toString().isNull())
+        return QVariant(QStringLiteral(""));
+    return value;
+}
+
+} // namespace
+
+DemoDatabase::DemoDatabase()
+    : m_connection(QStringLiteral("vardelo-demo-%1").arg(g_connections.fetchAndAddRelaxed(1)))
+{
+}
+
+DemoDatabase::~DemoDatabase()
+{
+    {
+        QSqlDatabase database = QSqlDatabase::database(m_connection, false);
+        if (database.isValid())
+            database.close();
+    }
+    if (QSqlDatabase::contains(m_connection))
+        QSqlDatabase::removeDatabase(m_connection);
+}
+
+QSqlDatabase DemoDatabase::db() const
+{
+    return QSqlDatabase::database(m_connection, false);
+}
+
+bool DemoDatabase::isOpen() const
+{
+    return db().isOpen();
+}
+
+bool DemoDatabase::fail(const QSqlQuery& query)
+{
+    m_error = query.lastError().text();
+    return false;
+}
+
+bool DemoDatabase::exec(const QString& statement)
+{
+    QSqlQuery query(db());
+    if (!query.exec(statement))
+        return fail(query);
+    return true;
+}
+
+QString DemoDatabase::timeText(const QDateTime& time)
+{
+    return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+bool DemoDatabase::open(const QString& path, bool reset)
+{
+    m_path = path;
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath())) {
+        m_error = QStringLiteral("cannot create the folder %1").arg(info.absolutePath());
+        return false;
+    }
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
+        m_error = QStringLiteral("the Qt SQLite driver (QSQLITE) is not available");
+        return false;
+    }
+    QSqlDatabase database = QSqlDatabase::contains(m_connection)
+                                ? QSqlDatabase::database(m_connection, false)
+                                : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    database.setDatabaseName(path);
+    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!database.open()) {
+        m_error = database.lastError().text();
+        return false;
+    }
+    if (!exec(QStringLiteral("PRAGMA foreign_keys = ON")))
+        return false;
+    if (reset && !dropSchema())
+        return false;
+    if (!createSchema())
+        return false;
+
+    QSqlQuery count(db());
+    if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM accounts")) || !count.next())
+        return fail(count);
+    if (count.value(0).toInt() == 0 && !DemoSeed::fill(*this)) {
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("seeding the demo accounts failed");
+        return false;
+    }
+    return true;
+}
+
+bool DemoDatabase::dropSchema()
+{
+    return exec(QStringLiteral("DROP TABLE IF EXISTS recharge_orders")) &&
+           exec(QStringLiteral("DROP TABLE IF EXISTS avatars")) &&
+           exec(QStringLiteral("DROP TABLE IF EXISTS accounts"));
+}
+
+bool DemoDatabase::createSchema()
+{
+    return exec(QStringLiteral(
+               "CREATE TABLE IF NOT EXISTS accounts ("
+               " name TEXT PRIMARY KEY NOT NULL,"
+               " login_hash TEXT NOT NULL, pay_hash TEXT NOT NULL,"
+               " level TEXT NOT NULL,"
+               " funds INTEGER NOT NULL DEFAULT 0, frozen INTEGER NOT NULL DEFAULT 0,"
+               " withdrawing INTEGER NOT NULL DEFAULT 0, credit INTEGER NOT NULL DEFAULT 0,"
+               " outgoing INTEGER NOT NULL DEFAULT 0,"
+               " real_name TEXT NOT NULL DEFAULT '', phone TEXT NOT NULL DEFAULT '',"
+               " bank_name TEXT NOT NULL DEFAULT '', bank_card TEXT NOT NULL DEFAULT '',"
+               " bank_remark TEXT NOT NULL DEFAULT '',"
+               " sign_in_available INTEGER NOT NULL DEFAULT 0, tools_locked INTEGER NOT NULL DEFAULT 0,"
+               " signed_in_today INTEGER NOT NULL DEFAULT 0, auto_sign_in INTEGER NOT NULL DEFAULT 0,"
+               " sign_in_count INTEGER NOT NULL DEFAULT 0, sign_in_income INTEGER NOT NULL DEFAULT 0,"
+               " withdrawal_due TEXT NOT NULL DEFAULT '', task_codes TEXT NOT NULL DEFAULT '',"
+               " task_count TEXT NOT NULL DEFAULT '0',"
+               " pc_shop_url TEXT NOT NULL DEFAULT '无', wap_shop_url TEXT NOT NULL DEFAULT '无',"
+               " android_app_url TEXT NOT NULL DEFAULT '无', ios_app_url TEXT NOT NULL DEFAULT '无',"
+               " sign_in_amount TEXT NOT NULL DEFAULT '0.00', registered_on TEXT NOT NULL DEFAULT '',"
+               " sign_in_stat_amount TEXT NOT NULL DEFAULT '0', sign_in_stat_note TEXT NOT NULL DEFAULT '无',"
+               " mood TEXT NOT NULL DEFAULT '', contact_name TEXT NOT NULL DEFAULT '',"
+               " contact TEXT NOT NULL DEFAULT '')")) &&
+           exec(QStringLiteral(
+               "CREATE TABLE IF NOT EXISTS avatars ("
+               " name TEXT PRIMARY KEY NOT NULL REFERENCES accounts(name) ON DELETE CASCADE,"
+               " bytes BLOB NOT NULL)")) &&
+           exec(QStringLiteral(
+               "CREATE TABLE IF NOT EXISTS recharge_orders ("
+               " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+               " id TEXT NOT NULL UNIQUE,"
+               " account TEXT NOT NULL REFERENCES accounts(name) ON DELETE CASCADE,"
+               " business TEXT NOT NULL, record_type TEXT NOT NULL,"
+               " target TEXT NOT NULL, denomination TEXT NOT NULL, price INTEGER NOT NULL,"
+               " detail1 TEXT NOT NULL DEFAULT '', detail2 TEXT NOT NULL DEFAULT '',"
+               " state TEXT NOT NULL, submitted_at TEXT NOT NULL,"
+               " feedback_at TEXT NOT NULL DEFAULT '0000-00-00 00:00:00')")) &&
+           exec(QStringLiteral(
+               "CREATE INDEX IF NOT EXISTS recharge_orders_by_time"
+               " ON recharge_orders (account, submitted_at)")) &&
+           exec(QStringLiteral(
+               "CREATE INDEX IF NOT EXISTS recharge_orders_by_type"
+               " ON recharge_orders (account, record_type, submitted_at)")) &&
+           exec(QStringLiteral("PRAGMA user_version = 1"));
+}
+
+std::optional<AccountRecord> DemoDatabase::account(const QString& name) const
+{
+    if (!isOpen() || name.isEmpty())
+        return std::nullopt;
+    QSqlQuery query(db());
+    query.prepare(QStringLiteral("SELECT %1, EXISTS (SELECT 1 FROM avatars v WHERE v.name = a.name)"
+                                 " FROM accounts a WHERE a.name = ?")
+                      .arg(AccountColumns));
+    query.addBindValue(name);
+    if (!query.exec()) {
+        m_error = query.lastError().text();
+        return std::nullopt;
+    }
+    if (!query.next())
+        return std::nullopt;
+    return accountFrom(query);
+}
+
+std::optional<AccountRecord> DemoDatabase::authenticate(const QString& name,
+                                                        const QString& password) const
+{
+    if (!isOpen() || name.isEmpty())
+        return std::nullopt;
+    QSqlQuery query(db());
+    query.prepare(QStringLiteral("SELECT login_hash FROM accounts WHERE name = ?"));
+    query.addBindValue(name);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    if (!PasswordHash::verify(password, query.value(0).toString()))
+        return std::nullopt;
+    return account(name);
+}
+
+bool DemoDatabase::checkPayPassword(const QString& name, const QString& payPassword) const
+{
+    if (!isOpen() || name.isEmpty())
+        return false;
+    QSqlQuery query(db());
+    query.prepare(QStringLiteral("SELECT pay_hash FROM accounts WHERE name = ?"));
+    query.addBindValue(name);
+    if (!query.exec() || !query.next())
+        return false;
+    return PasswordHash::verify(payPassword, query.value(0).toString());
+}
+
+QByteArray DemoDatabase::avatar(const QString& name) const
+{
+    if (!isOpen() || name.isEmpty())
+        return {};
+    QSqlQuery query(db());
+    query.prepare(QStringLiteral("SELECT bytes FROM avatars WHERE name = ?"));
+    query.addBindValue(name);
+    if (!query.exec() || !query.next())
+        return {};
+    return query.value(0).toByteArray();
+}
+
+bool DemoDatabase::storeAvatar(const QString& name, const QByteArray& bytes)
+{
+    QSqlQuery query(db());
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO avatars (name, bytes) VALUES (?, ?)"));
+    query.addBindValue(name);
+    query.addBindValue(bytes);
+    if (!query.exec())
+        return fail(query);
+    return true;
+}
+
+bool DemoDatabase::addAccount(const AccountRecord& a, const QString& loginPassword,
+                              const QString& payPassword)
+{
+    QSqlQuery query(db());
+    const int columns = AccountColumns.count(QLatin1Char(',')) + 1;
+    QStringList marks;
+    for (int i = 0; i < columns + 2; ++i)
+        marks << QStringLiteral("?");
+    query.prepare(QStringLiteral("INSERT INTO accounts (%1, login_hash, pay_hash) VALUES (%2)")
+                      .arg(AccountColumns, marks.join(QLatin1Char(','))));
+    const QVariantList values = {
+        a.name, a.level, a.funds, a.frozen, a.withdrawing, a.credit, a.outgoing, a.realName,
+        a.phone, a.bankName, a.bankCard, a.bankRemark, int(a.signInAvailable), int(a.toolsLocked),
+        int(a.signedInToday), int(a.autoSignIn), a.signInCount, a.signInIncome, a.withdrawalDue,
+        a.taskCodes, a.taskCount, a.pcShopUrl, a.wapShopUrl, a.androidAppUrl, a.iosAppUrl,
+        a.signInAmount, a.registeredOn, a.signInStatAmount, a.signInStatNote, a.mood,
+        a.contactName, a.contact, PasswordHash::make(loginPassword), PasswordHash::make(payPassword)};
+    for (const QVariant& value : values)
+        query.addBindValue(notNull(value));
+    if (!query.exec())
+        return fail(query);
+    return true;
+}
+
+DemoDatabase::OrderResult DemoDatabase::placeRechargeOrder(RechargeOrder& order, AccountRecord* after)
+{
+    if (!isOpen() || order.price < 0)
+        return OrderResult::Failed;
+    if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return OrderResult::Failed;
+    auto rollback = [this](OrderResult result) {
+        exec(QStringLiteral("ROLLBACK"));
+        return result;
+    };
+
+    QSqlQuery balance(db());
+    balance.prepare(QStringLiteral("SELECT credit FROM accounts WHERE name = ?"));
+    balance.addBindValue(order.account);
+    if (!balance.exec()) {
+        fail(balance);
+        return rollback(OrderResult::Failed);
+    }
+    if (!balance.next())
+        return rollback(OrderResult::UnknownAccount);
+    if (balance.value(0).toLongLong() < order.price)
+        return rollback(OrderResult::CreditTooLow);
+
+    QSqlQuery charge(db());
+    charge.prepare(QStringLiteral(
+        "UPDATE accounts SET credit = credit - ?, frozen = frozen + ? WHERE name = ?"));
+    charge.addBindValue(order.price);
+    charge.addBindValue(order.price);
+    charge.addBindValue(order.account);
+    if (!charge.exec()) {
+        fail(charge);
+        return rollback(OrderResult::Failed);
+    }
+
+    QSqlQuery next(db());
+    if (!next.exec(QStringLiteral("SELECT COALESCE(MAX(seq), 0) + 1 FROM recharge_orders")) ||
+        !next.next()) {
+        fail(next);
+        return rollback(OrderResult::Failed);
+    }
+    const qint64 seq = next.value(0).toLongLong();
+    const QDateTime now = QDateTime::currentDateTime();
+    order.submittedAt = timeText(now);
+    order.feedbackAt = QStringLiteral("0000-00-00 00:00:00");
+    order.state = QStringLiteral("处理中");
+    order.id = now.toString(QStringLiteral("yyyyMMdd")) +
+               QStringLiteral("%1").arg(seq % 100000000, 8, 10, QLatin1Char('0'));
+
+    QSqlQuery insert(db());
+    insert.prepare(QStringLiteral("INSERT INTO recharge_orders (seq, %1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                       .arg(OrderColumns));
+    const QVariantList values = {seq, order.id, order.account, order.business, order.recordType,
+                                 order.target, order.denomination, order.price, order.detail1,
+                                 order.detail2, order.state, order.submittedAt, order.feedbackAt};
+    for (const QVariant& value : values)
+        insert.addBindValue(notNull(value));
+    if (!insert.exec()) {
+        fail(insert);
+        return rollback(OrderResult::Failed);
+    }
+    if (!exec(QStringLiteral("COMMIT")))
+        return rollback(OrderResult::Failed);
+
+    if (after) {
+        const auto updated = account(order.account);
+        if (updated)
+            *after = *updated;
+    }
+    return OrderResult::Placed;
+}
+
+QList<RechargeOrder> DemoDatabase::rechargeOrders(const QString& account, const QDateTime& from,
+                                                  const QDateTime& to, const QString& recordType) const
+{
+    QList<RechargeOrder> orders;
+    if (!isOpen())
+        return orders;
+    QSqlQuery query(db());
+    QString sql = QStringLiteral("SELECT %1 FROM recharge_orders WHERE account = ?"
+                                 " AND submitted_at >= ? AND submitted_at <= ?")
+                      .arg(OrderColumns);
+    if (!recordType.isEmpty())
+        sql += QStringLiteral(" AND record_type = ?");
+    sql += QStringLiteral(" ORDER BY submitted_at DESC, seq DESC");
+    query.prepare(sql);
+    query.addBindValue(account);
+    query.addBindValue(timeText(from));
+    query.addBindValue(timeText(to));
+    if (!recordType.isEmpty())
+        query.addBindValue(recordType);
+    if (!query.exec()) {
+        m_error = query.lastError().text();
+        return orders;
+    }
+    while (query.next())
+        orders.append(orderFrom(query));
+    return orders;
+}
+
+std::optional<RechargeOrder> DemoDatabase::rechargeOrder(const QString& account, const QString& id) const
+{
+    if (!isOpen())
+        return std::nullopt;
+    QSqlQuery query(db());
+    query.prepare(QStringLiteral("SELECT %1 FROM recharge_orders WHERE account = ? AND id = ?")
+                      .arg(OrderColumns));
+    query.addBindValue(account);
+    query.addBindValue(id);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    return orderFrom(query);
+}

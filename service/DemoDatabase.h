@@ -1,0 +1,69 @@
+#pragma once
+
+#include "AccountRecord.h"
+#include "RechargeOrder.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QSqlDatabase;
+class QSqlQuery;
+
+// The demo service's data in one SQLite file: accounts (passwords as salted PBKDF2
+// records), avatars and recharge orders. Seeded with the demo accounts on first start.
+class DemoDatabase
+{
+public:
+    enum class OrderResult { Placed, UnknownAccount, CreditTooLow, Failed };
+
+    DemoDatabase();
+    ~DemoDatabase();
+    DemoDatabase(const DemoDatabase&) = delete;
+    DemoDatabase& operator=(const DemoDatabase&) = delete;
+
+    // Opens (creating when needed) the file; reset drops every table first. Seeds the demo
+    // accounts when there are none.
+    bool open(const QString& path, bool reset = false);
+    bool isOpen() const;
+    QString errorString() const { return m_error; }
+    QString path() const { return m_path; }
+
+    std::optional<AccountRecord> account(const QString& name) const;
+    // The account when name and login password match, else nothing.
+    std::optional<AccountRecord> authenticate(const QString& name, const QString& password) const;
+    bool checkPayPassword(const QString& name, const QString& payPassword) const;
+
+    QByteArray avatar(const QString& name) const;
+    bool storeAvatar(const QString& name, const QByteArray& bytes);
+
+    bool addAccount(const AccountRecord& account, const QString& loginPassword,
+                    const QString& payPassword);
+
+    // Charges order.price to the credit points, moves it to the frozen credit and stores the
+    // order "处理中", all in one transaction. Fills order.id, state and times, and *after with
+    // the account as it now stands.
+    OrderResult placeRechargeOrder(RechargeOrder& order, AccountRecord* after);
+
+    // Orders of an account submitted within [from, to], newest first; recordType filters
+    // when not empty.
+    QList<RechargeOrder> rechargeOrders(const QString& account, const QDateTime& from,
+                                        const QDateTime& to, const QString& recordType = {}) const;
+    std::optional<RechargeOrder> rechargeOrder(const QString& account, const QString& id) const;
+
+    static QString timeText(const QDateTime& time);
+
+private:
+    bool createSchema();
+    bool dropSchema();
+    bool exec(const QString& statement);
+    QSqlDatabase db() const;
+    bool fail(const QSqlQuery& query);
+
+    QString m_connection;
+    QString m_path;
+    mutable QString m_error;
+};

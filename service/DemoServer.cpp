@@ -1,0 +1,96 @@
+#include "DemoServer.h"
+
+#include "DemoDatabase.h"
+#include "HttpListener.h"
+#include "RequestLog.h"
+#include "RequestReader.h"
+
+#include "protocol/RequestFrame.h"
+
+DemoServer::DemoServer(DemoDatabase* database, QObject* parent)
+    : QObject(parent)
+    , m_database(database)
+    , m_accountScripts(database)
+    , m_rechargeScripts(database)
+    , m_files(database)
+    , m_service(new HttpListener([this](const HttpRequest& r) { return handleService(r); }, this))
+    , m_fileServer(new HttpListener([this](const HttpRequest& r) { return m_files.handle(r); }, this))
+    , m_outsideServer(new HttpListener([this](const HttpRequest& r) { return m_outside.handle(r); }, this))
+{
+    m_accountScripts.registerInto(m_scripts);
+    m_rechargeScripts.registerInto(m_scripts);
+}
+
+DemoServer::~DemoServer() = default;
+
+bool DemoServer::listen(const QHostAddress& address, quint16 servicePort, quint16 filePort,
+                        quint16 outsidePort)
+{
+    close();
+    const struct
+    {
+        HttpListener* listener;
+        quint16 port;
+        const char* role;
+    } ports[] = {{m_service, servicePort, "service"},
+                 {m_fileServer, filePort, "file"},
+                 {m_outsideServer, outsidePort, "outside"}};
+    for (const auto& entry : ports) {
+        if (!entry.listener->listen(address, entry.port)) {
+            m_error = QStringLiteral("cannot listen on %1 port %2 (%3): %4")
+                          .arg(address.toString())
+                          .arg(entry.port)
+                          .arg(QString::fromLatin1(entry.role), entry.listener->errorString());
+            close();
+            return false;
+        }
+    }
+    m_error.clear();
+    return true;
+}
+
+void DemoServer::close()
+{
+    m_service->close();
+    m_fileServer->close();
+    m_outsideServer->close();
+}
+
+quint16 DemoServer::servicePort() const
+{
+    return m_service->port();
+}
+
+quint16 DemoServer::filePort() const
+{
+    return m_fileServer->port();
+}
+
+quint16 DemoServer::outsidePort() const
+{
+    return m_outsideServer->port();
+}
+
+HttpResponse DemoServer::handleService(const HttpRequest& request) const
+{
+    const QString script = request.path.mid(1);
+    if (!m_scripts.contains(script)) {
+        RequestLog::write(QStringLiteral("service"), request.path, {}, QStringLiteral("404"));
+        return HttpResponse::gbkText(QStringLiteral("接口不存在"), 404);
+    }
+    if (request.method != "POST") {
+        RequestLog::write(QStringLiteral("service"), script, {}, QStringLiteral("405"));
+        return HttpResponse::gbkText(QStringLiteral("请以POST方式提交"), 405);
+    }
+    const RequestReader reader(request.body);
+    if (!reader.ok()) {
+        RequestLog::write(QStringLiteral("service"), script, {}, reader.refusalReply());
+        return HttpResponse::gbkText(reader.refusalReply());
+    }
+    const ScriptOutcome outcome = m_scripts.run(script, reader.fields());
+    const QString note = outcome.note.isEmpty()
+                             ? outcome.reply.section(RequestFrame::separator(), 0, 0)
+                             : outcome.note;
+    RequestLog::write(QStringLiteral("service"), script, outcome.account, note);
+    return HttpResponse::gbkText(outcome.reply);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "AccountScripts.h"
+#include "AvatarFiles.h"
+#include "HttpRequest.h"
+#include "HttpResponse.h"
+#include "OutsideStandIns.h"
+#include "RechargeScripts.h"
+#include "ScriptRegistry.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+
+class DemoDatabase;
+class HttpListener;
+
+// The demo service on three ports: the service scripts (framed POSTs), the file server
+// (avatars) and the outside lookup stand-ins. Everything runs on the owning thread.
+class DemoServer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DemoServer(DemoDatabase* database, QObject* parent = nullptr);
+    ~DemoServer() override;
+
+    // A port of 0 picks any free port. On failure nothing stays open and errorString() says
+    // which port failed.
+    bool listen(const QHostAddress& address, quint16 servicePort, quint16 filePort,
+                quint16 outsidePort);
+    void close();
+
+    quint16 servicePort() const;
+    quint16 filePort() const;
+    quint16 outsidePort() const;
+    QString errorString() const { return m_error; }
+
+    DemoDatabase* database() const { return m_database; }
+    // Scripts by name; further subsystems add theirs here.
+    ScriptRegistry& scripts() { return m_scripts; }
+
+    HttpResponse handleService(const HttpRequest& request) const;
+
+private:
+    DemoDatabase* m_database;
+    ScriptRegistry m_scripts;
+    AccountScripts m_accountScripts;
+    RechargeScripts m_rechargeScripts;
+    OutsideStandIns m_outside;
+    AvatarFiles m_files;
+    HttpListener* m_service;
+    HttpListener* m_fileServer;
+    HttpListener* m_outsideServer;
+    QString m_error;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "shell/ViewBase.h"
+
+// Created with the view tree; its content comes with its own feature.
+class CreditTransferView : public ViewBase
+{
+    Q_OBJECT
+public:
+    CreditTransferView(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+class QLabel;
+
+// A framed 96 × 36 box with its caption: a left press on the box or on its caption
+// chooses it. Unselected it has a 1-pixel silver border, selected a 2-pixel red one;
+// the fill is white. The tile carries the value a choice stores.
+class FaceValueTile : public QFrame
+{
+    Q_OBJECT
+public:
+    static constexpr QSize TileSize{96, 36};
+
+    FaceValueTile(const QString& caption, const QString& value, QWidget* parent = nullptr);
+
+    QString caption() const;
+    const QString& value() const { return m_value; }
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+
+signals:
+    void chosen();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLabel* m_caption;
+    QString m_value;
+    bool m_selected = false;
+};

@@ -1,0 +1,77 @@
+#include "recharge/GameRechargeView.h"
+
+#include "recharge/GameCatalogue.h"
+#include "session/Session.h"
+#include "shell/MainWindow.h"
+#include "ui/Colours.h"
+#include "ui/Fonts.h"
+#include "ui/MessageBox.h"
+#include "ui/SystemMessageBox.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QTableWidget>
+
+GameRechargeView::GameRechargeView(AppContext& context, MainWindow& shell, QWidget* parent)
+    : ViewBase(context, shell, parent)
+{
+    setObjectName(QStringLiteral("GameRechargeView"));
+    setAutoFillBackground(true);
+
+    m_grid = new QTableWidget(this);
+    m_grid->setObjectName(QStringLiteral("gameGrid"));
+    m_grid->setGeometry(7, 15, 702, 447);
+    m_grid->setFont(Fonts::yahei(10));
+    m_grid->setFrameShape(QFrame::Box);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->setStyleSheet(QStringLiteral("QTableWidget#gameGrid { border: 1px solid %1; gridline-color: %2; }")
+                              .arg(Colours::placeholder().name(), QColor(224, 224, 224).name()));
+    m_grid->viewport()->installEventFilter(this);
+    fill();
+}
+
+void GameRechargeView::fill()
+{
+    m_grid->setRowCount(Rows);
+    m_grid->setColumnCount(Columns);
+    for (int column = 0; column < Columns; ++column) {
+        m_grid->setColumnWidth(column, ColumnWidth);
+        m_grid->setHorizontalHeaderItem(column, new QTableWidgetItem(QString()));
+    }
+    // Name k goes to row (k - 1) / 4, column (k - 1) % 4; the grid holds the first 192.
+    const QStringList names = GameCatalogue::names();
+    const int cells = Rows * Columns;
+    for (int k = 0; k < names.size() && k < cells; ++k) {
+        auto* item = new QTableWidgetItem(names.at(k));
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setToolTip(names.at(k));
+        m_grid->setItem(k / Columns, k % Columns, item);
+    }
+}
+
+bool GameRechargeView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The press that began the double click has already made the cell under it current.
+    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonDblClick)
+        ChooseProduct();
+    return ViewBase::eventFilter(watched, event);
+}
+
+void GameRechargeView::ChooseProduct()
+{
+    if (!session().LoggedIn)
+        return;
+    if (session().Level == QStringLiteral("个人普通版")) {
+        MessageBox::show(&shell(), QStringLiteral("当前级别不能使用该功能"), MessageBox::Confirm, QString(),
+                         MessageBox::InformationIcon);
+        return;
+    }
+    // The chosen name itself is not used.
+    if (m_grid->currentRow() != -1 || m_grid->currentColumn() != -1) {
+        SystemMessageBox::show(&shell(), QStringLiteral("游戏充值渠道维护,请稍后再试"), QStringLiteral("维护"),
+                               SystemMessageBox::IconInformation);
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "recharge/RechargePage.h"
+
+class QLineEdit;
+class QRadioButton;
+
+// Page 5, landline and broadband: the number (taken as typed), the line type and the
+// carrier, six face value tiles, the price line and the submit button. Editing the number
+// forgets the price; a tile or a radio button asks for it again.
+class LandlinePage : public RechargePage
+{
+    Q_OBJECT
+public:
+    explicit LandlinePage(RechargeView& view, QWidget* parent = nullptr);
+
+    QLineEdit* numberEdit() const { return m_number; }
+    QRadioButton* landlineButton() const { return m_landline; }
+    QRadioButton* broadbandButton() const { return m_broadband; }
+    QRadioButton* telecomButton() const { return m_telecom; }
+    QRadioButton* unicomButton() const { return m_unicom; }
+
+private:
+    void chooseOption(QString* field, const QString& value);
+
+    QLineEdit* m_number = nullptr;
+    QRadioButton* m_landline = nullptr;
+    QRadioButton* m_broadband = nullptr;
+    QRadioButton* m_telecom = nullptr;
+    QRadioButton* m_unicom = nullptr;
+};

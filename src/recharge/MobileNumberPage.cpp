@@ -1,0 +1,83 @@
+#include "recharge/MobileNumberPage.h"
+
+#include "protocol/GbkText.h"
+#include "recharge/CarrierLookup.h"
+#include "recharge/RechargeKinds.h"
+#include "recharge/RechargeState.h"
+#include "recharge/RechargeView.h"
+#include "session/AppContext.h"
+#include "ui/Colours.h"
+#include "ui/Fonts.h"
+#include "ui/KitButton.h"
+#include "ui/KitLabel.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+MobileNumberPage::MobileNumberPage(RechargeView& view, int page, const QString& placeholder, QWidget* parent)
+    : RechargePage(view, page, parent)
+{
+    addCaption(QStringLiteral("手机号码："), NumberTop);
+    m_number = addEdit(QStringLiteral("NumberEdit"), placeholder, QRect(InputLeft, NumberTop, 260, 32), Qt::black);
+    m_carrierLine = new KitLabel(QString(), Fonts::yahei(11), Colours::caption(), this);
+    m_carrierLine->setObjectName(nameOf(QStringLiteral("CarrierLine")));
+    m_carrierLine->setGeometry(InputLeft, NumberTop + 34, 439, 32);
+    m_carrierLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Connected after the placeholder rule has put its text in.
+    connect(m_number, &QLineEdit::textChanged, this, &MobileNumberPage::numberChanged);
+}
+
+void MobileNumberPage::numberChanged()
+{
+    // A price asked for the previous text no longer applies.
+    view().dropPriceReplies(page());
+    if (GbkText::byteLength(m_number->text()) == 11) {
+        lookUpCarrier();
+        return;
+    }
+    m_carrierLine->clear();
+    forgetNumber();
+}
+
+void MobileNumberPage::forgetNumber()
+{
+    if (page() == RechargeKinds::MobilePage) {
+        state().MobileNumberValid = false;
+        state().MobilePriceKnown = false;
+    } else {
+        state().DataNumberValid = false;
+        state().DataPriceKnown = false;
+        state().DataCarrier.clear();
+    }
+    submitButton()->setEnabled(false);
+}
+
+QCoro::Task<> MobileNumberPage::lookUpCarrier()
+{
+    QPointer<MobileNumberPage> self(this);
+    const QString typed = m_number->text();
+    // Until the service has answered, the page holds no checked number.
+    m_carrierLine->clear();
+    forgetNumber();
+    AppContext& context = view().context();
+    const CarrierInfo info = co_await CarrierLookup::run(*context.transport(), context.config.mobileInfoOrigin,
+                                                         CarrierLookup::lookupNumber(typed));
+    // The field may have changed meanwhile; the answer then belongs to another text.
+    if (!self || m_number->text() != typed)
+        co_return;
+    if (!info.known) {
+        m_carrierLine->setText(QStringLiteral("号码有误"));
+        forgetNumber();
+        co_return;
+    }
+    m_carrierLine->setText(info.line());
+    if (page() == RechargeKinds::MobilePage) {
+        state().MobileNumberValid = true;
+        submitButton()->setEnabled(true);
+    } else {
+        state().DataNumberValid = true;
+        state().DataPriceKnown = false;
+        state().DataCarrier = info.carrier;
+    }
+    view().LookUpPrice(RechargeKinds::priceLookupKind(page()));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "recharge/RechargePage.h"
+
+#include <qcoro/qcorotask.h>
+
+class KitLabel;
+class QLineEdit;
+
+// A page whose account is a mobile number checked with the mobile-number information
+// service (mobile credit and mobile data): the number field and the carrier line under it.
+// Every change of the number's text is handled at once; an eleven-byte text is looked up.
+class MobileNumberPage : public RechargePage
+{
+    Q_OBJECT
+public:
+    static constexpr int NumberTop = 30;
+
+    QLineEdit* numberEdit() const { return m_number; }
+    KitLabel* carrierLine() const { return m_carrierLine; }
+
+protected:
+    MobileNumberPage(RechargeView& view, int page, const QString& placeholder, QWidget* parent);
+
+private:
+    void numberChanged();
+    QCoro::Task<> lookUpCarrier();
+    // The number no longer counts as checked: flags false, submit button disabled.
+    void forgetNumber();
+
+    QLineEdit* m_number = nullptr;
+    KitLabel* m_carrierLine = nullptr;
+};

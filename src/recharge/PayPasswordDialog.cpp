@@ -1,0 +1,207 @@
+#include "recharge/PayPasswordDialog.h"
+
+#include "recharge/PaidQueryBranch.h"
+#include "recharge/RechargeKinds.h"
+#include "recharge/RechargeOrderExchange.h"
+#include "recharge/RechargeView.h"
+#include "session/AppContext.h"
+#include "shell/MainWindow.h"
+#include "ui/ArtLibrary.h"
+#include "ui/BusyIndicator.h"
+#include "ui/Colours.h"
+#include "ui/Fonts.h"
+#include "ui/KitButton.h"
+#include "ui/KitLabel.h"
+#include "ui/KitPanel.h"
+#include "ui/MessageBox.h"
+#include "ui/PlaceholderRule.h"
+#include "ui/ServiceNotices.h"
+#include "verify/VerificationView.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+
+QPointer<PayPasswordDialog> PayPasswordDialog::s_open;
+
+namespace {
+
+// The verification view's part of the dialog, once that view provides it.
+PaidQueryBranch* queryBranch(MainWindow& shell)
+{
+    return dynamic_cast<PaidQueryBranch*>(shell.verificationView());
+}
+
+} // namespace
+
+PayPasswordDialog* PayPasswordDialog::open(AppContext& context, MainWindow& shell)
+{
+    PayPasswordDialog* dialog = s_open;
+    if (dialog && &dialog->m_shell != &shell) {
+        dialog->close();
+        dialog = nullptr;
+    }
+    if (!dialog) {
+        dialog = new PayPasswordDialog(context, shell);
+        s_open = dialog;
+        dialog->move(shell.frameGeometry().center() - dialog->rect().center());
+    }
+    dialog->capture();
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    return dialog;
+}
+
+PayPasswordDialog* PayPasswordDialog::current()
+{
+    return s_open;
+}
+
+PayPasswordDialog::PayPasswordDialog(AppContext& context, MainWindow& shell)
+    : QWidget(&shell, Qt::Dialog)
+    , m_context(context)
+    , m_shell(shell)
+{
+    setObjectName(QStringLiteral("PayPasswordDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("支付密码"));
+    setFixedSize(DialogSize);
+
+    auto* panel = new KitPanel(this);
+    panel->setObjectName(QStringLiteral("payPanel"));
+    panel->setColours(QColor(255, 255, 255, 250), QColor(255, 255, 255, 250));
+    panel->setBorder(Colours::placeholder());
+    panel->setGeometry(10, 10, 390, 144);
+
+    auto* caption = new KitLabel(QStringLiteral("支付金额"), Fonts::yahei(15), Colours::caption(), panel);
+    caption->setObjectName(QStringLiteral("payCaption"));
+    caption->setGeometry(20, 12, 100, 40);
+    m_amount = new KitLabel(QString(), Fonts::yahei(15), Colours::orange(), panel);
+    m_amount->setObjectName(QStringLiteral("payAmountLine"));
+    m_amount->setGeometry(124, 12, 250, 40);
+
+    auto* lock = new QLabel(panel);
+    lock->setObjectName(QStringLiteral("payLockPicture"));
+    lock->setPixmap(ArtLibrary::pixmap(QStringLiteral("pay_lock"), QSize(48, 48)));
+    lock->setGeometry(20, 74, 48, 48);
+
+    m_password = new QLineEdit(panel);
+    m_password->setObjectName(QStringLiteral("payPasswordEdit"));
+    m_password->setFont(Fonts::yahei(12));
+    m_password->setGeometry(78, 77, 199, 42);
+    auto* rule = new PlaceholderRule(m_password, QStringLiteral("请输入支付密码"), Colours::caption(), true);
+    // Masked with the character of code 7.
+    rule->setMaskCharacter(QChar(7));
+
+    m_pay = new KitButton(QStringLiteral("支付"), panel);
+    m_pay->setObjectName(QStringLiteral("payButton"));
+    m_pay->setCaptionFont(Fonts::yahei(14));
+    m_pay->setGeometry(299, 74, 69, 48);
+    m_pay->setHandCursor(true);
+    connect(m_pay, &KitButton::clicked, this, [this] { Submit(); });
+}
+
+void PayPasswordDialog::capture()
+{
+    // The skin is read from the program's folder each time; without it the dialog is
+    // drawn in the highlight colour alone.
+    m_skin = QPixmap(ArtLibrary::skinPath(skinFileName()));
+    update();
+
+    RechargeView* recharge = m_shell.rechargeView();
+    QWidget* verification = m_shell.verificationView();
+    PaidQueryBranch* branch = queryBranch(m_shell);
+    if (recharge && recharge->isVisible()) {
+        recharge->captureOrder(m_order);
+        m_amount->setText(m_order.priceText() + QStringLiteral("元"));
+    } else if (branch && verification->isVisible()) {
+        branch->captureQuery(m_order);
+        m_amount->setText(QStringLiteral("2元"));
+    } else {
+        // Nothing to pay for: "支付" sends nothing.
+        m_order.Kind.clear();
+        m_amount->clear();
+    }
+}
+
+void PayPasswordDialog::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Colours::highlight());
+    if (!m_skin.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), m_skin);
+    }
+}
+
+QCoro::Task<> PayPasswordDialog::Submit()
+{
+    if (!m_context.session.LoggedIn)
+        co_return;
+    if (PlaceholderRule::isMissing(m_password)) {
+        m_password->setFocus();
+        co_return;
+    }
+    const QString payPassword = m_password->text();
+    if (RechargeKinds::isRechargeKind(m_order.Kind)) {
+        co_await submitRecharge(payPassword);
+    } else if (RechargeKinds::isQueryKind(m_order.Kind)) {
+        PaidQueryBranch* branch = queryBranch(m_shell);
+        if (!branch)
+            co_return;
+        // A second press cannot send the query twice.
+        BusyIndicator busy{m_pay};
+        co_await branch->submitQuery(*this, payPassword);
+    }
+}
+
+QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
+{
+    QPointer<PayPasswordDialog> self(this);
+    // A second press cannot place the order twice.
+    BusyIndicator busy{m_pay};
+    const PendingOrder order = m_order;
+    const Session& s = m_context.session;
+    const QStringList fields = RechargeOrderExchange::requestFields(s.UserName, s.LoginPassword, payPassword, order);
+    const RechargeOrderOutcome outcome = co_await RechargeOrderExchange::run(*m_context.client(), fields);
+    if (!self)
+        co_return;
+    busy.release();
+
+    QWidget* owner = &m_shell;
+    using Kind = RechargeOrderOutcome::Kind;
+    switch (outcome.kind) {
+    case Kind::Refused:
+        ServiceNotices::showRefusedInput(owner);
+        break;
+    case Kind::NetworkFailure:
+        MessageBox::warn(owner, ServiceNotices::networkFailureText());
+        break;
+    case Kind::Success: {
+        MessageBox::show(owner, QStringLiteral("订单提交成功，等待充值"), MessageBox::Confirm, QStringLiteral("成功"),
+                         MessageBox::InformationIcon);
+        if (!self)
+            co_return;
+        Session& session = m_context.session;
+        session.CreditBalance = outcome.creditBalance;
+        session.FrozenCredit = outcome.frozenCredit;
+        m_shell.FillSessionViews();
+        close();
+        break;
+    }
+    case Kind::Error:
+        MessageBox::warn(owner, RechargeKinds::orderErrorPrefix(order.Kind) + outcome.errorCode);
+        break;
+    case Kind::WrongPayPassword:
+        MessageBox::warn(owner, QStringLiteral("支付密码错误,请重新输入"));
+        if (self) {
+            m_password->clear();
+            m_password->setFocus();
+        }
+        break;
+    case Kind::Other:
+        MessageBox::warn(owner, outcome.text);
+        break;
+    }
+}

@@ -1,0 +1,8 @@
+#include "recharge/PendingOrder.h"
+
+#include "protocol/Amount.h"
+
+QString PendingOrder::priceText() const
+{
+    return Amount::plain(Price);
+}

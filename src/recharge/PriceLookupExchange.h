@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+class ServiceClient;
+struct RechargeState;
+struct ServiceReply;
+
+// chaxunjinhuojia.php: account, login password, the page's lookup keyword, then two
+// fields of the page's choice (the landline page adds its number).
+struct PriceLookupOutcome
+{
+    enum class Kind {
+        Refused,        // a field held the separator; nothing was sent
+        NetworkFailure, // empty reply
+        Priced,         // field 1 "成功", the price in field 2
+        Error,          // mobile credit: field 1 "错误", the error code in field 2
+        NoFaceValue,    // mobile data and fuel card: field 1 "无面值"
+        NoStock,        // Tencent: field 1 "无库存"; landline: the whole reply "无库存"
+        Other           // anything else: nothing changes
+    };
+    Kind kind = Kind::NetworkFailure;
+    QString text;
+    QString price;     // field 2 of a priced reply
+    QString errorCode; // field 2 of an "错误" reply
+};
+
+class PriceLookupExchange
+{
+public:
+    static QString script() { return QStringLiteral("chaxunjinhuojia.php"); }
+
+    // The request fields of page 1 to 5. numberText is the page's number field as typed
+    // (pages 1 and 5 send it).
+    static QStringList requestFields(const QString& userName, const QString& loginPassword,
+                                     const RechargeState& state, int page, const QString& numberText);
+    static QCoro::Task<PriceLookupOutcome> run(ServiceClient& client, int page, QStringList fields);
+    static PriceLookupOutcome judge(int page, const ServiceReply& reply);
+};

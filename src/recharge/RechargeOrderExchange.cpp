@@ -1,0 +1,54 @@
+#include "recharge/RechargeOrderExchange.h"
+
+#include "protocol/ServiceClient.h"
+#include "recharge/PendingOrder.h"
+#include "recharge/RechargeKinds.h"
+
+QStringList RechargeOrderExchange::requestFields(const QString& userName, const QString& loginPassword,
+                                                 const QString& payPassword, const PendingOrder& order)
+{
+    QStringList fields{userName,     loginPassword,      payPassword,      order.Kind,
+                       order.Target, order.Denomination, order.priceText()};
+    const int page = RechargeKinds::pageOfBusinessKind(order.Kind);
+    if (page != RechargeKinds::MobilePage)
+        fields.append(order.Detail1);
+    if (page != RechargeKinds::MobilePage && page != RechargeKinds::DataPage)
+        fields.append(order.Detail2);
+    return fields;
+}
+
+QCoro::Task<RechargeOrderOutcome> RechargeOrderExchange::run(ServiceClient& client, QStringList fields)
+{
+    const ServiceReply reply = co_await client.Call(script(), fields);
+    co_return judge(reply);
+}
+
+RechargeOrderOutcome RechargeOrderExchange::judge(const ServiceReply& reply)
+{
+    using Kind = RechargeOrderOutcome::Kind;
+    RechargeOrderOutcome outcome;
+    outcome.text = reply.text;
+    if (reply.refused) {
+        outcome.kind = Kind::Refused;
+        return outcome;
+    }
+    if (reply.empty()) {
+        outcome.kind = Kind::NetworkFailure;
+        return outcome;
+    }
+    const ReplyFields fields(reply.text);
+    const QString status = fields.text(1);
+    if (status == QStringLiteral("成功") && fields.has(3)) {
+        outcome.kind = Kind::Success;
+        outcome.creditBalance = fields.decimal(2);
+        outcome.frozenCredit = fields.decimal(3);
+    } else if (status == QStringLiteral("错误")) {
+        outcome.kind = Kind::Error;
+        outcome.errorCode = fields.text(2);
+    } else if (status == QStringLiteral("失败")) {
+        outcome.kind = Kind::WrongPayPassword;
+    } else {
+        outcome.kind = Kind::Other;
+    }
+    return outcome;
+}

@@ -1,0 +1,131 @@
+#include "recharge/RechargePage.h"
+
+#include "recharge/FaceValueTile.h"
+#include "recharge/RechargeView.h"
+#include "ui/ArtLibrary.h"
+#include "ui/Colours.h"
+#include "ui/Fonts.h"
+#include "ui/KitButton.h"
+#include "ui/KitLabel.h"
+#include "ui/PlaceholderRule.h"
+
+#include <QLineEdit>
+
+namespace {
+
+constexpr int RowHeight = 32;
+const QSize SubmitSize(120, 40);
+
+} // namespace
+
+RechargePage::RechargePage(RechargeView& view, int page, QWidget* parent)
+    : QWidget(parent)
+    , m_view(view)
+    , m_page(page)
+{
+}
+
+QString RechargePage::nameOf(const QString& part) const
+{
+    static const char* const prefixes[] = {"mobile", "data", "tencent", "fuel", "landline"};
+    const int index = m_page >= 1 && m_page <= 5 ? m_page - 1 : 0;
+    return QString::fromLatin1(prefixes[index]) + part;
+}
+
+RechargeState& RechargePage::state() const
+{
+    return m_view.state();
+}
+
+Session& RechargePage::session() const
+{
+    return m_view.session();
+}
+
+FaceValueTile* RechargePage::tileOf(const QString& value) const
+{
+    for (FaceValueTile* tile : m_tiles) {
+        if (tile->value() == value)
+            return tile;
+    }
+    return nullptr;
+}
+
+void RechargePage::highlightOnly(FaceValueTile* chosen)
+{
+    for (FaceValueTile* tile : m_tiles)
+        tile->setSelected(tile == chosen);
+}
+
+void RechargePage::forgetPrice()
+{
+    m_view.dropPriceReplies(m_page);
+    state().priceKnown(m_page) = false;
+    m_priceLine->setText(QStringLiteral("--"));
+    m_submit->setEnabled(false);
+}
+
+KitLabel* RechargePage::addCaption(const QString& text, int top, int left, int width)
+{
+    auto* label = new KitLabel(text, Fonts::yahei(12), Colours::caption(), this);
+    label->setGeometry(left, top, width, RowHeight);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+QLineEdit* RechargePage::addEdit(const QString& name, const QString& placeholder, const QRect& geometry,
+                                 const QColor& focusedColour)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(nameOf(name));
+    edit->setFont(Fonts::yahei(12));
+    edit->setGeometry(geometry);
+    new PlaceholderRule(edit, placeholder, focusedColour);
+    return edit;
+}
+
+KitLabel* RechargePage::addNote(const QString& name, const QString& text, const QRect& geometry)
+{
+    auto* label = new KitLabel(text, Fonts::yahei(10), Colours::caption(), this);
+    label->setObjectName(nameOf(name));
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+FaceValueTile* RechargePage::addTile(const QString& name, const QString& caption, const QString& value,
+                                     int left, int top)
+{
+    auto* tile = new FaceValueTile(caption, value, this);
+    tile->setObjectName(nameOf(name));
+    tile->move(left, top);
+    connect(tile, &FaceValueTile::chosen, this, [this, tile] { m_view.ChooseValue(m_page, tile); });
+    m_tiles.append(tile);
+    return tile;
+}
+
+void RechargePage::addPriceLine(const QString& name, const QString& initialText, int top)
+{
+    addCaption(QStringLiteral("充值价格："), top);
+    auto* line = new KitLabel(initialText, Fonts::yahei(14, true), Colours::orange(), this);
+    line->setObjectName(nameOf(name));
+    line->setGeometry(InputLeft, top, 300, RowHeight);
+    line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_priceLine = line;
+}
+
+void RechargePage::addSubmitButton(const QString& name, int top)
+{
+    m_submit = new KitButton(QString(), this);
+    m_submit->setObjectName(nameOf(name));
+    m_submit->setGeometry(QRect(QPoint(InputLeft, top), SubmitSize));
+    m_submit->setPictures(ArtLibrary::pixmap(QStringLiteral("button_submit_normal"), SubmitSize),
+                          ArtLibrary::pixmap(QStringLiteral("button_submit_hover"), SubmitSize),
+                          ArtLibrary::pixmap(QStringLiteral("button_submit_pressed"), SubmitSize),
+                          ArtLibrary::pixmap(QStringLiteral("button_submit_disabled"), SubmitSize));
+    m_submit->setHandCursor(true);
+    m_submit->setFocusPolicy(Qt::NoFocus);
+    m_submit->setToolTip(QStringLiteral("立即充值"));
+    m_submit->setEnabled(false);
+    connect(m_submit, &KitButton::clicked, this, [this] { m_view.SubmitRecharge(m_page); });
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class RechargeStripEntry;
+
+// The navigation strip at the left of the recharge view: a light grey panel (156 × 477)
+// with six entries stacked from the top. Entry 1 is selected at creation.
+class RechargeStrip : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int EntryCount = 6;
+
+    explicit RechargeStrip(QWidget* parent = nullptr);
+
+    // Entry 1 to 6.
+    RechargeStripEntry* entry(int number) const;
+    int selected() const { return m_selected; }
+    void select(int number);
+
+signals:
+    void entryClicked(int number);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<RechargeStripEntry*> m_entries;
+    int m_selected = 1;
+};

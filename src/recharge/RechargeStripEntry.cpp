@@ -1,0 +1,82 @@
+#include "recharge/RechargeStripEntry.h"
+
+#include "ui/Colours.h"
+#include "ui/Fonts.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int IconLeft = 6;
+constexpr int IconSize = 40;
+constexpr int CaptionLeft = IconLeft + IconSize + 4;
+
+} // namespace
+
+RechargeStripEntry::RechargeStripEntry(const QString& caption, const QPixmap& icon, int pointSize,
+                                       QWidget* parent)
+    : QAbstractButton(parent)
+    , m_icon(icon)
+{
+    setText(caption);
+    setFont(Fonts::yahei(pointSize));
+    setFixedSize(EntrySize);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void RechargeStripEntry::setSelected(bool selected)
+{
+    m_selected = selected;
+    update();
+}
+
+QColor RechargeStripEntry::captionColour() const
+{
+    return m_selected ? Colours::highlight() : Colours::caption();
+}
+
+void RechargeStripEntry::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void RechargeStripEntry::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void RechargeStripEntry::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_selected) {
+        painter.fillRect(rect(), Qt::white);
+        painter.fillRect(QRect(0, 0, 3, height()), Colours::highlight());
+    } else if (m_hovered) {
+        painter.fillRect(rect(), QColor(255, 255, 255, 140));
+    }
+    if (!m_icon.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(QRect(IconLeft, (height() - IconSize) / 2, IconSize, IconSize), m_icon);
+    }
+    painter.setFont(font());
+    painter.setPen(captionColour());
+    const QRect captionRect(CaptionLeft, 0, width() - CaptionLeft - 2, height());
+    // A caption wider than its room is narrowed rather than cut off.
+    const int advance = painter.fontMetrics().horizontalAdvance(text());
+    if (advance > captionRect.width()) {
+        painter.save();
+        const qreal scale = qreal(captionRect.width()) / advance;
+        painter.translate(captionRect.left(), 0);
+        painter.scale(scale, 1.0);
+        painter.drawText(QRect(0, 0, advance, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+        painter.restore();
+    } else {
+        painter.drawText(captionRect, Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+}

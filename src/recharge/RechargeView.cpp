@@ -1,0 +1,332 @@
+#include "recharge/RechargeView.h"
+
+#include "protocol/Amount.h"
+#include "protocol/ServiceClient.h"
+#include "recharge/DataPage.h"
+#include "recharge/FaceValueTile.h"
+#include "recharge/FuelPage.h"
+#include "recharge/GameRechargeView.h"
+#include "recharge/LandlinePage.h"
+#include "recharge/MobilePage.h"
+#include "recharge/PayPasswordDialog.h"
+#include "recharge/PendingOrder.h"
+#include "recharge/PriceLookupExchange.h"
+#include "recharge/RechargeKinds.h"
+#include "recharge/RechargeStrip.h"
+#include "recharge/TencentPage.h"
+#include "session/AppContext.h"
+#include "shell/MainWindow.h"
+#include "ui/BusyIndicator.h"
+#include "ui/KitButton.h"
+#include "ui/MessageBox.h"
+#include "ui/PlaceholderRule.h"
+#include "ui/ServiceNotices.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
+
+RechargeView::RechargeView(AppContext& context, MainWindow& shell, QWidget* parent)
+    : ViewBase(context, shell, parent)
+{
+    setObjectName(QStringLiteral("RechargeView"));
+    // The view itself takes the keyboard focus when it is taken off the edit fields.
+    setFocusPolicy(Qt::ClickFocus);
+
+    m_strip = new RechargeStrip(this);
+    m_strip->move(0, 0);
+    connect(m_strip, &RechargeStrip::entryClicked, this, &RechargeView::SelectPage);
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("rechargePages"));
+    m_pages->setGeometry(158, 0, 717, 477);
+    // The strip chooses the page; the tab headers are not shown.
+    m_pages->tabBar()->hide();
+    m_pages->setStyleSheet(QStringLiteral("QTabWidget::pane { border: 0; background: transparent; }"));
+    m_pages->installEventFilter(this);
+    m_mobile = new MobilePage(*this);
+    m_data = new DataPage(*this);
+    m_tencent = new TencentPage(*this);
+    m_fuel = new FuelPage(*this);
+    m_landline = new LandlinePage(*this);
+    m_pages->addTab(m_mobile, QStringLiteral("手机充值"));
+    m_pages->addTab(m_data, QStringLiteral("流量充值"));
+    m_pages->addTab(m_tencent, QStringLiteral("腾讯充值"));
+    m_pages->addTab(m_fuel, QStringLiteral("加油卡充值"));
+    m_pages->addTab(m_landline, QStringLiteral("固话宽带充值"));
+    m_pages->setCurrentIndex(0);
+}
+
+void RechargeView::viewsReady()
+{
+    shell().sessionViews().addResetStep(3, this, [this](bool signedOut) { switchSignIn(signedOut); });
+}
+
+RechargePage* RechargeView::page(int number) const
+{
+    switch (number) {
+    case RechargeKinds::MobilePage:
+        return m_mobile;
+    case RechargeKinds::DataPage:
+        return m_data;
+    case RechargeKinds::TencentPage:
+        return m_tencent;
+    case RechargeKinds::FuelPage:
+        return m_fuel;
+    case RechargeKinds::LandlinePage:
+        return m_landline;
+    default:
+        return nullptr;
+    }
+}
+
+void RechargeView::switchSignIn(bool signedOut)
+{
+    if (signedOut) {
+        for (int number = 1; number <= RechargeKinds::PageCount; ++number)
+            page(number)->submitButton()->setEnabled(false);
+        m_tencent->queryPriceButton()->setEnabled(false);
+    } else {
+        // The submit buttons follow the price lookups.
+        m_tencent->queryPriceButton()->setEnabled(true);
+    }
+}
+
+void RechargeView::SelectPage(int number)
+{
+    if (number < 1 || number > RechargeStrip::EntryCount)
+        return;
+    m_strip->select(number);
+    if (GameRechargeView* game = shell().gameRechargeView()) {
+        game->setVisible(number == RechargeStrip::EntryCount);
+        if (number == RechargeStrip::EntryCount)
+            game->raise();
+    }
+    if (number <= RechargeKinds::PageCount)
+        m_pages->setCurrentIndex(number - 1);
+    takeFocusOffEdits();
+}
+
+void RechargeView::takeFocusOffEdits()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (qobject_cast<QLineEdit*>(focused) && isAncestorOf(focused))
+        setFocus(Qt::OtherFocusReason);
+}
+
+bool RechargeView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pages && event->type() == QEvent::MouseButtonRelease)
+        takeFocusOffEdits();
+    return ViewBase::eventFilter(watched, event);
+}
+
+void RechargeView::dropPriceReplies(int page)
+{
+    if (page >= 1 && page <= RechargeKinds::PageCount)
+        ++m_priceTickets[page];
+}
+
+void RechargeView::storeValue(int page, const QString& value)
+{
+    switch (page) {
+    case RechargeKinds::MobilePage:
+        m_state.MobileFaceValue = value;
+        break;
+    case RechargeKinds::DataPage:
+        m_state.DataSize = value;
+        break;
+    case RechargeKinds::FuelPage:
+        m_state.FuelAmount = value;
+        break;
+    case RechargeKinds::LandlinePage:
+        m_state.LandlineFaceValue = value;
+        break;
+    default:
+        break;
+    }
+}
+
+void RechargeView::ChooseValue(int page, FaceValueTile* tile)
+{
+    RechargePage* target = this->page(page);
+    if (!target || !tile)
+        return;
+    // The value is kept even while signed out.
+    storeValue(page, tile->value());
+    dropPriceReplies(page);
+    if (!session().LoggedIn)
+        return;
+    target->highlightOnly(tile);
+    if (page == RechargeKinds::MobilePage)
+        m_mobile->smallValueList()->setCurrentIndex(-1);
+    priceChoice(page);
+}
+
+void RechargeView::chooseSmallValue(int index)
+{
+    if (!session().LoggedIn || index < 0)
+        return;
+    m_state.MobileFaceValue = m_mobile->smallValueList()->itemData(index).toString();
+    dropPriceReplies(RechargeKinds::MobilePage);
+    m_mobile->highlightOnly(nullptr);
+    priceChoice(RechargeKinds::MobilePage);
+}
+
+void RechargeView::priceChoice(int page)
+{
+    if (page == RechargeKinds::LandlinePage && PlaceholderRule::isMissing(m_landline->numberEdit())) {
+        m_landline->numberEdit()->setFocus();
+        return;
+    }
+    takeFocusOffEdits();
+    LookUpPrice(RechargeKinds::priceLookupKind(page));
+}
+
+QCoro::Task<> RechargeView::LookUpPrice(QString kind)
+{
+    const int page = RechargeKinds::pageOfPriceLookupKind(kind);
+    if (page == 0)
+        co_return;
+    if (page == RechargeKinds::MobilePage && !m_state.MobileNumberValid) {
+        m_mobile->numberEdit()->setFocus();
+        co_return;
+    }
+    if (page == RechargeKinds::DataPage && !m_state.DataNumberValid) {
+        m_data->numberEdit()->setFocus();
+        co_return;
+    }
+    QString numberText;
+    if (page == RechargeKinds::MobilePage)
+        numberText = m_mobile->numberEdit()->text();
+    else if (page == RechargeKinds::LandlinePage)
+        numberText = m_landline->numberEdit()->text();
+    const QStringList fields = PriceLookupExchange::requestFields(session().UserName, session().LoginPassword,
+                                                                  m_state, page, numberText);
+    const quint64 ticket = ++m_priceTickets[page];
+    QPointer<RechargeView> self(this);
+    const PriceLookupOutcome outcome = co_await PriceLookupExchange::run(*context().client(), page, fields);
+    // An answer for a choice the page no longer shows is dropped.
+    if (!self || ticket != m_priceTickets[page])
+        co_return;
+    applyPriceReply(page, outcome);
+}
+
+void RechargeView::applyPriceReply(int page, const PriceLookupOutcome& outcome)
+{
+    using Kind = PriceLookupOutcome::Kind;
+    RechargePage* target = this->page(page);
+    QWidget* owner = &shell();
+    auto refuse = [&](const QString& message) {
+        target->priceLine()->setText(QStringLiteral("--"));
+        m_state.priceKnown(page) = false;
+        target->submitButton()->setEnabled(false);
+        if (!message.isEmpty())
+            MessageBox::warn(owner, message);
+    };
+    switch (outcome.kind) {
+    case Kind::Refused:
+        ServiceNotices::showRefusedInput(owner);
+        return;
+    case Kind::NetworkFailure:
+        m_state.priceKnown(page) = false;
+        if (page != RechargeKinds::LandlinePage)
+            target->submitButton()->setEnabled(false);
+        MessageBox::warn(owner, ServiceNotices::networkFailureText());
+        return;
+    case Kind::Priced:
+        target->priceLine()->setText(outcome.price + QStringLiteral("元"));
+        m_state.priceKnown(page) = true;
+        target->submitButton()->setEnabled(true);
+        if (page == RechargeKinds::MobilePage)
+            m_state.MobileNumberValid = true;
+        else if (page == RechargeKinds::DataPage)
+            m_state.DataNumberValid = true;
+        return;
+    case Kind::Error:
+        refuse(QStringLiteral("地区维护或无面值，暂不能充值 错误代码：") + outcome.errorCode);
+        return;
+    case Kind::NoFaceValue:
+        refuse(page == RechargeKinds::DataPage ? QStringLiteral("无流量面值，暂不能充值 错误代码：10112")
+                                               : QStringLiteral("无加油卡面值，暂不能充值 错误代码：10112"));
+        return;
+    case Kind::NoStock:
+        refuse(page == RechargeKinds::TencentPage ? QStringLiteral("无库存，暂不能充值 错误代码：10112") : QString());
+        return;
+    case Kind::Other:
+        return;
+    }
+}
+
+void RechargeView::SubmitRecharge(int page)
+{
+    RechargePage* target = this->page(page);
+    if (!target || !session().LoggedIn)
+        return;
+    bool ready = m_state.priceKnown(page);
+    if (page == RechargeKinds::MobilePage)
+        ready = ready && m_state.MobileNumberValid;
+    else if (page == RechargeKinds::DataPage)
+        ready = ready && m_state.DataNumberValid;
+    if (!ready)
+        return;
+    if (page == RechargeKinds::FuelPage && !m_fuel->checkCard())
+        return;
+    if (page == RechargeKinds::LandlinePage)
+        m_landlineNumberAtSubmission = m_landline->numberEdit()->text();
+
+    const double price = Amount::readDecimal(target->priceLine()->text());
+    if (Amount::atLeast(session().CreditBalance, price)) {
+        m_pendingRechargeKind = RechargeKinds::businessKind(page);
+        PayPasswordDialog::open(context(), shell());
+        return;
+    }
+    BusyIndicator busy{target->submitButton()};
+    MessageBox::warn(&shell(), QStringLiteral("信用点账户余额不足"));
+}
+
+void RechargeView::captureOrder(PendingOrder& order) const
+{
+    order.Kind = m_pendingRechargeKind;
+    const int page = RechargeKinds::pageOfBusinessKind(m_pendingRechargeKind);
+    RechargePage* source = this->page(page);
+    if (!source)
+        return;
+    order.Price = Amount::readDecimal(source->priceLine()->text());
+    switch (page) {
+    case RechargeKinds::MobilePage:
+        order.Target = m_mobile->numberEdit()->text();
+        order.Denomination = m_state.MobileFaceValue;
+        break;
+    case RechargeKinds::DataPage:
+        order.Target = m_data->numberEdit()->text();
+        order.Denomination = m_state.DataSize;
+        order.Detail1 = m_state.DataCarrier;
+        break;
+    case RechargeKinds::TencentPage:
+        order.Target = m_tencent->qqEdit()->text();
+        order.Denomination = m_state.TencentCount;
+        order.Detail1 = m_tencent->orderedProduct();
+        order.Detail2 = m_state.TencentProductCode;
+        break;
+    case RechargeKinds::FuelPage:
+        order.Target = m_fuel->cardEdit()->text();
+        order.Denomination = m_state.FuelAmount;
+        order.Detail1 = m_state.FuelCompany;
+        order.Detail2 = m_fuel->phoneEdit()->text();
+        break;
+    case RechargeKinds::LandlinePage:
+        order.Target = m_landlineNumberAtSubmission;
+        order.Denomination = m_state.LandlineFaceValue;
+        order.Detail1 = m_state.LandlineCarrier;
+        order.Detail2 = m_state.LandlineType;
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "recharge/RechargeState.h"
+#include "shell/ViewBase.h"
+
+#include <QString>
+
+#include <array>
+
+#include <qcoro/qcorotask.h>
+
+class DataPage;
+class FaceValueTile;
+class FuelPage;
+class LandlinePage;
+class MobilePage;
+class QTabWidget;
+class RechargePage;
+class RechargeStrip;
+class TencentPage;
+struct PendingOrder;
+struct PriceLookupOutcome;
+
+// The recharge view (886 × 477): the navigation strip at the left and, beside it, the five
+// pages (mobile credit, mobile data, Tencent products, fuel cards, landline and broadband);
+// the strip's sixth entry lays the game recharge view over the pages. On every page the
+// user gives the account, chooses a value, the service prices the choice, and the submit
+// button opens the pay-password dialog for the order.
+class RechargeView : public ViewBase
+{
+    Q_OBJECT
+public:
+    RechargeView(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+
+    RechargeState& state() { return m_state; }
+    const RechargeState& state() const { return m_state; }
+
+    RechargeStrip* strip() const { return m_strip; }
+    QTabWidget* pageArea() const { return m_pages; }
+    MobilePage* mobilePage() const { return m_mobile; }
+    DataPage* dataPage() const { return m_data; }
+    TencentPage* tencentPage() const { return m_tencent; }
+    FuelPage* fuelPage() const { return m_fuel; }
+    LandlinePage* landlinePage() const { return m_landline; }
+    // Page 1 to 5.
+    RechargePage* page(int number) const;
+
+    // Navigation entry 1 to 6.
+    void SelectPage(int number);
+    // A tile of page 1, 2, 4 or 5 (also run for the radio buttons of pages 4 and 5).
+    void ChooseValue(int page, FaceValueTile* tile);
+    // An entry of page 1's small-value list.
+    void chooseSmallValue(int index);
+    // kind: "话费", "流量", "腾讯系列", "加油卡" or "固话".
+    QCoro::Task<> LookUpPrice(QString kind);
+    // The handler of page 1 to 5's submit button.
+    void SubmitRecharge(int page);
+
+    // The page's choice has changed: answers to its price lookups still outstanding are
+    // ignored when they arrive.
+    void dropPriceReplies(int page);
+
+    // Set by the submit handlers just before the pay-password dialog opens.
+    const QString& pendingRechargeKind() const { return m_pendingRechargeKind; }
+    const QString& landlineNumberAtSubmission() const { return m_landlineNumberAtSubmission; }
+    // Copies the order of the pending kind into the pay-password dialog's order: only
+    // the fields that kind sends are written.
+    void captureOrder(PendingOrder& order) const;
+
+    void viewsReady() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void takeFocusOffEdits();
+    void storeValue(int page, const QString& value);
+    void priceChoice(int page);
+    void applyPriceReply(int page, const PriceLookupOutcome& outcome);
+    void switchSignIn(bool signedOut);
+
+    RechargeState m_state;
+    RechargeStrip* m_strip = nullptr;
+    QTabWidget* m_pages = nullptr;
+    MobilePage* m_mobile = nullptr;
+    DataPage* m_data = nullptr;
+    TencentPage* m_tencent = nullptr;
+    FuelPage* m_fuel = nullptr;
+    LandlinePage* m_landline = nullptr;
+    QString m_pendingRechargeKind;
+    QString m_landlineNumberAtSubmission;
+    // Per page: the number of the latest price lookup or change of choice.
+    std::array<quint64, 6> m_priceTickets{};
+};

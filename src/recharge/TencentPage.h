@@ -1,0 +1,57 @@
+#pragma once
+
+#include "recharge/RechargePage.h"
+
+#include <qcoro/qcorotask.h>
+
+class KitButton;
+class KitLabel;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+// Page 3, Tencent products: the QQ number with its nickname lookup, Q币 by count or a
+// product by months (two check boxes acting as one choice), "查询价格", the price line and
+// the submit button. The price is asked for only through "查询价格"; any change of the
+// choice forgets it.
+class TencentPage : public RechargePage
+{
+    Q_OBJECT
+public:
+    explicit TencentPage(RechargeView& view, QWidget* parent = nullptr);
+
+    QLineEdit* qqEdit() const { return m_qq; }
+    KitButton* nicknameButton() const { return m_nicknameButton; }
+    KitLabel* nicknameLine() const { return m_nickname; }
+    QCheckBox* qCoinBox() const { return m_qCoinBox; }
+    QLineEdit* countEdit() const { return m_count; }
+    QCheckBox* productBox() const { return m_productBox; }
+    QComboBox* productList() const { return m_products; }
+    QLineEdit* monthsEdit() const { return m_months; }
+    KitButton* queryPriceButton() const { return m_queryPrice; }
+
+    // What an order names as its product: "Q币充值" or the chosen product's caption.
+    QString orderedProduct() const;
+
+    // The handler of "查询价格".
+    void QueryTencentPrice();
+    // The handler of "查询昵称".
+    QCoro::Task<> NicknameLookup();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void chooseQCoin(bool qCoin);
+    void resetPrice();
+
+    QLineEdit* m_qq = nullptr;
+    KitButton* m_nicknameButton = nullptr;
+    KitLabel* m_nickname = nullptr;
+    QCheckBox* m_qCoinBox = nullptr;
+    QLineEdit* m_count = nullptr;
+    QCheckBox* m_productBox = nullptr;
+    QComboBox* m_products = nullptr;
+    QLineEdit* m_months = nullptr;
+    KitButton* m_queryPrice = nullptr;
+};

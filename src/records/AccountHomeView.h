@@ -1,0 +1,22 @@
+#pragma once
+
+#include "shell/ViewBase.h"
+
+class QLabel;
+
+// The account home page. So far it holds the mood text and the avatar picture that the
+// sign-in writes; the rest of the page comes with its own feature.
+class AccountHomeView : public ViewBase
+{
+    Q_OBJECT
+public:
+    AccountHomeView(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+
+    void setMoodText(const QString& text);
+    QString moodText() const;
+    void showAvatar(const QByteArray& pictureBytes);
+
+private:
+    QLabel* m_avatar = nullptr;
+    QLabel* m_mood = nullptr;
+};

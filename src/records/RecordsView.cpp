@@ -1,0 +1,7 @@
+#include "records/RecordsView.h"
+
+RecordsView::RecordsView(AppContext& context, MainWindow& shell, QWidget* parent)
+    : ViewBase(context, shell, parent)
+{
+    setObjectName(QStringLiteral("RecordsView"));
+}

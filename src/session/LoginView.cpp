@@ -1,0 +1,223 @@
+#include "session/LoginView.h"
+
+#include "protocol/HttpTransport.h"
+#include "records/AccountHomeView.h"
+#include "session/AppContext.h"
+#include "session/LoginExchange.h"
+#include "session/RegisterView.h"
+#include "shell/MainWindow.h"
+#include "shell/UserCenterPanel.h"
+#include "ui/ArtLibrary.h"
+#include "ui/BusyIndicator.h"
+#include "ui/Colours.h"
+#include "ui/Fonts.h"
+#include "ui/KitButton.h"
+#include "ui/KitLabel.h"
+#include "ui/KitLink.h"
+#include "ui/MessageBox.h"
+#include "ui/PlaceholderRule.h"
+#include "ui/PlatformActions.h"
+#include "ui/ServiceNotices.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+constexpr int FormLeft = 292;
+constexpr int FormWidth = 303;
+const QColor FocusedText(96, 96, 96);
+
+} // namespace
+
+LoginView::LoginView(AppContext& context, MainWindow& shell, QWidget* parent)
+    : ViewBase(context, shell, parent)
+{
+    setObjectName(QStringLiteral("LoginView"));
+
+    auto* title = new KitLabel(QStringLiteral("Vardelo系统 -- 登录"), Fonts::yahei(18),
+                               QColor(128, 128, 128, 200), this);
+    title->setObjectName(QStringLiteral("loginTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setGeometry(FormLeft - 40, 62, FormWidth + 80, 44);
+
+    QFrame* accountFrame = framedField(QStringLiteral("accountFrame"), QStringLiteral("icon_account"), 128, &m_account);
+    QFrame* passwordFrame = framedField(QStringLiteral("passwordFrame"), QStringLiteral("icon_password"), 182, &m_password);
+    m_account->setObjectName(QStringLiteral("accountEdit"));
+    m_password->setObjectName(QStringLiteral("passwordEdit"));
+    new PlaceholderRule(m_account, QStringLiteral("用户名"), FocusedText, false, accountFrame);
+    new PlaceholderRule(m_password, QStringLiteral("登录密码"), FocusedText, true, passwordFrame);
+    setTabOrder(m_account, m_password);
+    setTabOrder(m_password, m_account);
+
+    m_loginButton = new KitButton(QStringLiteral("登录系统"), this);
+    m_loginButton->setObjectName(QStringLiteral("loginButton"));
+    m_loginButton->setGeometry(FormLeft, 244, FormWidth, 32);
+    m_loginButton->setCaptionFont(Fonts::yahei(13));
+    m_loginButton->setCaptionColour(Qt::white);
+    m_loginButton->setHandCursor(true);
+    m_loginButton->setFocusPolicy(Qt::ClickFocus);
+    m_loginButton->setPictures(ArtLibrary::pixmap(QStringLiteral("button_login_normal"), QSize(FormWidth, 32)),
+                               ArtLibrary::pixmap(QStringLiteral("button_login_hover"), QSize(FormWidth, 32)),
+                               ArtLibrary::pixmap(QStringLiteral("button_login_pressed"), QSize(FormWidth, 32)));
+    connect(m_loginButton, &KitButton::clicked, this, &LoginView::startLogin);
+
+    m_defaultButton = new QPushButton(this);
+    m_defaultButton->setObjectName(QStringLiteral("defaultLoginButton"));
+    m_defaultButton->setGeometry(FormLeft + FormWidth + 6, 252, 16, 16);
+    m_defaultButton->setFocusPolicy(Qt::ClickFocus);
+    m_defaultButton->setToolTip(QStringLiteral("登录系统"));
+    connect(m_defaultButton, &QPushButton::clicked, this, [this] {
+        m_defaultButton->setFocus();
+        startLogin();
+    });
+    // Enter in either box presses the default button.
+    for (QLineEdit* edit : {m_account, m_password})
+        connect(edit, &QLineEdit::returnPressed, m_defaultButton, &QPushButton::click);
+
+    auto* noAccount = new KitLabel(QStringLiteral("还没有账户?"), Fonts::yahei(10), QColor(128, 128, 128), this);
+    noAccount->setGeometry(FormLeft, 290, 84, 22);
+    m_registerLink = new KitLink(QStringLiteral("立即注册"), Fonts::yahei(10), Colours::highlight(), this);
+    m_registerLink->setObjectName(QStringLiteral("registerLink"));
+    m_registerLink->setGeometry(FormLeft + 84, 290, 70, 22);
+    connect(m_registerLink, &KitLink::clicked, this,
+            [this] { this->shell().contentPlace().show(this->shell().registerView()); });
+    m_recoverLink = new KitLink(QStringLiteral("找回密码"), Fonts::yahei(10), Colours::highlight(), this);
+    m_recoverLink->setObjectName(QStringLiteral("recoverLink"));
+    m_recoverLink->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_recoverLink->setGeometry(FormLeft + FormWidth - 70, 290, 70, 22);
+}
+
+QFrame* LoginView::framedField(const QString& name, const QString& iconName, int top, QLineEdit** edit)
+{
+    auto* frame = new QFrame(this);
+    frame->setObjectName(name);
+    frame->setGeometry(FormLeft, top, FormWidth, 40);
+    auto* icon = new QLabel(frame);
+    icon->setPixmap(ArtLibrary::pixmap(iconName, QSize(20, 20)));
+    icon->setGeometry(10, 10, 20, 20);
+    *edit = new QLineEdit(frame);
+    (*edit)->setFrame(false);
+    (*edit)->setFont(Fonts::yahei(12));
+    (*edit)->setGeometry(38, 4, FormWidth - 46, 32);
+    return frame;
+}
+
+void LoginView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawPixmap(rect(), ArtLibrary::pixmap(QStringLiteral("login_background"), size()));
+}
+
+void LoginView::startLogin()
+{
+    Login();
+}
+
+void LoginView::clearPasswordAndFocus()
+{
+    m_password->clear();
+    m_password->setFocus();
+}
+
+QCoro::Task<> LoginView::Login()
+{
+    if (PlaceholderRule::isMissing(m_account)) {
+        m_account->setFocus();
+        co_return;
+    }
+    if (PlaceholderRule::isMissing(m_password)) {
+        m_password->setFocus();
+        co_return;
+    }
+    QPointer<LoginView> self(this);
+    BusyIndicator busy{m_loginButton, m_defaultButton};
+    const QString account = m_account->text();
+    const QString password = m_password->text();
+    const LoginOutcome outcome = co_await LoginExchange::run(*context().client(), account, password,
+                                                             context().config.clientVersion);
+    if (!self)
+        co_return;
+
+    QWidget* owner = &shell();
+    const QString failed = QStringLiteral("登录失败");
+    switch (outcome.kind) {
+    case LoginOutcome::Kind::Refused:
+        busy.release();
+        ServiceNotices::showRefusedInput(owner);
+        co_return;
+    case LoginOutcome::Kind::WrongVersion:
+        busy.release();
+        MessageBox::show(owner, QStringLiteral("版本不正确，请到官方网站下载最新版本"), MessageBox::Confirm,
+                         QString(), MessageBox::ErrorIcon);
+        co_return;
+    case LoginOutcome::Kind::WrongPassword:
+        busy.release();
+        MessageBox::warn(owner, QStringLiteral("用户名或密码有误,请确认后重新登录"), failed);
+        if (self)
+            clearPasswordAndFocus();
+        co_return;
+    case LoginOutcome::Kind::NetworkFailure:
+        busy.release();
+        MessageBox::warn(owner, ServiceNotices::networkFailureText(), failed);
+        co_return;
+    case LoginOutcome::Kind::Other:
+        busy.release();
+        MessageBox::warn(owner, outcome.text, failed);
+        if (self)
+            clearPasswordAndFocus();
+        co_return;
+    case LoginOutcome::Kind::Success:
+        break;
+    }
+    co_await completeLogin(outcome, account, password);
+}
+
+QCoro::Task<> LoginView::completeLogin(const LoginOutcome& outcome, QString account, QString password)
+{
+    QPointer<LoginView> self(this);
+    Session& s = session();
+    s.UserName = account;
+    if (outcome.fields.text(2) != s.UserName) {
+        // The service answered for another account: stop at once.
+        PlatformActions::instance().endProcess();
+        co_return;
+    }
+    s.LoginPassword = password;
+    s.readLoginReply(outcome.fields);
+    shell().accountHomeView()->setMoodText(outcome.fields.text(34));
+
+    if (outcome.fields.text(33) == QLatin1String("1")) {
+        const QString url = context().config.fileBaseUrl + QStringLiteral("zb_") + s.UserName + QStringLiteral(".a");
+        QByteArray avatar = co_await context().transport()->GetFile(url);
+        if (!self)
+            co_return;
+        session().AvatarImage = avatar;
+    } else {
+        s.AvatarImage = ArtLibrary::bytes(QStringLiteral("default_avatar.gif"));
+    }
+    shell().userCenterPanel()->showAvatar(session().AvatarImage);
+    shell().accountHomeView()->showAvatar(session().AvatarImage);
+
+    const bool personal = session().Level == QStringLiteral("个人普通版") ||
+                          session().Level == QStringLiteral("个人专业版");
+    shell().userCenterPanel()->setServiceContactEnabled(!personal);
+
+    m_loginButton->setEnabled(true);
+    m_defaultButton->setEnabled(true);
+    m_account->clear();
+    m_password->clear();
+    for (QLineEdit* edit : {m_account, m_password}) {
+        if (!edit->hasFocus())
+            PlaceholderRule::of(edit)->restore();
+    }
+
+    session().LoggedIn = true;
+    shell().FillSessionViews();
+    shell().ResetSessionViews(false);
+    shell().showSignedInHome();
+}

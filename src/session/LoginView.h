@@ -1,0 +1,44 @@
+#pragma once
+
+#include "shell/ViewBase.h"
+
+#include <qcoro/qcorotask.h>
+
+class KitButton;
+class KitLink;
+class QFrame;
+class QLineEdit;
+class QPushButton;
+struct LoginOutcome;
+
+// The sign-in view: account and password boxes, the login button and the small default
+// button beside it, and the links to registration and password recovery.
+class LoginView : public ViewBase
+{
+    Q_OBJECT
+public:
+    LoginView(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+
+    QLineEdit* accountEdit() const { return m_account; }
+    QLineEdit* passwordEdit() const { return m_password; }
+    KitButton* loginButton() const { return m_loginButton; }
+    QPushButton* defaultButton() const { return m_defaultButton; }
+
+    QCoro::Task<> Login();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QFrame* framedField(const QString& name, const QString& iconName, int top, QLineEdit** edit);
+    QCoro::Task<> completeLogin(const LoginOutcome& outcome, QString account, QString password);
+    void startLogin();
+    void clearPasswordAndFocus();
+
+    QLineEdit* m_account = nullptr;
+    QLineEdit* m_password = nullptr;
+    KitButton* m_loginButton = nullptr;
+    QPushButton* m_defaultButton = nullptr;
+    KitLink* m_registerLink = nullptr;
+    KitLink* m_recoverLink = nullptr;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+class ServiceClient;
+struct ServiceReply;
+
+// zx.php: account, password. The whole reply is compared with "成功".
+struct LogoutOutcome
+{
+    enum class Kind {
+        Refused,        // a field held the separator; nothing was sent
+        NetworkFailure, // empty reply
+        Success,        // exactly "成功"
+        Other           // any other text, shown as it is
+    };
+    Kind kind = Kind::NetworkFailure;
+    QString text;
+};
+
+class LogoutExchange
+{
+public:
+    static QCoro::Task<LogoutOutcome> run(ServiceClient& client, QString account, QString password);
+    static LogoutOutcome judge(const ServiceReply& reply);
+};

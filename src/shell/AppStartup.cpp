@@ -1,0 +1,32 @@
+#include "shell/AppStartup.h"
+
+#include "session/AppConfig.h"
+#include "session/AppContext.h"
+#include "shell/MainWindow.h"
+#include "shell/SplashWindow.h"
+
+AppStartup::AppStartup() = default;
+
+AppStartup::~AppStartup()
+{
+    delete m_splash;
+}
+
+void AppStartup::start()
+{
+    m_splash = new SplashWindow;
+    m_splash->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_splash, &SplashWindow::timeUp, this, &AppStartup::createMainWindow);
+    m_splash->show();
+}
+
+void AppStartup::createMainWindow()
+{
+    // The start-up values, then every view, created hidden at its place.
+    m_context = std::make_unique<AppContext>(AppConfig::fromEnvironment());
+    m_window = std::make_unique<MainWindow>(*m_context);
+    m_window->show();
+    m_window->showLoginView();
+    if (m_splash)
+        m_splash->close();
+}

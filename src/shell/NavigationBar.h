@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class KitButton;
+
+// The seven navigation items on the main window's header.
+class NavigationBar : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int ItemCount = 7;
+
+    explicit NavigationBar(QWidget* parent = nullptr);
+
+    // Marks item i (1 to 7) selected and the others not.
+    void select(int item);
+    int selected() const { return m_selected; }
+    KitButton* item(int i) const { return m_items.value(i - 1); }
+
+Q_SIGNALS:
+    void itemClicked(int item);
+
+private:
+    QList<KitButton*> m_items;
+    int m_selected = 1;
+};

@@ -1,0 +1,33 @@
+#include "shell/SplashWindow.h"
+
+#include "ui/ArtLibrary.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+SplashWindow::SplashWindow(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("SplashWindow"));
+    setWindowTitle(QStringLiteral("Vardelo"));
+    setFixedSize(WindowSize);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(DelayMs);
+    connect(&m_timer, &QTimer::timeout, this, &SplashWindow::timerFired);
+    m_timer.start();
+}
+
+void SplashWindow::timerFired()
+{
+    m_timer.stop();
+    Q_EMIT timeUp();
+}
+
+void SplashWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawPixmap(rect(), ArtLibrary::pixmap(QStringLiteral("splash"), size()));
+}

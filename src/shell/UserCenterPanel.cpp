@@ -1,0 +1,339 @@
+#include "shell/UserCenterPanel.h"
+
+#include "membership/AccountLevel.h"
+#include "membership/OpenServiceView.h"
+#include "membership/PrivilegesView.h"
+#include "membership/UpgradeView.h"
+#include "protocol/ReplyFields.h"
+#include "session/AppContext.h"
+#include "session/ChangePasswordView.h"
+#include "session/LoginView.h"
+#include "session/LogoutExchange.h"
+#include "session/RefreshExchange.h"
+#include "session/SignInLine.h"
+#include "shell/AvatarPicture.h"
+#include "shell/MainWindow.h"
+#include "shell/SessionViews.h"
+#include "ui/ArtLibrary.h"
+#include "ui/BusyIndicator.h"
+#include "ui/Colours.h"
+#include "ui/Fonts.h"
+#include "ui/KitButton.h"
+#include "ui/KitLabel.h"
+#include "ui/KitPanel.h"
+#include "ui/MessageBox.h"
+#include "ui/PlatformActions.h"
+#include "ui/ServiceNotices.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+// The side buttons' skin lives beside the program; the built-in pictures stand in when
+// a file is missing.
+QPixmap skin(const QString& fileName, const QString& fallback)
+{
+    QPixmap picture(ArtLibrary::skinPath(fileName));
+    if (picture.isNull())
+        picture = ArtLibrary::pixmap(fallback, QSize(175, 50));
+    return picture;
+}
+
+// A disabled side button shows its normal skin faded.
+QPixmap faded(const QPixmap& picture)
+{
+    QPixmap result(picture.size());
+    result.setDevicePixelRatio(picture.devicePixelRatio());
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.setOpacity(0.55);
+    painter.drawPixmap(0, 0, picture);
+    return result;
+}
+
+const QColor DisabledCaption(176, 176, 176);
+
+} // namespace
+
+UserCenterPanel::UserCenterPanel(AppContext& context, MainWindow& shell, QWidget* parent)
+    : ViewBase(context, shell, parent)
+{
+    setObjectName(QStringLiteral("UserCenterPanel"));
+    createColumn();
+    createMenu();
+
+    SessionViews& views = this->shell().sessionViews();
+    views.addFillStep(2, this, [this] { fillSignInButton(); });
+    views.addFillStep(4, this, [this] { fillName(); });
+}
+
+void UserCenterPanel::createColumn()
+{
+    auto* background = new KitPanel(this);
+    background->setObjectName(QStringLiteral("userCenterBackground"));
+    background->setGeometry(0, 0, ColumnWidth, 477);
+    background->setColours(QColor(249, 249, 249), QColor(236, 236, 236));
+    background->setPicture(ArtLibrary::pixmap(QStringLiteral("usercenter_background"), QSize(ColumnWidth, 477)));
+
+    auto* caption = new KitLabel(QStringLiteral("Vardelo - 个人中心"), Fonts::yahei(10), Colours::caption(), this);
+    caption->setObjectName(QStringLiteral("userCenterCaption"));
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setGeometry(0, 10, ColumnWidth, 24);
+
+    m_avatar = new AvatarPicture(this);
+    m_avatar->setObjectName(QStringLiteral("userCenterAvatar"));
+    m_avatar->setGeometry(43, 45, 100, 100);
+    m_avatar->setPictureBytes(ArtLibrary::bytes(QStringLiteral("default_avatar.gif")));
+    connect(m_avatar, &AvatarPicture::clicked, this, &UserCenterPanel::openMenu);
+
+    m_name = new KitLabel(QStringLiteral("zh"), Fonts::yahei(13, true), QColor(64, 64, 64), this);
+    m_name->setObjectName(QStringLiteral("userCenterName"));
+    m_name->setAlignment(Qt::AlignCenter);
+    m_name->setGeometry(0, 154, ColumnWidth, 30);
+
+    auto* note = new KitLabel(QStringLiteral("经检测当前登录环境安全"), Fonts::yahei(12), Colours::caption(), this);
+    note->setObjectName(QStringLiteral("securityNote"));
+    note->setAlignment(Qt::AlignCenter);
+    note->setGeometry(0, 188, ColumnWidth, 28);
+
+    m_signIn = sideButton(QStringLiteral("签 到"), QStringLiteral("signInButton"), 235);
+    m_refresh = sideButton(QStringLiteral("刷 新"), QStringLiteral("refreshButton"), 288);
+    m_tasks = sideButton(QStringLiteral("任 务"), QStringLiteral("tasksButton"), 341);
+    connect(m_signIn, &KitButton::clicked, this, &UserCenterPanel::signInRequested);
+    connect(m_refresh, &KitButton::clicked, this, [this] { Refresh(); });
+    connect(m_tasks, &KitButton::clicked, this, &UserCenterPanel::tasksRequested);
+
+    m_changePassword = pictureButton(QStringLiteral("panel_password"), QStringLiteral("changePasswordButton"), 5);
+    m_level = pictureButton(QStringLiteral("panel_level"), QStringLiteral("levelButton"), 65);
+    m_privileges = pictureButton(QStringLiteral("panel_privileges"), QStringLiteral("privilegesButton"), 125);
+    connect(m_changePassword, &KitButton::clicked, this, &UserCenterPanel::showChangePassword);
+    connect(m_level, &KitButton::clicked, this, &UserCenterPanel::OpenOrUpgrade);
+    connect(m_privileges, &KitButton::clicked, this, &UserCenterPanel::showPrivileges);
+}
+
+KitButton* UserCenterPanel::sideButton(const QString& caption, const QString& name, int top)
+{
+    // Read when the panel is created, like every skin file.
+    static const QString normal = QStringLiteral("btn_highlight1.png");
+    static const QString hover = QStringLiteral("btn_highlight.png");
+    static const QString pressed = QStringLiteral("btn_down.png");
+    auto* button = new KitButton(caption, this);
+    button->setObjectName(name);
+    button->setGeometry(3, top, 175, 50);
+    button->setCaptionFont(Fonts::yahei(15));
+    button->setCaptionColour(Colours::caption());
+    button->setHandCursor(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    const QPixmap normalFace = skin(normal, QStringLiteral("skin_side_normal"));
+    button->setPictures(normalFace, skin(hover, QStringLiteral("skin_side_hover")),
+                        skin(pressed, QStringLiteral("skin_side_pressed")), faded(normalFace));
+    // The caption greys out with the button, whoever disables it.
+    button->installEventFilter(this);
+    return button;
+}
+
+KitButton* UserCenterPanel::pictureButton(const QString& picture, const QString& name, int left)
+{
+    const QSize size(55, 66);
+    auto* button = new KitButton(QString(), this);
+    button->setObjectName(name);
+    button->setGeometry(left, 408, size.width(), size.height());
+    button->setHandCursor(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    const QPixmap hover = ArtLibrary::pixmap(picture + QStringLiteral("_hover"), size);
+    button->setPictures(ArtLibrary::pixmap(picture, size), hover, hover);
+    return button;
+}
+
+bool UserCenterPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange) {
+        if (auto* button = qobject_cast<KitButton*>(watched))
+            button->setCaptionColour(button->isEnabled() ? Colours::caption() : DisabledCaption);
+    }
+    return ViewBase::eventFilter(watched, event);
+}
+
+void UserCenterPanel::createMenu()
+{
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("userCenterMenu"));
+    m_menu->setFont(Fonts::yahei(10));
+    m_menu->setStyleSheet(QStringLiteral(
+        "QMenu { background: #ffffff; border: 1px solid #d8d8d8; padding: 4px 0; }"
+        "QMenu::item { color: #606060; padding: 6px 28px; }"
+        "QMenu::item:selected { background: #0088ff; color: #ffffff; }"
+        "QMenu::item:disabled { color: #c0c0c0; }"
+        "QMenu::separator { height: 1px; background: #ececec; margin: 2px 8px; }"));
+    m_myInfo = m_menu->addAction(QStringLiteral("用户信息"));
+    m_myInfo->setObjectName(QStringLiteral("myInfoAction"));
+    m_menu->addSeparator();
+    m_changeAvatar = m_menu->addAction(QStringLiteral("更换头像"));
+    m_changeAvatar->setObjectName(QStringLiteral("changeAvatarAction"));
+    m_menu->addSeparator();
+    m_serviceContact = m_menu->addAction(QStringLiteral("我的客服"));
+    m_serviceContact->setObjectName(QStringLiteral("serviceContactAction"));
+    m_serviceContact->setEnabled(false);
+    m_menu->addSeparator();
+    m_logout = m_menu->addAction(QStringLiteral("注销登录"));
+    m_logout->setObjectName(QStringLiteral("logoutAction"));
+
+    connect(m_myInfo, &QAction::triggered, this, &UserCenterPanel::ShowMyInfo);
+    connect(m_changeAvatar, &QAction::triggered, this, &UserCenterPanel::changeAvatarRequested);
+    connect(m_serviceContact, &QAction::triggered, this, [this] {
+        if (session().LoggedIn)
+            Q_EMIT serviceContactRequested();
+    });
+    // Queued, so the menu has closed before the confirmation box opens.
+    connect(m_logout, &QAction::triggered, this, [this] { Logout(); }, Qt::QueuedConnection);
+}
+
+void UserCenterPanel::showAvatar(const QByteArray& pictureBytes)
+{
+    m_avatar->setPictureBytes(pictureBytes);
+}
+
+void UserCenterPanel::setServiceContactEnabled(bool enabled)
+{
+    m_serviceContact->setEnabled(enabled);
+}
+
+void UserCenterPanel::openMenu()
+{
+    if (!session().LoggedIn)
+        return;
+    m_menu->popup(m_avatar->mapToGlobal(QPoint(0, m_avatar->height())));
+}
+
+void UserCenterPanel::fillSignInButton()
+{
+    Session& s = session();
+    const SignInLine line = SignInLine::of(s);
+    s.SignInAmount = line.amount;
+    m_signIn->setEnabled(line.canClaim);
+}
+
+void UserCenterPanel::fillName()
+{
+    m_name->setText(session().UserName);
+}
+
+void UserCenterPanel::ShowMyInfo()
+{
+    const Session& s = session();
+    const QString phone = s.Phone.left(qMax<qsizetype>(0, s.Phone.size() - 2));
+    const QString text = QStringLiteral("姓名：") + s.RealName + QStringLiteral("\r\n\r\n手机：") + phone +
+                         QStringLiteral("**\r\n\r\n银行：") + s.BankName + QStringLiteral("\r\n\r\n卡号：") +
+                         s.BankCardNumber + QStringLiteral("\r\n");
+    MessageBox::show(&shell(), text, MessageBox::Confirm, QStringLiteral("我的信息"), MessageBox::NoIcon);
+}
+
+QCoro::Task<> UserCenterPanel::Refresh()
+{
+    if (!session().LoggedIn)
+        co_return;
+    QPointer<UserCenterPanel> self(this);
+    BusyIndicator busy{m_refresh};
+    const QString account = session().UserName;
+    const RefreshOutcome outcome =
+        co_await RefreshExchange::run(*context().client(), account, session().LoginPassword);
+    if (!self)
+        co_return;
+    // Signed out (or in again) meanwhile: the answer belongs to a session that is gone.
+    if (!session().LoggedIn || session().UserName != account)
+        co_return;
+
+    switch (outcome.kind) {
+    case RefreshOutcome::Kind::Refused:
+        busy.release();
+        ServiceNotices::showRefusedInput(&shell());
+        co_return;
+    case RefreshOutcome::Kind::NetworkFailure:
+        MessageBox::warn(&shell(), ServiceNotices::networkFailureText());
+        co_return;
+    case RefreshOutcome::Kind::OtherAccount:
+        // The service answered for another account: stop at once.
+        PlatformActions::instance().endProcess();
+        co_return;
+    case RefreshOutcome::Kind::Success:
+        session().readRefreshReply(outcome.fields);
+        shell().FillSessionViews();
+        co_return;
+    case RefreshOutcome::Kind::Ignored:
+        co_return;
+    }
+}
+
+QCoro::Task<> UserCenterPanel::Logout()
+{
+    if (!session().LoggedIn)
+        co_return;
+    const int answer = MessageBox::show(&shell(), QStringLiteral("确定注销当前登录账户吗？"), MessageBox::CancelConfirm,
+                                        QStringLiteral("注销登录"), MessageBox::QuestionIcon);
+    if (answer != MessageBox::Confirmed)
+        co_return;
+    QPointer<UserCenterPanel> self(this);
+    const LogoutOutcome outcome =
+        co_await LogoutExchange::run(*context().client(), session().UserName, session().LoginPassword);
+    if (!self)
+        co_return;
+
+    m_avatar->setEnabled(false);
+    switch (outcome.kind) {
+    case LogoutOutcome::Kind::Refused:
+        ServiceNotices::showRefusedInput(&shell());
+        break;
+    case LogoutOutcome::Kind::NetworkFailure:
+        MessageBox::warn(&shell(), ServiceNotices::networkFailureText());
+        break;
+    case LogoutOutcome::Kind::Other:
+        MessageBox::warn(&shell(), outcome.text);
+        break;
+    case LogoutOutcome::Kind::Success:
+        session().LoggedIn = false;
+        shell().showLoginView();
+        shell().loginView()->defaultButton()->setFocus();
+        m_avatar->setEnabled(true);
+        session().signOut();
+        setServiceContactEnabled(false);
+        shell().ResetSessionViews(true);
+        co_return;
+    }
+    m_avatar->setEnabled(true);
+}
+
+void UserCenterPanel::OpenOrUpgrade()
+{
+    if (!session().LoggedIn)
+        return;
+    switch (AccountLevel::upgradeRoute(session().Level)) {
+    case AccountLevel::UpgradeRoute::Highest:
+        m_level->setEnabled(false);
+        MessageBox::inform(&shell(), QStringLiteral("您已经为最高级别,享受系统的所有功能与最高特权服务"));
+        m_level->setEnabled(true);
+        return;
+    case AccountLevel::UpgradeRoute::OpenService:
+        shell().panelPlace().show(shell().openServiceView());
+        return;
+    case AccountLevel::UpgradeRoute::Upgrade:
+        shell().panelPlace().show(shell().upgradeView());
+        return;
+    }
+}
+
+void UserCenterPanel::showChangePassword()
+{
+    if (session().LoggedIn)
+        shell().panelPlace().show(shell().changePasswordView());
+}
+
+void UserCenterPanel::showPrivileges()
+{
+    if (session().LoggedIn)
+        shell().panelPlace().show(shell().privilegesView());
+}

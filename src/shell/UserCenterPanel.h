@@ -1,0 +1,89 @@
+#pragma once
+
+#include "shell/ViewBase.h"
+
+#include <qcoro/qcorotask.h>
+
+class AvatarPicture;
+class KitButton;
+class KitLabel;
+class QAction;
+class QMenu;
+
+// The user-centre panel: on the left column the avatar with its menu, the account name,
+// the sign-in, refresh and tasks buttons and the three picture buttons; the panel views
+// (funds summary, privileges, opening, upgrade, password change) share its right part.
+class UserCenterPanel : public ViewBase
+{
+    Q_OBJECT
+public:
+    static constexpr int ColumnWidth = 180;
+
+    UserCenterPanel(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+
+    // The avatar picture, drawn on the panel's light background.
+    void showAvatar(const QByteArray& pictureBytes);
+    // The menu entry "我的客服".
+    void setServiceContactEnabled(bool enabled);
+
+    AvatarPicture* avatar() const { return m_avatar; }
+    KitLabel* nameLabel() const { return m_name; }
+    KitButton* signInButton() const { return m_signIn; }
+    KitButton* refreshButton() const { return m_refresh; }
+    KitButton* tasksButton() const { return m_tasks; }
+    KitButton* changePasswordButton() const { return m_changePassword; }
+    KitButton* levelButton() const { return m_level; }
+    KitButton* privilegesButton() const { return m_privileges; }
+    QMenu* menu() const { return m_menu; }
+    QAction* myInfoAction() const { return m_myInfo; }
+    QAction* changeAvatarAction() const { return m_changeAvatar; }
+    QAction* serviceContactAction() const { return m_serviceContact; }
+    QAction* logoutAction() const { return m_logout; }
+
+    // The avatar's menu, opened below the avatar (signed in only).
+    void openMenu();
+    // "用户信息".
+    void ShowMyInfo();
+    // "刷 新": the account's figures from the service.
+    QCoro::Task<> Refresh();
+    // "注销登录".
+    QCoro::Task<> Logout();
+    // The level button (and the funds summary's "点击升级"): opening for the lowest level,
+    // upgrade for the others, a notice for the highest.
+    void OpenOrUpgrade();
+    // The change-password and privileges buttons.
+    void showChangePassword();
+    void showPrivileges();
+
+Q_SIGNALS:
+    // Entries whose windows belong to other features; those features connect here.
+    void signInRequested();       // "签 到"
+    void tasksRequested();        // "任 务"
+    void changeAvatarRequested(); // "更换头像"
+    void serviceContactRequested(); // "我的客服", signed in only
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createColumn();
+    void createMenu();
+    KitButton* sideButton(const QString& caption, const QString& name, int top);
+    KitButton* pictureButton(const QString& picture, const QString& name, int left);
+    void fillSignInButton();
+    void fillName();
+
+    AvatarPicture* m_avatar = nullptr;
+    KitLabel* m_name = nullptr;
+    KitButton* m_signIn = nullptr;
+    KitButton* m_refresh = nullptr;
+    KitButton* m_tasks = nullptr;
+    KitButton* m_changePassword = nullptr;
+    KitButton* m_level = nullptr;
+    KitButton* m_privileges = nullptr;
+    QMenu* m_menu = nullptr;
+    QAction* m_myInfo = nullptr;
+    QAction* m_changeAvatar = nullptr;
+    QAction* m_serviceContact = nullptr;
+    QAction* m_logout = nullptr;
+};

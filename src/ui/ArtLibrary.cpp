@@ -1,0 +1,116 @@
+#include "ArtLibrary.h"
+
+#include "VardeloArt.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace {
+
+bool hasSuffix(const QString& name)
+{
+    return !QFileInfo(name).suffix().isEmpty();
+}
+
+qreal screenRatio()
+{
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+}
+
+QPixmap renderSvg(const QString& path, QSize size, qreal ratio)
+{
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid())
+        return {};
+    if (size.isEmpty())
+        size = renderer.defaultSize();
+    if (size.isEmpty())
+        return {};
+
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(image.size())));
+    }
+    image.setDevicePixelRatio(ratio);
+    return QPixmap::fromImage(std::move(image));
+}
+
+QPixmap loadBitmap(const QString& path, QSize size, qreal ratio)
+{
+    QImage image(path);
+    if (image.isNull())
+        return {};
+    if (!size.isEmpty() && image.size() != size * ratio)
+        image = image.scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    else if (size.isEmpty())
+        ratio = 1.0;
+    image.setDevicePixelRatio(ratio);
+    return QPixmap::fromImage(std::move(image));
+}
+
+} // namespace
+
+QString ArtLibrary::resourcePath(const QString& name)
+{
+    vardeloInitArt();
+    return hasSuffix(name) ? QStringLiteral(":/art/") + name : QStringLiteral(":/art/") + name + QStringLiteral(".svg");
+}
+
+QPixmap ArtLibrary::pixmap(const QString& name, QSize size)
+{
+    static QHash<QString, QPixmap> cache;
+
+    const qreal ratio = screenRatio();
+    const QString key = QStringLiteral("%1|%2x%3|%4").arg(name).arg(size.width()).arg(size.height()).arg(ratio);
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return found.value();
+
+    const QString path = resourcePath(name);
+    if (!QFile::exists(path))
+        return {};
+    const QPixmap result = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) ? renderSvg(path, size, ratio)
+                                                                                     : loadBitmap(path, size, ratio);
+    if (!result.isNull())
+        cache.insert(key, result);
+    return result;
+}
+
+QIcon ArtLibrary::icon(const QString& name)
+{
+    static QHash<QString, QIcon> cache;
+
+    const auto found = cache.constFind(name);
+    if (found != cache.constEnd())
+        return found.value();
+
+    const QString path = resourcePath(name);
+    if (!QFile::exists(path))
+        return {};
+    const QIcon result(path);
+    cache.insert(name, result);
+    return result;
+}
+
+QByteArray ArtLibrary::bytes(const QString& resourceFileName)
+{
+    QFile file(resourcePath(resourceFileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QString ArtLibrary::skinPath(const QString& fileName)
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName;
+}

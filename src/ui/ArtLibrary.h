@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIcon>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+// The client's built-in pictures.
+//
+// Pictures are SVG resources under ":/art/" named by their base name ("splash",
+// "nav_user", "button_login_hover"); pixmap() renders one at the size asked for,
+// or at its own size, sharp on high-density screens. A name with a suffix
+// ("default_avatar.gif") names a bitmap resource instead. bytes() hands out a
+// resource file unchanged (the GIF default avatar, whose bytes the session keeps).
+// skinPath() finds the skin files that live in the program's folder.
+//
+// Results are cached; use from the user-interface thread.
+class ArtLibrary
+{
+public:
+    static QPixmap pixmap(const QString& name, QSize size = {});
+    static QIcon icon(const QString& name);
+    static QByteArray bytes(const QString& resourceFileName);
+    static QString skinPath(const QString& fileName);
+
+    // ":/art/<name>.svg" for a base name, ":/art/<name>" for a name with a suffix.
+    static QString resourcePath(const QString& name);
+};

@@ -1,0 +1,124 @@
+#include "ui/KitButton.h"
+
+#include "ui/Colours.h"
+#include "ui/Fonts.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+KitButton::KitButton(const QString& caption, QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setText(caption);
+    setFont(Fonts::yahei(12));
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void KitButton::setCaptionFont(const QFont& font)
+{
+    setFont(font);
+    update();
+}
+
+void KitButton::setCaptionColour(const QColor& colour)
+{
+    m_captionColour = colour;
+    update();
+}
+
+void KitButton::setPictures(const QPixmap& normal, const QPixmap& hover, const QPixmap& pressed,
+                            const QPixmap& disabled)
+{
+    m_normal = normal;
+    m_hover = hover.isNull() ? normal : hover;
+    m_pressed = pressed.isNull() ? m_hover : pressed;
+    m_disabled = disabled;
+    update();
+}
+
+void KitButton::setHandCursor(bool on)
+{
+    setCursor(on ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void KitButton::setSelected(bool selected)
+{
+    m_selected = selected;
+    update();
+}
+
+void KitButton::setIconPicture(const QPixmap& icon)
+{
+    m_icon = icon;
+    update();
+}
+
+QSize KitButton::sizeHint() const
+{
+    if (!m_normal.isNull())
+        return m_normal.deviceIndependentSize().toSize();
+    return QSize(fontMetrics().horizontalAdvance(text()) + 24, fontMetrics().height() + 12);
+}
+
+void KitButton::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void KitButton::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void KitButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const bool down = isDown() || m_selected;
+    QPixmap face = m_normal;
+    if (!isEnabled() && !m_disabled.isNull())
+        face = m_disabled;
+    else if (down && isEnabled())
+        face = m_pressed;
+    else if (m_hovered && isEnabled())
+        face = m_hover;
+
+    if (!face.isNull()) {
+        painter.drawPixmap(rect(), face);
+    } else if (m_icon.isNull()) {
+        QColor fill = Colours::highlight();
+        if (!isEnabled())
+            fill = QColor(190, 190, 190);
+        else if (down)
+            fill = fill.darker(120);
+        else if (m_hovered)
+            fill = fill.lighter(112);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        painter.fillPath(path, fill);
+    } else if (down || m_hovered) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+        painter.fillPath(path, QColor(255, 255, 255, down ? 70 : 40));
+    }
+
+    painter.setFont(font());
+    QColor captionColour = m_captionColour;
+    if (!isEnabled() && face.isNull())
+        captionColour = QColor(245, 245, 245);
+    painter.setPen(captionColour);
+    if (m_icon.isNull()) {
+        painter.drawText(rect(), Qt::AlignCenter, text());
+        return;
+    }
+    const QSize iconSize = m_icon.deviceIndependentSize().toSize();
+    const int captionHeight = fontMetrics().height();
+    const int top = (height() - iconSize.height() - captionHeight - 4) / 2;
+    painter.drawPixmap(QRect(QPoint((width() - iconSize.width()) / 2, top), iconSize), m_icon);
+    painter.drawText(QRect(0, top + iconSize.height() + 4, width(), captionHeight), Qt::AlignCenter, text());
+}

@@ -1,0 +1,90 @@
+#include "ui/MessageBox.h"
+
+#include "ui/MessageBoxHook.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVector>
+
+namespace {
+
+struct ButtonSpec
+{
+    const char* caption;
+    int result;
+};
+
+QVector<ButtonSpec> buttonsOf(int set)
+{
+    switch (set) {
+    case MessageBox::CancelConfirm:
+        return {{"取消", MessageBox::Cancelled}, {"确认", MessageBox::Confirmed}};
+    case MessageBox::IgnoreRetryAbort:
+        return {{"忽略", MessageBox::Ignored}, {"重试", MessageBox::Retried}, {"放弃", MessageBox::Aborted}};
+    case MessageBox::CancelNoYes:
+        return {{"取消", MessageBox::Cancelled}, {"否(&N)", MessageBox::No}, {"是(&Y)", MessageBox::Yes}};
+    case MessageBox::NoYes:
+        return {{"否(&N)", MessageBox::No}, {"是(&Y)", MessageBox::Yes}};
+    case MessageBox::CancelRetry:
+        return {{"取消", MessageBox::Cancelled}, {"重试", MessageBox::Retried}};
+    default:
+        return {{"确认", MessageBox::Confirmed}};
+    }
+}
+
+QMessageBox::Icon standardIcon(MessageBox::Icon icon)
+{
+    switch (icon) {
+    case MessageBox::ErrorIcon:
+        return QMessageBox::Critical;
+    case MessageBox::QuestionIcon:
+        return QMessageBox::Question;
+    case MessageBox::WarningIcon:
+        return QMessageBox::Warning;
+    case MessageBox::InformationIcon:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+int MessageBox::show(QWidget* owner, const QString& text, int buttons, const QString& title,
+                     Icon icon, int defaultButton)
+{
+    const QString caption = title.isEmpty() ? defaultTitle() : title;
+    const QVector<ButtonSpec> specs = buttonsOf(buttons);
+    if (MessageBoxHook::enabled()) {
+        const int fallback = defaultButton >= 0 ? defaultButton : specs.constLast().result;
+        return MessageBoxHook::intercept({false, owner, text, caption, icon, buttons}, fallback);
+    }
+
+    QMessageBox box(owner);
+    box.setWindowTitle(caption);
+    box.setText(text);
+    box.setIcon(standardIcon(icon));
+    if (icon == UserIcon)
+        box.setIconPixmap(QApplication::windowIcon().pixmap(32, 32));
+    QVector<QPair<QAbstractButton*, int>> made;
+    for (const ButtonSpec& spec : specs) {
+        QPushButton* button = box.addButton(QString::fromUtf8(spec.caption), QMessageBox::ActionRole);
+        made.append({button, spec.result});
+        if (spec.result == defaultButton)
+            box.setDefaultButton(button);
+    }
+    if (icon != NoIcon)
+        QApplication::beep();
+    box.exec();
+    for (const auto& [button, result] : made) {
+        if (box.clickedButton() == button)
+            return result;
+    }
+    // Closed with the window's close box or Escape: the cancelling answer.
+    for (const ButtonSpec& spec : specs) {
+        if (spec.result == Cancelled || spec.result == No)
+            return spec.result;
+    }
+    return specs.constFirst().result;
+}

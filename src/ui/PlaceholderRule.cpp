@@ -1,0 +1,116 @@
+#include "ui/PlaceholderRule.h"
+
+#include "ui/Colours.h"
+#include "ui/PasswordMaskStyle.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPalette>
+
+namespace {
+
+const char* RuleProperty = "vardeloPlaceholderRule";
+
+} // namespace
+
+PlaceholderRule::PlaceholderRule(QLineEdit* edit, const QString& placeholder,
+                                 const QColor& focusedColour, bool password, QWidget* frame)
+    : QObject(edit)
+    , m_edit(edit)
+    , m_placeholder(placeholder)
+    , m_focusedColour(focusedColour)
+    , m_password(password)
+    , m_frame(frame)
+{
+    edit->setProperty(RuleProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Base, Colours::disabledFill());
+    edit->setPalette(palette);
+    edit->installEventFilter(this);
+    if (edit->hasFocus())
+        focusIn();
+    else
+        restore();
+}
+
+PlaceholderRule* PlaceholderRule::of(const QLineEdit* edit)
+{
+    if (!edit)
+        return nullptr;
+    return qobject_cast<PlaceholderRule*>(edit->property(RuleProperty).value<QObject*>());
+}
+
+bool PlaceholderRule::isMissing(const QLineEdit* edit)
+{
+    if (const PlaceholderRule* rule = of(edit))
+        return rule->isMissing();
+    return !edit || edit->text().isEmpty();
+}
+
+bool PlaceholderRule::isMissing() const
+{
+    return !m_edit || m_edit->text().isEmpty() || m_edit->text() == m_placeholder;
+}
+
+void PlaceholderRule::restore()
+{
+    if (!m_edit)
+        return;
+    if (m_password)
+        m_edit->setEchoMode(QLineEdit::Normal);
+    m_edit->setText(m_placeholder);
+    setTextColour(Colours::placeholder());
+    paintFrame(false);
+}
+
+void PlaceholderRule::setMaskCharacter(QChar mask)
+{
+    if (m_edit)
+        PasswordMaskStyle::apply(m_edit, mask);
+}
+
+bool PlaceholderRule::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit) {
+        if (event->type() == QEvent::FocusIn)
+            focusIn();
+        else if (event->type() == QEvent::FocusOut)
+            focusOut();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PlaceholderRule::focusIn()
+{
+    if (m_edit->text() == m_placeholder)
+        m_edit->clear();
+    setTextColour(m_focusedColour);
+    if (m_password)
+        m_edit->setEchoMode(QLineEdit::Password);
+    paintFrame(true);
+}
+
+void PlaceholderRule::focusOut()
+{
+    if (m_edit->text().isEmpty())
+        restore();
+    else
+        paintFrame(false);
+}
+
+void PlaceholderRule::setTextColour(const QColor& colour)
+{
+    QPalette palette = m_edit->palette();
+    palette.setColor(QPalette::Active, QPalette::Text, colour);
+    palette.setColor(QPalette::Inactive, QPalette::Text, colour);
+    m_edit->setPalette(palette);
+}
+
+void PlaceholderRule::paintFrame(bool focused)
+{
+    if (!m_frame)
+        return;
+    const QColor colour = focused ? Colours::focusFrame() : Colours::placeholder();
+    m_frame->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; background: white; }")
+                               .arg(m_frame->objectName(), colour.name()));
+}

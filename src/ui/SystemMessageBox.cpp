@@ -1,0 +1,49 @@
+#include "ui/SystemMessageBox.h"
+
+#include "ui/MessageBoxHook.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+int SystemMessageBox::show(QWidget* owner, const QString& text, const QString& title, int flags)
+{
+    const int buttonBits = flags & 0xf;
+    const int iconBits = flags & 0xf0;
+    const QString caption = title.isEmpty() ? QApplication::applicationDisplayName() : title;
+    if (MessageBoxHook::enabled()) {
+        const int fallback = buttonBits == YesNo ? YesResult : OkResult;
+        return MessageBoxHook::intercept({true, owner, text, caption, iconBits, buttonBits}, fallback);
+    }
+
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    if (buttonBits == OkCancel)
+        buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    else if (buttonBits == YesNo)
+        buttons = QMessageBox::Yes | QMessageBox::No;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    if (iconBits == IconError)
+        icon = QMessageBox::Critical;
+    else if (iconBits == IconQuestion)
+        icon = QMessageBox::Question;
+    else if (iconBits == IconWarning)
+        icon = QMessageBox::Warning;
+    else if (iconBits == IconInformation)
+        icon = QMessageBox::Information;
+    QMessageBox box(icon, caption, text, buttons, owner);
+    if (iconBits == IconUser)
+        box.setIconPixmap(QApplication::windowIcon().pixmap(32, 32));
+    if (iconBits != 0)
+        QApplication::beep();
+    switch (box.exec()) {
+    case QMessageBox::Cancel:
+        return CancelResult;
+    case QMessageBox::Yes:
+        return YesResult;
+    case QMessageBox::No:
+        return NoResult;
+    case QMessageBox::Ok:
+        return OkResult;
+    default:
+        return buttonBits == YesNo ? NoResult : (buttonBits == OkCancel ? CancelResult : OkResult);
+    }
+}

@@ -1,0 +1,42 @@
+#include "ShellHarness.h"
+
+#include "ui/MessageBoxHook.h"
+
+ShellHarness::ShellHarness(const QString& serviceBaseUrl, const QString& fileBaseUrl,
+                           const QString& outsideOrigin)
+{
+    MessageBoxHook::enable(true);
+    MessageBoxHook::clear();
+    AppConfig config;
+    config.serviceBaseUrl = serviceBaseUrl;
+    config.fileBaseUrl = fileBaseUrl.isEmpty() ? serviceBaseUrl : fileBaseUrl;
+    const QString outside = outsideOrigin.isEmpty() ? QStringLiteral("http://127.0.0.1:9") : outsideOrigin;
+    config.mobileInfoOrigin = outside;
+    config.qqPortraitOrigin = outside;
+    config.idInfoOrigin = outside;
+    config.siteOrigin = outside;
+    config.toolsOrigin = outside;
+    m_context = std::make_unique<AppContext>(config);
+    m_window = std::make_unique<MainWindow>(*m_context);
+    m_window->show();
+    m_window->showLoginView();
+}
+
+ShellHarness::~ShellHarness()
+{
+    m_window.reset();
+    m_context.reset();
+    MessageBoxHook::clear();
+}
+
+void ShellHarness::signInLocally(const QString& userName, const QString& level)
+{
+    Session& s = m_context->session;
+    s.UserName = userName;
+    s.LoginPassword = QStringLiteral("pass1234");
+    s.Level = level;
+    s.LoggedIn = true;
+    m_window->FillSessionViews();
+    m_window->ResetSessionViews(false);
+    m_window->showSignedInHome();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "TestPlatform.h"
+
+#include "session/AppContext.h"
+#include "shell/MainWindow.h"
+
+#include <memory>
+
+// A whole main window on a real context, for view tests: message boxes are recorded and
+// answered by MessageBoxHook, platform actions by TestPlatform. The service and file
+// addresses point wherever the test says (a loopback fixture or the demo service).
+class ShellHarness
+{
+public:
+    explicit ShellHarness(const QString& serviceBaseUrl, const QString& fileBaseUrl = QString(),
+                          const QString& outsideOrigin = QString());
+    ~ShellHarness();
+
+    AppContext& context() { return *m_context; }
+    Session& session() { return m_context->session; }
+    MainWindow& window() { return *m_window; }
+    TestPlatform& platform() { return m_platform; }
+
+    // Marks the session signed in with the given level and runs the session switch,
+    // without an exchange (for views that only need a signed-in state).
+    void signInLocally(const QString& userName = QStringLiteral("demo2"),
+                       const QString& level = QStringLiteral("个人专业版"));
+
+private:
+    TestPlatform m_platform;
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<MainWindow> m_window;
+};

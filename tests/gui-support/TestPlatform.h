@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui/PlatformActions.h"
+
+#include <QStringList>
+
+#include <optional>
+
+// A platform for tests: records what the views asked of it and answers from a script.
+// Installed on construction, removed on destruction.
+class TestPlatform : public PlatformActions
+{
+public:
+    TestPlatform();
+    ~TestPlatform() override;
+
+    int endProcessCalls = 0;
+    QStringList openedAddresses;
+    QString clipboard;
+    QDateTime clock = QDateTime(QDate(2026, 12, 13), QTime(10, 0));
+    QString nextFileName;
+    QList<std::optional<QString>> inputAnswers; // taken in order; empty list: cancelled
+    QStringList inputInitials;                  // the initial text of every input box
+
+    void endProcess() override { ++endProcessCalls; }
+    void openAddress(const QString& url) override { openedAddresses.append(url); }
+    void setClipboardText(const QString& text) override { clipboard = text; }
+    QDateTime now() const override { return clock; }
+    QString openFileName(QWidget*, const QString&, const QString&) override { return nextFileName; }
+    std::optional<QString> inputText(QWidget*, const QString&, const QString&, const QString& initial) override;
+};

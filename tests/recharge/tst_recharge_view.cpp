@@ -1,0 +1,689 @@
+// The recharge view: the strip, the five pages as created, the choices of values and
+// what they ask the service, each page's price reply table, replies that arrive for a
+// choice the page no longer shows, and the sign-in switch.
+#include "RechargeBench.h"
+
+#include "recharge/DataPage.h"
+#include "recharge/FaceValueTile.h"
+#include "recharge/FuelPage.h"
+#include "recharge/GameRechargeView.h"
+#include "recharge/LandlinePage.h"
+#include "recharge/MobilePage.h"
+#include "recharge/RechargeStrip.h"
+#include "recharge/RechargeStripEntry.h"
+#include "recharge/RechargeView.h"
+#include "recharge/TencentPage.h"
+#include "shell/MainWindow.h"
+#include "ui/Colours.h"
+#include "ui/KitButton.h"
+#include "ui/KitLabel.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageBoxHook.h"
+#include "ui/PlaceholderRule.h"
+#include "ui/ServiceNotices.h"
+#include "ui/SystemMessageBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+const QByteArray PriceScript = "/chaxunjinhuojia.php";
+
+void press(FaceValueTile* tile)
+{
+    QVERIFY(tile);
+    QTest::mouseClick(tile, Qt::LeftButton);
+}
+
+QStringList captionsOf(const QList<FaceValueTile*>& tiles)
+{
+    QStringList captions;
+    for (FaceValueTile* tile : tiles)
+        captions.append(tile->caption());
+    return captions;
+}
+
+QList<FaceValueTile*> selectedTiles(const RechargePage* page)
+{
+    QList<FaceValueTile*> selected;
+    for (FaceValueTile* tile : page->tiles()) {
+        if (tile->isSelected())
+            selected.append(tile);
+    }
+    return selected;
+}
+
+} // namespace
+
+class RechargeViewTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void strip();
+    void pagesAsCreated();
+    void signInSwitch();
+    void dataTileValues_data();
+    void dataTileValues();
+    void smallValues();
+    void tileSignedOut();
+    void mobileLookupNeedsCheckedNumber();
+    void qCoinCount_data();
+    void qCoinCount();
+    void productCodes_data();
+    void productCodes();
+    void tencentReset_data();
+    void tencentReset();
+    void fuelCompanySwitch();
+    void landlinePlaceholder();
+    void landlineOptions();
+    void landlineNumberEditForgetsPrice();
+    void priceReplies_data();
+    void priceReplies();
+    void staleReplyIgnored_data();
+    void staleReplyIgnored();
+
+private:
+    // Prepares page 1 to 5 so that a trigger sends a lookup, then gives the page a
+    // previous price: "PREV", known, submit button enabled.
+    void prepare(int page);
+    // What starts the page's price lookup.
+    void trigger(int page);
+
+    std::unique_ptr<RechargeBench> m_bench;
+    RechargeView* m_view = nullptr;
+};
+
+void RechargeViewTest::init()
+{
+    m_bench = std::make_unique<RechargeBench>();
+    QVERIFY(m_bench->ready());
+    m_view = m_bench->view();
+}
+
+void RechargeViewTest::cleanup()
+{
+    m_bench.reset();
+}
+
+void RechargeViewTest::strip()
+{
+    m_bench->signIn();
+    RechargeStrip* strip = m_view->strip();
+    QCOMPARE(strip->size(), QSize(156, 477));
+    const QStringList captions{"手机充值", "流量直充", "腾讯系列直充", "加油卡充值", "固话/宽带充值", "游戏充值"};
+    for (int i = 1; i <= 6; ++i) {
+        RechargeStripEntry* entry = strip->entry(i);
+        QCOMPARE(entry->text(), captions.at(i - 1));
+        QCOMPARE(entry->size(), QSize(154, 50));
+        QCOMPARE(entry->geometry().top(), (i - 1) * 50);
+        QCOMPARE(entry->font().pointSize(), i == 1 ? 16 : 15);
+        QCOMPARE(entry->isSelected(), i == 1);
+        QCOMPARE(entry->captionColour(), i == 1 ? Colours::highlight() : Colours::caption());
+    }
+    const QStringList titles{"手机充值", "流量充值", "腾讯充值", "加油卡充值", "固话宽带充值"};
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(m_view->pageArea()->tabText(i), titles.at(i));
+
+    GameRechargeView* game = m_bench->shell().window().gameRechargeView();
+    QTest::mouseClick(strip->entry(4), Qt::LeftButton);
+    QCOMPARE(m_view->pageArea()->currentWidget(), static_cast<QWidget*>(m_view->fuelPage()));
+    QVERIFY(strip->entry(4)->isSelected() && !strip->entry(1)->isSelected());
+    QCOMPARE(strip->entry(4)->captionColour(), Colours::highlight());
+    QCOMPARE(strip->entry(1)->captionColour(), Colours::caption());
+    QCOMPARE(strip->entry(1)->font().pointSize(), 16);
+    QVERIFY(!game->isVisible());
+    QTest::mouseClick(strip->entry(6), Qt::LeftButton);
+    QVERIFY(game->isVisible());
+    QCOMPARE(game->geometry(), QRect(158, 0, 717, 477));
+    m_view->SelectPage(2);
+    QVERIFY(!game->isVisible());
+    QCOMPARE(m_view->pageArea()->currentWidget(), static_cast<QWidget*>(m_view->dataPage()));
+
+    // Choosing a page takes the focus off the edit fields, so their placeholders return.
+    m_view->SelectPage(1);
+    QLineEdit* number = m_view->mobilePage()->numberEdit();
+    number->setFocus();
+    QTRY_VERIFY(number->hasFocus());
+    QVERIFY(number->text().isEmpty());
+    m_view->SelectPage(1);
+    QVERIFY(!number->hasFocus());
+    QCOMPARE(number->text(), QStringLiteral("支持移动/联通/电信"));
+}
+
+void RechargeViewTest::pagesAsCreated()
+{
+    MobilePage* mobile = m_view->mobilePage();
+    QCOMPARE(mobile->numberEdit()->text(), QStringLiteral("支持移动/联通/电信"));
+    QCOMPARE(PlaceholderRule::of(mobile->numberEdit())->placeholder(), QStringLiteral("支持移动/联通/电信"));
+    QCOMPARE(captionsOf(mobile->tiles()),
+             (QStringList{"10元", "20元", "30元", "50元", "100元", "200元", "300元", "500元"}));
+    QStringList small;
+    for (int i = 0; i < mobile->smallValueList()->count(); ++i)
+        small.append(mobile->smallValueList()->itemText(i));
+    QCOMPARE(small, (QStringList{"1元", "2元", "3元", "5元"}));
+    QCOMPARE(mobile->smallValueList()->currentIndex(), -1);
+    QCOMPARE(mobile->priceLine()->text(), QStringLiteral("96.50-100.00元"));
+    QVERIFY(mobile->carrierLine()->text().isEmpty());
+    QCOMPARE(mobile->carrierLine()->size(), QSize(439, 32));
+
+    DataPage* data = m_view->dataPage();
+    QCOMPARE(data->numberEdit()->text(), QStringLiteral("支持移动/联通/电信 全国流量"));
+    QCOMPARE(captionsOf(data->tiles()),
+             (QStringList{"10M", "20M", "30M", "50M", "100M", "200M", "500M", "1G", "2G"}));
+    QCOMPARE(data->priceLine()->text(), QStringLiteral("8.6-9.7元"));
+
+    TencentPage* tencent = m_view->tencentPage();
+    QCOMPARE(tencent->qqEdit()->text(), QStringLiteral("请输入腾讯QQ号码"));
+    QCOMPARE(tencent->countEdit()->text(), QStringLiteral("充值数量"));
+    QVERIFY(tencent->qCoinBox()->isChecked() && !tencent->productBox()->isChecked());
+    QCOMPARE(tencent->qCoinBox()->text(), QStringLiteral("Q币充值："));
+    QCOMPARE(tencent->productBox()->text(), QStringLiteral("业务充值："));
+    QCOMPARE(tencent->productList()->count(), 9);
+    QCOMPARE(tencent->productList()->currentIndex(), 0);
+    QCOMPARE(tencent->productList()->currentText(), QStringLiteral("QQ会员10元直充"));
+    QVERIFY(!tencent->productList()->isEnabled() && !tencent->monthsEdit()->isEnabled());
+    QCOMPARE(tencent->monthsEdit()->text(), QStringLiteral("1"));
+    QCOMPARE(tencent->priceLine()->text(), QStringLiteral("--"));
+    QCOMPARE(tencent->queryPriceButton()->size(), QSize(72, 92));
+    QVERIFY(!tencent->queryPriceButton()->isEnabled());
+    QCOMPARE(tencent->nicknameButton()->text(), QStringLiteral("查询昵称"));
+    QCOMPARE(tencent->nicknameLine()->size(), QSize(162, 32));
+
+    FuelPage* fuel = m_view->fuelPage();
+    QCOMPARE(fuel->cardEdit()->text(), QStringLiteral("支持中国石化/中国石油"));
+    QCOMPARE(fuel->phoneEdit()->text(), QStringLiteral("输入持卡人手机号"));
+    QVERIFY(fuel->petroChinaButton()->isChecked() && !fuel->sinopecButton()->isChecked());
+    QCOMPARE(captionsOf(fuel->tiles()), (QStringList{"50元", "100元", "200元", "500元", "1000元"}));
+    QVERIFY(fuel->tileOf(QStringLiteral("1000"))->isHidden());
+    QCOMPARE(fuel->priceLine()->text(), QStringLiteral("496.5-500元"));
+    QCOMPARE(fuel->notice()->text(), FuelPage::noticeText());
+    QVERIFY(FuelPage::noticeText().startsWith(QStringLiteral("注意事项：\r\n\r\n加油卡完成网上充值后")));
+    QVERIFY(fuel->findChild<KitLabel*>(QStringLiteral("fuelPetroChinaNote"))->text() == QStringLiteral("以9开头的卡号"));
+    QVERIFY(fuel->findChild<KitLabel*>(QStringLiteral("fuelSinopecNote"))->text() == QStringLiteral("以100011开头的卡号"));
+
+    LandlinePage* landline = m_view->landlinePage();
+    QCOMPARE(landline->numberEdit()->text(), QStringLiteral("格式：021-88888888"));
+    QVERIFY(landline->landlineButton()->isChecked() && landline->telecomButton()->isChecked());
+    QCOMPARE(captionsOf(landline->tiles()), (QStringList{"10元", "20元", "30元", "50元", "100元", "300元"}));
+    QCOMPARE(landline->priceLine()->text(), QStringLiteral("98.50-100.00元"));
+
+    for (int page = 1; page <= 5; ++page) {
+        QVERIFY(!m_view->page(page)->submitButton()->isEnabled());
+        QVERIFY(selectedTiles(m_view->page(page)).isEmpty());
+        QCOMPARE(m_view->page(page)->submitButton()->size(), QSize(120, 40));
+    }
+    for (FaceValueTile* tile : mobile->tiles())
+        QCOMPARE(tile->size(), QSize(96, 36));
+}
+
+void RechargeViewTest::signInSwitch()
+{
+    KitButton* query = m_view->tencentPage()->queryPriceButton();
+    m_bench->signIn();
+    QVERIFY(query->isEnabled());
+    for (int page = 1; page <= 5; ++page)
+        QVERIFY(!m_view->page(page)->submitButton()->isEnabled());
+    for (int page = 1; page <= 5; ++page)
+        m_view->page(page)->submitButton()->setEnabled(true);
+    m_bench->shell().window().ResetSessionViews(true);
+    QVERIFY(!query->isEnabled());
+    for (int page = 1; page <= 5; ++page)
+        QVERIFY(!m_view->page(page)->submitButton()->isEnabled());
+}
+
+void RechargeViewTest::dataTileValues_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("sent");
+    const QList<QPair<const char*, const char*>> rows{{"10M", "10"},   {"20M", "20"},   {"30M", "30"},
+                                                      {"50M", "50"},   {"100M", "100"}, {"200M", "200"},
+                                                      {"500M", "500"}, {"1G", "1"},     {"2G", "2048"}};
+    for (const auto& row : rows)
+        QTest::newRow(row.first) << QString::fromLatin1(row.first) << QString::fromLatin1(row.second);
+}
+
+void RechargeViewTest::dataTileValues()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, sent);
+    m_bench->signIn();
+    m_bench->answer(PriceScript, QStringLiteral("成功#<>#9.7"));
+    m_view->state().DataNumberValid = true;
+    m_view->state().DataCarrier = QStringLiteral("联通");
+    FaceValueTile* tile = nullptr;
+    for (FaceValueTile* candidate : m_view->dataPage()->tiles()) {
+        if (candidate->caption() == caption)
+            tile = candidate;
+    }
+    press(tile);
+    QCOMPARE(m_view->state().DataSize, sent);
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(m_bench->lastFields(PriceScript),
+             (QStringList{"demo2", "pass1234", "流量", "联通", sent}));
+    QCOMPARE(selectedTiles(m_view->dataPage()), QList<FaceValueTile*>{tile});
+    QCOMPARE(m_view->dataPage()->priceLine()->text(), QStringLiteral("9.7元"));
+}
+
+void RechargeViewTest::smallValues()
+{
+    m_bench->signIn();
+    m_bench->answer(PriceScript, QStringLiteral("成功#<>#49.5"));
+    m_view->state().MobileNumberValid = true;
+    MobilePage* page = m_view->mobilePage();
+    press(page->tileOf(QStringLiteral("50")));
+    QCOMPARE(selectedTiles(page).size(), 1);
+
+    // "2元" unselects every tile and prices 2; the list keeps its choice.
+    page->smallValueList()->setCurrentIndex(1);
+    emit page->smallValueList()->activated(1);
+    QVERIFY(selectedTiles(page).isEmpty());
+    QCOMPARE(page->smallValueList()->currentIndex(), 1);
+    QCOMPARE(m_view->state().MobileFaceValue, QStringLiteral("2"));
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(m_bench->lastFields(PriceScript).at(4), QStringLiteral("2"));
+
+    // A tile afterwards clears the list's choice.
+    press(page->tileOf(QStringLiteral("10")));
+    QCOMPARE(page->smallValueList()->currentIndex(), -1);
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(m_bench->lastFields(PriceScript).at(4), QStringLiteral("10"));
+    QCOMPARE(m_bench->requestsTo(PriceScript).size(), 3);
+}
+
+void RechargeViewTest::tileSignedOut()
+{
+    m_bench->showRecharge();
+    m_view->state().MobileNumberValid = true;
+    MobilePage* page = m_view->mobilePage();
+    press(page->tileOf(QStringLiteral("20")));
+    QCOMPARE(m_view->state().MobileFaceValue, QStringLiteral("20"));
+    QVERIFY(selectedTiles(page).isEmpty());
+    page->smallValueList()->setCurrentIndex(0);
+    emit page->smallValueList()->activated(0);
+    QCOMPARE(m_view->state().MobileFaceValue, QStringLiteral("20"));
+    press(m_view->fuelPage()->tileOf(QStringLiteral("100")));
+    QCOMPARE(m_view->state().FuelAmount, QStringLiteral("100"));
+    QVERIFY(selectedTiles(m_view->fuelPage()).isEmpty());
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(m_bench->server().requestCount(), 0);
+}
+
+void RechargeViewTest::mobileLookupNeedsCheckedNumber()
+{
+    m_bench->signIn();
+    m_view->SelectPage(2);
+    press(m_view->dataPage()->tileOf(QStringLiteral("50")));
+    QTRY_VERIFY(m_view->dataPage()->numberEdit()->hasFocus());
+    m_view->SelectPage(1);
+    press(m_view->mobilePage()->tileOf(QStringLiteral("50")));
+    QTRY_VERIFY(m_view->mobilePage()->numberEdit()->hasFocus());
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(m_bench->server().requestCount(), 0);
+}
+
+void RechargeViewTest::qCoinCount_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<bool>("message");
+    QTest::addColumn<QString>("sent"); // empty: nothing sent
+
+    QTest::newRow("1: two at least") << QStringLiteral("1") << true << QString();
+    QTest::newRow("0") << QStringLiteral("0") << false << QString();
+    QTest::newRow("empty") << QString() << false << QString();
+    QTest::newRow("placeholder") << QStringLiteral("充值数量") << false << QString();
+    QTest::newRow("negative") << QStringLiteral("-3") << false << QString();
+    QTest::newRow("2") << QStringLiteral("2") << false << QStringLiteral("2");
+    QTest::newRow("3个") << QStringLiteral("3个") << false << QStringLiteral("3");
+}
+
+void RechargeViewTest::qCoinCount()
+{
+    QFETCH(QString, count);
+    QFETCH(bool, message);
+    QFETCH(QString, sent);
+    m_bench->signIn();
+    m_bench->answer(PriceScript, QStringLiteral("成功#<>#2.9"));
+    TencentPage* page = m_view->tencentPage();
+    m_view->SelectPage(3);
+    page->countEdit()->setText(count);
+    page->queryPriceButton()->click();
+    QVERIFY(m_bench->waitIdle());
+    if (message) {
+        QCOMPARE(MessageBoxHook::records().size(), 1);
+        const MessageBoxRecord box = MessageBoxHook::last();
+        QVERIFY(box.system);
+        QCOMPARE(box.text, QStringLiteral("Q币充值单次最少2个起"));
+        QCOMPARE(box.title, QStringLiteral("提示"));
+        QCOMPARE(box.icon, int(SystemMessageBox::IconInformation));
+    } else {
+        QVERIFY(MessageBoxHook::records().isEmpty());
+    }
+    if (sent.isEmpty()) {
+        QCOMPARE(m_bench->server().requestCount(), 0);
+    } else {
+        QCOMPARE(m_bench->lastFields(PriceScript),
+                 (QStringList{"demo2", "pass1234", "腾讯系列", "220612", sent}));
+        QCOMPARE(page->priceLine()->text(), QStringLiteral("2.9元"));
+        QVERIFY(page->submitButton()->isEnabled());
+    }
+}
+
+void RechargeViewTest::productCodes_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("months");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("count");
+
+    const QStringList codes{"222309", "2244800", "222301", "222302", "222305", "222306", "222312", "222308"};
+    for (int i = 0; i < codes.size(); ++i)
+        QTest::newRow(qPrintable(codes.at(i))) << i << QStringLiteral("1") << codes.at(i) << QStringLiteral("1");
+    QTest::newRow("黄钻 for 12 months") << 3 << QStringLiteral("12") << QStringLiteral("222302") << QStringLiteral("12");
+    // The empty entry keeps the code and the count priced before (Q币, 5).
+    QTest::newRow("empty entry keeps the previous") << 8 << QStringLiteral("7") << QStringLiteral("220612")
+                                                    << QStringLiteral("5");
+}
+
+void RechargeViewTest::productCodes()
+{
+    QFETCH(int, position);
+    QFETCH(QString, months);
+    QFETCH(QString, code);
+    QFETCH(QString, count);
+    m_bench->signIn();
+    m_bench->answer(PriceScript, QStringLiteral("成功#<>#9.9"));
+    TencentPage* page = m_view->tencentPage();
+    m_view->SelectPage(3);
+    page->countEdit()->setText(QStringLiteral("5"));
+    page->queryPriceButton()->click();
+    QVERIFY(m_bench->waitIdle());
+
+    page->productBox()->click();
+    QVERIFY(page->productBox()->isChecked() && !page->qCoinBox()->isChecked());
+    QVERIFY(page->productList()->isEnabled() && page->monthsEdit()->isEnabled());
+    page->productList()->setCurrentIndex(position);
+    emit page->productList()->activated(position);
+    page->monthsEdit()->setText(months);
+    page->queryPriceButton()->click();
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(m_bench->requestsTo(PriceScript).size(), 2);
+    QCOMPARE(m_bench->lastFields(PriceScript), (QStringList{"demo2", "pass1234", "腾讯系列", code, count}));
+    QCOMPARE(m_view->state().TencentProductCode, code);
+    QCOMPARE(m_view->state().TencentCount, count);
+}
+
+void RechargeViewTest::tencentReset_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("forgets");
+    QTest::newRow("check Q币") << QStringLiteral("qcoin") << true;
+    QTest::newRow("check 业务") << QStringLiteral("product") << true;
+    QTest::newRow("choose a product") << QStringLiteral("list") << true;
+    QTest::newRow("edit the count") << QStringLiteral("count") << true;
+    QTest::newRow("edit the months") << QStringLiteral("months") << true;
+    QTest::newRow("edit the QQ number") << QStringLiteral("qq") << false;
+}
+
+void RechargeViewTest::tencentReset()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, forgets);
+    m_bench->signIn();
+    m_bench->answer(PriceScript, QStringLiteral("成功#<>#19.8"));
+    TencentPage* page = m_view->tencentPage();
+    m_view->SelectPage(3);
+    page->countEdit()->setText(QStringLiteral("20"));
+    page->queryPriceButton()->click();
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(page->priceLine()->text(), QStringLiteral("19.8元"));
+    QVERIFY(m_view->state().TencentPriceKnown && page->submitButton()->isEnabled());
+
+    if (change == QLatin1String("qcoin")) {
+        page->qCoinBox()->click();
+        QVERIFY(page->qCoinBox()->isChecked());
+    } else if (change == QLatin1String("product")) {
+        page->productBox()->click();
+    } else if (change == QLatin1String("list")) {
+        emit page->productList()->activated(2);
+    } else if (change == QLatin1String("count")) {
+        page->countEdit()->setText(QStringLiteral("21"));
+    } else if (change == QLatin1String("months")) {
+        page->monthsEdit()->setText(QStringLiteral("2"));
+    } else {
+        page->qqEdit()->setText(QStringLiteral("10001"));
+    }
+    QCOMPARE(page->priceLine()->text(), forgets ? QStringLiteral("--") : QStringLiteral("19.8元"));
+    QCOMPARE(m_view->state().TencentPriceKnown, !forgets);
+    QCOMPARE(page->submitButton()->isEnabled(), !forgets);
+}
+
+void RechargeViewTest::fuelCompanySwitch()
+{
+    m_bench->signIn();
+    m_bench->answer(PriceScript, QStringLiteral("成功#<>#995"));
+    FuelPage* page = m_view->fuelPage();
+    m_view->SelectPage(4);
+    FaceValueTile* thousand = page->tileOf(QStringLiteral("1000"));
+    page->sinopecButton()->click();
+    QVERIFY(thousand->isVisible());
+    QCOMPARE(m_view->state().FuelCompany, QStringLiteral("中国石化"));
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(m_bench->server().requestCount(), 0); // choosing a company asks nothing
+
+    press(thousand);
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(m_bench->lastFields(PriceScript), (QStringList{"demo2", "pass1234", "加油卡", "中国石化", "1000"}));
+
+    // Back to 中国石油: the tile goes, the choice moves to 500, priced for 中国石油.
+    page->petroChinaButton()->click();
+    QVERIFY(!thousand->isVisible());
+    QCOMPARE(m_view->state().FuelAmount, QStringLiteral("500"));
+    QCOMPARE(m_view->state().FuelCompany, QStringLiteral("中国石油"));
+    QCOMPARE(selectedTiles(page), QList<FaceValueTile*>{page->tileOf(QStringLiteral("500"))});
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(m_bench->requestsTo(PriceScript).size(), 2);
+    QCOMPARE(m_bench->lastFields(PriceScript), (QStringList{"demo2", "pass1234", "加油卡", "中国石油", "500"}));
+
+    // Another amount stays where it is when the company changes.
+    press(page->tileOf(QStringLiteral("200")));
+    QVERIFY(m_bench->waitIdle());
+    page->sinopecButton()->click();
+    page->petroChinaButton()->click();
+    QCOMPARE(m_view->state().FuelAmount, QStringLiteral("200"));
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(m_bench->requestsTo(PriceScript).size(), 3);
+}
+
+void RechargeViewTest::landlinePlaceholder()
+{
+    m_bench->signIn();
+    LandlinePage* page = m_view->landlinePage();
+    m_view->SelectPage(5);
+    FaceValueTile* tile = page->tileOf(QStringLiteral("50"));
+    press(tile);
+    QCOMPARE(selectedTiles(page), QList<FaceValueTile*>{tile});
+    QTRY_VERIFY(page->numberEdit()->hasFocus());
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(m_bench->server().requestCount(), 0);
+}
+
+void RechargeViewTest::landlineOptions()
+{
+    m_bench->signIn();
+    m_bench->answer(PriceScript, QStringLiteral("成功#<>#29.7"));
+    LandlinePage* page = m_view->landlinePage();
+    m_view->SelectPage(5);
+    page->numberEdit()->setText(QStringLiteral("010-12345678"));
+    press(page->tileOf(QStringLiteral("30")));
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(m_bench->lastFields(PriceScript),
+             (QStringList{"demo2", "pass1234", "固话", "电信", "30", "010-12345678"}));
+
+    // A radio button stores its value and prices the current face value again.
+    page->unicomButton()->click();
+    QCOMPARE(m_view->state().LandlineCarrier, QStringLiteral("联通"));
+    page->broadbandButton()->click();
+    QCOMPARE(m_view->state().LandlineType, QStringLiteral("宽带"));
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(m_bench->requestsTo(PriceScript).size(), 3);
+    QCOMPARE(m_bench->lastFields(PriceScript),
+             (QStringList{"demo2", "pass1234", "固话", "联通", "30", "010-12345678"}));
+    QCOMPARE(selectedTiles(page), QList<FaceValueTile*>{page->tileOf(QStringLiteral("30"))});
+}
+
+void RechargeViewTest::landlineNumberEditForgetsPrice()
+{
+    m_bench->signIn();
+    m_bench->answer(PriceScript, QStringLiteral("成功#<>#29.7"));
+    LandlinePage* page = m_view->landlinePage();
+    page->numberEdit()->setText(QStringLiteral("010-12345678"));
+    press(page->tileOf(QStringLiteral("30")));
+    QVERIFY(m_bench->waitIdle());
+    QVERIFY(m_view->state().LandlinePriceKnown && page->submitButton()->isEnabled());
+    page->numberEdit()->setText(QStringLiteral("010-1234567"));
+    QCOMPARE(page->priceLine()->text(), QStringLiteral("--"));
+    QVERIFY(!m_view->state().LandlinePriceKnown && !page->submitButton()->isEnabled());
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(m_bench->requestsTo(PriceScript).size(), 1);
+}
+
+void RechargeViewTest::prepare(int page)
+{
+    m_bench->signIn();
+    m_view->SelectPage(page);
+    if (page == 1)
+        m_view->state().MobileNumberValid = true;
+    if (page == 2) {
+        m_view->state().DataNumberValid = true;
+        m_view->state().DataCarrier = QStringLiteral("移动");
+    }
+    if (page == 3)
+        m_view->tencentPage()->countEdit()->setText(QStringLiteral("3"));
+    if (page == 5)
+        m_view->landlinePage()->numberEdit()->setText(QStringLiteral("021-88888888"));
+    RechargePage* target = m_view->page(page);
+    target->priceLine()->setText(QStringLiteral("PREV"));
+    m_view->state().priceKnown(page) = true;
+    target->submitButton()->setEnabled(true);
+}
+
+void RechargeViewTest::trigger(int page)
+{
+    if (page == 3)
+        m_view->tencentPage()->queryPriceButton()->click();
+    else
+        press(m_view->page(page)->tiles().at(1));
+}
+
+void RechargeViewTest::priceReplies_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("message"); // empty: none
+
+    const QString sep = QStringLiteral("#<>#");
+    const QString network = ServiceNotices::networkFailureText();
+    for (int page = 1; page <= 5; ++page) {
+        const QByteArray p = "page " + QByteArray::number(page);
+        QTest::newRow(p + " priced") << page << "成功" + sep + "9.7" << "9.7元" << true << true << QString();
+        QTest::newRow(p + " empty") << page << QString() << "PREV" << false << (page == 5) << network;
+        QTest::newRow(p + " other") << page << QStringLiteral("系统繁忙") << "PREV" << true << true << QString();
+    }
+    QTest::newRow("page 1 error") << 1 << "错误" + sep + "10021" << "--" << false << false
+                                  << QStringLiteral("地区维护或无面值，暂不能充值 错误代码：10021");
+    QTest::newRow("page 2 error changes nothing") << 2 << "错误" + sep + "10021" << "PREV" << true << true
+                                                  << QString();
+    QTest::newRow("page 2 no face value") << 2 << QStringLiteral("无面值") << "--" << false << false
+                                          << QStringLiteral("无流量面值，暂不能充值 错误代码：10112");
+    QTest::newRow("page 3 no stock") << 3 << QStringLiteral("无库存") << "--" << false << false
+                                     << QStringLiteral("无库存，暂不能充值 错误代码：10112");
+    QTest::newRow("page 4 no face value") << 4 << "无面值" + sep + "1" << "--" << false << false
+                                          << QStringLiteral("无加油卡面值，暂不能充值 错误代码：10112");
+    QTest::newRow("page 5 no stock, silent") << 5 << QStringLiteral("无库存") << "--" << false << false << QString();
+    QTest::newRow("page 5 no stock with fields") << 5 << "无库存" + sep + "1" << "PREV" << true << true << QString();
+}
+
+void RechargeViewTest::priceReplies()
+{
+    QFETCH(int, page);
+    QFETCH(QString, reply);
+    QFETCH(QString, line);
+    QFETCH(bool, known);
+    QFETCH(bool, enabled);
+    QFETCH(QString, message);
+    if (reply.isEmpty())
+        m_bench->answer(PriceScript, QString(), 500);
+    else
+        m_bench->answer(PriceScript, reply);
+    prepare(page);
+    trigger(page);
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(m_bench->requestsTo(PriceScript).size(), 1);
+    RechargePage* target = m_view->page(page);
+    QCOMPARE(target->priceLine()->text(), line);
+    QCOMPARE(m_view->state().priceKnown(page), known);
+    QCOMPARE(target->submitButton()->isEnabled(), enabled);
+    if (message.isEmpty()) {
+        QVERIFY(MessageBoxHook::records().isEmpty());
+    } else {
+        QCOMPARE(MessageBoxHook::records().size(), 1);
+        const MessageBoxRecord box = MessageBoxHook::last();
+        QVERIFY(!box.system);
+        QCOMPARE(box.text, message);
+        QCOMPARE(box.title, MessageBox::defaultTitle());
+        QCOMPARE(box.icon, int(MessageBox::WarningIcon));
+        QCOMPARE(box.owner.data(), static_cast<QWidget*>(&m_bench->shell().window()));
+    }
+}
+
+void RechargeViewTest::staleReplyIgnored_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("tencent choice changed") << 3 << QStringLiteral("product") << QStringLiteral("--");
+    QTest::newRow("landline number edited") << 5 << QStringLiteral("number") << QStringLiteral("--");
+    QTest::newRow("mobile number edited") << 1 << QStringLiteral("number") << QStringLiteral("PREV");
+    QTest::newRow("fuel company changed") << 4 << QStringLiteral("company") << QStringLiteral("PREV");
+}
+
+void RechargeViewTest::staleReplyIgnored()
+{
+    QFETCH(int, page);
+    QFETCH(QString, change);
+    QFETCH(QString, line);
+    m_bench->answer(PriceScript, QStringLiteral("成功#<>#1.5"));
+    prepare(page);
+    m_view->state().priceKnown(page) = false;
+    m_view->page(page)->submitButton()->setEnabled(false);
+    trigger(page);
+    // The choice changes before the reply has been read.
+    if (change == QLatin1String("product")) {
+        m_view->tencentPage()->productBox()->click();
+    } else if (change == QLatin1String("number")) {
+        QLineEdit* number = page == 1 ? m_view->mobilePage()->numberEdit() : m_view->landlinePage()->numberEdit();
+        number->setText(QStringLiteral("021-888888"));
+    } else {
+        m_view->fuelPage()->sinopecButton()->click();
+    }
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(m_view->page(page)->priceLine()->text(), line);
+    QCOMPARE(m_view->state().priceKnown(page), line.endsWith(QStringLiteral("元")));
+    QVERIFY(MessageBoxHook::records().isEmpty());
+}
+
+QTEST_MAIN(RechargeViewTest)
+#include "tst_recharge_view.moc"

@@ -1,0 +1,243 @@
+// Signing in from the login view: every reply form, the identity echo, the avatar and
+// the bytes of the request.
+#include "LoopbackHttpFixture.h"
+#include "ShellHarness.h"
+
+#include "protocol/RequestFrame.h"
+#include "records/AccountHomeView.h"
+#include "session/LoginView.h"
+#include "shell/UserCenterPanel.h"
+#include "ui/KitButton.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageBoxHook.h"
+#include "ui/ServiceNotices.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString Separator = QStringLiteral("#<>#");
+
+// A login reply with all 36 fields; field 2 names the account.
+QString successReply(const QString& echoedName, const QString& avatarFlag = QStringLiteral("0"))
+{
+    QStringList f(36);
+    f[0] = QStringLiteral("登录成功");
+    f[1] = echoedName;
+    f[2] = QStringLiteral("企业标准版");
+    f[3] = QStringLiteral("1234.5");
+    f[4] = QStringLiteral("20");
+    f[5] = QStringLiteral("0");
+    f[6] = QStringLiteral("500.25");
+    f[7] = QStringLiteral("0");
+    f[8] = QStringLiteral("张三");
+    f[9] = QStringLiteral("13800138000");
+    f[13] = QStringLiteral("1");
+    f[18] = QStringLiteral("12");
+    f[28] = QStringLiteral("0.35");
+    f[29] = QStringLiteral("2025-01-01");
+    f[32] = avatarFlag;
+    f[33] = QStringLiteral("今天心情不错");
+    f[34] = QStringLiteral("客服小王");
+    f[35] = QStringLiteral("QQ 10001");
+    return f.join(Separator);
+}
+
+QByteArray gbk(const QString& text)
+{
+    QStringEncoder encoder("GBK");
+    return encoder.encode(text);
+}
+
+} // namespace
+
+class LoginViewTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void missingInputOnlyMovesFocus();
+    void replyForms_data();
+    void replyForms();
+    void successFillsSessionAndShowsPanel();
+    void foreignAccountEchoEndsProcess();
+    void separatorInInputIsRefused();
+
+private:
+    void typeAndLogin(const QString& account, const QString& password);
+    void answer(const QString& reply);
+
+    std::unique_ptr<LoopbackHttpFixture> m_server;
+    std::unique_ptr<ShellHarness> m_shell;
+    LoginView* m_view = nullptr;
+};
+
+void LoginViewTest::init()
+{
+    m_server = std::make_unique<LoopbackHttpFixture>();
+    QVERIFY(m_server->start());
+    m_shell = std::make_unique<ShellHarness>(m_server->baseUrl());
+    m_view = m_shell->window().loginView();
+    m_shell->window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_shell->window()));
+}
+
+void LoginViewTest::cleanup()
+{
+    m_shell.reset();
+    m_server.reset();
+}
+
+void LoginViewTest::answer(const QString& reply)
+{
+    CannedResponse response;
+    response.body = gbk(reply);
+    m_server->setResponse("/denglu.php", response);
+}
+
+void LoginViewTest::typeAndLogin(const QString& account, const QString& password)
+{
+    m_view->accountEdit()->setText(account);
+    m_view->passwordEdit()->setText(password);
+    m_view->loginButton()->click();
+}
+
+void LoginViewTest::missingInputOnlyMovesFocus()
+{
+    // The placeholders still shown count as missing: focus moves, nothing is sent.
+    m_view->accountEdit()->clearFocus();
+    QCOMPARE(m_view->accountEdit()->text(), QStringLiteral("用户名"));
+    m_view->loginButton()->click();
+    QTRY_VERIFY(m_view->accountEdit()->hasFocus());
+    m_view->accountEdit()->setText(QStringLiteral("demo2"));
+    m_view->passwordEdit()->clearFocus();
+    m_view->passwordEdit()->setText(QStringLiteral("登录密码"));
+    m_view->defaultButton()->click();
+    QTRY_VERIFY(m_view->passwordEdit()->hasFocus());
+    QTest::qWait(50);
+    QCOMPARE(m_server->requestCount(), 0);
+    QVERIFY(MessageBoxHook::records().isEmpty());
+}
+
+void LoginViewTest::replyForms_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<bool>("passwordCleared");
+
+    const QString failed = QStringLiteral("登录失败");
+    const QString wrong = QStringLiteral("用户名或密码有误,请确认后重新登录");
+    QTest::newRow("wrong version") << QStringLiteral("版本不正确")
+                                   << QStringLiteral("版本不正确，请到官方网站下载最新版本")
+                                   << MessageBox::defaultTitle() << int(MessageBox::ErrorIcon) << false;
+    QTest::newRow("wrong password") << failed << wrong << failed << int(MessageBox::WarningIcon) << true;
+    QTest::newRow("empty reply") << QString() << ServiceNotices::networkFailureText() << failed
+                                 << int(MessageBox::WarningIcon) << false;
+    QTest::newRow("failure with more text") << QStringLiteral("登录失败,账户已冻结")
+                                            << QStringLiteral("登录失败,账户已冻结") << failed
+                                            << int(MessageBox::WarningIcon) << true;
+    QTest::newRow("success with too few fields")
+        << QStringLiteral("登录成功#<>#demo2#<>#个人专业版") << wrong << failed
+        << int(MessageBox::WarningIcon) << true;
+}
+
+void LoginViewTest::replyForms()
+{
+    QFETCH(QString, reply);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(int, icon);
+    QFETCH(bool, passwordCleared);
+
+    answer(reply);
+    typeAndLogin(QStringLiteral("demo2"), QStringLiteral("secret"));
+    QTRY_COMPARE(MessageBoxHook::records().size(), 1);
+    const MessageBoxRecord box = MessageBoxHook::last();
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.title, title);
+    QCOMPARE(box.icon, icon);
+    QCOMPARE(box.owner.data(), &m_shell->window());
+    QTRY_VERIFY(m_view->loginButton()->isEnabled());
+    QVERIFY(m_view->defaultButton()->isEnabled());
+    QCOMPARE(m_view->accountEdit()->text(), QStringLiteral("demo2"));
+    if (passwordCleared) {
+        QVERIFY(m_view->passwordEdit()->text().isEmpty());
+        QTRY_VERIFY(m_view->passwordEdit()->hasFocus());
+    } else {
+        QCOMPARE(m_view->passwordEdit()->text(), QStringLiteral("secret"));
+    }
+    QVERIFY(!m_shell->session().LoggedIn);
+    QVERIFY(m_view->isVisible());
+}
+
+void LoginViewTest::successFillsSessionAndShowsPanel()
+{
+    answer(successReply(QStringLiteral("demo3"), QStringLiteral("1")));
+    CannedResponse avatar;
+    avatar.body = QByteArray("GIF89a-not-really");
+    m_server->setResponse("/zb_demo3.a", avatar);
+
+    typeAndLogin(QStringLiteral("demo3"), QStringLiteral("秘密pw"));
+    QTRY_VERIFY(m_shell->session().LoggedIn);
+
+    // The request: tag, the four fields, then the digest over the UTF-8 form.
+    const RecordedRequest login = m_server->requests().first();
+    QCOMPARE(login.requestLine, QByteArray("POST /denglu.php HTTP/1.1"));
+    const QStringList fields{QStringLiteral("demo3"), QStringLiteral("秘密pw"), QStringLiteral("2.35"),
+                             QStringLiteral("PC")};
+    QCOMPARE(login.body, gbk(RequestFrame::build(fields)));
+
+    const Session& s = m_shell->session();
+    QCOMPARE(s.UserName, QStringLiteral("demo3"));
+    QCOMPARE(s.LoginPassword, QStringLiteral("秘密pw"));
+    QCOMPARE(s.Level, QStringLiteral("企业标准版"));
+    QCOMPARE(s.FundsBalance, 1234.5);
+    QCOMPARE(s.CreditBalance, 500.25);
+    QCOMPARE(s.RealName, QStringLiteral("张三"));
+    QVERIFY(s.SignInAvailable);
+    QCOMPARE(s.SignInCount, 12);
+    QCOMPARE(s.ServiceContact, QStringLiteral("QQ 10001"));
+    QCOMPARE(s.AvatarImage, QByteArray("GIF89a-not-really"));
+    QCOMPARE(m_server->requests().at(1).requestLine, QByteArray("GET /zb_demo3.a HTTP/1.1"));
+    QCOMPARE(m_shell->window().accountHomeView()->moodText(), QStringLiteral("今天心情不错"));
+
+    QVERIFY(m_shell->window().userCenterPanel()->isVisible());
+    QVERIFY(!m_view->isVisible());
+    QVERIFY(m_view->loginButton()->isEnabled());
+    QVERIFY(m_view->defaultButton()->isEnabled());
+    QVERIFY(m_view->passwordEdit()->text().isEmpty() ||
+            m_view->passwordEdit()->text() == QStringLiteral("登录密码"));
+    QVERIFY(m_view->accountEdit()->text() != QStringLiteral("demo3"));
+    QVERIFY(MessageBoxHook::records().isEmpty());
+    QCOMPARE(m_shell->platform().endProcessCalls, 0);
+}
+
+void LoginViewTest::foreignAccountEchoEndsProcess()
+{
+    // The echo is compared exactly: another letter case is another account.
+    answer(successReply(QStringLiteral("Demo3")));
+    typeAndLogin(QStringLiteral("demo3"), QStringLiteral("pw"));
+    QTRY_COMPARE(m_shell->platform().endProcessCalls, 1);
+    QVERIFY(!m_shell->session().LoggedIn);
+    QVERIFY(MessageBoxHook::records().isEmpty());
+}
+
+void LoginViewTest::separatorInInputIsRefused()
+{
+    answer(successReply(QStringLiteral("demo3")));
+    typeAndLogin(QStringLiteral("demo3"), QStringLiteral("pw#<>#x"));
+    QTRY_COMPARE(MessageBoxHook::records().size(), 1);
+    QCOMPARE(MessageBoxHook::last().text, ServiceNotices::refusedInputText());
+    QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::WarningIcon));
+    QVERIFY(m_view->loginButton()->isEnabled());
+    QCOMPARE(m_server->requestCount(), 0);
+}
+
+QTEST_MAIN(LoginViewTest)
+#include "tst_login_view.moc"

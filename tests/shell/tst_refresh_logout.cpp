@@ -1,0 +1,285 @@
+#include "ShellHarness.h"
+
+#include "LoopbackHttpFixture.h"
+
+#include "protocol/Amount.h"
+#include "protocol/GbkText.h"
+#include "records/FundsSummaryView.h"
+#include "session/LoginView.h"
+#include "shell/AvatarPicture.h"
+#include "shell/UserCenterPanel.h"
+#include "ui/KitButton.h"
+#include "ui/KitLabel.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageBoxHook.h"
+#include "ui/ServiceNotices.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTest>
+
+#include <qcoro/qcorotask.h>
+
+#ifdef VARDELO_HAVE_DEMO_SERVICE
+#include "DemoDatabase.h"
+#include "DemoServer.h"
+
+#include <QTemporaryDir>
+#endif
+
+// The refresh and sign-out exchanges of the user-centre panel, against a loopback server
+// that answers each script from a table.
+class tst_refresh_logout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void refresh_data();
+    void refresh();
+    void logout_data();
+    void logout();
+    void againstDemoService();
+
+private:
+    static QStringList sentFields(const RecordedRequest& request);
+    static void answer(LoopbackHttpFixture& server, const QByteArray& script, const QString& reply);
+    // Signed in as demo2, 个人专业版, with known figures and a manual sign-in taken today.
+    static void signIn(ShellHarness& shell);
+};
+
+namespace {
+
+const QString Sep = QStringLiteral("#<>#");
+
+QString refreshReply(const QString& head, const QString& account, const QString& level)
+{
+    const QStringList fields{head, account, level, QStringLiteral("1234.5"), QStringLiteral("10"),
+                             QStringLiteral("0"), QStringLiteral("88.8"), QStringLiteral("0"),
+                             QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0"),
+                             QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("1.5"),
+                             QString(), QStringLiteral("2.50")};
+    return fields.join(Sep);
+}
+
+} // namespace
+
+QStringList tst_refresh_logout::sentFields(const RecordedRequest& request)
+{
+    return GbkText::decode(request.body).split(Sep);
+}
+
+void tst_refresh_logout::answer(LoopbackHttpFixture& server, const QByteArray& script, const QString& reply)
+{
+    CannedResponse response;
+    response.body = GbkText::encode(reply);
+    server.setResponse("/" + script, response);
+}
+
+void tst_refresh_logout::signIn(ShellHarness& shell)
+{
+    Session& s = shell.session();
+    s.FundsBalance = 5;
+    s.CreditBalance = 6;
+    s.SignInAvailable = true;
+    s.SignedInToday = true;
+    s.SignInAmount = QStringLiteral("0.35");
+    shell.signInLocally(QStringLiteral("demo2"), QStringLiteral("个人专业版"));
+    shell.window().userCenterPanel()->setServiceContactEnabled(true);
+    MessageBoxHook::clear();
+}
+
+void tst_refresh_logout::refresh_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("applied");
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("success") << refreshReply(QStringLiteral("刷新成功"), QStringLiteral("demo2"),
+                                             QStringLiteral("企业标准版"))
+                             << true << false << "";
+    QTest::newRow("keyword inside") << refreshReply(QStringLiteral("ok刷新成功ok"), QStringLiteral("demo2"),
+                                                    QStringLiteral("企业标准版"))
+                                    << true << false << "";
+    QTest::newRow("another account") << refreshReply(QStringLiteral("刷新成功"), QStringLiteral("Demo2"),
+                                                     QStringLiteral("企业标准版"))
+                                     << false << true << "";
+    QTest::newRow("cut short") << QStringLiteral("刷新成功#<>#demo2#<>#企业标准版") << false << false << "";
+    QTest::newRow("other text") << QStringLiteral("系统维护中") << false << false << "";
+    QTest::newRow("empty") << QString() << false << false << ServiceNotices::networkFailureText();
+}
+
+void tst_refresh_logout::refresh()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, applied);
+    QFETCH(bool, ended);
+    QFETCH(QString, message);
+
+    LoopbackHttpFixture server;
+    QVERIFY(server.start());
+    answer(server, "shuaxin.php", reply);
+    ShellHarness shell(server.baseUrl());
+    signIn(shell);
+    UserCenterPanel* panel = shell.window().userCenterPanel();
+    FundsSummaryView* summary = shell.window().fundsSummaryView();
+
+    QCoro::waitFor(panel->Refresh());
+
+    QCOMPARE(server.requestCount(), 1);
+    const RecordedRequest request = server.requests().constFirst();
+    QCOMPARE(request.target(), QByteArray("/shuaxin.php"));
+    QCOMPARE(sentFields(request).mid(0, 3), QStringList({"zb_", "demo2", "pass1234"}));
+    QCOMPARE(sentFields(request).size(), 4);
+    QVERIFY(panel->refreshButton()->isEnabled());
+    QCOMPARE(shell.platform().endProcessCalls, ended ? 1 : 0);
+
+    const Session& s = shell.session();
+    if (applied) {
+        QCOMPARE(s.Level, QStringLiteral("企业标准版"));
+        QCOMPARE(s.CreditBalance, 88.8);
+        QCOMPARE(s.SignInCount, 3);
+        QCOMPARE(summary->fundsBalance()->text(), QStringLiteral("1,234.50"));
+        QCOMPARE(summary->creditBalance()->text(), QStringLiteral("88.80"));
+        QCOMPARE(summary->frozenCredit()->text(), QStringLiteral("10.00"));
+        QCOMPARE(summary->levelLine()->text(), QStringLiteral("您的账户级别为：企业标准版"));
+        QCOMPARE(summary->badgeName(), QStringLiteral("badge_level34"));
+        QCOMPARE(summary->levelBar()->width(), 250);
+        QVERIFY(summary->signInText()->text().endsWith(QStringLiteral("您当前共可手动签到领取")));
+        QCOMPARE(summary->signInAmount()->text(), QStringLiteral("2.50 信用点/元"));
+        QVERIFY(panel->signInButton()->isEnabled());
+    } else {
+        QCOMPARE(s.Level, QStringLiteral("个人专业版"));
+        QCOMPARE(s.FundsBalance, 5.0);
+        QCOMPARE(summary->fundsBalance()->text(), QStringLiteral("5.00"));
+        QCOMPARE(summary->badgeName(), QStringLiteral("badge_level2"));
+        QCOMPARE(summary->levelBar()->width(), 200);
+        QVERIFY(summary->signInText()->text().endsWith(QStringLiteral("您今日已手动签到领取")));
+        QVERIFY(!panel->signInButton()->isEnabled());
+    }
+    if (message.isEmpty()) {
+        QVERIFY(MessageBoxHook::records().isEmpty());
+    } else {
+        QCOMPARE(MessageBoxHook::records().size(), 1);
+        QCOMPARE(MessageBoxHook::last().text, message);
+        QCOMPARE(MessageBoxHook::last().title, MessageBox::defaultTitle());
+        QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::WarningIcon));
+    }
+}
+
+void tst_refresh_logout::logout_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<bool>("signedOut");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("cancelled") << int(MessageBox::Cancelled) << "成功" << 0 << false << "";
+    QTest::newRow("success") << int(MessageBox::Confirmed) << "成功" << 1 << true << "";
+    QTest::newRow("success with blank") << int(MessageBox::Confirmed) << "成功 " << 1 << false << "成功 ";
+    QTest::newRow("refused") << int(MessageBox::Confirmed) << "用户名或密码错误" << 1 << false << "用户名或密码错误";
+    QTest::newRow("empty") << int(MessageBox::Confirmed) << "" << 1 << false << ServiceNotices::networkFailureText();
+}
+
+void tst_refresh_logout::logout()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, reply);
+    QFETCH(int, requests);
+    QFETCH(bool, signedOut);
+    QFETCH(QString, message);
+
+    LoopbackHttpFixture server;
+    QVERIFY(server.start());
+    tst_refresh_logout::answer(server, "zx.php", reply);
+    ShellHarness shell(server.baseUrl());
+    signIn(shell);
+    MainWindow& window = shell.window();
+    UserCenterPanel* panel = window.userCenterPanel();
+    QList<bool> resets;
+    QObject probe;
+    window.sessionViews().addResetStep(99, &probe, [&resets](bool out) { resets.append(out); });
+
+    MessageBoxHook::setNextAnswer(answer);
+    QCoro::waitFor(panel->Logout());
+
+    QCOMPARE(server.requestCount(), qsizetype(requests));
+    QVERIFY(!MessageBoxHook::records().isEmpty());
+    const MessageBoxRecord confirm = MessageBoxHook::records().constFirst();
+    QCOMPARE(confirm.text, QStringLiteral("确定注销当前登录账户吗？"));
+    QCOMPARE(confirm.title, QStringLiteral("注销登录"));
+    QCOMPARE(confirm.buttons, int(MessageBox::CancelConfirm));
+    QCOMPARE(confirm.icon, int(MessageBox::QuestionIcon));
+    if (requests > 0) {
+        const RecordedRequest request = server.requests().constFirst();
+        QCOMPARE(request.target(), QByteArray("/zx.php"));
+        QCOMPARE(sentFields(request).mid(0, 3), QStringList({"zb_", "demo2", "pass1234"}));
+    }
+    QVERIFY(panel->avatar()->isEnabled());
+
+    const Session& s = shell.session();
+    QCOMPARE(s.LoggedIn, !signedOut);
+    if (signedOut) {
+        QVERIFY(s.UserName.isEmpty());
+        QVERIFY(s.LoginPassword.isEmpty());
+        QVERIFY(s.Level.isEmpty());
+        QCOMPARE(window.contentPlace().current(), window.loginView());
+        QVERIFY(panel->isHidden());
+        QVERIFY(!panel->serviceContactAction()->isEnabled());
+        QCOMPARE(resets, QList<bool>{true});
+        QCOMPARE(MessageBoxHook::records().size(), 1);
+    } else {
+        QCOMPARE(s.UserName, QStringLiteral("demo2"));
+        QCOMPARE(s.Level, QStringLiteral("个人专业版"));
+        QCOMPARE(window.contentPlace().current(), panel);
+        QVERIFY(panel->serviceContactAction()->isEnabled());
+        QVERIFY(resets.isEmpty());
+    }
+    if (message.isEmpty())
+        return;
+    QCOMPARE(MessageBoxHook::records().size(), 2);
+    QCOMPARE(MessageBoxHook::last().text, message);
+    QCOMPARE(MessageBoxHook::last().title, MessageBox::defaultTitle());
+    QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::WarningIcon));
+}
+
+void tst_refresh_logout::againstDemoService()
+{
+#ifndef VARDELO_HAVE_DEMO_SERVICE
+    QSKIP("the demo service is not part of this build");
+#else
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    DemoDatabase database;
+    QVERIFY(database.open(dir.filePath(QStringLiteral("demo.sqlite")), true));
+    DemoServer demo(&database);
+    QVERIFY2(demo.listen(QHostAddress::LocalHost, 0, 0, 0), qPrintable(demo.errorString()));
+    ShellHarness shell(QStringLiteral("http://127.0.0.1:%1/").arg(demo.servicePort()),
+                       QStringLiteral("http://127.0.0.1:%1/").arg(demo.filePort()),
+                       QStringLiteral("http://127.0.0.1:%1").arg(demo.outsidePort()));
+    // Signed in locally with a stale level: the refresh brings the account as the service has it.
+    shell.signInLocally(QStringLiteral("demo3"), QStringLiteral("个人专业版"));
+    UserCenterPanel* panel = shell.window().userCenterPanel();
+    FundsSummaryView* summary = shell.window().fundsSummaryView();
+
+    QCoro::waitFor(panel->Refresh());
+    QVERIFY(MessageBoxHook::records().isEmpty());
+    QCOMPARE(shell.platform().endProcessCalls, 0);
+    QCOMPARE(shell.session().Level, QStringLiteral("企业标准版"));
+    QCOMPARE(summary->badgeName(), QStringLiteral("badge_level34"));
+    QCOMPARE(summary->levelBar()->width(), 250);
+    QCOMPARE(summary->fundsBalance()->text(), Amount::money(shell.session().FundsBalance));
+    QVERIFY(shell.session().FundsBalance > 0);
+    QVERIFY(summary->withdrawalDue()->text().endsWith(QStringLiteral("之前")));
+
+    MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
+    QCoro::waitFor(panel->Logout());
+    QCOMPARE(MessageBoxHook::records().size(), 1);
+    QVERIFY(!shell.session().LoggedIn);
+    QCOMPARE(shell.window().contentPlace().current(), shell.window().loginView());
+#endif
+}
+
+QTEST_MAIN(tst_refresh_logout)
+#include "tst_refresh_logout.moc"
