@@ -1,0 +1,34 @@
+#include "DemoServiceRunner.h"
+
+#include "DemoDatabase.h"
+#include "DemoServer.h"
+
+DemoServiceRunner::DemoServiceRunner()
+    : m_database(std::make_unique<DemoDatabase>())
+{
+    if (!m_folder.isValid() || !m_database->open(m_folder.filePath(QStringLiteral("demo.sqlite"))))
+        return;
+    m_server = std::make_unique<DemoServer>(m_database.get());
+    m_running = m_server->listen(QHostAddress::LocalHost, 0, 0, 0);
+}
+
+DemoServiceRunner::~DemoServiceRunner()
+{
+    m_server.reset();
+    m_database.reset();
+}
+
+QString DemoServiceRunner::serviceUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(m_server->servicePort());
+}
+
+QString DemoServiceRunner::fileUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(m_server->filePort());
+}
+
+QString DemoServiceRunner::outsideOrigin() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_server->outsidePort());
+}

@@ -1,0 +1,72 @@
+// Signing in from the login view against the demo service, end to end.
+#include "DemoServiceRunner.h"
+#include "ShellHarness.h"
+
+#include "session/LoginView.h"
+#include "shell/UserCenterPanel.h"
+#include "ui/KitButton.h"
+#include "ui/MessageBoxHook.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+class LoginDemoTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void seededAccountsSignIn_data();
+    void seededAccountsSignIn();
+    void wrongPasswordIsReported();
+};
+
+void LoginDemoTest::seededAccountsSignIn_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<bool>("avatarDownloaded");
+    QTest::newRow("personal, uploaded avatar") << QStringLiteral("demo2") << QStringLiteral("个人专业版") << true;
+    QTest::newRow("flagship, built-in avatar") << QStringLiteral("demo5") << QStringLiteral("企业旗舰版") << false;
+}
+
+void LoginDemoTest::seededAccountsSignIn()
+{
+    QFETCH(QString, account);
+    QFETCH(QString, level);
+    QFETCH(bool, avatarDownloaded);
+
+    DemoServiceRunner service;
+    QVERIFY(service.isRunning());
+    ShellHarness shell(service.serviceUrl(), service.fileUrl(), service.outsideOrigin());
+    LoginView* view = shell.window().loginView();
+    view->accountEdit()->setText(account);
+    view->passwordEdit()->setText(QStringLiteral("pass1234"));
+    view->loginButton()->click();
+
+    QTRY_VERIFY(shell.session().LoggedIn);
+    QCOMPARE(shell.session().UserName, account);
+    QCOMPARE(shell.session().Level, level);
+    QVERIFY(shell.session().CreditBalance > 0);
+    QVERIFY(!shell.session().AvatarImage.isEmpty());
+    // The uploaded avatar is the service's picture (PNG); the built-in one is a GIF.
+    QCOMPARE(shell.session().AvatarImage.startsWith("GIF89a"), !avatarDownloaded);
+    QVERIFY(shell.window().userCenterPanel()->isVisible());
+    QVERIFY(MessageBoxHook::records().isEmpty());
+}
+
+void LoginDemoTest::wrongPasswordIsReported()
+{
+    DemoServiceRunner service;
+    QVERIFY(service.isRunning());
+    ShellHarness shell(service.serviceUrl(), service.fileUrl(), service.outsideOrigin());
+    LoginView* view = shell.window().loginView();
+    view->accountEdit()->setText(QStringLiteral("demo1"));
+    view->passwordEdit()->setText(QStringLiteral("not-the-password"));
+    view->loginButton()->click();
+    QTRY_COMPARE(MessageBoxHook::records().size(), 1);
+    QCOMPARE(MessageBoxHook::last().text, QStringLiteral("用户名或密码有误,请确认后重新登录"));
+    QVERIFY(!shell.session().LoggedIn);
+}
+
+QTEST_MAIN(LoginDemoTest)
+#include "tst_login_demo.moc"
