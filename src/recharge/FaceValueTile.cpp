@@ -48,6 +48,12 @@ void FaceValueTile::mousePressEvent(QMouseEvent* event)
     emit chosen();
 }
 
+void FaceValueTile::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The release belongs to the tile; it does not reach the page under it.
+    event->accept();
+}
+
 void FaceValueTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QTableWidget>
 
 GameRechargeView::GameRechargeView(AppContext& context, MainWindow& shell, QWidget* parent)
@@ -17,11 +18,14 @@ GameRechargeView::GameRechargeView(AppContext& context, MainWindow& shell, QWidg
 {
     setObjectName(QStringLiteral("GameRechargeView"));
     setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
 
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("gameGrid"));
     m_grid->setGeometry(7, 15, 702, 447);
-    m_grid->setFont(Fonts::yahei(10));
+    m_grid->setFont(Fonts::yahei(9));
     m_grid->setFrameShape(QFrame::Box);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -47,6 +51,7 @@ void GameRechargeView::fill()
     for (int k = 0; k < names.size() && k < cells; ++k) {
         auto* item = new QTableWidgetItem(names.at(k));
         item->setTextAlignment(Qt::AlignCenter);
+        // Names wider than their column are cut short; the tip shows them whole.
         item->setToolTip(names.at(k));
         m_grid->setItem(k / Columns, k % Columns, item);
     }
@@ -54,9 +59,14 @@ void GameRechargeView::fill()
 
 bool GameRechargeView::eventFilter(QObject* watched, QEvent* event)
 {
-    // The press that began the double click has already made the cell under it current.
-    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonDblClick)
+    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        // The cell under the pointer is current, as the press that began the double click
+        // made it, before the choice is judged.
+        const QModelIndex index = m_grid->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (index.isValid())
+            m_grid->setCurrentCell(index.row(), index.column());
         ChooseProduct();
+    }
     return ViewBase::eventFilter(watched, event);
 }
 

@@ -41,6 +41,7 @@ PayPasswordDialog* PayPasswordDialog::open(AppContext& context, MainWindow& shel
         dialog->close();
         dialog = nullptr;
     }
+    const bool reopened = dialog != nullptr;
     if (!dialog) {
         dialog = new PayPasswordDialog(context, shell);
         s_open = dialog;
@@ -48,7 +49,8 @@ PayPasswordDialog* PayPasswordDialog::open(AppContext& context, MainWindow& shel
     }
     dialog->capture();
     dialog->show();
-    dialog->raise();
+    if (reopened)
+        dialog->raise();
     dialog->activateWindow();
     return dialog;
 }
@@ -91,8 +93,9 @@ PayPasswordDialog::PayPasswordDialog(AppContext& context, MainWindow& shell)
     m_password->setFont(Fonts::yahei(12));
     m_password->setGeometry(78, 77, 199, 42);
     auto* rule = new PlaceholderRule(m_password, QStringLiteral("请输入支付密码"), Colours::caption(), true);
-    // Masked with the character of code 7.
-    rule->setMaskCharacter(QChar(7));
+    // Masked with the character of code 7, which the platform's OEM code page draws as a
+    // bullet; the control character itself would draw nothing at all.
+    rule->setMaskCharacter(QChar(0x25CF));
 
     m_pay = new KitButton(QStringLiteral("支付"), panel);
     m_pay->setObjectName(QStringLiteral("payButton"));

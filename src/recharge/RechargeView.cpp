@@ -27,6 +27,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
@@ -48,7 +49,6 @@ RechargeView::RechargeView(AppContext& context, MainWindow& shell, QWidget* pare
     // The strip chooses the page; the tab headers are not shown.
     m_pages->tabBar()->hide();
     m_pages->setStyleSheet(QStringLiteral("QTabWidget::pane { border: 0; background: transparent; }"));
-    m_pages->installEventFilter(this);
     m_mobile = new MobilePage(*this);
     m_data = new DataPage(*this);
     m_tencent = new TencentPage(*this);
@@ -60,6 +60,8 @@ RechargeView::RechargeView(AppContext& context, MainWindow& shell, QWidget* pare
     m_pages->addTab(m_fuel, QStringLiteral("加油卡充值"));
     m_pages->addTab(m_landline, QStringLiteral("固话宽带充值"));
     m_pages->setCurrentIndex(0);
+    for (int number = 1; number <= RechargeKinds::PageCount; ++number)
+        page(number)->installEventFilter(this);
 }
 
 void RechargeView::viewsReady()
@@ -121,8 +123,14 @@ void RechargeView::takeFocusOffEdits()
 
 bool RechargeView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_pages && event->type() == QEvent::MouseButtonRelease)
-        takeFocusOffEdits();
+    // A mouse release on the page area itself (or on a caption drawn on it), not on one
+    // of its controls, takes the focus off the edit fields.
+    auto* source = qobject_cast<RechargePage*>(watched);
+    if (source && event->type() == QEvent::MouseButtonRelease) {
+        const QWidget* hit = source->childAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (!hit || qobject_cast<const QLabel*>(hit))
+            takeFocusOffEdits();
+    }
     return ViewBase::eventFilter(watched, event);
 }
 

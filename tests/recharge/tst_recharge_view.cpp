@@ -157,6 +157,14 @@ void RechargeViewTest::strip()
     m_view->SelectPage(1);
     QVERIFY(!number->hasFocus());
     QCOMPARE(number->text(), QStringLiteral("支持移动/联通/电信"));
+
+    // So does a mouse release on the page area itself.
+    number->setFocus();
+    QTRY_VERIFY(number->hasFocus());
+    const QPoint empty(600, 440);
+    QVERIFY(!m_view->mobilePage()->childAt(empty));
+    QTest::mouseClick(m_view->mobilePage(), Qt::LeftButton, Qt::NoModifier, empty);
+    QVERIFY(!number->hasFocus());
 }
 
 void RechargeViewTest::pagesAsCreated()

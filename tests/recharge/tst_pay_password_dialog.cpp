@@ -1,0 +1,511 @@
+// The submit handlers of the recharge pages and the pay-password dialog: the checks
+// before it opens, what it captures and shows, the order's fields per kind, every reply
+// form, and the guards against placing an order twice.
+#include "RechargeBench.h"
+
+#include "recharge/DataPage.h"
+#include "recharge/FaceValueTile.h"
+#include "recharge/FuelPage.h"
+#include "recharge/LandlinePage.h"
+#include "recharge/MobilePage.h"
+#include "recharge/PayPasswordDialog.h"
+#include "recharge/RechargeView.h"
+#include "recharge/TencentPage.h"
+#include "shell/MainWindow.h"
+#include "ui/ArtLibrary.h"
+#include "ui/KitButton.h"
+#include "ui/KitLabel.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageBoxHook.h"
+#include "ui/PlaceholderRule.h"
+#include "ui/ServiceNotices.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+
+namespace {
+
+const QByteArray MobileInfo = "/mobinfo.do";
+const QByteArray PriceScript = "/chaxunjinhuojia.php";
+const QByteArray OrderScript = "/chongzhijiekou.php";
+const QString PayPassword = QStringLiteral("pay123456");
+
+} // namespace
+
+class PayPasswordDialogTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void dialogLook();
+    void preconditions_data();
+    void preconditions();
+    void creditBoundary_data();
+    void creditBoundary();
+    void priceReadFromItsStart();
+    void orderFields_data();
+    void orderFields();
+    void replies_data();
+    void replies();
+    void wrongPayPasswordThenRetry();
+    void openOrderUnaffectedByEdits();
+    void noSecondOrderWhileOutstanding();
+    void oneDialogAtATime();
+    void payPasswordMissing();
+    void signedOutPaysNothing();
+    void nothingCapturedOverAnotherView();
+
+private:
+    // Page 1 priced for 13800138000 and 100 yuan; returns the dialog its submit opened.
+    PayPasswordDialog* openMobileOrder(const QString& price = QStringLiteral("99.5"));
+    void pay(PayPasswordDialog* dialog, const QString& payPassword = PayPassword);
+
+    std::unique_ptr<RechargeBench> m_bench;
+    RechargeView* m_view = nullptr;
+};
+
+void PayPasswordDialogTest::init()
+{
+    m_bench = std::make_unique<RechargeBench>();
+    QVERIFY(m_bench->ready());
+    m_view = m_bench->view();
+    m_bench->answer(MobileInfo, QStringLiteral("1380013|北京|移动"));
+}
+
+void PayPasswordDialogTest::cleanup()
+{
+    delete PayPasswordDialog::current();
+    m_bench.reset();
+}
+
+PayPasswordDialog* PayPasswordDialogTest::openMobileOrder(const QString& price)
+{
+    m_bench->answer(PriceScript, QStringLiteral("成功#<>#") + price);
+    m_view->SelectPage(1);
+    m_view->mobilePage()->numberEdit()->setText(QStringLiteral("13800138000"));
+    if (!m_bench->waitIdle())
+        return nullptr;
+    m_view->mobilePage()->submitButton()->click();
+    return PayPasswordDialog::current();
+}
+
+void PayPasswordDialogTest::pay(PayPasswordDialog* dialog, const QString& payPassword)
+{
+    dialog->payPasswordEdit()->setText(payPassword);
+    dialog->payButton()->click();
+}
+
+void PayPasswordDialogTest::dialogLook()
+{
+    m_bench->signIn();
+    PayPasswordDialog* dialog = openMobileOrder();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("支付密码"));
+    QCOMPARE(dialog->size(), QSize(410, 164));
+    QVERIFY(dialog->isWindow());
+    QCOMPARE(dialog->windowModality(), Qt::NonModal);
+    QCOMPARE(dialog->parentWidget(), static_cast<QWidget*>(&m_bench->shell().window()));
+    QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
+    QCOMPARE(dialog->amountLine()->text(), QStringLiteral("99.5元"));
+    QCOMPARE(dialog->findChild<KitLabel*>(QStringLiteral("payCaption"))->text(), QStringLiteral("支付金额"));
+    QCOMPARE(dialog->payPasswordEdit()->text(), QStringLiteral("请输入支付密码"));
+    QCOMPARE(dialog->payPasswordEdit()->size(), QSize(199, 42));
+    QCOMPARE(dialog->payPasswordEdit()->echoMode(), QLineEdit::Normal);
+    QCOMPARE(dialog->payButton()->text(), QStringLiteral("支付"));
+    QCOMPARE(dialog->payButton()->size(), QSize(69, 48));
+    // The skin is read from the program's folder; without it the dialog still draws.
+    QCOMPARE(dialog->hasSkin(),
+             QFile::exists(ArtLibrary::skinPath(PayPasswordDialog::skinFileName())));
+    QVERIFY(!dialog->grab().isNull());
+
+    // Focused, the field masks what is typed.
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    dialog->payPasswordEdit()->setFocus();
+    QTRY_VERIFY(dialog->payPasswordEdit()->hasFocus());
+    QVERIFY(dialog->payPasswordEdit()->text().isEmpty());
+    QCOMPARE(dialog->payPasswordEdit()->echoMode(), QLineEdit::Password);
+
+    // Closing without paying sends nothing.
+    QPointer<PayPasswordDialog> guard(dialog);
+    dialog->close();
+    QTRY_VERIFY(guard.isNull());
+    QVERIFY(m_bench->waitIdle());
+    QVERIFY(m_bench->requestsTo(OrderScript).isEmpty());
+}
+
+void PayPasswordDialogTest::preconditions_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("numberValid");
+    QTest::addColumn<bool>("priceKnown");
+    QTest::addColumn<bool>("opens");
+
+    for (int page = 1; page <= 5; ++page) {
+        const QByteArray p = "page " + QByteArray::number(page);
+        QTest::newRow(p + " ready") << page << true << true << true;
+        QTest::newRow(p + " no price") << page << true << false << false;
+    }
+    QTest::newRow("page 1 number unchecked") << 1 << false << true << false;
+    QTest::newRow("page 2 number unchecked") << 2 << false << true << false;
+}
+
+void PayPasswordDialogTest::preconditions()
+{
+    QFETCH(int, page);
+    QFETCH(bool, numberValid);
+    QFETCH(bool, priceKnown);
+    QFETCH(bool, opens);
+    m_bench->signIn();
+    m_view->SelectPage(page);
+    if (page == 4) {
+        m_view->fuelPage()->cardEdit()->setText(QStringLiteral("9000000000000001"));
+        m_view->fuelPage()->phoneEdit()->setText(QStringLiteral("13800138000"));
+    }
+    m_view->state().MobileNumberValid = numberValid;
+    m_view->state().DataNumberValid = numberValid;
+    m_view->state().priceKnown(page) = priceKnown;
+    m_view->page(page)->priceLine()->setText(QStringLiteral("10元"));
+    m_view->page(page)->submitButton()->setEnabled(true);
+    m_view->page(page)->submitButton()->click();
+    QCOMPARE(PayPasswordDialog::current() != nullptr, opens);
+    QVERIFY(MessageBoxHook::records().isEmpty());
+    if (opens)
+        QCOMPARE(m_view->pendingRechargeKind(),
+                 (QStringList{"话费充值", "流量充值", "腾讯充值", "油卡充值", "固话充值"}.at(page - 1)));
+}
+
+void PayPasswordDialogTest::creditBoundary_data()
+{
+    QTest::addColumn<double>("credit");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("equal") << 99.5 << true;
+    QTest::newRow("within the tolerance") << 99.49999995 << true;
+    QTest::newRow("0.01 less") << 99.49 << false;
+}
+
+void PayPasswordDialogTest::creditBoundary()
+{
+    QFETCH(double, credit);
+    QFETCH(bool, opens);
+    m_bench->signIn(QStringLiteral("个人普通版"), credit);
+    PayPasswordDialog* dialog = openMobileOrder(QStringLiteral("99.5"));
+    QCOMPARE(dialog != nullptr, opens);
+    KitButton* submit = m_view->mobilePage()->submitButton();
+    QVERIFY(submit->isEnabled());
+    if (!opens) {
+        QCOMPARE(MessageBoxHook::records().size(), 1);
+        const MessageBoxRecord box = MessageBoxHook::last();
+        QCOMPARE(box.text, QStringLiteral("信用点账户余额不足"));
+        QCOMPARE(box.icon, int(MessageBox::WarningIcon));
+        QCOMPARE(box.title, MessageBox::defaultTitle());
+        QCOMPARE(box.owner.data(), static_cast<QWidget*>(&m_bench->shell().window()));
+        QVERIFY(m_bench->requestsTo(OrderScript).isEmpty());
+    } else {
+        QVERIFY(MessageBoxHook::records().isEmpty());
+    }
+}
+
+void PayPasswordDialogTest::priceReadFromItsStart()
+{
+    m_bench->signIn(QStringLiteral("个人专业版"), 98.5);
+    m_bench->answer(OrderScript, QStringLiteral("错误#<>#1"));
+    LandlinePage* page = m_view->landlinePage();
+    m_view->SelectPage(5);
+    page->numberEdit()->setText(QStringLiteral("021-88888888"));
+    page->priceLine()->setText(QStringLiteral("98.50-100.00元"));
+    m_view->state().LandlinePriceKnown = true;
+    page->submitButton()->setEnabled(true);
+    page->submitButton()->click();
+    PayPasswordDialog* dialog = PayPasswordDialog::current();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->amountLine()->text(), QStringLiteral("98.5元"));
+    QCOMPARE(dialog->order().Price, 98.5);
+    pay(dialog);
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(m_bench->lastFields(OrderScript).at(6), QStringLiteral("98.5"));
+}
+
+void PayPasswordDialogTest::orderFields_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("fields"); // after account, password and pay password
+
+    QTest::newRow("mobile: 7 fields") << QStringLiteral("mobile")
+                                      << QStringList{"话费充值", "13800138000", "50", "49.5"};
+    QTest::newRow("data: 8 fields, the carrier last")
+        << QStringLiteral("data") << QStringList{"流量充值", "13800138000", "1", "49.5", "移动"};
+    QTest::newRow("fuel: 9 fields") << QStringLiteral("fuel")
+                                    << QStringList{"油卡充值", "1000110000000000001", "1000", "49.5", "中国石化",
+                                                   "13900139000"};
+    QTest::newRow("Q币") << QStringLiteral("qcoin")
+                         << QStringList{"腾讯充值", "10001", "3", "49.5", "Q币充值", "220612"};
+    QTest::newRow("黄钻 for three months") << QStringLiteral("product")
+                                          << QStringList{"腾讯充值", "10001", "3", "49.5", "QQ黄钻10元直充", "222302"};
+    QTest::newRow("broadband with 中国联通")
+        << QStringLiteral("landline") << QStringList{"固话充值", "021-88888888", "300", "49.5", "联通", "宽带"};
+}
+
+void PayPasswordDialogTest::orderFields()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, fields);
+    m_bench->signIn();
+    m_bench->answer(PriceScript, QStringLiteral("成功#<>#49.5"));
+    m_bench->answer(OrderScript, QStringLiteral("成功#<>#950.5#<>#0"));
+    RechargePage* page = nullptr;
+    if (kind == QLatin1String("mobile")) {
+        m_view->SelectPage(1);
+        m_view->mobilePage()->numberEdit()->setText(QStringLiteral("13800138000"));
+        QVERIFY(m_bench->waitIdle());
+        QTest::mouseClick(m_view->mobilePage()->tileOf(QStringLiteral("50")), Qt::LeftButton);
+        page = m_view->mobilePage();
+    } else if (kind == QLatin1String("data")) {
+        m_view->SelectPage(2);
+        m_view->dataPage()->numberEdit()->setText(QStringLiteral("13800138000"));
+        QVERIFY(m_bench->waitIdle());
+        QTest::mouseClick(m_view->dataPage()->tileOf(QStringLiteral("1")), Qt::LeftButton);
+        page = m_view->dataPage();
+    } else if (kind == QLatin1String("fuel")) {
+        FuelPage* fuel = m_view->fuelPage();
+        m_view->SelectPage(4);
+        fuel->sinopecButton()->click();
+        fuel->cardEdit()->setText(QStringLiteral("1000110000000000001"));
+        fuel->phoneEdit()->setText(QStringLiteral("13900139000"));
+        QTest::mouseClick(fuel->tileOf(QStringLiteral("1000")), Qt::LeftButton);
+        page = fuel;
+    } else if (kind == QLatin1String("qcoin") || kind == QLatin1String("product")) {
+        TencentPage* tencent = m_view->tencentPage();
+        m_view->SelectPage(3);
+        tencent->qqEdit()->setText(QStringLiteral("10001"));
+        if (kind == QLatin1String("qcoin")) {
+            tencent->countEdit()->setText(QStringLiteral("3"));
+        } else {
+            tencent->productBox()->click();
+            tencent->productList()->setCurrentIndex(3);
+            emit tencent->productList()->activated(3);
+            tencent->monthsEdit()->setText(QStringLiteral("3"));
+        }
+        tencent->queryPriceButton()->click();
+        page = tencent;
+    } else {
+        LandlinePage* landline = m_view->landlinePage();
+        m_view->SelectPage(5);
+        landline->numberEdit()->setText(QStringLiteral("021-88888888"));
+        landline->broadbandButton()->click();
+        landline->unicomButton()->click();
+        QTest::mouseClick(landline->tileOf(QStringLiteral("300")), Qt::LeftButton);
+        page = landline;
+    }
+    QVERIFY(m_bench->waitIdle());
+    QVERIFY(page->submitButton()->isEnabled());
+    page->submitButton()->click();
+    PayPasswordDialog* dialog = PayPasswordDialog::current();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->amountLine()->text(), QStringLiteral("49.5元"));
+    pay(dialog);
+    QVERIFY(m_bench->waitIdle());
+    const QList<RecordedRequest> orders = m_bench->requestsTo(OrderScript);
+    QCOMPARE(orders.size(), 1);
+    QCOMPARE(orders.first().requestLine, QByteArray("POST /chongzhijiekou.php HTTP/1.1"));
+    QCOMPARE(RechargeBench::fieldsOf(orders.first()),
+             QStringList({"demo2", "pass1234", PayPassword}) + fields);
+}
+
+void PayPasswordDialogTest::replies_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("cleared");
+
+    const QString sep = QStringLiteral("#<>#");
+    const QString plain = MessageBox::defaultTitle();
+    const int warning = MessageBox::WarningIcon;
+    QTest::newRow("success") << "成功" + sep + "900.5" + sep + "12.25" << QStringLiteral("订单提交成功，等待充值")
+                             << QStringLiteral("成功") << int(MessageBox::InformationIcon) << true << false;
+    QTest::newRow("success without the balances") << "成功" + sep + "900.5" << "成功" + sep + "900.5" << plain
+                                                  << warning << false << false;
+    QTest::newRow("error") << "错误" + sep + "10021"
+                           << QStringLiteral("地区维护或无面值，暂不能充值 错误代码：10021") << plain << warning
+                           << false << false;
+    QTest::newRow("wrong pay password") << QStringLiteral("失败") << QStringLiteral("支付密码错误,请重新输入")
+                                        << plain << warning << false << true;
+    QTest::newRow("empty") << QString() << ServiceNotices::networkFailureText() << plain << warning << false
+                           << false;
+    QTest::newRow("other") << QStringLiteral("信用点余额不足") << QStringLiteral("信用点余额不足") << plain
+                           << warning << false << false;
+}
+
+void PayPasswordDialogTest::replies()
+{
+    QFETCH(QString, reply);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(int, icon);
+    QFETCH(bool, closes);
+    QFETCH(bool, cleared);
+    m_bench->signIn(QStringLiteral("个人专业版"), 1000);
+    m_bench->session().FrozenCredit = 1;
+    m_bench->answer(OrderScript, reply, reply.isEmpty() ? 500 : 200);
+    QPointer<PayPasswordDialog> dialog = openMobileOrder();
+    QVERIFY(dialog);
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    pay(dialog);
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(MessageBoxHook::records().size(), 1);
+    const MessageBoxRecord box = MessageBoxHook::last();
+    QVERIFY(!box.system);
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.title, title);
+    QCOMPARE(box.icon, icon);
+    QCOMPARE(box.owner.data(), static_cast<QWidget*>(&m_bench->shell().window()));
+    if (closes) {
+        QTRY_VERIFY(dialog.isNull());
+        // The balances are the service's figures, not the old balance minus the price.
+        QCOMPARE(m_bench->session().CreditBalance, 900.5);
+        QCOMPARE(m_bench->session().FrozenCredit, 12.25);
+        // The page keeps its choice and price, so the order can be placed again.
+        QVERIFY(m_view->state().MobilePriceKnown);
+        QVERIFY(m_view->mobilePage()->submitButton()->isEnabled());
+        QCOMPARE(m_view->mobilePage()->priceLine()->text(), QStringLiteral("99.5元"));
+        return;
+    }
+    QVERIFY(!dialog.isNull() && dialog->isVisible());
+    QVERIFY(dialog->payButton()->isEnabled());
+    QCOMPARE(m_bench->session().CreditBalance, 1000.0);
+    QCOMPARE(m_bench->session().FrozenCredit, 1.0);
+    if (cleared) {
+        QVERIFY(dialog->payPasswordEdit()->text().isEmpty());
+        QTRY_VERIFY(dialog->payPasswordEdit()->hasFocus());
+    } else {
+        QCOMPARE(dialog->payPasswordEdit()->text(), PayPassword);
+    }
+}
+
+void PayPasswordDialogTest::wrongPayPasswordThenRetry()
+{
+    m_bench->signIn();
+    m_bench->answer(OrderScript, QStringLiteral("失败"));
+    PayPasswordDialog* dialog = openMobileOrder();
+    QVERIFY(dialog);
+    pay(dialog, QStringLiteral("wrong"));
+    QVERIFY(m_bench->waitIdle());
+    m_bench->answer(OrderScript, QStringLiteral("成功#<>#900.5#<>#0"));
+    pay(dialog, PayPassword);
+    QVERIFY(m_bench->waitIdle());
+    const QList<RecordedRequest> orders = m_bench->requestsTo(OrderScript);
+    QCOMPARE(orders.size(), 2);
+    QStringList first = RechargeBench::fieldsOf(orders.at(0));
+    QStringList second = RechargeBench::fieldsOf(orders.at(1));
+    QCOMPARE(first.at(2), QStringLiteral("wrong"));
+    QCOMPARE(second.at(2), PayPassword);
+    first.removeAt(2);
+    second.removeAt(2);
+    QCOMPARE(first, second);
+}
+
+void PayPasswordDialogTest::openOrderUnaffectedByEdits()
+{
+    m_bench->signIn();
+    m_bench->answer(OrderScript, QStringLiteral("错误#<>#1"));
+    PayPasswordDialog* dialog = openMobileOrder(QStringLiteral("99.5"));
+    QVERIFY(dialog);
+    m_bench->answer(PriceScript, QStringLiteral("成功#<>#19.9"));
+    m_view->mobilePage()->numberEdit()->setText(QStringLiteral("13900139000"));
+    QVERIFY(m_bench->waitIdle());
+    QTest::mouseClick(m_view->mobilePage()->tileOf(QStringLiteral("20")), Qt::LeftButton);
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(m_view->mobilePage()->priceLine()->text(), QStringLiteral("19.9元"));
+    pay(dialog);
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(m_bench->lastFields(OrderScript),
+             (QStringList{"demo2", "pass1234", PayPassword, "话费充值", "13800138000", "100", "99.5"}));
+}
+
+void PayPasswordDialogTest::noSecondOrderWhileOutstanding()
+{
+    m_bench->signIn();
+    m_bench->answer(OrderScript, QStringLiteral("错误#<>#1"));
+    PayPasswordDialog* dialog = openMobileOrder();
+    QVERIFY(dialog);
+    pay(dialog);
+    QVERIFY(!dialog->payButton()->isEnabled());
+    dialog->payButton()->click();
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(m_bench->requestsTo(OrderScript).size(), 1);
+    QVERIFY(dialog->payButton()->isEnabled());
+}
+
+void PayPasswordDialogTest::oneDialogAtATime()
+{
+    m_bench->signIn();
+    PayPasswordDialog* dialog = openMobileOrder(QStringLiteral("99.5"));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->order().Kind, QStringLiteral("话费充值"));
+
+    LandlinePage* landline = m_view->landlinePage();
+    m_view->SelectPage(5);
+    landline->numberEdit()->setText(QStringLiteral("021-88888888"));
+    landline->priceLine()->setText(QStringLiteral("29.7元"));
+    m_view->state().LandlinePriceKnown = true;
+    landline->submitButton()->setEnabled(true);
+    landline->submitButton()->click();
+    QCOMPARE(PayPasswordDialog::current(), dialog);
+    QCOMPARE(m_bench->shell().window().findChildren<PayPasswordDialog*>().size(), 1);
+    QCOMPARE(dialog->order().Kind, QStringLiteral("固话充值"));
+    QCOMPARE(dialog->order().Target, QStringLiteral("021-88888888"));
+    QCOMPARE(dialog->amountLine()->text(), QStringLiteral("29.7元"));
+}
+
+void PayPasswordDialogTest::payPasswordMissing()
+{
+    m_bench->signIn();
+    PayPasswordDialog* dialog = openMobileOrder();
+    QVERIFY(dialog);
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QCOMPARE(dialog->payPasswordEdit()->text(), QStringLiteral("请输入支付密码"));
+    dialog->payButton()->click();
+    QTRY_VERIFY(dialog->payPasswordEdit()->hasFocus());
+    QVERIFY(m_bench->waitIdle());
+    QVERIFY(m_bench->requestsTo(OrderScript).isEmpty());
+}
+
+void PayPasswordDialogTest::signedOutPaysNothing()
+{
+    m_bench->signIn();
+    PayPasswordDialog* dialog = openMobileOrder();
+    QVERIFY(dialog);
+    m_bench->session().LoggedIn = false;
+    pay(dialog);
+    QVERIFY(m_bench->waitIdle());
+    QVERIFY(m_bench->requestsTo(OrderScript).isEmpty());
+    QVERIFY(MessageBoxHook::records().isEmpty());
+}
+
+void PayPasswordDialogTest::nothingCapturedOverAnotherView()
+{
+    m_bench->signIn();
+    m_bench->shell().window().NavigateTo(7);
+    PayPasswordDialog* dialog = PayPasswordDialog::open(m_bench->shell().context(), m_bench->shell().window());
+    QVERIFY(dialog->amountLine()->text().isEmpty());
+    QVERIFY(dialog->order().Kind.isEmpty());
+    pay(dialog);
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(m_bench->server().requestCount(), 0);
+}
+
+QTEST_MAIN(PayPasswordDialogTest)
+#include "tst_pay_password_dialog.moc"
