@@ -20,6 +20,22 @@ struct ServiceReply
     bool empty() const { return text.isEmpty(); }
 };
 
+// Every exchange's outcome has the reply text and the kinds Refused and NetworkFailure.
+// Settles those two shared answers; false when the reply still needs the exchange's own
+// judging.
+template <typename Outcome>
+bool settleSharedReply(const ServiceReply& reply, Outcome& outcome)
+{
+    outcome.text = reply.text;
+    if (reply.refused)
+        outcome.kind = Outcome::Kind::Refused;
+    else if (reply.empty())
+        outcome.kind = Outcome::Kind::NetworkFailure;
+    else
+        return false;
+    return true;
+}
+
 // Frames, digests and posts one request to a script under the service base URL and
 // returns the reply text. Never raises: every transport failure is an empty reply.
 class ServiceClient : public QObject

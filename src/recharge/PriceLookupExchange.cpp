@@ -44,15 +44,8 @@ PriceLookupOutcome PriceLookupExchange::judge(int page, const ServiceReply& repl
 {
     using Kind = PriceLookupOutcome::Kind;
     PriceLookupOutcome outcome;
-    outcome.text = reply.text;
-    if (reply.refused) {
-        outcome.kind = Kind::Refused;
+    if (settleSharedReply(reply, outcome))
         return outcome;
-    }
-    if (reply.empty()) {
-        outcome.kind = Kind::NetworkFailure;
-        return outcome;
-    }
     const ReplyFields fields(reply.text);
     const QString status = fields.text(1);
     outcome.kind = Kind::Other;

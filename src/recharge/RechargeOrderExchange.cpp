@@ -27,15 +27,8 @@ RechargeOrderOutcome RechargeOrderExchange::judge(const ServiceReply& reply)
 {
     using Kind = RechargeOrderOutcome::Kind;
     RechargeOrderOutcome outcome;
-    outcome.text = reply.text;
-    if (reply.refused) {
-        outcome.kind = Kind::Refused;
+    if (settleSharedReply(reply, outcome))
         return outcome;
-    }
-    if (reply.empty()) {
-        outcome.kind = Kind::NetworkFailure;
-        return outcome;
-    }
     const ReplyFields fields(reply.text);
     const QString status = fields.text(1);
     if (status == QStringLiteral("成功") && fields.has(3)) {

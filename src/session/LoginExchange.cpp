@@ -14,20 +14,17 @@ QCoro::Task<LoginOutcome> LoginExchange::run(ServiceClient& client, QString acco
 LoginOutcome LoginExchange::judge(const ServiceReply& reply)
 {
     LoginOutcome outcome;
-    outcome.text = reply.text;
     using Kind = LoginOutcome::Kind;
-    if (reply.refused)
-        outcome.kind = Kind::Refused;
-    else if (reply.text == QStringLiteral("版本不正确"))
+    if (settleSharedReply(reply, outcome))
+        return outcome;
+    if (reply.text == QStringLiteral("版本不正确"))
         outcome.kind = Kind::WrongVersion;
     else if (reply.text == QStringLiteral("登录失败"))
         outcome.kind = Kind::WrongPassword;
     else if (reply.text.contains(QStringLiteral("登录成功"))) {
         outcome.fields = ReplyFields(reply.text);
         outcome.kind = outcome.fields.count() >= ReplyFieldCount ? Kind::Success : Kind::WrongPassword;
-    } else if (reply.empty())
-        outcome.kind = Kind::NetworkFailure;
-    else
+    } else
         outcome.kind = Kind::Other;
     return outcome;
 }

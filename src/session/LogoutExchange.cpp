@@ -12,13 +12,10 @@ QCoro::Task<LogoutOutcome> LogoutExchange::run(ServiceClient& client, QString ac
 LogoutOutcome LogoutExchange::judge(const ServiceReply& reply)
 {
     LogoutOutcome outcome;
-    outcome.text = reply.text;
     using Kind = LogoutOutcome::Kind;
-    if (reply.refused)
-        outcome.kind = Kind::Refused;
-    else if (reply.empty())
-        outcome.kind = Kind::NetworkFailure;
-    else if (reply.text == QStringLiteral("成功"))
+    if (settleSharedReply(reply, outcome))
+        return outcome;
+    if (reply.text == QStringLiteral("成功"))
         outcome.kind = Kind::Success;
     else
         outcome.kind = Kind::Other;

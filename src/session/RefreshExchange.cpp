@@ -12,13 +12,10 @@ QCoro::Task<RefreshOutcome> RefreshExchange::run(ServiceClient& client, QString 
 RefreshOutcome RefreshExchange::judge(const ServiceReply& reply, const QString& account)
 {
     RefreshOutcome outcome;
-    outcome.text = reply.text;
     using Kind = RefreshOutcome::Kind;
-    if (reply.refused) {
-        outcome.kind = Kind::Refused;
-    } else if (reply.empty()) {
-        outcome.kind = Kind::NetworkFailure;
-    } else if (!reply.text.contains(QStringLiteral("刷新成功"))) {
+    if (settleSharedReply(reply, outcome))
+        return outcome;
+    if (!reply.text.contains(QStringLiteral("刷新成功"))) {
         outcome.kind = Kind::Ignored;
     } else {
         outcome.fields = ReplyFields(reply.text);
