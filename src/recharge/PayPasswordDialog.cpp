@@ -162,18 +162,34 @@ QCoro::Task<> PayPasswordDialog::Submit()
 QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
 {
     QPointer<PayPasswordDialog> self(this);
+    // The session and the main window outlive the dialog: an order the service accepted
+    // is reported and its balances taken even when the dialog was closed meanwhile.
+    AppContext& context = m_context;
+    MainWindow& shell = m_shell;
     // A second press cannot place the order twice.
     BusyIndicator busy{m_pay};
     const PendingOrder order = m_order;
-    const Session& s = m_context.session;
+    const Session& s = context.session;
     const QStringList fields = RechargeOrderExchange::requestFields(s.UserName, s.LoginPassword, payPassword, order);
-    const RechargeOrderOutcome outcome = co_await RechargeOrderExchange::run(*m_context.client(), fields);
+    const RechargeOrderOutcome outcome = co_await RechargeOrderExchange::run(*context.client(), fields);
+    busy.release();
+    QWidget* owner = &shell;
+    using Kind = RechargeOrderOutcome::Kind;
+    if (outcome.kind == Kind::Success) {
+        MessageBox::show(owner, QStringLiteral("订单提交成功，等待充值"), MessageBox::Confirm, QStringLiteral("成功"),
+                         MessageBox::InformationIcon);
+        Session& session = context.session;
+        session.CreditBalance = outcome.creditBalance;
+        session.FrozenCredit = outcome.frozenCredit;
+        shell.FillSessionViews();
+        if (self)
+            close();
+        co_return;
+    }
+    // Every other outcome concerns the open dialog only.
     if (!self)
         co_return;
-    busy.release();
 
-    QWidget* owner = &m_shell;
-    using Kind = RechargeOrderOutcome::Kind;
     switch (outcome.kind) {
     case Kind::Refused:
         ServiceNotices::showRefusedInput(owner);
@@ -181,18 +197,6 @@ QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
     case Kind::NetworkFailure:
         MessageBox::warn(owner, ServiceNotices::networkFailureText());
         break;
-    case Kind::Success: {
-        MessageBox::show(owner, QStringLiteral("订单提交成功，等待充值"), MessageBox::Confirm, QStringLiteral("成功"),
-                         MessageBox::InformationIcon);
-        if (!self)
-            co_return;
-        Session& session = m_context.session;
-        session.CreditBalance = outcome.creditBalance;
-        session.FrozenCredit = outcome.frozenCredit;
-        m_shell.FillSessionViews();
-        close();
-        break;
-    }
     case Kind::Error:
         MessageBox::warn(owner, RechargeKinds::orderErrorPrefix(order.Kind) + outcome.errorCode);
         break;
@@ -204,6 +208,7 @@ QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
         }
         break;
     case Kind::Other:
+    case Kind::Success:
         MessageBox::warn(owner, outcome.text);
         break;
     }

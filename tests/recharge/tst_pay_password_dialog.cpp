@@ -57,6 +57,7 @@ private Q_SLOTS:
     void wrongPayPasswordThenRetry();
     void openOrderUnaffectedByEdits();
     void noSecondOrderWhileOutstanding();
+    void acceptedOrderReportedAfterDialogClosed();
     void oneDialogAtATime();
     void payPasswordMissing();
     void signedOutPaysNothing();
@@ -446,6 +447,24 @@ void PayPasswordDialogTest::noSecondOrderWhileOutstanding()
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->requestsTo(OrderScript).size(), 1);
     QVERIFY(dialog->payButton()->isEnabled());
+}
+
+void PayPasswordDialogTest::acceptedOrderReportedAfterDialogClosed()
+{
+    // The user closes the dialog while the order is on its way: the service took the
+    // money, so the success is still reported and the balances follow the reply.
+    m_bench->signIn();
+    m_bench->answer(OrderScript, QStringLiteral("成功#<>#900.5#<>#99.5"));
+    PayPasswordDialog* dialog = openMobileOrder();
+    QVERIFY(dialog);
+    QPointer<PayPasswordDialog> guard(dialog);
+    pay(dialog);
+    dialog->close();
+    QTRY_VERIFY(!guard);
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(MessageBoxHook::last().text, QStringLiteral("订单提交成功，等待充值"));
+    QCOMPARE(m_bench->session().CreditBalance, 900.5);
+    QCOMPARE(m_bench->session().FrozenCredit, 99.5);
 }
 
 void PayPasswordDialogTest::oneDialogAtATime()
