@@ -278,12 +278,14 @@ QCoro::Task<> UserCenterPanel::Logout()
     if (answer != MessageBox::Confirmed)
         co_return;
     QPointer<UserCenterPanel> self(this);
+    // The avatar opens the menu that started the sign-out: it stays disabled until the
+    // reply is handled, so a second sign-out cannot start meanwhile.
+    m_avatar->setEnabled(false);
     const LogoutOutcome outcome =
         co_await LogoutExchange::run(*context().client(), session().UserName, session().LoginPassword);
     if (!self)
         co_return;
 
-    m_avatar->setEnabled(false);
     switch (outcome.kind) {
     case LogoutOutcome::Kind::Refused:
         ServiceNotices::showRefusedInput(&shell());

@@ -202,7 +202,11 @@ void tst_refresh_logout::logout()
     window.sessionViews().addResetStep(99, &probe, [&resets](bool out) { resets.append(out); });
 
     MessageBoxHook::setNextAnswer(answer);
-    QCoro::waitFor(panel->Logout());
+    QCoro::Task<> pending = panel->Logout();
+    // While the sign-out is on its way the avatar (and so its menu) is out of reach.
+    if (requests > 0)
+        QVERIFY(!panel->avatar()->isEnabled());
+    QCoro::waitFor(pending);
 
     QCOMPARE(server.requestCount(), qsizetype(requests));
     QVERIFY(!MessageBoxHook::records().isEmpty());
