@@ -1,5 +1,8 @@
 #include "records/AccountHomeView.h"
 
+#include "shell/MainWindow.h"
+#include "ui/ArtLibrary.h"
+
 #include <QLabel>
 #include <QPixmap>
 
@@ -14,6 +17,19 @@ AccountHomeView::AccountHomeView(AppContext& context, MainWindow& shell, QWidget
     m_mood = new QLabel(this);
     m_mood->setObjectName(QStringLiteral("moodLabel"));
     m_mood->setGeometry(130, 60, 400, 24);
+    showDefaultAvatar();
+    // Row 4 of the sign-in switch: signed out, the page forgets the account.
+    shell.sessionViews().addResetStep(4, this, [this](bool signedOut) {
+        if (!signedOut)
+            return;
+        m_mood->clear();
+        showDefaultAvatar();
+    });
+}
+
+void AccountHomeView::showDefaultAvatar()
+{
+    m_avatar->setPixmap(ArtLibrary::pixmap(QStringLiteral("default_avatar_small"), QSize(79, 79)));
 }
 
 void AccountHomeView::setMoodText(const QString& text)

@@ -5,7 +5,8 @@
 class QLabel;
 
 // The account home page. So far it holds the mood text and the avatar picture that the
-// sign-in writes; the rest of the page comes with its own feature.
+// sign-in writes, and forgets both at sign-out; the rest of the page comes with its own
+// feature.
 class AccountHomeView : public ViewBase
 {
     Q_OBJECT
@@ -17,6 +18,8 @@ public:
     void showAvatar(const QByteArray& pictureBytes);
 
 private:
+    void showDefaultAvatar();
+
     QLabel* m_avatar = nullptr;
     QLabel* m_mood = nullptr;
 };

@@ -132,15 +132,15 @@ void FundsSummaryView::createFigures()
 {
     const int left = 28;
     const int right = 344;
-    m_funds = figure(QStringLiteral("figure_funds"), QStringLiteral("账户资金："), QStringLiteral("fundsBalanceValue"),
+    m_funds = figure(QStringLiteral("figure_funds"), QStringLiteral("账户资金"), QStringLiteral("fundsBalanceValue"),
                      QPoint(left, 212));
-    m_credit = figure(QStringLiteral("figure_credit"), QStringLiteral("可用信用点："),
+    m_credit = figure(QStringLiteral("figure_credit"), QStringLiteral("可用信用点"),
                       QStringLiteral("creditBalanceValue"), QPoint(right, 212));
-    m_frozen = figure(QStringLiteral("figure_frozen"), QStringLiteral("冻结信用点："),
+    m_frozen = figure(QStringLiteral("figure_frozen"), QStringLiteral("冻结信用点"),
                       QStringLiteral("frozenCreditValue"), QPoint(left, 256));
-    m_outgoing = figure(QStringLiteral("figure_outgoing"), QStringLiteral("转出中的信用点："),
+    m_outgoing = figure(QStringLiteral("figure_outgoing"), QStringLiteral("转出中的信用点"),
                         QStringLiteral("creditOutgoingValue"), QPoint(right, 256));
-    m_withdrawing = figure(QStringLiteral("figure_withdraw"), QStringLiteral("提现资金："),
+    m_withdrawing = figure(QStringLiteral("figure_withdraw"), QStringLiteral("提现资金"),
                            QStringLiteral("withdrawingFundsValue"), QPoint(left, 300));
     m_due = figure(QString(), QStringLiteral("预计提现到账时间："), QStringLiteral("withdrawalDueValue"),
                    QPoint(right, 300), QStringLiteral("当前没有提现订单"));

@@ -4,6 +4,7 @@
 
 #include "protocol/Amount.h"
 #include "protocol/GbkText.h"
+#include "records/AccountHomeView.h"
 #include "records/FundsSummaryView.h"
 #include "session/LoginView.h"
 #include "shell/AvatarPicture.h"
@@ -201,6 +202,7 @@ void tst_refresh_logout::logout()
     QObject probe;
     window.sessionViews().addResetStep(99, &probe, [&resets](bool out) { resets.append(out); });
 
+    window.accountHomeView()->setMoodText(QStringLiteral("今天心情不错"));
     MessageBoxHook::setNextAnswer(answer);
     QCoro::Task<> pending = panel->Logout();
     // While the sign-out is on its way the avatar (and so its menu) is out of reach.
@@ -229,9 +231,11 @@ void tst_refresh_logout::logout()
         QVERIFY(s.LoginPassword.isEmpty());
         QVERIFY(s.Level.isEmpty());
         QCOMPARE(window.contentPlace().current(), window.loginView());
+        QCOMPARE(window.focusWidget(), window.loginView()->defaultButton());
         QVERIFY(panel->isHidden());
         QVERIFY(!panel->serviceContactAction()->isEnabled());
         QCOMPARE(resets, QList<bool>{true});
+        QVERIFY(window.accountHomeView()->moodText().isEmpty());
         QCOMPARE(MessageBoxHook::records().size(), 1);
     } else {
         QCOMPARE(s.UserName, QStringLiteral("demo2"));
@@ -239,6 +243,7 @@ void tst_refresh_logout::logout()
         QCOMPARE(window.contentPlace().current(), panel);
         QVERIFY(panel->serviceContactAction()->isEnabled());
         QVERIFY(resets.isEmpty());
+        QCOMPARE(window.accountHomeView()->moodText(), QStringLiteral("今天心情不错"));
     }
     if (message.isEmpty())
         return;
