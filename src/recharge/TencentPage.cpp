@@ -94,7 +94,7 @@ TencentPage::TencentPage(RechargeView& view, QWidget* parent)
     addCaption(QStringLiteral("月"), ProductTop, InputLeft + 254, 24);
 
     const QSize querySize(72, 92);
-    m_queryPrice = new KitButton(QStringLiteral("查询\n价格"), this);
+    m_queryPrice = new KitButton(QStringLiteral("查询价格"), this);
     m_queryPrice->setObjectName(nameOf(QStringLiteral("QueryPriceButton")));
     m_queryPrice->setCaptionFont(Fonts::yahei(12));
     m_queryPrice->setPictures(ArtLibrary::pixmap(QStringLiteral("button_query_price"), querySize), QPixmap(),

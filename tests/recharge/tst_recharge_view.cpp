@@ -202,6 +202,7 @@ void RechargeViewTest::pagesAsCreated()
     QCOMPARE(tencent->monthsEdit()->text(), QStringLiteral("1"));
     QCOMPARE(tencent->priceLine()->text(), QStringLiteral("--"));
     QCOMPARE(tencent->queryPriceButton()->size(), QSize(72, 92));
+    QCOMPARE(tencent->queryPriceButton()->text(), QStringLiteral("查询价格"));
     QVERIFY(!tencent->queryPriceButton()->isEnabled());
     QCOMPARE(tencent->nicknameButton()->text(), QStringLiteral("查询昵称"));
     QCOMPARE(tencent->nicknameLine()->size(), QSize(162, 32));
