@@ -66,6 +66,7 @@ private Q_SLOTS:
     void successFillsSessionAndShowsPanel();
     void foreignAccountEchoEndsProcess();
     void separatorInInputIsRefused();
+    void tabCyclesAndEnterSignsIn();
 
 private:
     void typeAndLogin(const QString& account, const QString& password);
@@ -237,6 +238,29 @@ void LoginViewTest::separatorInInputIsRefused()
     QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::WarningIcon));
     QVERIFY(m_view->loginButton()->isEnabled());
     QCOMPARE(m_server->requestCount(), 0);
+}
+
+void LoginViewTest::tabCyclesAndEnterSignsIn()
+{
+    answer(QStringLiteral("登录失败"));
+    QLineEdit* account = m_view->accountEdit();
+    QLineEdit* password = m_view->passwordEdit();
+    account->setFocus();
+    QTRY_VERIFY(account->hasFocus());
+    QTest::keyClicks(account, QStringLiteral("demo2"));
+    QTest::keyClick(account, Qt::Key_Tab);
+    QTRY_VERIFY(password->hasFocus());
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    QTest::keyClick(password, Qt::Key_Tab);
+    QTRY_VERIFY(account->hasFocus());
+    QTest::keyClick(account, Qt::Key_Tab);
+    QTRY_VERIFY(password->hasFocus());
+    QTest::keyClicks(password, QStringLiteral("secret"));
+    // Enter presses the default button, which signs in as the login button does.
+    QTest::keyClick(password, Qt::Key_Return);
+    QTRY_COMPARE(m_server->requestCount(), qsizetype(1));
+    QTRY_COMPARE(MessageBoxHook::records().size(), 1);
+    QCOMPARE(MessageBoxHook::last().text, QStringLiteral("用户名或密码有误,请确认后重新登录"));
 }
 
 QTEST_MAIN(LoginViewTest)
