@@ -99,7 +99,7 @@ void BM_ServiceCallLoopback(benchmark::State& state)
     const QStringList fields = loginFields();
     const QString expected = loginReply();
     for (auto _ : state) {
-        const ServiceReply reply = QCoro::waitFor(client.Call(Script, fields));
+        const ServiceReply reply = QCoro::waitFor(client.call(Script, fields));
         if (reply.text != expected) {
             state.SkipWithError("wrong reply");
             break;

@@ -45,7 +45,7 @@ HttpConnection::HttpConnection(QTcpSocket* socket, HttpHandler handler, QObject*
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, [this] {
         m_idle.stop();
-        emit finished();
+        Q_EMIT finished();
         deleteLater();
     });
     m_idle.start();

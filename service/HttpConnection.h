@@ -29,7 +29,7 @@ public:
 
     HttpConnection(QTcpSocket* socket, HttpHandler handler, QObject* parent = nullptr);
 
-signals:
+Q_SIGNALS:
     void finished();
 
 private:

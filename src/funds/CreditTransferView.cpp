@@ -1,6 +1,6 @@
 #include "funds/CreditTransferView.h"
 
-CreditTransferView::CreditTransferView(AppContext& context, MainWindow& shell, QWidget* parent)
+CreditTransferView::CreditTransferView(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("CreditTransferView"));

@@ -7,5 +7,5 @@ class CreditTransferView : public ViewBase
 {
     Q_OBJECT
 public:
-    CreditTransferView(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+    CreditTransferView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 };

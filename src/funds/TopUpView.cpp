@@ -2,21 +2,21 @@
 
 #include "funds/CreditTransferView.h"
 #include "funds/WithdrawView.h"
-#include "shell/MainWindow.h"
 
-TopUpView::TopUpView(AppContext& context, MainWindow& shell, QWidget* parent)
+TopUpView::TopUpView(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("TopUpView"));
 }
 
-void TopUpView::SelectPage(int page)
+void TopUpView::selectPage(int page)
 {
     if (page < 1 || page > 3)
         return;
     m_page = page;
-    QWidget* withdraw = shell().withdrawView();
-    QWidget* transfer = shell().creditTransferView();
-    withdraw->setVisible(page == 3);
-    transfer->setVisible(page == 2);
+    // The withdrawal and transfer pages are this view's own, laid over its page area.
+    if (auto* withdraw = findChild<WithdrawView*>())
+        withdraw->setVisible(page == 3);
+    if (auto* transfer = findChild<CreditTransferView*>())
+        transfer->setVisible(page == 2);
 }

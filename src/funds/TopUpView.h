@@ -7,10 +7,10 @@ class TopUpView : public ViewBase
 {
     Q_OBJECT
 public:
-    TopUpView(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+    TopUpView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
     // The funds pages: 1 "账户充值", 2 "信用转换" (credit transfer), 3 "资金提现" (withdrawal).
-    void SelectPage(int page);
+    void selectPage(int page);
     int page() const { return m_page; }
 
 private:

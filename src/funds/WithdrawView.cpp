@@ -1,6 +1,6 @@
 #include "funds/WithdrawView.h"
 
-WithdrawView::WithdrawView(AppContext& context, MainWindow& shell, QWidget* parent)
+WithdrawView::WithdrawView(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("WithdrawView"));

@@ -7,5 +7,5 @@ class WithdrawView : public ViewBase
 {
     Q_OBJECT
 public:
-    WithdrawView(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+    WithdrawView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 };

@@ -1,6 +1,6 @@
 #include "membership/OpenServiceView.h"
 
-OpenServiceView::OpenServiceView(AppContext& context, MainWindow& shell, QWidget* parent)
+OpenServiceView::OpenServiceView(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("OpenServiceView"));

@@ -7,5 +7,5 @@ class OpenServiceView : public ViewBase
 {
     Q_OBJECT
 public:
-    OpenServiceView(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+    OpenServiceView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 };

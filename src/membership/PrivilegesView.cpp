@@ -1,6 +1,6 @@
 #include "membership/PrivilegesView.h"
 
-PrivilegesView::PrivilegesView(AppContext& context, MainWindow& shell, QWidget* parent)
+PrivilegesView::PrivilegesView(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("PrivilegesView"));

@@ -7,5 +7,5 @@ class PrivilegesView : public ViewBase
 {
     Q_OBJECT
 public:
-    PrivilegesView(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+    PrivilegesView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 };

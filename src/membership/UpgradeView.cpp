@@ -1,6 +1,6 @@
 #include "membership/UpgradeView.h"
 
-UpgradeView::UpgradeView(AppContext& context, MainWindow& shell, QWidget* parent)
+UpgradeView::UpgradeView(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("UpgradeView"));

@@ -7,5 +7,5 @@ class UpgradeView : public ViewBase
 {
     Q_OBJECT
 public:
-    UpgradeView(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+    UpgradeView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 };

@@ -1,19 +1,12 @@
 #include "protocol/Amount.h"
 
+#include <cctype>
+#include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
-#include <locale.h>
-#include <stdlib.h>
+#include <limits>
 
 namespace {
-
-// C's number conversions in the "C" locale, whatever locale the process runs in.
-locale_t cLocale()
-{
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
-}
 
 // Skips C white space, then returns the start of the number and whether it is negative.
 QByteArray numberPart(const QString& text, bool* negative)
@@ -34,10 +27,31 @@ QByteArray numberPart(const QString& text, bool* negative)
 
 double Amount::readDecimal(const QString& text)
 {
-    // strtod is what atof is made of: decimal and hexadecimal forms, "inf", "nan",
-    // huge values and underflow all come out as atof gives them.
-    const QByteArray bytes = text.toLatin1();
-    return strtod_l(bytes.constData(), nullptr, cLocale());
+    // As C's atof reads it, whatever the locale: leading blanks and a sign, then the
+    // longest decimal or hexadecimal ("0x") number, "inf" or "nan"; a value too large
+    // becomes infinite and one too small zero; no number at all is 0.
+    bool negative = false;
+    const QByteArray rest = numberPart(text, &negative);
+    const char* first = rest.constData();
+    const char* last = first + rest.size();
+    auto format = std::chars_format::general;
+    if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X') &&
+        std::isxdigit(static_cast<unsigned char>(rest[2]))) {
+        format = std::chars_format::hex;
+        first += 2;
+    }
+    double value = 0;
+    const std::from_chars_result read = std::from_chars(first, last, value, format);
+    if (read.ec == std::errc::result_out_of_range) {
+        // Out of range either way: a negative exponent underflows, anything else overflows.
+        const QByteArray number = QByteArray(first, read.ptr - first).toLower();
+        const qsizetype exponent = number.lastIndexOf(format == std::chars_format::hex ? 'p' : 'e');
+        const bool tiny = exponent >= 0 && exponent + 1 < number.size() && number[exponent + 1] == '-';
+        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    } else if (read.ec != std::errc()) {
+        value = 0;
+    }
+    return negative ? -value : value;
 }
 
 int Amount::readWhole(const QString& text)

@@ -41,8 +41,8 @@ bool proxyFromText(const QString& text, QNetworkProxy* proxy)
 // The address the request goes to, put together from the URL operations.
 QUrl requestUrl(const QString& url)
 {
-    return QUrl(UrlScheme(url) + QStringLiteral("://") + UrlHost(url) + QLatin1Char(':') +
-                    QString::number(UrlPort(url)) + UrlPath(url),
+    return QUrl(urlScheme(url) + QStringLiteral("://") + urlHost(url) + QLatin1Char(':') +
+                    QString::number(urlPort(url)) + urlPath(url),
                 QUrl::TolerantMode);
 }
 
@@ -106,6 +106,27 @@ QString HttpTransport::completeHeaders(const QString& url, const QString& method
     return text;
 }
 
+namespace {
+
+// Counts an exchange from its start until it is handed back to its caller.
+class InFlight
+{
+public:
+    explicit InFlight(int& count)
+        : m_count(count)
+    {
+        ++m_count;
+    }
+    ~InFlight() { --m_count; }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+
+private:
+    int& m_count;
+};
+
+} // namespace
+
 void HttpTransport::prepare(QNetworkRequest& request)
 {
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
@@ -114,13 +135,14 @@ void HttpTransport::prepare(QNetworkRequest& request)
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
 }
 
-QCoro::Task<HttpResult> HttpTransport::Request(QString url, QString method, QString proxy,
+QCoro::Task<HttpResult> HttpTransport::request(QString url, QString method, QString proxy,
                                                QString headers, QString body)
 {
     const bool isGet = method.isEmpty() || method.compare(QLatin1String("GET"), Qt::CaseInsensitive) == 0;
     const bool isPost = method.compare(QLatin1String("POST"), Qt::CaseInsensitive) == 0;
     if (!isGet && !isPost)
         co_return HttpResult{};
+    const InFlight counted(m_inFlight);
 
     // A GET sends no body, even when one is given.
     const QByteArray bodyBytes = isPost ? GbkText::encode(body) : QByteArray();
@@ -184,15 +206,16 @@ QCoro::Task<HttpResult> HttpTransport::exchange(QNetworkAccessManager* manager,
     co_return result;
 }
 
-QCoro::Task<QString> HttpTransport::RequestText(QString url, QString method, QString proxy,
+QCoro::Task<QString> HttpTransport::requestText(QString url, QString method, QString proxy,
                                                 QString headers, QString body)
 {
-    const HttpResult result = co_await Request(url, method, proxy, headers, body);
+    const HttpResult result = co_await request(url, method, proxy, headers, body);
     co_return GbkText::decode(result.body);
 }
 
-QCoro::Task<QByteArray> HttpTransport::GetFile(QString url)
+QCoro::Task<QByteArray> HttpTransport::getFile(QString url)
 {
+    const InFlight counted(m_inFlight);
     QNetworkRequest request{QUrl(url, QUrl::TolerantMode)};
     prepare(request);
     request.setRawHeader("User-Agent", userAgent().toLatin1());

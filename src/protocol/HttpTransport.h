@@ -44,16 +44,18 @@ public:
     // the caller's header lines come first, in their order, then the defaults added by
     // completeHeaders, then the user agent (unless the caller gave one); the network
     // stack adds Host, Connection, Accept-Encoding and any stored cookies.
-    QCoro::Task<HttpResult> Request(QString url, QString method, QString proxy = {},
+    QCoro::Task<HttpResult> request(QString url, QString method, QString proxy = {},
                                     QString headers = {}, QString body = {});
     // Request, with the body read as GBK text up to its first NUL byte.
-    QCoro::Task<QString> RequestText(QString url, QString method, QString proxy = {},
+    QCoro::Task<QString> requestText(QString url, QString method, QString proxy = {},
                                      QString headers = {}, QString body = {});
     // A plain GET of a file: the body bytes, empty when the fetch fails (including any
     // status other than 2xx).
-    QCoro::Task<QByteArray> GetFile(QString url);
+    QCoro::Task<QByteArray> getFile(QString url);
 
     HostCookieJar* cookieJar() const { return m_jar; }
+    // Exchanges started and not yet handed back to their callers.
+    int inFlight() const { return m_inFlight; }
 
 private:
     static QCoro::Task<HttpResult> exchange(QNetworkAccessManager* manager, QNetworkRequest request,
@@ -62,4 +64,5 @@ private:
 
     QNetworkAccessManager* m_manager = nullptr;
     HostCookieJar* m_jar = nullptr;
+    int m_inFlight = 0;
 };

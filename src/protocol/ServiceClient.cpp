@@ -10,21 +10,21 @@ ServiceClient::ServiceClient(HttpTransport* transport, QString baseUrl, QObject*
 {
 }
 
-QCoro::Task<ServiceReply> ServiceClient::Call(QString script, QStringList fields)
+QCoro::Task<ServiceReply> ServiceClient::call(QString script, QStringList fields)
 {
     ServiceReply reply;
     if (!RequestFrame::fieldsAreSafe(fields)) {
         reply.refused = true;
         co_return reply;
     }
-    reply.text = co_await m_transport->RequestText(m_baseUrl + script, QStringLiteral("POST"), {}, {},
+    reply.text = co_await m_transport->requestText(m_baseUrl + script, QStringLiteral("POST"), {}, {},
                                                    RequestFrame::build(fields));
     co_return reply;
 }
 
-QCoro::Task<ServiceReply> ServiceClient::PostRaw(QString script, QString body)
+QCoro::Task<ServiceReply> ServiceClient::postRaw(QString script, QString body)
 {
     ServiceReply reply;
-    reply.text = co_await m_transport->RequestText(m_baseUrl + script, QStringLiteral("POST"), {}, {}, body);
+    reply.text = co_await m_transport->requestText(m_baseUrl + script, QStringLiteral("POST"), {}, {}, body);
     co_return reply;
 }

@@ -48,9 +48,9 @@ public:
     void setBaseUrl(const QString& baseUrl) { m_baseUrl = baseUrl; }
     HttpTransport* transport() const { return m_transport; }
 
-    QCoro::Task<ServiceReply> Call(QString script, QStringList fields);
+    QCoro::Task<ServiceReply> call(QString script, QStringList fields);
     // The avatar upload posts its own body, without a digest.
-    QCoro::Task<ServiceReply> PostRaw(QString script, QString body);
+    QCoro::Task<ServiceReply> postRaw(QString script, QString body);
 
 private:
     HttpTransport* m_transport;

@@ -17,12 +17,12 @@ qsizetype hostStart(const QString& url)
 
 } // namespace
 
-QString UrlScheme(const QString& url)
+QString urlScheme(const QString& url)
 {
     return url.startsWith(HttpsPrefix) ? QStringLiteral("https") : QStringLiteral("http");
 }
 
-QString UrlHost(const QString& url, bool withPort)
+QString urlHost(const QString& url, bool withPort)
 {
     const qsizetype start = hostStart(url);
     const qsizetype slash = url.indexOf(QLatin1Char('/'), start);
@@ -35,17 +35,17 @@ QString UrlHost(const QString& url, bool withPort)
     return host.toLower();
 }
 
-int UrlPort(const QString& url)
+int urlPort(const QString& url)
 {
-    const QString host = UrlHost(url, true);
+    const QString host = urlHost(url, true);
     const qsizetype colon = host.indexOf(QLatin1Char(':'));
     if (colon < 0)
-        return UrlScheme(url) == QLatin1String("https") ? 443 : 80;
+        return urlScheme(url) == QLatin1String("https") ? 443 : 80;
     // The decimal number after the colon, as atoi reads it.
     return Amount::readWhole(host.mid(colon + 1));
 }
 
-QString UrlPath(const QString& url)
+QString urlPath(const QString& url)
 {
     // The path starts at the first "/" after the host. The host is taken where UrlHost
     // found it, so a host whose name also occurs in the scheme ("http://h/x") is not

@@ -6,10 +6,10 @@
 // "https://" ones (default port 443), so a deployment behind TLS needs only another URL.
 
 // Host of the URL, lower-cased; without the port unless withPort is set.
-QString UrlHost(const QString& url, bool withPort = false);
+QString urlHost(const QString& url, bool withPort = false);
 // Port number: the number after the host's ":", else 80 (443 for https).
-int UrlPort(const QString& url);
+int urlPort(const QString& url);
 // Object path of the request line, query included; "/" when the URL has none.
-QString UrlPath(const QString& url);
+QString urlPath(const QString& url);
 // "http" or "https".
-QString UrlScheme(const QString& url);
+QString urlScheme(const QString& url);

@@ -39,6 +39,6 @@ CarrierInfo CarrierLookup::parse(const QString& reply)
 
 QCoro::Task<CarrierInfo> CarrierLookup::run(HttpTransport& transport, QString origin, QString number)
 {
-    const QByteArray body = co_await transport.GetFile(queryUrl(origin, number));
+    const QByteArray body = co_await transport.getFile(queryUrl(origin, number));
     co_return parse(GbkText::decode(body));
 }

@@ -1,6 +1,6 @@
 #include "recharge/ExtractKeyedValue.h"
 
-QString ExtractKeyedValue(const QString& text, const QString& key, const QString& separator)
+QString extractKeyedValue(const QString& text, const QString& key, const QString& separator)
 {
     const qsizetype keyAt = text.indexOf(key, 0, Qt::CaseSensitive);
     if (key.isEmpty() || keyAt < 0)

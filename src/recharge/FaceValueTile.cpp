@@ -45,7 +45,7 @@ void FaceValueTile::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    emit chosen();
+    Q_EMIT chosen();
 }
 
 void FaceValueTile::mouseReleaseEvent(QMouseEvent* event)

@@ -21,7 +21,7 @@ public:
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
 
-signals:
+Q_SIGNALS:
     void chosen();
 
 protected:

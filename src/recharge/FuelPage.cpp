@@ -5,7 +5,7 @@
 #include "recharge/RechargeKinds.h"
 #include "recharge/RechargeState.h"
 #include "recharge/RechargeView.h"
-#include "shell/MainWindow.h"
+#include "shell/Shell.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
 #include "ui/KitLabel.h"
@@ -99,10 +99,10 @@ void FuelPage::choosePetroChina()
     view().dropPriceReplies(page());
     tileOf(QStringLiteral("1000"))->hide();
     // The company is set first, so that the amount moved to 500 is priced for 中国石油.
-    state().FuelCompany = QStringLiteral("中国石油");
-    if (state().FuelAmount == QStringLiteral("1000")) {
-        state().FuelAmount = QStringLiteral("500");
-        view().ChooseValue(page(), tileOf(QStringLiteral("500")));
+    state().fuelCompany = QStringLiteral("中国石油");
+    if (state().fuelAmount == QStringLiteral("1000")) {
+        state().fuelAmount = QStringLiteral("500");
+        view().chooseValue(page(), tileOf(QStringLiteral("500")));
     }
 }
 
@@ -110,7 +110,7 @@ void FuelPage::chooseSinopec()
 {
     view().dropPriceReplies(page());
     tileOf(QStringLiteral("1000"))->show();
-    state().FuelCompany = QStringLiteral("中国石化");
+    state().fuelCompany = QStringLiteral("中国石化");
 }
 
 bool FuelPage::checkCard()
@@ -123,8 +123,8 @@ bool FuelPage::checkCard()
         m_phone->setFocus();
         return false;
     }
-    QWidget* owner = &view().shell();
-    if (!FuelCardRules::cardMatches(state().FuelCompany, m_card->text())) {
+    QWidget* owner = view().shell().messageOwner();
+    if (!FuelCardRules::cardMatches(state().fuelCompany, m_card->text())) {
         SystemMessageBox::show(owner, QStringLiteral("加油卡卡号有误"), QString(), SystemMessageBox::IconError);
         m_card->setFocus();
         return false;

@@ -2,7 +2,7 @@
 
 #include "recharge/GameCatalogue.h"
 #include "session/Session.h"
-#include "shell/MainWindow.h"
+#include "shell/Shell.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
@@ -13,7 +13,7 @@
 #include <QMouseEvent>
 #include <QTableWidget>
 
-GameRechargeView::GameRechargeView(AppContext& context, MainWindow& shell, QWidget* parent)
+GameRechargeView::GameRechargeView(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("GameRechargeView"));
@@ -65,23 +65,23 @@ bool GameRechargeView::eventFilter(QObject* watched, QEvent* event)
         const QModelIndex index = m_grid->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
         if (index.isValid())
             m_grid->setCurrentCell(index.row(), index.column());
-        ChooseProduct();
+        chooseProduct();
     }
     return ViewBase::eventFilter(watched, event);
 }
 
-void GameRechargeView::ChooseProduct()
+void GameRechargeView::chooseProduct()
 {
-    if (!session().LoggedIn)
+    if (!session().loggedIn)
         return;
-    if (session().Level == QStringLiteral("个人普通版")) {
-        MessageBox::show(&shell(), QStringLiteral("当前级别不能使用该功能"), MessageBox::Confirm, QString(),
+    if (session().level == QStringLiteral("个人普通版")) {
+        MessageBox::show(shell().messageOwner(), QStringLiteral("当前级别不能使用该功能"), MessageBox::Confirm, QString(),
                          MessageBox::InformationIcon);
         return;
     }
     // The chosen name itself is not used.
     if (m_grid->currentRow() != -1 || m_grid->currentColumn() != -1) {
-        SystemMessageBox::show(&shell(), QStringLiteral("游戏充值渠道维护,请稍后再试"), QStringLiteral("维护"),
+        SystemMessageBox::show(shell().messageOwner(), QStringLiteral("游戏充值渠道维护,请稍后再试"), QStringLiteral("维护"),
                                SystemMessageBox::IconInformation);
     }
 }

@@ -15,12 +15,12 @@ public:
     static constexpr int Columns = 4;
     static constexpr int ColumnWidth = 165;
 
-    GameRechargeView(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+    GameRechargeView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
     QTableWidget* grid() const { return m_grid; }
 
     // The handler of a double click on the grid.
-    void ChooseProduct();
+    void chooseProduct();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -72,20 +72,20 @@ LandlinePage::LandlinePage(RechargeView& view, QWidget* parent)
     // Connected after the placeholder rule has put its text in.
     connect(m_number, &QLineEdit::textChanged, this, &LandlinePage::forgetPrice);
     connect(m_landline, &QRadioButton::clicked, this,
-            [this] { chooseOption(&state().LandlineType, QStringLiteral("固话")); });
+            [this] { chooseOption(&state().landlineType, QStringLiteral("固话")); });
     connect(m_broadband, &QRadioButton::clicked, this,
-            [this] { chooseOption(&state().LandlineType, QStringLiteral("宽带")); });
+            [this] { chooseOption(&state().landlineType, QStringLiteral("宽带")); });
     connect(m_telecom, &QRadioButton::clicked, this,
-            [this] { chooseOption(&state().LandlineCarrier, QStringLiteral("电信")); });
+            [this] { chooseOption(&state().landlineCarrier, QStringLiteral("电信")); });
     connect(m_unicom, &QRadioButton::clicked, this,
-            [this] { chooseOption(&state().LandlineCarrier, QStringLiteral("联通")); });
+            [this] { chooseOption(&state().landlineCarrier, QStringLiteral("联通")); });
 }
 
 void LandlinePage::chooseOption(QString* field, const QString& value)
 {
     *field = value;
     // The current face value is chosen again, so it is drawn and priced anew.
-    FaceValueTile* tile = tileOf(QString::number(Amount::readWhole(state().LandlineFaceValue)));
+    FaceValueTile* tile = tileOf(QString::number(Amount::readWhole(state().landlineFaceValue)));
     if (tile)
-        view().ChooseValue(page(), tile);
+        view().chooseValue(page(), tile);
 }

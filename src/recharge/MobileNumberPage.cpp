@@ -42,12 +42,12 @@ void MobileNumberPage::numberChanged()
 void MobileNumberPage::forgetNumber()
 {
     if (page() == RechargeKinds::MobilePage) {
-        state().MobileNumberValid = false;
-        state().MobilePriceKnown = false;
+        state().mobileNumberValid = false;
+        state().mobilePriceKnown = false;
     } else {
-        state().DataNumberValid = false;
-        state().DataPriceKnown = false;
-        state().DataCarrier.clear();
+        state().dataNumberValid = false;
+        state().dataPriceKnown = false;
+        state().dataCarrier.clear();
     }
     submitButton()->setEnabled(false);
 }
@@ -72,12 +72,12 @@ QCoro::Task<> MobileNumberPage::lookUpCarrier()
     }
     m_carrierLine->setText(info.line());
     if (page() == RechargeKinds::MobilePage) {
-        state().MobileNumberValid = true;
+        state().mobileNumberValid = true;
         submitButton()->setEnabled(true);
     } else {
-        state().DataNumberValid = true;
-        state().DataPriceKnown = false;
-        state().DataCarrier = info.carrier;
+        state().dataNumberValid = true;
+        state().dataPriceKnown = false;
+        state().dataCarrier = info.carrier;
     }
-    view().LookUpPrice(RechargeKinds::priceLookupKind(page()));
+    view().lookUpPrice(RechargeKinds::priceLookupKind(page()));
 }

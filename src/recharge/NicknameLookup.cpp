@@ -12,12 +12,12 @@ QString NicknameLookup::queryUrl(const QString& origin, const QString& qqNumber)
 
 QString NicknameLookup::parse(const QString& reply)
 {
-    return ExtractKeyedValue(reply, QStringLiteral(",\""), QStringLiteral("\",0"));
+    return extractKeyedValue(reply, QStringLiteral(",\""), QStringLiteral("\",0"));
 }
 
 QCoro::Task<QString> NicknameLookup::run(HttpTransport& transport, QString origin, QString qqNumber)
 {
     // A GET with an empty method, no proxy, no headers and no body.
-    const QString reply = co_await transport.RequestText(queryUrl(origin, qqNumber), QString());
+    const QString reply = co_await transport.requestText(queryUrl(origin, qqNumber), QString());
     co_return parse(reply);
 }

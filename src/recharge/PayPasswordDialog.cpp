@@ -1,11 +1,11 @@
 #include "recharge/PayPasswordDialog.h"
 
+#include "recharge/OrderSource.h"
 #include "recharge/PaidQueryBranch.h"
 #include "recharge/RechargeKinds.h"
 #include "recharge/RechargeOrderExchange.h"
-#include "recharge/RechargeView.h"
 #include "session/AppContext.h"
-#include "shell/MainWindow.h"
+#include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Colours.h"
@@ -16,38 +16,28 @@
 #include "ui/MessageBox.h"
 #include "ui/PlaceholderRule.h"
 #include "ui/ServiceNotices.h"
-#include "verify/VerificationView.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 
-QPointer<PayPasswordDialog> PayPasswordDialog::s_open;
-
-namespace {
-
-// The verification view's part of the dialog, once that view provides it.
-PaidQueryBranch* queryBranch(MainWindow& shell)
+PayPasswordDialog* PayPasswordDialog::open(AppContext& context, Shell& shell, OrderSource& source)
 {
-    return dynamic_cast<PaidQueryBranch*>(shell.verificationView());
-}
-
-} // namespace
-
-PayPasswordDialog* PayPasswordDialog::open(AppContext& context, MainWindow& shell)
-{
-    PayPasswordDialog* dialog = s_open;
-    if (dialog && &dialog->m_shell != &shell) {
-        dialog->close();
-        dialog = nullptr;
+    PayPasswordDialog* dialog = nullptr;
+    const QList<PayPasswordDialog*> children =
+        shell.messageOwner()->findChildren<PayPasswordDialog*>(Qt::FindDirectChildrenOnly);
+    for (PayPasswordDialog* child : children) {
+        if (child->isVisible())
+            dialog = child;
     }
     const bool reopened = dialog != nullptr;
     if (!dialog) {
         dialog = new PayPasswordDialog(context, shell);
-        s_open = dialog;
-        dialog->move(shell.frameGeometry().center() - dialog->rect().center());
+        QWidget* owner = shell.messageOwner();
+        dialog->move(owner->frameGeometry().center() - dialog->rect().center());
     }
-    dialog->capture();
+    dialog->capture(source);
     dialog->show();
     if (reopened)
         dialog->raise();
@@ -57,11 +47,17 @@ PayPasswordDialog* PayPasswordDialog::open(AppContext& context, MainWindow& shel
 
 PayPasswordDialog* PayPasswordDialog::current()
 {
-    return s_open;
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        auto* dialog = qobject_cast<PayPasswordDialog*>(window);
+        if (dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
 }
 
-PayPasswordDialog::PayPasswordDialog(AppContext& context, MainWindow& shell)
-    : QWidget(&shell, Qt::Dialog)
+PayPasswordDialog::PayPasswordDialog(AppContext& context, Shell& shell)
+    : QWidget(shell.messageOwner(), Qt::Dialog)
     , m_context(context)
     , m_shell(shell)
 {
@@ -102,30 +98,24 @@ PayPasswordDialog::PayPasswordDialog(AppContext& context, MainWindow& shell)
     m_pay->setCaptionFont(Fonts::yahei(14));
     m_pay->setGeometry(299, 74, 69, 48);
     m_pay->setHandCursor(true);
-    connect(m_pay, &KitButton::clicked, this, [this] { Submit(); });
+    connect(m_pay, &KitButton::clicked, this, [this] { submit(); });
 }
 
-void PayPasswordDialog::capture()
+void PayPasswordDialog::capture(OrderSource& source)
 {
     // The skin is read from the program's folder each time; without it the dialog is
     // drawn in the highlight colour alone.
     m_skin = QPixmap(ArtLibrary::skinPath(skinFileName()));
     update();
 
-    RechargeView* recharge = m_shell.rechargeView();
-    QWidget* verification = m_shell.verificationView();
-    PaidQueryBranch* branch = queryBranch(m_shell);
-    if (recharge && recharge->isVisible()) {
-        recharge->captureOrder(m_order);
-        m_amount->setText(m_order.priceText() + QStringLiteral("元"));
-    } else if (branch && verification->isVisible()) {
-        branch->captureQuery(m_order);
+    m_source = &source;
+    source.captureOrder(m_order);
+    if (m_order.kind.isEmpty())
+        m_amount->clear(); // nothing to pay for: "支付" sends nothing
+    else if (source.queryBranch())
         m_amount->setText(QStringLiteral("2元"));
-    } else {
-        // Nothing to pay for: "支付" sends nothing.
-        m_order.Kind.clear();
-        m_amount->clear();
-    }
+    else
+        m_amount->setText(m_order.priceText() + QStringLiteral("元"));
 }
 
 void PayPasswordDialog::paintEvent(QPaintEvent*)
@@ -138,19 +128,19 @@ void PayPasswordDialog::paintEvent(QPaintEvent*)
     }
 }
 
-QCoro::Task<> PayPasswordDialog::Submit()
+QCoro::Task<> PayPasswordDialog::submit()
 {
-    if (!m_context.session.LoggedIn)
+    if (!m_context.session.loggedIn)
         co_return;
     if (PlaceholderRule::isMissing(m_password)) {
         m_password->setFocus();
         co_return;
     }
     const QString payPassword = m_password->text();
-    if (RechargeKinds::isRechargeKind(m_order.Kind)) {
+    if (RechargeKinds::isRechargeKind(m_order.kind)) {
         co_await submitRecharge(payPassword);
-    } else if (RechargeKinds::isQueryKind(m_order.Kind)) {
-        PaidQueryBranch* branch = queryBranch(m_shell);
+    } else if (RechargeKinds::isQueryKind(m_order.kind)) {
+        PaidQueryBranch* branch = m_source ? m_source->queryBranch() : nullptr;
         if (!branch)
             co_return;
         // A second press cannot send the query twice.
@@ -165,23 +155,22 @@ QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
     // The session and the main window outlive the dialog: an order the service accepted
     // is reported and its balances taken even when the dialog was closed meanwhile.
     AppContext& context = m_context;
-    MainWindow& shell = m_shell;
+    Shell& shell = m_shell;
     // A second press cannot place the order twice.
     BusyIndicator busy{m_pay};
     const PendingOrder order = m_order;
     const Session& s = context.session;
-    const QStringList fields = RechargeOrderExchange::requestFields(s.UserName, s.LoginPassword, payPassword, order);
+    const QStringList fields = RechargeOrderExchange::requestFields(s.userName, s.loginPassword, payPassword, order);
     const RechargeOrderOutcome outcome = co_await RechargeOrderExchange::run(*context.client(), fields);
-    busy.release();
-    QWidget* owner = &shell;
+    QWidget* owner = shell.messageOwner();
     using Kind = RechargeOrderOutcome::Kind;
     if (outcome.kind == Kind::Success) {
         MessageBox::show(owner, QStringLiteral("订单提交成功，等待充值"), MessageBox::Confirm, QStringLiteral("成功"),
                          MessageBox::InformationIcon);
         Session& session = context.session;
-        session.CreditBalance = outcome.creditBalance;
-        session.FrozenCredit = outcome.frozenCredit;
-        shell.FillSessionViews();
+        session.creditBalance = outcome.creditBalance;
+        session.frozenCredit = outcome.frozenCredit;
+        shell.sessionViews().fillSessionViews();
         if (self)
             close();
         co_return;
@@ -190,15 +179,14 @@ QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
     if (!self)
         co_return;
 
+    if (ServiceNotices::settleShared(owner, outcome))
+        co_return;
     switch (outcome.kind) {
     case Kind::Refused:
-        ServiceNotices::showRefusedInput(owner);
-        break;
     case Kind::NetworkFailure:
-        MessageBox::warn(owner, ServiceNotices::networkFailureText());
         break;
     case Kind::Error:
-        MessageBox::warn(owner, RechargeKinds::orderErrorPrefix(order.Kind) + outcome.errorCode);
+        MessageBox::warn(owner, RechargeKinds::orderErrorPrefix(order.kind) + outcome.errorCode);
         break;
     case Kind::WrongPayPassword:
         MessageBox::warn(owner, QStringLiteral("支付密码错误,请重新输入"));

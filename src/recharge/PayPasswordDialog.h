@@ -11,7 +11,8 @@
 class AppContext;
 class KitButton;
 class KitLabel;
-class MainWindow;
+class OrderSource;
+class Shell;
 class QLineEdit;
 
 // The confirmation every paid business goes through (410 × 164, "支付密码"): the amount to
@@ -24,9 +25,9 @@ public:
     static constexpr QSize DialogSize{410, 164};
     static QString skinFileName() { return QStringLiteral("58PIC58PICZ58PICkP3_1024.jpg"); }
 
-    // Opens the dialog (or takes the open one), captures the pending order from the view
-    // that is shown and brings the dialog to the front.
-    static PayPasswordDialog* open(AppContext& context, MainWindow& shell);
+    // Opens the dialog (or takes the open one of this shell), captures the pending order
+    // from its source and brings the dialog to the front.
+    static PayPasswordDialog* open(AppContext& context, Shell& shell, OrderSource& source);
     // The open dialog, if any.
     static PayPasswordDialog* current();
 
@@ -38,21 +39,20 @@ public:
     bool hasSkin() const { return !m_skin.isNull(); }
 
     // The handler of "支付".
-    QCoro::Task<> Submit();
+    QCoro::Task<> submit();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    PayPasswordDialog(AppContext& context, MainWindow& shell);
-    // Reads the skin and captures the order from the view that is shown.
-    void capture();
+    PayPasswordDialog(AppContext& context, Shell& shell);
+    // Reads the skin and captures the order from its source.
+    void capture(OrderSource& source);
     QCoro::Task<> submitRecharge(QString payPassword);
 
-    static QPointer<PayPasswordDialog> s_open;
-
     AppContext& m_context;
-    MainWindow& m_shell;
+    Shell& m_shell;
+    OrderSource* m_source = nullptr;
     PendingOrder m_order;
     QPixmap m_skin;
     KitLabel* m_amount = nullptr;

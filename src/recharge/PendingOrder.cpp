@@ -4,5 +4,5 @@
 
 QString PendingOrder::priceText() const
 {
-    return Amount::plain(Price);
+    return Amount::plain(price);
 }

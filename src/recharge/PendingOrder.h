@@ -8,14 +8,14 @@
 // its kind uses; the others keep what an earlier capture left and are not sent.
 struct PendingOrder
 {
-    QString Kind;         // business kind
-    QString Target;       // number, card number or QQ number
-    QString Denomination; // face value, data size, amount or count
-    double Price = 0;     // yuan
-    QString Detail1;      // carrier, company or product name
-    QString Detail2;      // holder phone, product code or line type
+    QString kind;         // business kind
+    QString target;       // number, card number or QQ number
+    QString denomination; // face value, data size, amount or count
+    double price = 0;     // yuan
+    QString detail1;      // carrier, company or product name
+    QString detail2;      // holder phone, product code or line type
     // The inputs of a paid verification query, in the order its request sends them.
-    QStringList QueryFields;
+    QStringList queryFields;
 
     // The price as it is shown and sent: printf "%.13g".
     QString priceText() const;

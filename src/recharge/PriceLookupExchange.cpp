@@ -12,21 +12,21 @@ QStringList PriceLookupExchange::requestFields(const QString& userName, const QS
     QStringList fields{userName, loginPassword, RechargeKinds::priceLookupKind(page)};
     switch (page) {
     case RechargeKinds::MobilePage:
-        fields << numberText << state.MobileFaceValue;
+        fields << numberText << state.mobileFaceValue;
         break;
     case RechargeKinds::DataPage:
         // The carrier, not the number.
-        fields << state.DataCarrier << state.DataSize;
+        fields << state.dataCarrier << state.dataSize;
         break;
     case RechargeKinds::TencentPage:
-        fields << state.TencentProductCode << state.TencentCount;
+        fields << state.tencentProductCode << state.tencentCount;
         break;
     case RechargeKinds::FuelPage:
-        fields << state.FuelCompany << state.FuelAmount;
+        fields << state.fuelCompany << state.fuelAmount;
         break;
     case RechargeKinds::LandlinePage:
         // The line type travels only with the order.
-        fields << state.LandlineCarrier << state.LandlineFaceValue << numberText;
+        fields << state.landlineCarrier << state.landlineFaceValue << numberText;
         break;
     default:
         break;
@@ -36,7 +36,7 @@ QStringList PriceLookupExchange::requestFields(const QString& userName, const QS
 
 QCoro::Task<PriceLookupOutcome> PriceLookupExchange::run(ServiceClient& client, int page, QStringList fields)
 {
-    const ServiceReply reply = co_await client.Call(script(), fields);
+    const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(page, reply);
 }
 

@@ -7,19 +7,19 @@
 QStringList RechargeOrderExchange::requestFields(const QString& userName, const QString& loginPassword,
                                                  const QString& payPassword, const PendingOrder& order)
 {
-    QStringList fields{userName,     loginPassword,      payPassword,      order.Kind,
-                       order.Target, order.Denomination, order.priceText()};
-    const int page = RechargeKinds::pageOfBusinessKind(order.Kind);
+    QStringList fields{userName,     loginPassword,      payPassword,      order.kind,
+                       order.target, order.denomination, order.priceText()};
+    const int page = RechargeKinds::pageOfBusinessKind(order.kind);
     if (page != RechargeKinds::MobilePage)
-        fields.append(order.Detail1);
+        fields.append(order.detail1);
     if (page != RechargeKinds::MobilePage && page != RechargeKinds::DataPage)
-        fields.append(order.Detail2);
+        fields.append(order.detail2);
     return fields;
 }
 
 QCoro::Task<RechargeOrderOutcome> RechargeOrderExchange::run(ServiceClient& client, QStringList fields)
 {
-    const ServiceReply reply = co_await client.Call(script(), fields);
+    const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(reply);
 }
 

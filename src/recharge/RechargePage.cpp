@@ -99,7 +99,7 @@ FaceValueTile* RechargePage::addTile(const QString& name, const QString& caption
     auto* tile = new FaceValueTile(caption, value, this);
     tile->setObjectName(nameOf(name));
     tile->move(left, top);
-    connect(tile, &FaceValueTile::chosen, this, [this, tile] { m_view.ChooseValue(m_page, tile); });
+    connect(tile, &FaceValueTile::chosen, this, [this, tile] { m_view.chooseValue(m_page, tile); });
     m_tiles.append(tile);
     return tile;
 }
@@ -127,5 +127,5 @@ void RechargePage::addSubmitButton(const QString& name, int top)
     m_submit->setFocusPolicy(Qt::NoFocus);
     m_submit->setToolTip(QStringLiteral("立即充值"));
     m_submit->setEnabled(false);
-    connect(m_submit, &KitButton::clicked, this, [this] { m_view.SubmitRecharge(m_page); });
+    connect(m_submit, &KitButton::clicked, this, [this] { m_view.submitRecharge(m_page); });
 }

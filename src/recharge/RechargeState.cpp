@@ -6,15 +6,15 @@ bool& RechargeState::priceKnown(int page)
 {
     switch (page) {
     case RechargeKinds::MobilePage:
-        return MobilePriceKnown;
+        return mobilePriceKnown;
     case RechargeKinds::DataPage:
-        return DataPriceKnown;
+        return dataPriceKnown;
     case RechargeKinds::TencentPage:
-        return TencentPriceKnown;
+        return tencentPriceKnown;
     case RechargeKinds::FuelPage:
-        return FuelPriceKnown;
+        return fuelPriceKnown;
     default:
-        return LandlinePriceKnown;
+        return landlinePriceKnown;
     }
 }
 

@@ -6,27 +6,27 @@
 // sent to the service travels exactly as it is held here.
 struct RechargeState
 {
-    QString MobileFaceValue = QStringLiteral("100");
-    bool MobileNumberValid = false;
-    bool MobilePriceKnown = false;
+    QString mobileFaceValue = QStringLiteral("100");
+    bool mobileNumberValid = false;
+    bool mobilePriceKnown = false;
 
-    QString DataSize = QStringLiteral("100");
-    bool DataNumberValid = false;
-    QString DataCarrier;
-    bool DataPriceKnown = false;
+    QString dataSize = QStringLiteral("100");
+    bool dataNumberValid = false;
+    QString dataCarrier;
+    bool dataPriceKnown = false;
 
-    QString TencentProductCode;
-    QString TencentCount;
-    bool TencentPriceKnown = false;
+    QString tencentProductCode;
+    QString tencentCount;
+    bool tencentPriceKnown = false;
 
-    QString FuelAmount = QStringLiteral("500");
-    QString FuelCompany = QStringLiteral("中国石油");
-    bool FuelPriceKnown = false;
+    QString fuelAmount = QStringLiteral("500");
+    QString fuelCompany = QStringLiteral("中国石油");
+    bool fuelPriceKnown = false;
 
-    QString LandlineFaceValue = QStringLiteral("100");
-    QString LandlineCarrier = QStringLiteral("电信");
-    QString LandlineType = QStringLiteral("固话");
-    bool LandlinePriceKnown = false;
+    QString landlineFaceValue = QStringLiteral("100");
+    QString landlineCarrier = QStringLiteral("电信");
+    QString landlineType = QStringLiteral("固话");
+    bool landlinePriceKnown = false;
 
     // The price-known flag of page 1 to 5 (RechargeKinds::Page).
     bool& priceKnown(int page);

@@ -33,7 +33,7 @@ RechargeStrip::RechargeStrip(QWidget* parent)
         entry->setObjectName(QString::fromLatin1(item.name));
         entry->move(1, i * RechargeStripEntry::EntrySize.height());
         const int number = i + 1;
-        connect(entry, &RechargeStripEntry::clicked, this, [this, number] { emit entryClicked(number); });
+        connect(entry, &RechargeStripEntry::clicked, this, [this, number] { Q_EMIT entryClicked(number); });
         m_entries.append(entry);
     }
     select(1);

@@ -20,7 +20,7 @@ public:
     int selected() const { return m_selected; }
     void select(int number);
 
-signals:
+Q_SIGNALS:
     void entryClicked(int number);
 
 protected:

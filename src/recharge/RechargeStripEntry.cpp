@@ -64,19 +64,14 @@ void RechargeStripEntry::paintEvent(QPaintEvent*)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(QRect(IconLeft, (height() - IconSize) / 2, IconSize, IconSize), m_icon);
     }
-    painter.setFont(font());
-    painter.setPen(captionColour());
+    // A caption wider than its room is drawn a point size smaller until it fits, never
+    // squeezed.
     const QRect captionRect(CaptionLeft, 0, width() - CaptionLeft - 2, height());
-    // A caption wider than its room is narrowed rather than cut off.
-    const int advance = painter.fontMetrics().horizontalAdvance(text());
-    if (advance > captionRect.width()) {
-        painter.save();
-        const qreal scale = qreal(captionRect.width()) / advance;
-        painter.translate(captionRect.left(), 0);
-        painter.scale(scale, 1.0);
-        painter.drawText(QRect(0, 0, advance, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
-        painter.restore();
-    } else {
-        painter.drawText(captionRect, Qt::AlignLeft | Qt::AlignVCenter, text());
-    }
+    QFont captionFont = font();
+    while (captionFont.pointSizeF() > 9 &&
+           QFontMetrics(captionFont).horizontalAdvance(text()) > captionRect.width())
+        captionFont.setPointSizeF(captionFont.pointSizeF() - 1);
+    painter.setFont(captionFont);
+    painter.setPen(captionColour());
+    painter.drawText(captionRect, Qt::AlignLeft | Qt::AlignVCenter, text());
 }

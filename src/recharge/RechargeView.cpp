@@ -15,7 +15,7 @@
 #include "recharge/RechargeStrip.h"
 #include "recharge/TencentPage.h"
 #include "session/AppContext.h"
-#include "shell/MainWindow.h"
+#include "shell/Shell.h"
 #include "ui/BusyIndicator.h"
 #include "ui/KitButton.h"
 #include "ui/MessageBox.h"
@@ -32,7 +32,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-RechargeView::RechargeView(AppContext& context, MainWindow& shell, QWidget* parent)
+RechargeView::RechargeView(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("RechargeView"));
@@ -41,7 +41,7 @@ RechargeView::RechargeView(AppContext& context, MainWindow& shell, QWidget* pare
 
     m_strip = new RechargeStrip(this);
     m_strip->move(0, 0);
-    connect(m_strip, &RechargeStrip::entryClicked, this, &RechargeView::SelectPage);
+    connect(m_strip, &RechargeStrip::entryClicked, this, &RechargeView::selectPage);
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("rechargePages"));
@@ -99,12 +99,12 @@ void RechargeView::switchSignIn(bool signedOut)
     }
 }
 
-void RechargeView::SelectPage(int number)
+void RechargeView::selectPage(int number)
 {
     if (number < 1 || number > RechargeStrip::EntryCount)
         return;
     m_strip->select(number);
-    if (GameRechargeView* game = shell().gameRechargeView()) {
+    if (auto* game = shell().view<GameRechargeView>()) {
         game->setVisible(number == RechargeStrip::EntryCount);
         if (number == RechargeStrip::EntryCount)
             game->raise();
@@ -144,23 +144,23 @@ void RechargeView::storeValue(int page, const QString& value)
 {
     switch (page) {
     case RechargeKinds::MobilePage:
-        m_state.MobileFaceValue = value;
+        m_state.mobileFaceValue = value;
         break;
     case RechargeKinds::DataPage:
-        m_state.DataSize = value;
+        m_state.dataSize = value;
         break;
     case RechargeKinds::FuelPage:
-        m_state.FuelAmount = value;
+        m_state.fuelAmount = value;
         break;
     case RechargeKinds::LandlinePage:
-        m_state.LandlineFaceValue = value;
+        m_state.landlineFaceValue = value;
         break;
     default:
         break;
     }
 }
 
-void RechargeView::ChooseValue(int page, FaceValueTile* tile)
+void RechargeView::chooseValue(int page, FaceValueTile* tile)
 {
     RechargePage* target = this->page(page);
     if (!target || !tile)
@@ -168,7 +168,7 @@ void RechargeView::ChooseValue(int page, FaceValueTile* tile)
     // The value is kept even while signed out.
     storeValue(page, tile->value());
     dropPriceReplies(page);
-    if (!session().LoggedIn)
+    if (!session().loggedIn)
         return;
     target->highlightOnly(tile);
     if (page == RechargeKinds::MobilePage)
@@ -178,9 +178,9 @@ void RechargeView::ChooseValue(int page, FaceValueTile* tile)
 
 void RechargeView::chooseSmallValue(int index)
 {
-    if (!session().LoggedIn || index < 0)
+    if (!session().loggedIn || index < 0)
         return;
-    m_state.MobileFaceValue = m_mobile->smallValueList()->itemData(index).toString();
+    m_state.mobileFaceValue = m_mobile->smallValueList()->itemData(index).toString();
     dropPriceReplies(RechargeKinds::MobilePage);
     m_mobile->highlightOnly(nullptr);
     priceChoice(RechargeKinds::MobilePage);
@@ -193,19 +193,19 @@ void RechargeView::priceChoice(int page)
         return;
     }
     takeFocusOffEdits();
-    LookUpPrice(RechargeKinds::priceLookupKind(page));
+    lookUpPrice(RechargeKinds::priceLookupKind(page));
 }
 
-QCoro::Task<> RechargeView::LookUpPrice(QString kind)
+QCoro::Task<> RechargeView::lookUpPrice(QString kind)
 {
     const int page = RechargeKinds::pageOfPriceLookupKind(kind);
     if (page == 0)
         co_return;
-    if (page == RechargeKinds::MobilePage && !m_state.MobileNumberValid) {
+    if (page == RechargeKinds::MobilePage && !m_state.mobileNumberValid) {
         m_mobile->numberEdit()->setFocus();
         co_return;
     }
-    if (page == RechargeKinds::DataPage && !m_state.DataNumberValid) {
+    if (page == RechargeKinds::DataPage && !m_state.dataNumberValid) {
         m_data->numberEdit()->setFocus();
         co_return;
     }
@@ -214,7 +214,7 @@ QCoro::Task<> RechargeView::LookUpPrice(QString kind)
         numberText = m_mobile->numberEdit()->text();
     else if (page == RechargeKinds::LandlinePage)
         numberText = m_landline->numberEdit()->text();
-    const QStringList fields = PriceLookupExchange::requestFields(session().UserName, session().LoginPassword,
+    const QStringList fields = PriceLookupExchange::requestFields(session().userName, session().loginPassword,
                                                                   m_state, page, numberText);
     const quint64 ticket = ++m_priceTickets[page];
     QPointer<RechargeView> self(this);
@@ -229,7 +229,7 @@ void RechargeView::applyPriceReply(int page, const PriceLookupOutcome& outcome)
 {
     using Kind = PriceLookupOutcome::Kind;
     RechargePage* target = this->page(page);
-    QWidget* owner = &shell();
+    QWidget* owner = shell().messageOwner();
     auto refuse = [&](const QString& message) {
         target->priceLine()->setText(QStringLiteral("--"));
         m_state.priceKnown(page) = false;
@@ -237,24 +237,26 @@ void RechargeView::applyPriceReply(int page, const PriceLookupOutcome& outcome)
         if (!message.isEmpty())
             MessageBox::warn(owner, message);
     };
-    switch (outcome.kind) {
-    case Kind::Refused:
-        ServiceNotices::showRefusedInput(owner);
-        return;
-    case Kind::NetworkFailure:
+    if (outcome.kind == Kind::NetworkFailure) {
+        // No answer: the price is unknown again.
         m_state.priceKnown(page) = false;
         if (page != RechargeKinds::LandlinePage)
             target->submitButton()->setEnabled(false);
-        MessageBox::warn(owner, ServiceNotices::networkFailureText());
+    }
+    if (ServiceNotices::settleShared(owner, outcome))
+        return;
+    switch (outcome.kind) {
+    case Kind::Refused:
+    case Kind::NetworkFailure:
         return;
     case Kind::Priced:
         target->priceLine()->setText(outcome.price + QStringLiteral("元"));
         m_state.priceKnown(page) = true;
         target->submitButton()->setEnabled(true);
         if (page == RechargeKinds::MobilePage)
-            m_state.MobileNumberValid = true;
+            m_state.mobileNumberValid = true;
         else if (page == RechargeKinds::DataPage)
-            m_state.DataNumberValid = true;
+            m_state.dataNumberValid = true;
         return;
     case Kind::Error:
         refuse(QStringLiteral("地区维护或无面值，暂不能充值 错误代码：") + outcome.errorCode);
@@ -271,16 +273,16 @@ void RechargeView::applyPriceReply(int page, const PriceLookupOutcome& outcome)
     }
 }
 
-void RechargeView::SubmitRecharge(int page)
+void RechargeView::submitRecharge(int page)
 {
     RechargePage* target = this->page(page);
-    if (!target || !session().LoggedIn)
+    if (!target || !session().loggedIn)
         return;
     bool ready = m_state.priceKnown(page);
     if (page == RechargeKinds::MobilePage)
-        ready = ready && m_state.MobileNumberValid;
+        ready = ready && m_state.mobileNumberValid;
     else if (page == RechargeKinds::DataPage)
-        ready = ready && m_state.DataNumberValid;
+        ready = ready && m_state.dataNumberValid;
     if (!ready)
         return;
     if (page == RechargeKinds::FuelPage && !m_fuel->checkCard())
@@ -289,50 +291,50 @@ void RechargeView::SubmitRecharge(int page)
         m_landlineNumberAtSubmission = m_landline->numberEdit()->text();
 
     const double price = Amount::readDecimal(target->priceLine()->text());
-    if (Amount::atLeast(session().CreditBalance, price)) {
+    if (Amount::atLeast(session().creditBalance, price)) {
         m_pendingRechargeKind = RechargeKinds::businessKind(page);
-        PayPasswordDialog::open(context(), shell());
+        PayPasswordDialog::open(context(), shell(), *this);
         return;
     }
     BusyIndicator busy{target->submitButton()};
-    MessageBox::warn(&shell(), QStringLiteral("信用点账户余额不足"));
+    MessageBox::warn(shell().messageOwner(), QStringLiteral("信用点账户余额不足"));
 }
 
-void RechargeView::captureOrder(PendingOrder& order) const
+void RechargeView::captureOrder(PendingOrder& order)
 {
-    order.Kind = m_pendingRechargeKind;
+    order.kind = m_pendingRechargeKind;
     const int page = RechargeKinds::pageOfBusinessKind(m_pendingRechargeKind);
     RechargePage* source = this->page(page);
     if (!source)
         return;
-    order.Price = Amount::readDecimal(source->priceLine()->text());
+    order.price = Amount::readDecimal(source->priceLine()->text());
     switch (page) {
     case RechargeKinds::MobilePage:
-        order.Target = m_mobile->numberEdit()->text();
-        order.Denomination = m_state.MobileFaceValue;
+        order.target = m_mobile->numberEdit()->text();
+        order.denomination = m_state.mobileFaceValue;
         break;
     case RechargeKinds::DataPage:
-        order.Target = m_data->numberEdit()->text();
-        order.Denomination = m_state.DataSize;
-        order.Detail1 = m_state.DataCarrier;
+        order.target = m_data->numberEdit()->text();
+        order.denomination = m_state.dataSize;
+        order.detail1 = m_state.dataCarrier;
         break;
     case RechargeKinds::TencentPage:
-        order.Target = m_tencent->qqEdit()->text();
-        order.Denomination = m_state.TencentCount;
-        order.Detail1 = m_tencent->orderedProduct();
-        order.Detail2 = m_state.TencentProductCode;
+        order.target = m_tencent->qqEdit()->text();
+        order.denomination = m_state.tencentCount;
+        order.detail1 = m_tencent->orderedProduct();
+        order.detail2 = m_state.tencentProductCode;
         break;
     case RechargeKinds::FuelPage:
-        order.Target = m_fuel->cardEdit()->text();
-        order.Denomination = m_state.FuelAmount;
-        order.Detail1 = m_state.FuelCompany;
-        order.Detail2 = m_fuel->phoneEdit()->text();
+        order.target = m_fuel->cardEdit()->text();
+        order.denomination = m_state.fuelAmount;
+        order.detail1 = m_state.fuelCompany;
+        order.detail2 = m_fuel->phoneEdit()->text();
         break;
     case RechargeKinds::LandlinePage:
-        order.Target = m_landlineNumberAtSubmission;
-        order.Denomination = m_state.LandlineFaceValue;
-        order.Detail1 = m_state.LandlineCarrier;
-        order.Detail2 = m_state.LandlineType;
+        order.target = m_landlineNumberAtSubmission;
+        order.denomination = m_state.landlineFaceValue;
+        order.detail1 = m_state.landlineCarrier;
+        order.detail2 = m_state.landlineType;
         break;
     default:
         break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "recharge/OrderSource.h"
 #include "recharge/RechargeState.h"
 #include "shell/ViewBase.h"
 
@@ -26,11 +27,11 @@ struct PriceLookupOutcome;
 // the strip's sixth entry lays the game recharge view over the pages. On every page the
 // user gives the account, chooses a value, the service prices the choice, and the submit
 // button opens the pay-password dialog for the order.
-class RechargeView : public ViewBase
+class RechargeView : public ViewBase, public OrderSource
 {
     Q_OBJECT
 public:
-    RechargeView(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+    RechargeView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
     RechargeState& state() { return m_state; }
     const RechargeState& state() const { return m_state; }
@@ -46,15 +47,15 @@ public:
     RechargePage* page(int number) const;
 
     // Navigation entry 1 to 6.
-    void SelectPage(int number);
+    void selectPage(int number);
     // A tile of page 1, 2, 4 or 5 (also run for the radio buttons of pages 4 and 5).
-    void ChooseValue(int page, FaceValueTile* tile);
+    void chooseValue(int page, FaceValueTile* tile);
     // An entry of page 1's small-value list.
     void chooseSmallValue(int index);
     // kind: "话费", "流量", "腾讯系列", "加油卡" or "固话".
-    QCoro::Task<> LookUpPrice(QString kind);
+    QCoro::Task<> lookUpPrice(QString kind);
     // The handler of page 1 to 5's submit button.
-    void SubmitRecharge(int page);
+    void submitRecharge(int page);
 
     // The page's choice has changed: answers to its price lookups still outstanding are
     // ignored when they arrive.
@@ -65,7 +66,7 @@ public:
     const QString& landlineNumberAtSubmission() const { return m_landlineNumberAtSubmission; }
     // Copies the order of the pending kind into the pay-password dialog's order: only
     // the fields that kind sends are written.
-    void captureOrder(PendingOrder& order) const;
+    void captureOrder(PendingOrder& order) override;
 
     void viewsReady() override;
 

@@ -7,7 +7,7 @@
 #include "recharge/RechargeView.h"
 #include "recharge/TencentProducts.h"
 #include "session/AppContext.h"
-#include "shell/MainWindow.h"
+#include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Colours.h"
@@ -61,7 +61,7 @@ TencentPage::TencentPage(RechargeView& view, QWidget* parent)
     m_nicknameButton->setGeometry(InputLeft + 208, QqTop, 84, 32);
     m_nicknameButton->setHandCursor(true);
     m_nicknameButton->setFocusPolicy(Qt::NoFocus);
-    connect(m_nicknameButton, &KitButton::clicked, this, [this] { NicknameLookup(); });
+    connect(m_nicknameButton, &KitButton::clicked, this, [this] { lookUpNickname(); });
     m_nickname = addNote(QStringLiteral("NicknameLine"), QString(), QRect(InputLeft + 300, QqTop, 162, 32));
     m_nickname->setFont(Fonts::yahei(11));
     m_nickname->setColour(Colours::highlight());
@@ -78,7 +78,8 @@ TencentPage::TencentPage(RechargeView& view, QWidget* parent)
     m_products = new QComboBox(this);
     m_products->setObjectName(nameOf(QStringLiteral("ProductList")));
     m_products->setFont(Fonts::yahei(11));
-    m_products->setGeometry(InputLeft, ProductTop, 190, 32);
+    // A little room after the caption's colon.
+    m_products->setGeometry(InputLeft + 8, ProductTop, 182, 32);
     for (const TencentProduct& product : TencentProducts::all())
         m_products->addItem(product.caption, product.code);
     m_products->setCurrentIndex(0);
@@ -104,7 +105,7 @@ TencentPage::TencentPage(RechargeView& view, QWidget* parent)
     m_queryPrice->setFocusPolicy(Qt::NoFocus);
     m_queryPrice->setToolTip(QStringLiteral("查询价格"));
     m_queryPrice->setEnabled(false);
-    connect(m_queryPrice, &KitButton::clicked, this, &TencentPage::QueryTencentPrice);
+    connect(m_queryPrice, &KitButton::clicked, this, &TencentPage::queryTencentPrice);
 
     addPriceLine(QStringLiteral("PriceLine"), QStringLiteral("--"), 216);
     addSubmitButton(QStringLiteral("SubmitButton"), 266);
@@ -136,10 +137,10 @@ void TencentPage::resetPrice()
     forgetPrice();
 }
 
-void TencentPage::QueryTencentPrice()
+void TencentPage::queryTencentPrice()
 {
-    QString code = state().TencentProductCode;
-    QString count = state().TencentCount;
+    QString code = state().tencentProductCode;
+    QString count = state().tencentCount;
     const bool qCoin = m_qCoinBox->isChecked();
     if (qCoin) {
         code = TencentProducts::qCoinCode();
@@ -153,20 +154,20 @@ void TencentPage::QueryTencentPrice()
             count = m_months->text();
         }
     }
-    state().TencentProductCode = code;
+    state().tencentProductCode = code;
     const int number = Amount::readWhole(count);
-    state().TencentCount = QString::number(number);
+    state().tencentCount = QString::number(number);
     if (number <= 0)
         return;
     if (qCoin && number == 1) {
-        SystemMessageBox::show(&view().shell(), QStringLiteral("Q币充值单次最少2个起"), QStringLiteral("提示"),
+        SystemMessageBox::show(view().shell().messageOwner(), QStringLiteral("Q币充值单次最少2个起"), QStringLiteral("提示"),
                                SystemMessageBox::IconInformation);
         return;
     }
-    view().LookUpPrice(RechargeKinds::priceLookupKind(RechargeKinds::TencentPage));
+    view().lookUpPrice(RechargeKinds::priceLookupKind(RechargeKinds::TencentPage));
 }
 
-QCoro::Task<> TencentPage::NicknameLookup()
+QCoro::Task<> TencentPage::lookUpNickname()
 {
     if (PlaceholderRule::isMissing(m_qq)) {
         m_qq->setFocus();
@@ -178,7 +179,7 @@ QCoro::Task<> TencentPage::NicknameLookup()
     const QString typed = m_qq->text();
     AppContext& context = view().context();
     const QString nickname =
-        co_await ::NicknameLookup::run(*context.transport(), context.config.qqPortraitOrigin, typed);
+        co_await NicknameLookup::run(*context.transport(), context.config.qqPortraitOrigin, typed);
     // An answer for a number the field no longer holds is dropped.
     if (!self || m_qq->text() != typed)
         co_return;
@@ -186,8 +187,7 @@ QCoro::Task<> TencentPage::NicknameLookup()
         m_nickname->setText(nickname);
         co_return;
     }
-    busy.release();
-    MessageBox::warn(&view().shell(), QStringLiteral("未找到该QQ的昵称"));
+    MessageBox::warn(view().shell().messageOwner(), QStringLiteral("未找到该QQ的昵称"));
 }
 
 bool TencentPage::eventFilter(QObject* watched, QEvent* event)

@@ -34,9 +34,9 @@ public:
     QString orderedProduct() const;
 
     // The handler of "查询价格".
-    void QueryTencentPrice();
+    void queryTencentPrice();
     // The handler of "查询昵称".
-    QCoro::Task<> NicknameLookup();
+    QCoro::Task<> lookUpNickname();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,12 +1,14 @@
 #include "records/AccountHomeView.h"
 
-#include "shell/MainWindow.h"
+#include "session/Session.h"
+#include "shell/SessionViews.h"
+#include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 
 #include <QLabel>
 #include <QPixmap>
 
-AccountHomeView::AccountHomeView(AppContext& context, MainWindow& shell, QWidget* parent)
+AccountHomeView::AccountHomeView(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("AccountHomeView"));
@@ -17,7 +19,14 @@ AccountHomeView::AccountHomeView(AppContext& context, MainWindow& shell, QWidget
     m_mood = new QLabel(this);
     m_mood->setObjectName(QStringLiteral("moodLabel"));
     m_mood->setGeometry(130, 60, 400, 24);
+    m_mood->setTextFormat(Qt::PlainText);
     showDefaultAvatar();
+    // The mood text and the avatar, as the sign-in left them.
+    shell.sessionViews().addFillStep(0, this, [this] {
+        setMoodText(session().moodText);
+        if (!session().avatarImage.isEmpty())
+            showAvatar(session().avatarImage);
+    });
     // Row 4 of the sign-in switch: signed out, the page forgets the account.
     shell.sessionViews().addResetStep(4, this, [this](bool signedOut) {
         if (!signedOut)

@@ -11,7 +11,7 @@ class AccountHomeView : public ViewBase
 {
     Q_OBJECT
 public:
-    AccountHomeView(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+    AccountHomeView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
     void setMoodText(const QString& text);
     QString moodText() const;

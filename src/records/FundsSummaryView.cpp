@@ -1,13 +1,11 @@
 #include "records/FundsSummaryView.h"
 
-#include "funds/TopUpView.h"
 #include "membership/AccountLevel.h"
 #include "protocol/Amount.h"
 #include "session/AppContext.h"
 #include "session/SignInLine.h"
-#include "shell/MainWindow.h"
+#include "shell/Shell.h"
 #include "shell/SessionViews.h"
-#include "shell/UserCenterPanel.h"
 #include "ui/ArtLibrary.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
@@ -32,7 +30,7 @@ constexpr int SignInLeft = 26;
 
 } // namespace
 
-FundsSummaryView::FundsSummaryView(AppContext& context, MainWindow& shell, QWidget* parent)
+FundsSummaryView::FundsSummaryView(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("FundsSummaryView"));
@@ -86,7 +84,7 @@ void FundsSummaryView::createLevelBlock()
     m_upgradeLink->setObjectName(QStringLiteral("upgradeLink"));
     m_upgradeLink->move(hint->geometry().right() + 12, 104);
     m_upgradeLink->adjustSize();
-    connect(m_upgradeLink, &KitLink::clicked, this, [this] { this->shell().userCenterPanel()->OpenOrUpgrade(); });
+    connect(m_upgradeLink, &KitLink::clicked, this, &FundsSummaryView::upgradeRequested);
 }
 
 void FundsSummaryView::createSignInLine()
@@ -187,7 +185,7 @@ void FundsSummaryView::showBar(int width)
 
 void FundsSummaryView::fillLevel()
 {
-    const QString& level = session().Level;
+    const QString& level = session().level;
     m_levelLine->setText(QStringLiteral("您的账户级别为：") + level);
     if (!AccountLevel::isLevel(level))
         return;
@@ -200,7 +198,7 @@ void FundsSummaryView::fillSignInLine()
 {
     Session& s = session();
     const SignInLine line = SignInLine::of(s);
-    s.SignInAmount = line.amount;
+    s.signInAmount = line.amount;
     m_signInText->setText(line.text);
     m_signInText->setGeometry(SignInLeft, SignInTop, line.textWidth, 20);
     m_signInAmount->setText(line.amountText());
@@ -212,28 +210,28 @@ void FundsSummaryView::fillSignInLine()
 void FundsSummaryView::fillFigures()
 {
     const Session& s = session();
-    m_funds->setText(Amount::money(s.FundsBalance));
-    m_credit->setText(Amount::money(s.CreditBalance));
-    m_frozen->setText(Amount::money(s.FrozenCredit));
-    m_outgoing->setText(Amount::money(s.CreditOutgoing));
-    m_withdrawing->setText(Amount::money(s.WithdrawingFunds));
+    m_funds->setText(Amount::money(s.fundsBalance));
+    m_credit->setText(Amount::money(s.creditBalance));
+    m_frozen->setText(Amount::money(s.frozenCredit));
+    m_outgoing->setText(Amount::money(s.creditOutgoing));
+    m_withdrawing->setText(Amount::money(s.withdrawingFunds));
 }
 
 void FundsSummaryView::fillWithdrawalDue()
 {
     const Session& s = session();
-    if (Amount::greater(std::fabs(s.WithdrawingFunds), 0.0))
-        m_due->setText(s.WithdrawalDueTime + QStringLiteral("之前"));
+    if (Amount::greater(std::fabs(s.withdrawingFunds), 0.0))
+        m_due->setText(s.withdrawalDueTime + QStringLiteral("之前"));
     else
         m_due->setText(QStringLiteral("当前没有提现订单"));
 }
 
 void FundsSummaryView::openAutoSignIn()
 {
-    if (!session().LoggedIn)
+    if (!session().loggedIn)
         return;
-    if (session().Level == AccountLevel::personal()) {
-        MessageBox::inform(&shell(), QStringLiteral("您当前的级别不能使用该功能"));
+    if (session().level == AccountLevel::personal()) {
+        MessageBox::inform(shell().messageOwner(), QStringLiteral("您当前的级别不能使用该功能"));
         return;
     }
     Q_EMIT autoSignInRequested();
@@ -241,6 +239,5 @@ void FundsSummaryView::openAutoSignIn()
 
 void FundsSummaryView::goToFundsPage(int page)
 {
-    shell().NavigateTo(6);
-    shell().topUpView()->SelectPage(page);
+    Q_EMIT fundsPageRequested(page);
 }

@@ -17,7 +17,7 @@ public:
     static constexpr int BarLeft = 110;
     static constexpr int BarTop = 78;
 
-    FundsSummaryView(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+    FundsSummaryView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
     QString badgeName() const { return m_badgeName; }
     QLabel* badge() const { return m_badge; }
@@ -47,6 +47,10 @@ public:
 Q_SIGNALS:
     // The sign-in mode dialog belongs to the sign-in feature, which connects here.
     void autoSignInRequested();
+    // "点击升级": opening or upgrade, as the level button of the user-centre panel.
+    void upgradeRequested();
+    // The funds section at page 1 to 3.
+    void fundsPageRequested(int page);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

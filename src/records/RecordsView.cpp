@@ -1,6 +1,6 @@
 #include "records/RecordsView.h"
 
-RecordsView::RecordsView(AppContext& context, MainWindow& shell, QWidget* parent)
+RecordsView::RecordsView(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("RecordsView"));

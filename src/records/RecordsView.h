@@ -7,5 +7,5 @@ class RecordsView : public ViewBase
 {
     Q_OBJECT
 public:
-    RecordsView(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+    RecordsView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 };

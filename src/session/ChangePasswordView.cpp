@@ -1,6 +1,6 @@
 #include "session/ChangePasswordView.h"
 
-ChangePasswordView::ChangePasswordView(AppContext& context, MainWindow& shell, QWidget* parent)
+ChangePasswordView::ChangePasswordView(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("ChangePasswordView"));

@@ -7,5 +7,5 @@ class ChangePasswordView : public ViewBase
 {
     Q_OBJECT
 public:
-    ChangePasswordView(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+    ChangePasswordView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 };

@@ -7,7 +7,7 @@ QCoro::Task<LoginOutcome> LoginExchange::run(ServiceClient& client, QString acco
 {
     // (GCC 12 does not take a braced list inside a co_await expression.)
     const QStringList fields{account, password, clientVersion, QStringLiteral("PC")};
-    const ServiceReply reply = co_await client.Call(QStringLiteral("denglu.php"), fields);
+    const ServiceReply reply = co_await client.call(QStringLiteral("denglu.php"), fields);
     co_return judge(reply);
 }
 

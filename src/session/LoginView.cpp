@@ -1,12 +1,9 @@
 #include "session/LoginView.h"
 
 #include "protocol/HttpTransport.h"
-#include "records/AccountHomeView.h"
 #include "session/AppContext.h"
 #include "session/LoginExchange.h"
-#include "session/RegisterView.h"
-#include "shell/MainWindow.h"
-#include "shell/UserCenterPanel.h"
+#include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Colours.h"
@@ -34,7 +31,7 @@ const QColor FocusedText(96, 96, 96);
 
 } // namespace
 
-LoginView::LoginView(AppContext& context, MainWindow& shell, QWidget* parent)
+LoginView::LoginView(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("LoginView"));
@@ -85,7 +82,7 @@ LoginView::LoginView(AppContext& context, MainWindow& shell, QWidget* parent)
     m_registerLink->setObjectName(QStringLiteral("registerLink"));
     m_registerLink->setGeometry(FormLeft + 84, 290, 70, 22);
     connect(m_registerLink, &KitLink::clicked, this,
-            [this] { this->shell().contentPlace().show(this->shell().registerView()); });
+            &LoginView::registerRequested);
     m_recoverLink = new KitLink(QStringLiteral("找回密码"), Fonts::yahei(10), Colours::highlight(), this);
     m_recoverLink->setObjectName(QStringLiteral("recoverLink"));
     m_recoverLink->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -115,7 +112,7 @@ void LoginView::paintEvent(QPaintEvent*)
 
 void LoginView::startLogin()
 {
-    Login();
+    login();
 }
 
 void LoginView::clearPasswordAndFocus()
@@ -124,7 +121,7 @@ void LoginView::clearPasswordAndFocus()
     m_password->setFocus();
 }
 
-QCoro::Task<> LoginView::Login()
+QCoro::Task<> LoginView::login()
 {
     if (PlaceholderRule::isMissing(m_account)) {
         m_account->setFocus();
@@ -143,30 +140,24 @@ QCoro::Task<> LoginView::Login()
     if (!self)
         co_return;
 
-    QWidget* owner = &shell();
+    QWidget* owner = shell().messageOwner();
     const QString failed = QStringLiteral("登录失败");
+    if (ServiceNotices::settleShared(owner, outcome, failed))
+        co_return;
     switch (outcome.kind) {
     case LoginOutcome::Kind::Refused:
-        busy.release();
-        ServiceNotices::showRefusedInput(owner);
+    case LoginOutcome::Kind::NetworkFailure:
         co_return;
     case LoginOutcome::Kind::WrongVersion:
-        busy.release();
         MessageBox::show(owner, QStringLiteral("版本不正确，请到官方网站下载最新版本"), MessageBox::Confirm,
                          QString(), MessageBox::ErrorIcon);
         co_return;
     case LoginOutcome::Kind::WrongPassword:
-        busy.release();
         MessageBox::warn(owner, QStringLiteral("用户名或密码有误,请确认后重新登录"), failed);
         if (self)
             clearPasswordAndFocus();
         co_return;
-    case LoginOutcome::Kind::NetworkFailure:
-        busy.release();
-        MessageBox::warn(owner, ServiceNotices::networkFailureText(), failed);
-        co_return;
     case LoginOutcome::Kind::Other:
-        busy.release();
         MessageBox::warn(owner, outcome.text, failed);
         if (self)
             clearPasswordAndFocus();
@@ -181,31 +172,24 @@ QCoro::Task<> LoginView::completeLogin(const LoginOutcome& outcome, QString acco
 {
     QPointer<LoginView> self(this);
     Session& s = session();
-    s.UserName = account;
-    if (outcome.fields.text(2) != s.UserName) {
+    s.userName = account;
+    if (outcome.fields.text(2) != s.userName) {
         // The service answered for another account: stop at once.
         PlatformActions::instance().endProcess();
         co_return;
     }
-    s.LoginPassword = password;
+    s.loginPassword = password;
     s.readLoginReply(outcome.fields);
-    shell().accountHomeView()->setMoodText(outcome.fields.text(34));
 
     if (outcome.fields.text(33) == QLatin1String("1")) {
-        const QString url = context().config.fileBaseUrl + QStringLiteral("zb_") + s.UserName + QStringLiteral(".a");
-        QByteArray avatar = co_await context().transport()->GetFile(url);
+        const QString url = context().config.fileBaseUrl + QStringLiteral("zb_") + s.userName + QStringLiteral(".a");
+        QByteArray avatar = co_await context().transport()->getFile(url);
         if (!self)
             co_return;
-        session().AvatarImage = avatar;
+        session().avatarImage = avatar;
     } else {
-        s.AvatarImage = ArtLibrary::bytes(QStringLiteral("default_avatar.gif"));
+        s.avatarImage = ArtLibrary::bytes(QStringLiteral("default_avatar.gif"));
     }
-    shell().userCenterPanel()->showAvatar(session().AvatarImage);
-    shell().accountHomeView()->showAvatar(session().AvatarImage);
-
-    const bool personal = session().Level == QStringLiteral("个人普通版") ||
-                          session().Level == QStringLiteral("个人专业版");
-    shell().userCenterPanel()->setServiceContactEnabled(!personal);
 
     m_loginButton->setEnabled(true);
     m_defaultButton->setEnabled(true);
@@ -216,8 +200,9 @@ QCoro::Task<> LoginView::completeLogin(const LoginOutcome& outcome, QString acco
             PlaceholderRule::of(edit)->restore();
     }
 
-    session().LoggedIn = true;
-    shell().FillSessionViews();
-    shell().ResetSessionViews(false);
+    // The views show the new session: the avatar and mood text among the fill steps.
+    session().loggedIn = true;
+    shell().sessionViews().fillSessionViews();
+    shell().sessionViews().resetSessionViews(false);
     shell().showSignedInHome();
 }

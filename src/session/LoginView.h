@@ -17,14 +17,18 @@ class LoginView : public ViewBase
 {
     Q_OBJECT
 public:
-    LoginView(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+    LoginView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
     QLineEdit* accountEdit() const { return m_account; }
     QLineEdit* passwordEdit() const { return m_password; }
     KitButton* loginButton() const { return m_loginButton; }
     QPushButton* defaultButton() const { return m_defaultButton; }
 
-    QCoro::Task<> Login();
+    QCoro::Task<> login();
+
+Q_SIGNALS:
+    // "立即注册": the registration view, which the shell shows in this view's place.
+    void registerRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

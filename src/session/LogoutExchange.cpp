@@ -5,7 +5,7 @@
 QCoro::Task<LogoutOutcome> LogoutExchange::run(ServiceClient& client, QString account, QString password)
 {
     const QStringList fields{account, password};
-    const ServiceReply reply = co_await client.Call(QStringLiteral("zx.php"), fields);
+    const ServiceReply reply = co_await client.call(QStringLiteral("zx.php"), fields);
     co_return judge(reply);
 }
 

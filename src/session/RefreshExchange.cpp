@@ -5,7 +5,7 @@
 QCoro::Task<RefreshOutcome> RefreshExchange::run(ServiceClient& client, QString account, QString password)
 {
     const QStringList fields{account, password};
-    const ServiceReply reply = co_await client.Call(QStringLiteral("shuaxin.php"), fields);
+    const ServiceReply reply = co_await client.call(QStringLiteral("shuaxin.php"), fields);
     co_return judge(reply, account);
 }
 

@@ -1,6 +1,6 @@
 #include "session/RegisterView.h"
 
-RegisterView::RegisterView(AppContext& context, MainWindow& shell, QWidget* parent)
+RegisterView::RegisterView(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("RegisterView"));

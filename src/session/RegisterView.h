@@ -7,5 +7,5 @@ class RegisterView : public ViewBase
 {
     Q_OBJECT
 public:
-    RegisterView(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+    RegisterView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 };

@@ -4,59 +4,60 @@
 
 void Session::readLoginReply(const ReplyFields& f)
 {
-    Level = f.text(3);
-    FundsBalance = f.decimal(4);
-    FrozenCredit = f.decimal(5);
-    WithdrawingFunds = f.decimal(6);
-    CreditBalance = f.decimal(7);
-    CreditOutgoing = f.decimal(8);
-    RealName = f.text(9);
-    Phone = f.text(10);
-    BankName = f.text(11);
-    BankCardNumber = f.text(12);
-    SignInAvailable = f.flag(14);
-    ToolsLocked = f.flag(16);
-    SignedInToday = f.flag(17);
-    AutoSignIn = f.flag(18);
-    SignInCount = f.whole(19);
-    SignInIncome = f.decimal(20);
-    BankCardRemark = f.text(21);
-    WithdrawalDueTime = f.text(22);
-    TaskCodes = f.text(23);
-    TaskCount = f.text(24);
-    PcShopUrl = f.text(25);
-    WapShopUrl = f.text(26);
-    AndroidAppUrl = f.text(27);
-    IosAppUrl = f.text(28);
-    SignInAmount = f.text(29);
-    RegisteredOn = f.text(30);
-    SignInStatAmount = f.text(31);
-    SignInStatNote = f.text(32);
-    ServiceContactName = f.text(35);
-    ServiceContact = f.text(36);
+    level = f.text(3);
+    fundsBalance = f.decimal(4);
+    frozenCredit = f.decimal(5);
+    withdrawingFunds = f.decimal(6);
+    creditBalance = f.decimal(7);
+    creditOutgoing = f.decimal(8);
+    realName = f.text(9);
+    phone = f.text(10);
+    bankName = f.text(11);
+    bankCardNumber = f.text(12);
+    signInAvailable = f.flag(14);
+    toolsLocked = f.flag(16);
+    signedInToday = f.flag(17);
+    autoSignIn = f.flag(18);
+    signInCount = f.whole(19);
+    signInIncome = f.decimal(20);
+    bankCardRemark = f.text(21);
+    withdrawalDueTime = f.text(22);
+    taskCodes = f.text(23);
+    taskCount = f.text(24);
+    pcShopUrl = f.text(25);
+    wapShopUrl = f.text(26);
+    androidAppUrl = f.text(27);
+    iosAppUrl = f.text(28);
+    signInAmount = f.text(29);
+    registeredOn = f.text(30);
+    signInStatAmount = f.text(31);
+    signInStatNote = f.text(32);
+    moodText = f.text(34);
+    serviceContactName = f.text(35);
+    serviceContact = f.text(36);
 }
 
 void Session::readRefreshReply(const ReplyFields& f)
 {
-    Level = f.text(3);
-    FundsBalance = f.decimal(4);
-    FrozenCredit = f.decimal(5);
-    WithdrawingFunds = f.decimal(6);
-    CreditBalance = f.decimal(7);
-    CreditOutgoing = f.decimal(8);
-    SignInAvailable = f.flag(9);
-    SignedInToday = f.flag(11);
-    AutoSignIn = f.flag(12);
-    SignInCount = f.whole(13);
-    SignInIncome = f.decimal(14);
-    WithdrawalDueTime = f.text(15);
-    SignInAmount = f.text(16);
+    level = f.text(3);
+    fundsBalance = f.decimal(4);
+    frozenCredit = f.decimal(5);
+    withdrawingFunds = f.decimal(6);
+    creditBalance = f.decimal(7);
+    creditOutgoing = f.decimal(8);
+    signInAvailable = f.flag(9);
+    signedInToday = f.flag(11);
+    autoSignIn = f.flag(12);
+    signInCount = f.whole(13);
+    signInIncome = f.decimal(14);
+    withdrawalDueTime = f.text(15);
+    signInAmount = f.text(16);
 }
 
 void Session::signOut()
 {
-    LoggedIn = false;
-    UserName.clear();
-    LoginPassword.clear();
-    Level.clear();
+    loggedIn = false;
+    userName.clear();
+    loginPassword.clear();
+    level.clear();
 }

@@ -9,43 +9,45 @@ class ReplyFields;
 // by the refresh and by every exchange that changes the account's figures.
 struct Session
 {
-    bool LoggedIn = false;
-    QString UserName;
-    QString LoginPassword;
-    QString Level;
-    double FundsBalance = 0;
-    double FrozenCredit = 0;
-    double WithdrawingFunds = 0;
-    double CreditBalance = 0;
-    double CreditOutgoing = 0;
-    QString RealName;
-    QString Phone;
-    QString BankName;
-    QString BankCardNumber;
-    bool SignInAvailable = false;
-    bool ToolsLocked = false;
-    bool SignedInToday = false;
-    bool AutoSignIn = false;
-    int SignInCount = 0;
-    double SignInIncome = 0;
-    QString BankCardRemark;
-    QString WithdrawalDueTime;
-    QString TaskCodes;
-    QString TaskCount;
-    QString PcShopUrl;
-    QString WapShopUrl;
-    QString AndroidAppUrl;
-    QString IosAppUrl;
-    QString SignInAmount;
-    QString RegisteredOn;
-    QString SignInStatAmount;
-    QString SignInStatNote;
-    QString ServiceContactName;
-    QString ServiceContact;
-    QByteArray AvatarImage;
+    bool loggedIn = false;
+    QString userName;
+    QString loginPassword;
+    QString level;
+    double fundsBalance = 0;
+    double frozenCredit = 0;
+    double withdrawingFunds = 0;
+    double creditBalance = 0;
+    double creditOutgoing = 0;
+    QString realName;
+    QString phone;
+    QString bankName;
+    QString bankCardNumber;
+    bool signInAvailable = false;
+    bool toolsLocked = false;
+    bool signedInToday = false;
+    bool autoSignIn = false;
+    int signInCount = 0;
+    double signInIncome = 0;
+    QString bankCardRemark;
+    QString withdrawalDueTime;
+    QString taskCodes;
+    QString taskCount;
+    QString pcShopUrl;
+    QString wapShopUrl;
+    QString androidAppUrl;
+    QString iosAppUrl;
+    QString signInAmount;
+    QString registeredOn;
+    QString signInStatAmount;
+    QString signInStatNote;
+    QString serviceContactName;
+    QString serviceContact;
+    QByteArray avatarImage;
+    // Login reply field 34, the account's mood text.
+    QString moodText;
 
-    // Login reply fields 3 to 32, 35 and 36 (field 33, the avatar flag, and field 34,
-    // the mood text, belong to the views).
+    // Login reply fields 3 to 32 and 34 to 36 (field 33, the avatar flag, decides where
+    // the avatar picture comes from).
     void readLoginReply(const ReplyFields& fields);
     // Refresh reply fields 3 to 16 (field 10 is not used).
     void readRefreshReply(const ReplyFields& fields);

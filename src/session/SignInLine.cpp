@@ -35,5 +35,5 @@ SignInLine SignInLine::of(bool available, bool signedInToday, bool autoSignIn, c
 
 SignInLine SignInLine::of(const Session& s)
 {
-    return of(s.SignInAvailable, s.SignedInToday, s.AutoSignIn, s.SignInAmount);
+    return of(s.signInAvailable, s.signedInToday, s.autoSignIn, s.signInAmount);
 }

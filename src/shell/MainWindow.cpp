@@ -16,28 +16,64 @@
 #include "session/LoginView.h"
 #include "session/RegisterView.h"
 #include "shell/NavigationBar.h"
-#include "shell/ViewBase.h"
 #include "shell/UserCenterPanel.h"
+#include "shell/ViewBase.h"
 #include "ui/ArtLibrary.h"
 #include "verify/ToolCatalogView.h"
 #include "verify/VerificationView.h"
 
 #include <QEvent>
 #include <QPainter>
+#include <QPushButton>
 
 namespace {
 
-// Creates a view hidden, as a child of its parent at its place.
-template <typename View>
-View* place(View* view, QWidget* parent, QPoint at, QSize size, ViewPlace* group)
+enum class Place {
+    None,    // laid over its parent, shown and hidden by its parent
+    Content, // the main window's content area
+    Panel    // the panel area of the user-centre panel
+};
+
+struct ViewRow
 {
-    view->hide();
-    view->setParent(parent);
-    view->setGeometry(QRect(at, size));
-    if (group)
-        group->add(view);
-    return view;
+    ViewBase* (*create)(AppContext&, Shell&);
+    // The view's parent: the main window when null, otherwise the view of that type
+    // (created by an earlier row).
+    const QMetaObject* parent;
+    QPoint at;
+    QSize size;
+    Place place;
+};
+
+template <typename View>
+ViewBase* make(AppContext& context, Shell& shell)
+{
+    return new View(context, shell, nullptr);
 }
+
+constexpr QSize Full(886, 477);
+constexpr QSize Panel(705, 477);
+
+// Every view of the main window, in creation order. A new view is one row here.
+const ViewRow Views[] = {
+    {make<UserCenterPanel>, nullptr, MainWindow::ContentPlace, QSize(886, 478), Place::Content},
+    {make<RechargeView>, nullptr, MainWindow::ContentPlace, Full, Place::Content},
+    {make<AccountHomeView>, nullptr, MainWindow::ContentPlace, Full, Place::Content},
+    {make<VerificationView>, nullptr, MainWindow::ContentPlace, Full, Place::Content},
+    {make<RecordsView>, nullptr, MainWindow::ContentPlace, Full, Place::Content},
+    {make<ToolCatalogView>, nullptr, MainWindow::ContentPlace, Full, Place::Content},
+    {make<LoginView>, nullptr, MainWindow::ContentPlace, Full, Place::Content},
+    {make<RegisterView>, nullptr, MainWindow::ContentPlace, Full, Place::Content},
+    {make<PrivilegesView>, &UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel, Place::Panel},
+    {make<FundsSummaryView>, &UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel, Place::Panel},
+    {make<OpenServiceView>, &UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel, Place::Panel},
+    {make<UpgradeView>, &UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel, Place::Panel},
+    {make<ChangePasswordView>, &UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel, Place::Panel},
+    {make<TopUpView>, nullptr, MainWindow::ContentPlace, Full, Place::Content},
+    {make<WithdrawView>, &TopUpView::staticMetaObject, MainWindow::PanelPlace, Panel, Place::None},
+    {make<CreditTransferView>, &TopUpView::staticMetaObject, MainWindow::PanelPlace, Panel, Place::None},
+    {make<GameRechargeView>, &RechargeView::staticMetaObject, QPoint(158, 0), QSize(717, 477), Place::None},
+};
 
 } // namespace
 
@@ -50,7 +86,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     setFixedSize(WindowSize);
     m_navigation = new NavigationBar(this);
     m_navigation->move(0, 0);
-    connect(m_navigation, &NavigationBar::itemClicked, this, &MainWindow::NavigateTo);
+    connect(m_navigation, &NavigationBar::itemClicked, this, &MainWindow::navigateTo);
     createViews();
 }
 
@@ -58,86 +94,115 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::createViews()
 {
-    const QSize full(886, 477);
-    const QSize panel(705, 477);
-    AppContext& c = m_context;
-    MainWindow& s = *this;
-    m_userCenter = place(new UserCenterPanel(c, s, nullptr), this, ContentPlace, QSize(886, 478), &m_contentPlace);
-    m_recharge = place(new RechargeView(c, s, nullptr), this, ContentPlace, full, &m_contentPlace);
-    m_accountHome = place(new AccountHomeView(c, s, nullptr), this, ContentPlace, full, &m_contentPlace);
-    m_verification = place(new VerificationView(c, s, nullptr), this, ContentPlace, full, &m_contentPlace);
-    m_records = place(new RecordsView(c, s, nullptr), this, ContentPlace, full, &m_contentPlace);
-    m_toolCatalog = place(new ToolCatalogView(c, s, nullptr), this, ContentPlace, full, &m_contentPlace);
-    m_login = place(new LoginView(c, s, nullptr), this, ContentPlace, full, &m_contentPlace);
-    m_register = place(new RegisterView(c, s, nullptr), this, ContentPlace, full, &m_contentPlace);
-    m_privileges = place(new PrivilegesView(c, s, nullptr), m_userCenter, PanelPlace, panel, &m_panelPlace);
-    m_fundsSummary = place(new FundsSummaryView(c, s, nullptr), m_userCenter, PanelPlace, panel, &m_panelPlace);
-    m_openService = place(new OpenServiceView(c, s, nullptr), m_userCenter, PanelPlace, panel, &m_panelPlace);
-    m_upgrade = place(new UpgradeView(c, s, nullptr), m_userCenter, PanelPlace, panel, &m_panelPlace);
-    m_changePassword = place(new ChangePasswordView(c, s, nullptr), m_userCenter, PanelPlace, panel, &m_panelPlace);
-    m_topUp = place(new TopUpView(c, s, nullptr), this, ContentPlace, full, &m_contentPlace);
-    m_withdraw = place(new WithdrawView(c, s, nullptr), m_topUp, PanelPlace, panel, nullptr);
-    m_creditTransfer = place(new CreditTransferView(c, s, nullptr), m_topUp, PanelPlace, panel, nullptr);
-    m_gameRecharge = place(new GameRechargeView(c, s, nullptr), m_recharge, QPoint(158, 0), QSize(717, 477), nullptr);
-    // Views that reach other views finish their set-up once the whole tree exists.
-    const QList<ViewBase*> views = findChildren<ViewBase*>();
-    for (ViewBase* view : views)
+    QList<ViewBase*> created;
+    for (const ViewRow& row : Views) {
+        QWidget* parent = this;
+        if (row.parent) {
+            for (ViewBase* earlier : std::as_const(created)) {
+                if (earlier->metaObject() == row.parent)
+                    parent = earlier;
+            }
+        }
+        ViewBase* view = row.create(m_context, *this);
+        view->hide();
+        view->setParent(parent);
+        view->setGeometry(QRect(row.at, row.size));
+        if (row.place == Place::Content)
+            m_contentPlace.add(view);
+        else if (row.place == Place::Panel)
+            m_panelPlace.add(view);
+        created.append(view);
+    }
+    connectViews();
+    // Views finish their set-up (their session steps) once the whole tree exists.
+    for (ViewBase* view : std::as_const(created))
         view->viewsReady();
     // Every view starts in its signed-out form.
-    m_sessionViews.ResetSessionViews(true);
+    m_sessionViews.resetSessionViews(true);
 }
 
-QWidget* MainWindow::sectionView(int section) const
+void MainWindow::connectViews()
+{
+    // The effects one view has on another, where the two are coupled by design.
+    auto* login = view<LoginView>();
+    auto* panel = view<UserCenterPanel>();
+    auto* summary = view<FundsSummaryView>();
+    connect(login, &LoginView::registerRequested, this, [this] { showView(view<RegisterView>()); });
+    connect(panel, &UserCenterPanel::signedOut, this, [login] { login->defaultButton()->setFocus(); });
+    connect(summary, &FundsSummaryView::upgradeRequested, panel, &UserCenterPanel::openOrUpgrade);
+    connect(summary, &FundsSummaryView::fundsPageRequested, this, [this](int page) {
+        navigateTo(6);
+        view<TopUpView>()->selectPage(page);
+    });
+}
+
+QWidget* MainWindow::sectionView(int section)
 {
     switch (section) {
     case 2:
-        return m_recharge;
+        return view<RechargeView>();
     case 3:
-        return m_verification;
+        return view<VerificationView>();
     case 4:
-        return m_toolCatalog;
+        return view<ToolCatalogView>();
     case 5:
-        return m_accountHome;
+        return view<AccountHomeView>();
     case 6:
-        return m_topUp;
+        return view<TopUpView>();
     case 7:
-        return m_records;
+        return view<RecordsView>();
     default:
         return nullptr;
     }
 }
 
-void MainWindow::NavigateTo(int section)
+void MainWindow::navigateTo(int section)
 {
     if (section < 1 || section > NavigationBar::ItemCount)
         return;
     m_navigation->select(section);
     if (section == 1) {
-        if (m_context.session.LoggedIn)
+        if (m_context.session.loggedIn)
             showSignedInHome();
         else
-            m_contentPlace.show(m_login);
+            showLoginView();
         return;
     }
     m_contentPlace.show(sectionView(section));
 }
 
+void MainWindow::showView(QWidget* target)
+{
+    if (!target)
+        return;
+    if (m_panelPlace.contains(target)) {
+        m_contentPlace.show(view<UserCenterPanel>());
+        m_panelPlace.show(target);
+    } else if (m_contentPlace.contains(target)) {
+        m_contentPlace.show(target);
+    } else {
+        target->show();
+        target->raise();
+    }
+}
+
 void MainWindow::showSignedInHome()
 {
-    m_contentPlace.show(m_userCenter);
-    m_panelPlace.show(m_fundsSummary);
+    m_contentPlace.show(view<UserCenterPanel>());
+    m_panelPlace.show(view<FundsSummaryView>());
 }
 
 void MainWindow::showLoginView()
 {
-    m_contentPlace.show(m_login);
+    m_contentPlace.show(view<LoginView>());
 }
 
 void MainWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    painter.drawPixmap(QRect(0, 0, width(), ContentPlace.y()), ArtLibrary::pixmap(QStringLiteral("header"), QSize(width(), ContentPlace.y())));
+    painter.drawPixmap(QRect(0, 0, width(), ContentPlace.y()),
+                       ArtLibrary::pixmap(QStringLiteral("header"), QSize(width(), ContentPlace.y())));
 }
 
 void MainWindow::changeEvent(QEvent* event)

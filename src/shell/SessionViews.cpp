@@ -17,7 +17,7 @@ void SessionViews::addResetStep(int row, QObject* view, std::function<void(bool)
     m_reset.insert(at, ResetEntry{row, view, std::move(reset)});
 }
 
-void SessionViews::FillSessionViews()
+void SessionViews::fillSessionViews()
 {
     const QList<FillEntry> steps = m_fill;
     for (const FillEntry& entry : steps) {
@@ -26,7 +26,7 @@ void SessionViews::FillSessionViews()
     }
 }
 
-void SessionViews::ResetSessionViews(bool signedOut)
+void SessionViews::resetSessionViews(bool signedOut)
 {
     const QList<ResetEntry> rows = m_reset;
     for (const ResetEntry& entry : rows) {

@@ -16,8 +16,8 @@ public:
     void addFillStep(int step, QObject* view, std::function<void()> fill);
     void addResetStep(int row, QObject* view, std::function<void(bool signedOut)> reset);
 
-    void FillSessionViews();
-    void ResetSessionViews(bool signedOut);
+    void fillSessionViews();
+    void resetSessionViews(bool signedOut);
 
 private:
     struct FillEntry

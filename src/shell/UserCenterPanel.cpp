@@ -7,12 +7,11 @@
 #include "protocol/ReplyFields.h"
 #include "session/AppContext.h"
 #include "session/ChangePasswordView.h"
-#include "session/LoginView.h"
 #include "session/LogoutExchange.h"
 #include "session/RefreshExchange.h"
 #include "session/SignInLine.h"
 #include "shell/AvatarPicture.h"
-#include "shell/MainWindow.h"
+#include "shell/Shell.h"
 #include "shell/SessionViews.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
@@ -60,7 +59,7 @@ const QColor DisabledCaption(176, 176, 176);
 
 } // namespace
 
-UserCenterPanel::UserCenterPanel(AppContext& context, MainWindow& shell, QWidget* parent)
+UserCenterPanel::UserCenterPanel(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("UserCenterPanel"));
@@ -68,6 +67,12 @@ UserCenterPanel::UserCenterPanel(AppContext& context, MainWindow& shell, QWidget
     createMenu();
 
     SessionViews& views = this->shell().sessionViews();
+    // The avatar and the service contact entry, as the sign-in left them.
+    views.addFillStep(0, this, [this] {
+        if (!session().avatarImage.isEmpty())
+            showAvatar(session().avatarImage);
+        setServiceContactEnabled(AccountLevel::hasServiceContact(session().level));
+    });
     views.addFillStep(2, this, [this] { fillSignInButton(); });
     views.addFillStep(4, this, [this] { fillName(); });
 }
@@ -105,14 +110,14 @@ void UserCenterPanel::createColumn()
     m_refresh = sideButton(QStringLiteral("刷 新"), QStringLiteral("refreshButton"), 288);
     m_tasks = sideButton(QStringLiteral("任 务"), QStringLiteral("tasksButton"), 341);
     connect(m_signIn, &KitButton::clicked, this, &UserCenterPanel::signInRequested);
-    connect(m_refresh, &KitButton::clicked, this, [this] { Refresh(); });
+    connect(m_refresh, &KitButton::clicked, this, [this] { refresh(); });
     connect(m_tasks, &KitButton::clicked, this, &UserCenterPanel::tasksRequested);
 
     m_changePassword = pictureButton(QStringLiteral("panel_password"), QStringLiteral("changePasswordButton"), 5);
     m_level = pictureButton(QStringLiteral("panel_level"), QStringLiteral("levelButton"), 65);
     m_privileges = pictureButton(QStringLiteral("panel_privileges"), QStringLiteral("privilegesButton"), 125);
     connect(m_changePassword, &KitButton::clicked, this, &UserCenterPanel::showChangePassword);
-    connect(m_level, &KitButton::clicked, this, &UserCenterPanel::OpenOrUpgrade);
+    connect(m_level, &KitButton::clicked, this, &UserCenterPanel::openOrUpgrade);
     connect(m_privileges, &KitButton::clicked, this, &UserCenterPanel::showPrivileges);
 }
 
@@ -183,14 +188,14 @@ void UserCenterPanel::createMenu()
     m_logout = m_menu->addAction(QStringLiteral("注销登录"));
     m_logout->setObjectName(QStringLiteral("logoutAction"));
 
-    connect(m_myInfo, &QAction::triggered, this, &UserCenterPanel::ShowMyInfo);
+    connect(m_myInfo, &QAction::triggered, this, &UserCenterPanel::showMyInfo);
     connect(m_changeAvatar, &QAction::triggered, this, &UserCenterPanel::changeAvatarRequested);
     connect(m_serviceContact, &QAction::triggered, this, [this] {
-        if (session().LoggedIn)
+        if (session().loggedIn)
             Q_EMIT serviceContactRequested();
     });
     // Queued, so the menu has closed before the confirmation box opens.
-    connect(m_logout, &QAction::triggered, this, [this] { Logout(); }, Qt::QueuedConnection);
+    connect(m_logout, &QAction::triggered, this, [this] { logout(); }, Qt::QueuedConnection);
 }
 
 void UserCenterPanel::showAvatar(const QByteArray& pictureBytes)
@@ -205,7 +210,7 @@ void UserCenterPanel::setServiceContactEnabled(bool enabled)
 
 void UserCenterPanel::openMenu()
 {
-    if (!session().LoggedIn)
+    if (!session().loggedIn)
         return;
     m_menu->popup(m_avatar->mapToGlobal(QPoint(0, m_avatar->height())));
 }
@@ -214,47 +219,46 @@ void UserCenterPanel::fillSignInButton()
 {
     Session& s = session();
     const SignInLine line = SignInLine::of(s);
-    s.SignInAmount = line.amount;
+    s.signInAmount = line.amount;
     m_signIn->setEnabled(line.canClaim);
 }
 
 void UserCenterPanel::fillName()
 {
-    m_name->setText(session().UserName);
+    m_name->setText(session().userName);
 }
 
-void UserCenterPanel::ShowMyInfo()
+void UserCenterPanel::showMyInfo()
 {
     const Session& s = session();
-    const QString phone = s.Phone.left(qMax<qsizetype>(0, s.Phone.size() - 2));
-    const QString text = QStringLiteral("姓名：") + s.RealName + QStringLiteral("\r\n\r\n手机：") + phone +
-                         QStringLiteral("**\r\n\r\n银行：") + s.BankName + QStringLiteral("\r\n\r\n卡号：") +
-                         s.BankCardNumber + QStringLiteral("\r\n");
-    MessageBox::show(&shell(), text, MessageBox::Confirm, QStringLiteral("我的信息"), MessageBox::NoIcon);
+    const QString phone = s.phone.left(qMax<qsizetype>(0, s.phone.size() - 2));
+    const QString text = QStringLiteral("姓名：") + s.realName + QStringLiteral("\r\n\r\n手机：") + phone +
+                         QStringLiteral("**\r\n\r\n银行：") + s.bankName + QStringLiteral("\r\n\r\n卡号：") +
+                         s.bankCardNumber + QStringLiteral("\r\n");
+    MessageBox::show(shell().messageOwner(), text, MessageBox::Confirm, QStringLiteral("我的信息"), MessageBox::NoIcon);
 }
 
-QCoro::Task<> UserCenterPanel::Refresh()
+QCoro::Task<> UserCenterPanel::refresh()
 {
-    if (!session().LoggedIn)
+    if (!session().loggedIn)
         co_return;
     QPointer<UserCenterPanel> self(this);
     BusyIndicator busy{m_refresh};
-    const QString account = session().UserName;
+    const QString account = session().userName;
     const RefreshOutcome outcome =
-        co_await RefreshExchange::run(*context().client(), account, session().LoginPassword);
+        co_await RefreshExchange::run(*context().client(), account, session().loginPassword);
     if (!self)
         co_return;
     // Signed out (or in again) meanwhile: the answer belongs to a session that is gone.
-    if (!session().LoggedIn || session().UserName != account)
+    if (!session().loggedIn || session().userName != account)
         co_return;
 
+    if (ServiceNotices::settleShared(shell().messageOwner(), outcome))
+        co_return;
     switch (outcome.kind) {
     case RefreshOutcome::Kind::Refused:
-        busy.release();
-        ServiceNotices::showRefusedInput(&shell());
-        co_return;
     case RefreshOutcome::Kind::NetworkFailure:
-        MessageBox::warn(&shell(), ServiceNotices::networkFailureText());
+    case RefreshOutcome::Kind::Ignored:
         co_return;
     case RefreshOutcome::Kind::OtherAccount:
         // The service answered for another account: stop at once.
@@ -262,80 +266,75 @@ QCoro::Task<> UserCenterPanel::Refresh()
         co_return;
     case RefreshOutcome::Kind::Success:
         session().readRefreshReply(outcome.fields);
-        shell().FillSessionViews();
-        co_return;
-    case RefreshOutcome::Kind::Ignored:
+        shell().sessionViews().fillSessionViews();
         co_return;
     }
 }
 
-QCoro::Task<> UserCenterPanel::Logout()
+QCoro::Task<> UserCenterPanel::logout()
 {
-    if (!session().LoggedIn)
+    if (!session().loggedIn)
         co_return;
-    const int answer = MessageBox::show(&shell(), QStringLiteral("确定注销当前登录账户吗？"), MessageBox::CancelConfirm,
+    const int answer = MessageBox::show(shell().messageOwner(), QStringLiteral("确定注销当前登录账户吗？"), MessageBox::CancelConfirm,
                                         QStringLiteral("注销登录"), MessageBox::QuestionIcon);
     if (answer != MessageBox::Confirmed)
         co_return;
     QPointer<UserCenterPanel> self(this);
     // The avatar opens the menu that started the sign-out: it stays disabled until the
     // reply is handled, so a second sign-out cannot start meanwhile.
-    m_avatar->setEnabled(false);
+    BusyIndicator busy{m_avatar};
     const LogoutOutcome outcome =
-        co_await LogoutExchange::run(*context().client(), session().UserName, session().LoginPassword);
+        co_await LogoutExchange::run(*context().client(), session().userName, session().loginPassword);
     if (!self)
+        co_return;
+    if (ServiceNotices::settleShared(shell().messageOwner(), outcome))
         co_return;
 
     switch (outcome.kind) {
     case LogoutOutcome::Kind::Refused:
-        ServiceNotices::showRefusedInput(&shell());
-        break;
     case LogoutOutcome::Kind::NetworkFailure:
-        MessageBox::warn(&shell(), ServiceNotices::networkFailureText());
-        break;
+        co_return;
     case LogoutOutcome::Kind::Other:
-        MessageBox::warn(&shell(), outcome.text);
-        break;
+        MessageBox::warn(shell().messageOwner(), outcome.text);
+        co_return;
     case LogoutOutcome::Kind::Success:
-        session().LoggedIn = false;
+        session().loggedIn = false;
         shell().showLoginView();
-        shell().loginView()->defaultButton()->setFocus();
-        m_avatar->setEnabled(true);
+        Q_EMIT signedOut();
         session().signOut();
         setServiceContactEnabled(false);
-        shell().ResetSessionViews(true);
+        shell().sessionViews().resetSessionViews(true);
         co_return;
     }
-    m_avatar->setEnabled(true);
 }
 
-void UserCenterPanel::OpenOrUpgrade()
+void UserCenterPanel::openOrUpgrade()
 {
-    if (!session().LoggedIn)
+    if (!session().loggedIn)
         return;
-    switch (AccountLevel::upgradeRoute(session().Level)) {
+    switch (AccountLevel::upgradeRoute(session().level)) {
     case AccountLevel::UpgradeRoute::Highest:
         m_level->setEnabled(false);
-        MessageBox::inform(&shell(), QStringLiteral("您已经为最高级别,享受系统的所有功能与最高特权服务"));
+        MessageBox::inform(shell().messageOwner(), QStringLiteral("您已经为最高级别,享受系统的所有功能与最高特权服务"));
         m_level->setEnabled(true);
         return;
     case AccountLevel::UpgradeRoute::OpenService:
-        shell().panelPlace().show(shell().openServiceView());
+        shell().showView(shell().view<OpenServiceView>());
         return;
     case AccountLevel::UpgradeRoute::Upgrade:
-        shell().panelPlace().show(shell().upgradeView());
+        shell().showView(shell().view<UpgradeView>());
         return;
     }
 }
 
 void UserCenterPanel::showChangePassword()
 {
-    if (session().LoggedIn)
-        shell().panelPlace().show(shell().changePasswordView());
+    if (session().loggedIn)
+        shell().showView(shell().view<ChangePasswordView>());
 }
 
 void UserCenterPanel::showPrivileges()
 {
-    if (session().LoggedIn)
-        shell().panelPlace().show(shell().privilegesView());
+    if (session().loggedIn)
+        shell().showView(shell().view<PrivilegesView>());
 }

@@ -19,7 +19,7 @@ class UserCenterPanel : public ViewBase
 public:
     static constexpr int ColumnWidth = 180;
 
-    UserCenterPanel(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+    UserCenterPanel(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
     // The avatar picture, drawn on the panel's light background.
     void showAvatar(const QByteArray& pictureBytes);
@@ -43,14 +43,14 @@ public:
     // The avatar's menu, opened below the avatar (signed in only).
     void openMenu();
     // "用户信息".
-    void ShowMyInfo();
+    void showMyInfo();
     // "刷 新": the account's figures from the service.
-    QCoro::Task<> Refresh();
+    QCoro::Task<> refresh();
     // "注销登录".
-    QCoro::Task<> Logout();
+    QCoro::Task<> logout();
     // The level button (and the funds summary's "点击升级"): opening for the lowest level,
     // upgrade for the others, a notice for the highest.
-    void OpenOrUpgrade();
+    void openOrUpgrade();
     // The change-password and privileges buttons.
     void showChangePassword();
     void showPrivileges();
@@ -61,6 +61,8 @@ Q_SIGNALS:
     void tasksRequested();        // "任 务"
     void changeAvatarRequested(); // "更换头像"
     void serviceContactRequested(); // "我的客服", signed in only
+    // The sign-out has been accepted and the login view is shown.
+    void signedOut();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,7 +2,7 @@
 
 #include "session/AppContext.h"
 
-ViewBase::ViewBase(AppContext& context, MainWindow& shell, QWidget* parent)
+ViewBase::ViewBase(AppContext& context, Shell& shell, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
     , m_shell(shell)

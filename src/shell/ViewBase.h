@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class AppContext;
-class MainWindow;
+class Shell;
 struct Session;
 
 // What every view of the main window shares: the core context and the shell that hosts it.
@@ -11,16 +11,17 @@ class ViewBase : public QWidget
 {
     Q_OBJECT
 public:
-    ViewBase(AppContext& context, MainWindow& shell, QWidget* parent);
+    ViewBase(AppContext& context, Shell& shell, QWidget* parent);
 
     AppContext& context() const { return m_context; }
-    MainWindow& shell() const { return m_shell; }
+    Shell& shell() const { return m_shell; }
     Session& session() const;
 
-    // Called once every view of the main window exists.
+    // Called once every view of the main window exists: the place to add the view's
+    // fill steps and reset rows.
     virtual void viewsReady() {}
 
 private:
     AppContext& m_context;
-    MainWindow& m_shell;
+    Shell& m_shell;
 };

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPixmapCache>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
@@ -68,13 +69,12 @@ QString ArtLibrary::resourcePath(const QString& name)
 
 QPixmap ArtLibrary::pixmap(const QString& name, QSize size)
 {
-    static QHash<QString, QPixmap> cache;
-
+    // Rendered pictures live in Qt's pixmap cache, which goes with the application.
     const qreal ratio = screenRatio();
-    const QString key = QStringLiteral("%1|%2x%3|%4").arg(name).arg(size.width()).arg(size.height()).arg(ratio);
-    const auto found = cache.constFind(key);
-    if (found != cache.constEnd())
-        return found.value();
+    const QString key = QStringLiteral("art|%1|%2x%3|%4").arg(name).arg(size.width()).arg(size.height()).arg(ratio);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
 
     const QString path = resourcePath(name);
     if (!QFile::exists(path))
@@ -82,24 +82,16 @@ QPixmap ArtLibrary::pixmap(const QString& name, QSize size)
     const QPixmap result = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) ? renderSvg(path, size, ratio)
                                                                                      : loadBitmap(path, size, ratio);
     if (!result.isNull())
-        cache.insert(key, result);
+        QPixmapCache::insert(key, result);
     return result;
 }
 
 QIcon ArtLibrary::icon(const QString& name)
 {
-    static QHash<QString, QIcon> cache;
-
-    const auto found = cache.constFind(name);
-    if (found != cache.constEnd())
-        return found.value();
-
     const QString path = resourcePath(name);
     if (!QFile::exists(path))
         return {};
-    const QIcon result(path);
-    cache.insert(name, result);
-    return result;
+    return QIcon(path);
 }
 
 QByteArray ArtLibrary::bytes(const QString& resourceFileName)

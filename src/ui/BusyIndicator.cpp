@@ -12,14 +12,6 @@ BusyIndicator::BusyIndicator(std::initializer_list<QWidget*> controls)
 
 BusyIndicator::~BusyIndicator()
 {
-    release();
-}
-
-void BusyIndicator::release()
-{
-    if (m_released)
-        return;
-    m_released = true;
     for (const QPointer<QWidget>& control : m_controls) {
         if (control)
             control->setEnabled(true);

@@ -8,7 +8,7 @@
 
 // The control that starts a request stays disabled from before the request until its
 // reply has been handled, whatever the outcome: disabled on construction, enabled again
-// by release() or at the end of the scope. Controls destroyed meanwhile are skipped.
+// at the end of the scope. Controls destroyed meanwhile are skipped.
 class BusyIndicator
 {
 public:
@@ -17,9 +17,6 @@ public:
     BusyIndicator(const BusyIndicator&) = delete;
     BusyIndicator& operator=(const BusyIndicator&) = delete;
 
-    void release();
-
 private:
     QList<QPointer<QWidget>> m_controls;
-    bool m_released = false;
 };

@@ -88,8 +88,13 @@ void KitButton::paintEvent(QPaintEvent*)
     else if (m_hovered && isEnabled())
         face = m_hover;
 
+    // Without a picture of its own, a disabled button shows its face faded and its
+    // caption grey, so it never looks like an enabled one.
+    const bool fade = !isEnabled() && m_disabled.isNull();
     if (!face.isNull()) {
+        painter.setOpacity(fade ? 0.45 : 1.0);
         painter.drawPixmap(rect(), face);
+        painter.setOpacity(1.0);
     } else if (m_icon.isNull()) {
         QColor fill = Colours::highlight();
         if (!isEnabled())
@@ -109,8 +114,10 @@ void KitButton::paintEvent(QPaintEvent*)
 
     painter.setFont(font());
     QColor captionColour = m_captionColour;
-    if (!isEnabled() && face.isNull())
+    if (!isEnabled() && face.isNull() && m_icon.isNull())
         captionColour = QColor(245, 245, 245);
+    else if (fade)
+        captionColour = QColor(176, 176, 176);
     painter.setPen(captionColour);
     if (m_icon.isNull()) {
         painter.drawText(rect(), Qt::AlignCenter, text());
@@ -119,6 +126,8 @@ void KitButton::paintEvent(QPaintEvent*)
     const QSize iconSize = m_icon.deviceIndependentSize().toSize();
     const int captionHeight = fontMetrics().height();
     const int top = (height() - iconSize.height() - captionHeight - 4) / 2;
+    painter.setOpacity(fade ? 0.45 : 1.0);
     painter.drawPixmap(QRect(QPoint((width() - iconSize.width()) / 2, top), iconSize), m_icon);
+    painter.setOpacity(1.0);
     painter.drawText(QRect(0, top + iconSize.height() + 4, width(), captionHeight), Qt::AlignCenter, text());
 }

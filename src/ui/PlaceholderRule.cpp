@@ -100,6 +100,7 @@ void PlaceholderRule::focusOut()
 
 void PlaceholderRule::setTextColour(const QColor& colour)
 {
+    m_textColour = colour;
     QPalette palette = m_edit->palette();
     palette.setColor(QPalette::Active, QPalette::Text, colour);
     palette.setColor(QPalette::Inactive, QPalette::Text, colour);
@@ -110,7 +111,9 @@ void PlaceholderRule::paintFrame(bool focused)
 {
     if (!m_frame)
         return;
+    // A style sheet on the frame reaches the box inside it as well and would reset the
+    // text colour the palette holds, so the sheet names that colour too.
     const QColor colour = focused ? Colours::focusFrame() : Colours::placeholder();
-    m_frame->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; background: white; }")
-                               .arg(m_frame->objectName(), colour.name()));
+    m_frame->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; background: white; } #%1 QLineEdit { color: %3; }")
+                               .arg(m_frame->objectName(), colour.name(), m_textColour.name()));
 }

@@ -45,5 +45,6 @@ private:
     QString m_placeholder;
     QColor m_focusedColour;
     bool m_password;
+    QColor m_textColour;
     QPointer<QWidget> m_frame;
 };

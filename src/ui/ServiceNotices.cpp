@@ -6,3 +6,8 @@ void ServiceNotices::showRefusedInput(QWidget* owner)
 {
     MessageBox::warn(owner, refusedInputText());
 }
+
+void ServiceNotices::showNetworkFailure(QWidget* owner, const QString& title, MessageBox::Icon icon)
+{
+    MessageBox::show(owner, networkFailureText(), MessageBox::Confirm, title, icon);
+}

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "ui/MessageBox.h"
+
 class QWidget;
 
 // The notices every exchange may need.
@@ -17,4 +19,25 @@ public:
     static QString refusedInputText() { return QStringLiteral("输入内容不能包含“#<>#”"); }
 
     static void showRefusedInput(QWidget* owner);
+    static void showNetworkFailure(QWidget* owner, const QString& title = QString(),
+                                   MessageBox::Icon icon = MessageBox::WarningIcon);
+
+    // Settles the two answers every exchange shares: a refused frame (the separator
+    // notice) and an empty reply (the network failure box, with the caller's title and
+    // icon). True when the outcome was one of them and has been shown; the handler then
+    // stops, otherwise it goes on with the exchange's own reply forms.
+    template <typename Outcome>
+    static bool settleShared(QWidget* owner, const Outcome& outcome, const QString& title = QString(),
+                             MessageBox::Icon icon = MessageBox::WarningIcon)
+    {
+        if (outcome.kind == Outcome::Kind::Refused) {
+            showRefusedInput(owner);
+            return true;
+        }
+        if (outcome.kind == Outcome::Kind::NetworkFailure) {
+            showNetworkFailure(owner, title, icon);
+            return true;
+        }
+        return false;
+    }
 };

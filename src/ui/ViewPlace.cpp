@@ -23,3 +23,12 @@ QWidget* ViewPlace::current() const
     }
     return nullptr;
 }
+
+bool ViewPlace::contains(const QWidget* view) const
+{
+    for (const QPointer<QWidget>& member : m_views) {
+        if (member == view)
+            return true;
+    }
+    return false;
+}

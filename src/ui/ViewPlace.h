@@ -12,6 +12,7 @@ public:
     void add(QWidget* view);
     void show(QWidget* view);
     QWidget* current() const;
+    bool contains(const QWidget* view) const;
 
 private:
     QList<QPointer<QWidget>> m_views;

@@ -1,6 +1,6 @@
 #include "verify/ToolCatalogView.h"
 
-ToolCatalogView::ToolCatalogView(AppContext& context, MainWindow& shell, QWidget* parent)
+ToolCatalogView::ToolCatalogView(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("ToolCatalogView"));

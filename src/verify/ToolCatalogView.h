@@ -7,5 +7,5 @@ class ToolCatalogView : public ViewBase
 {
     Q_OBJECT
 public:
-    ToolCatalogView(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+    ToolCatalogView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 };

@@ -1,6 +1,6 @@
 #include "verify/VerificationView.h"
 
-VerificationView::VerificationView(AppContext& context, MainWindow& shell, QWidget* parent)
+VerificationView::VerificationView(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("VerificationView"));

@@ -7,5 +7,5 @@ class VerificationView : public ViewBase
 {
     Q_OBJECT
 public:
-    VerificationView(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+    VerificationView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 };

@@ -2,10 +2,12 @@
 
 #include "DemoDatabase.h"
 #include "DemoServer.h"
+#include "RequestLog.h"
 
 DemoServiceRunner::DemoServiceRunner()
     : m_database(std::make_unique<DemoDatabase>())
 {
+    RequestLog::setEnabled(false);
     if (!m_folder.isValid() || !m_database->open(m_folder.filePath(QStringLiteral("demo.sqlite"))))
         return;
     m_server = std::make_unique<DemoServer>(m_database.get());

@@ -1,6 +1,9 @@
 #include "ShellHarness.h"
 
+#include "protocol/HttpTransport.h"
 #include "ui/MessageBoxHook.h"
+
+#include <QtTest>
 
 ShellHarness::ShellHarness(const QString& serviceBaseUrl, const QString& fileBaseUrl,
                            const QString& outsideOrigin)
@@ -32,11 +35,17 @@ ShellHarness::~ShellHarness()
 void ShellHarness::signInLocally(const QString& userName, const QString& level)
 {
     Session& s = m_context->session;
-    s.UserName = userName;
-    s.LoginPassword = QStringLiteral("pass1234");
-    s.Level = level;
-    s.LoggedIn = true;
-    m_window->FillSessionViews();
-    m_window->ResetSessionViews(false);
+    s.userName = userName;
+    s.loginPassword = QStringLiteral("pass1234");
+    s.level = level;
+    s.loggedIn = true;
+    m_window->sessionViews().fillSessionViews();
+    m_window->sessionViews().resetSessionViews(false);
     m_window->showSignedInHome();
+}
+
+bool ShellHarness::waitIdle(int timeoutMs)
+{
+    HttpTransport* transport = m_context->transport();
+    return QTest::qWaitFor([transport] { return transport->inFlight() == 0; }, timeoutMs);
 }

@@ -27,6 +27,10 @@ public:
     void signInLocally(const QString& userName = QStringLiteral("demo2"),
                        const QString& level = QStringLiteral("个人专业版"));
 
+    // Waits until no exchange is outstanding: every request has been answered and handed
+    // back to the handler that awaited it.
+    bool waitIdle(int timeoutMs = 10000);
+
 private:
     TestPlatform m_platform;
     std::unique_ptr<AppContext> m_context;

@@ -13,7 +13,7 @@
 class TestFraming : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void gbkCodec_data();
     void gbkCodec();
     void frame_data();

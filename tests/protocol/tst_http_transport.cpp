@@ -28,7 +28,7 @@ bool stackLine(const QByteArray& line)
 class TestHttpTransport : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void init();
     void transferTimeout();
@@ -146,7 +146,7 @@ void TestHttpTransport::wire()
     QFETCH(QByteArray, sentBody);
 
     HttpTransport transport;
-    const HttpResult result = QCoro::waitFor(transport.Request(expand(url), method, {}, headers, body));
+    const HttpResult result = QCoro::waitFor(transport.request(expand(url), method, {}, headers, body));
     QCOMPARE(result.body, QByteArray("ok"));
     QCOMPARE(result.status, 200);
 
@@ -211,14 +211,14 @@ void TestHttpTransport::cookies()
     m_server.setResponse("/zhmm.php", {200, {}, "ok"});
     HttpTransport transport;
     const HttpResult first =
-        QCoro::waitFor(transport.Request(base() + QString::fromLatin1(setterPath), QStringLiteral("GET")));
+        QCoro::waitFor(transport.request(base() + QString::fromLatin1(setterPath), QStringLiteral("GET")));
     QCOMPARE(first.body, QByteArray("img"));
     QVERIFY(first.responseHeaders.contains(QString::fromLatin1(setCookie.mid(12)), Qt::CaseInsensitive));
     QCOMPARE(transport.cookieJar()->cookies().size(), 1);
     QCOMPARE(transport.cookieJar()->cookies().first().path(), QStringLiteral("/"));
 
     const HttpResult later =
-        QCoro::waitFor(transport.Request(expand(laterUrl), QStringLiteral("POST"), {}, {}, QStringLiteral("x")));
+        QCoro::waitFor(transport.request(expand(laterUrl), QStringLiteral("POST"), {}, {}, QStringLiteral("x")));
     QCOMPARE(later.body, QByteArray("ok"));
     const QList<RecordedRequest> requests = m_server.requests();
     QCOMPARE(requests.size(), 2);
@@ -252,13 +252,13 @@ void TestHttpTransport::replies()
 
     m_server.setResponse("/reply", {status, {}, body});
     HttpTransport transport;
-    const HttpResult result = QCoro::waitFor(transport.Request(base() + QStringLiteral("/reply"), QString()));
+    const HttpResult result = QCoro::waitFor(transport.request(base() + QStringLiteral("/reply"), QString()));
     QCOMPARE(result.status, status);
     QCOMPARE(result.body, body);
-    QCOMPARE(QCoro::waitFor(transport.RequestText(base() + QStringLiteral("/reply"), QStringLiteral("POST"), {}, {},
+    QCOMPARE(QCoro::waitFor(transport.requestText(base() + QStringLiteral("/reply"), QStringLiteral("POST"), {}, {},
                                                   QStringLiteral("zb_"))),
              text);
-    QCOMPARE(QCoro::waitFor(transport.GetFile(base() + QStringLiteral("/reply"))), isFile ? body : QByteArray());
+    QCOMPARE(QCoro::waitFor(transport.getFile(base() + QStringLiteral("/reply"))), isFile ? body : QByteArray());
     QCOMPARE(m_server.requestCount(), 3);
 }
 
@@ -289,12 +289,12 @@ void TestHttpTransport::failures()
 
     HttpTransport transport;
     const HttpResult result =
-        QCoro::waitFor(transport.Request(expand(url), method, {}, {}, QStringLiteral("zb_#<>#a")));
+        QCoro::waitFor(transport.request(expand(url), method, {}, {}, QStringLiteral("zb_#<>#a")));
     QCOMPARE(result.body, QByteArray());
     QCOMPARE(result.status, 0);
-    QCOMPARE(QCoro::waitFor(transport.RequestText(expand(url), method)), QString());
+    QCOMPARE(QCoro::waitFor(transport.requestText(expand(url), method)), QString());
     if (method == QLatin1String("GET"))
-        QCOMPARE(QCoro::waitFor(transport.GetFile(expand(url))), QByteArray());
+        QCOMPARE(QCoro::waitFor(transport.getFile(expand(url))), QByteArray());
     // A refused connection dropped after the first try may be retried once by the stack.
     QVERIFY(m_server.requestCount() >= received * 2);
     if (received == 0)

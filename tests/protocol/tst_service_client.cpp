@@ -11,7 +11,7 @@
 class TestServiceClient : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void init();
     void call_data();
@@ -91,7 +91,7 @@ void TestServiceClient::call()
                                                             : fixture.baseUrl();
     HttpTransport transport;
     ServiceClient client(&transport, baseUrl);
-    const ServiceReply reply = QCoro::waitFor(client.Call(script, fields));
+    const ServiceReply reply = QCoro::waitFor(client.call(script, fields));
     QCOMPARE(reply.refused, refused);
     QCOMPARE(reply.text, text);
     QCOMPARE(reply.empty(), text.isEmpty());

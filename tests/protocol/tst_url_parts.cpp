@@ -5,7 +5,7 @@
 class TestUrlParts : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void parts_data();
     void parts();
 };
@@ -57,10 +57,10 @@ void TestUrlParts::parts()
     QFETCH(int, port);
     QFETCH(QString, path);
 
-    QCOMPARE(UrlHost(url), host);
-    QCOMPARE(UrlHost(url, true), hostWithPort);
-    QCOMPARE(UrlPort(url), port);
-    QCOMPARE(UrlPath(url), path);
+    QCOMPARE(urlHost(url), host);
+    QCOMPARE(urlHost(url, true), hostWithPort);
+    QCOMPARE(urlPort(url), port);
+    QCOMPARE(urlPath(url), path);
 }
 
 QTEST_GUILESS_MAIN(TestUrlParts)

@@ -1,12 +1,9 @@
 #include "RechargeBench.h"
 
 #include "protocol/HttpTransport.h"
+#include "recharge/RechargeView.h"
 #include "shell/MainWindow.h"
 
-#include <QDeadlineTimer>
-#include <QNetworkReply>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QtTest>
 
 RechargeBench::RechargeBench()
@@ -29,28 +26,24 @@ RechargeBench::~RechargeBench()
 
 RechargeView* RechargeBench::view()
 {
-    return m_shell->window().rechargeView();
+    return m_shell->window().view<RechargeView>();
 }
 
 void RechargeBench::signIn(const QString& level, double credit)
 {
     m_shell->signInLocally(QStringLiteral("demo2"), level);
-    m_shell->session().CreditBalance = credit;
+    m_shell->session().creditBalance = credit;
     showRecharge();
 }
 
 void RechargeBench::showRecharge()
 {
-    m_shell->window().NavigateTo(2);
+    m_shell->window().navigateTo(2);
 }
 
 void RechargeBench::answer(const QByteArray& path, const QString& text, int status)
 {
-    CannedResponse response;
-    response.status = status;
-    QStringEncoder encoder("GBK");
-    response.body = encoder.encode(text);
-    m_server->setResponse(path, response);
+    m_server->setReplyText(path, text, status);
 }
 
 QList<RecordedRequest> RechargeBench::requestsTo(const QByteArray& path) const
@@ -68,13 +61,7 @@ QList<RecordedRequest> RechargeBench::requestsTo(const QByteArray& path) const
 
 QStringList RechargeBench::fieldsOf(const RecordedRequest& request)
 {
-    QStringDecoder decoder("GBK");
-    QStringList fields = QString(decoder.decode(request.body)).split(QStringLiteral("#<>#"));
-    if (fields.size() >= 2) {
-        fields.removeFirst(); // tag
-        fields.removeLast();  // digest
-    }
-    return fields;
+    return request.frameFields();
 }
 
 QStringList RechargeBench::lastFields(const QByteArray& path) const
@@ -85,14 +72,5 @@ QStringList RechargeBench::lastFields(const QByteArray& path) const
 
 bool RechargeBench::waitIdle()
 {
-    // A reply object lives until the handler that awaited it has run (it is deleted
-    // later), so none being left means every exchange has been handled.
-    HttpTransport* transport = m_shell->context().transport();
-    const QDeadlineTimer deadline(5000);
-    while (!deadline.hasExpired()) {
-        if (transport->findChildren<QNetworkReply*>().isEmpty())
-            return true;
-        QTest::qWait(5);
-    }
-    return false;
+    return m_shell->waitIdle();
 }

@@ -37,7 +37,7 @@ void GameRechargeViewTest::init()
 {
     m_bench = std::make_unique<RechargeBench>();
     QVERIFY(m_bench->ready());
-    m_view = m_bench->shell().window().gameRechargeView();
+    m_view = m_bench->shell().window().view<GameRechargeView>();
 }
 
 void GameRechargeViewTest::cleanup()

@@ -89,11 +89,11 @@ void NumberEntryTest::typingLooksUpOnceAtEleven()
     QCOMPARE(lookups.first().method(), QByteArray("GET"));
     QVERIFY(lookups.first().body.isEmpty());
     QCOMPARE(page->carrierLine()->text(), QStringLiteral("北京 移动运营商"));
-    QVERIFY(m_view->state().MobileNumberValid);
+    QVERIFY(m_view->state().mobileNumberValid);
     // The price of the current face value follows, with the number as typed.
     QCOMPARE(m_bench->lastFields(PriceScript), (QStringList{"demo2", "pass1234", "话费", "13800138000", "100"}));
     QCOMPARE(page->priceLine()->text(), QStringLiteral("99.5元"));
-    QVERIFY(m_view->state().MobilePriceKnown);
+    QVERIFY(m_view->state().mobilePriceKnown);
     QVERIFY(page->submitButton()->isEnabled());
 }
 
@@ -109,7 +109,7 @@ void NumberEntryTest::deletingForgetsTheNumber()
     page->numberEdit()->end(false);
     QTest::keyClick(page->numberEdit(), Qt::Key_Backspace);
     QVERIFY(page->carrierLine()->text().isEmpty());
-    QVERIFY(!m_view->state().MobileNumberValid && !m_view->state().MobilePriceKnown);
+    QVERIFY(!m_view->state().mobileNumberValid && !m_view->state().mobilePriceKnown);
     QVERIFY(!page->submitButton()->isEnabled());
     QCOMPARE(page->priceLine()->text(), QStringLiteral("99.5元"));
     // Another eleven-character text is looked up again.
@@ -175,8 +175,8 @@ void NumberEntryTest::unknownNumbers()
         QCOMPARE(page->carrierLine()->text(), QStringLiteral("号码有误"));
         QVERIFY(!page->submitButton()->isEnabled());
     }
-    QVERIFY(!m_view->state().MobileNumberValid && !m_view->state().DataNumberValid);
-    QVERIFY(m_view->state().DataCarrier.isEmpty());
+    QVERIFY(!m_view->state().mobileNumberValid && !m_view->state().dataNumberValid);
+    QVERIFY(m_view->state().dataCarrier.isEmpty());
     QVERIFY(m_bench->requestsTo(PriceScript).isEmpty());
     QVERIFY(MessageBoxHook::records().isEmpty());
 }
@@ -188,17 +188,17 @@ void NumberEntryTest::dataCarrier()
     DataPage* page = m_view->dataPage();
     page->numberEdit()->setText(QStringLiteral("13800138000"));
     QVERIFY(m_bench->waitIdle());
-    QCOMPARE(m_view->state().DataCarrier, QStringLiteral("移动"));
-    QVERIFY(m_view->state().DataNumberValid);
+    QCOMPARE(m_view->state().dataCarrier, QStringLiteral("移动"));
+    QVERIFY(m_view->state().dataNumberValid);
     QCOMPARE(m_bench->lastFields(PriceScript), (QStringList{"demo2", "pass1234", "流量", "移动", "100"}));
     QVERIFY(!page->submitButton()->isEnabled());
 
     // A new lookup forgets the price even for the same carrier.
     m_bench->answer(PriceScript, QStringLiteral("其他答复"));
-    m_view->state().DataPriceKnown = true;
+    m_view->state().dataPriceKnown = true;
     page->numberEdit()->setText(QStringLiteral("13800138001"));
     QVERIFY(m_bench->waitIdle());
-    QVERIFY(!m_view->state().DataPriceKnown);
+    QVERIFY(!m_view->state().dataPriceKnown);
     QCOMPARE(m_bench->requestsTo(PriceScript).size(), 2);
 }
 
@@ -212,7 +212,7 @@ void NumberEntryTest::staleCarrierReplyIgnored()
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->requestsTo(MobileInfo).size(), 1);
     QVERIFY(page->carrierLine()->text().isEmpty());
-    QVERIFY(!m_view->state().MobileNumberValid);
+    QVERIFY(!m_view->state().mobileNumberValid);
     QVERIFY(!page->submitButton()->isEnabled());
     QVERIFY(m_bench->requestsTo(PriceScript).isEmpty());
 }
@@ -237,7 +237,7 @@ void NumberEntryTest::nickname()
     m_bench->showRecharge();
     m_bench->answer(Portrait, reply);
     TencentPage* page = m_view->tencentPage();
-    m_view->SelectPage(3);
+    m_view->selectPage(3);
     page->nicknameLine()->setText(QStringLiteral("旧昵称"));
     page->qqEdit()->setText(QStringLiteral("10001"));
     page->nicknameButton()->click();
@@ -263,7 +263,7 @@ void NumberEntryTest::nickname()
 void NumberEntryTest::nicknameNeedsNumber()
 {
     m_bench->signIn();
-    m_view->SelectPage(3);
+    m_view->selectPage(3);
     TencentPage* page = m_view->tencentPage();
     page->nicknameButton()->click();
     QTRY_VERIFY(page->qqEdit()->hasFocus());
@@ -275,7 +275,7 @@ void NumberEntryTest::staleNicknameIgnored()
 {
     m_bench->signIn();
     m_bench->answer(Portrait, QStringLiteral("portraitCallBack({})"));
-    m_view->SelectPage(3);
+    m_view->selectPage(3);
     TencentPage* page = m_view->tencentPage();
     page->qqEdit()->setText(QStringLiteral("10001"));
     page->nicknameButton()->click();
@@ -288,7 +288,7 @@ void NumberEntryTest::staleNicknameIgnored()
 void NumberEntryTest::qqFocusRule()
 {
     m_bench->signIn();
-    m_view->SelectPage(3);
+    m_view->selectPage(3);
     TencentPage* page = m_view->tencentPage();
     QLineEdit* qq = page->qqEdit();
     page->nicknameLine()->setText(QStringLiteral("小马哥"));
@@ -341,7 +341,7 @@ void NumberEntryTest::fuelCardCheck()
     QFETCH(QString, message);
     QFETCH(QString, focus);
     m_bench->signIn();
-    m_view->SelectPage(4);
+    m_view->selectPage(4);
     FuelPage* page = m_view->fuelPage();
     if (sinopec)
         page->sinopecButton()->click();
@@ -349,7 +349,7 @@ void NumberEntryTest::fuelCardCheck()
         page->cardEdit()->setText(card);
     if (!phone.isEmpty())
         page->phoneEdit()->setText(phone);
-    m_view->state().FuelPriceKnown = true;
+    m_view->state().fuelPriceKnown = true;
     page->priceLine()->setText(QStringLiteral("495元"));
     page->submitButton()->setEnabled(true);
     page->submitButton()->click();

@@ -61,7 +61,7 @@ private Q_SLOTS:
     void oneDialogAtATime();
     void payPasswordMissing();
     void signedOutPaysNothing();
-    void nothingCapturedOverAnotherView();
+    void nothingCapturedWithoutPendingOrder();
 
 private:
     // Page 1 priced for 13800138000 and 100 yuan; returns the dialog its submit opened.
@@ -89,7 +89,7 @@ void PayPasswordDialogTest::cleanup()
 PayPasswordDialog* PayPasswordDialogTest::openMobileOrder(const QString& price)
 {
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#") + price);
-    m_view->SelectPage(1);
+    m_view->selectPage(1);
     m_view->mobilePage()->numberEdit()->setText(QStringLiteral("13800138000"));
     if (!m_bench->waitIdle())
         return nullptr;
@@ -166,13 +166,13 @@ void PayPasswordDialogTest::preconditions()
     QFETCH(bool, priceKnown);
     QFETCH(bool, opens);
     m_bench->signIn();
-    m_view->SelectPage(page);
+    m_view->selectPage(page);
     if (page == 4) {
         m_view->fuelPage()->cardEdit()->setText(QStringLiteral("9000000000000001"));
         m_view->fuelPage()->phoneEdit()->setText(QStringLiteral("13800138000"));
     }
-    m_view->state().MobileNumberValid = numberValid;
-    m_view->state().DataNumberValid = numberValid;
+    m_view->state().mobileNumberValid = numberValid;
+    m_view->state().dataNumberValid = numberValid;
     m_view->state().priceKnown(page) = priceKnown;
     m_view->page(page)->priceLine()->setText(QStringLiteral("10元"));
     m_view->page(page)->submitButton()->setEnabled(true);
@@ -220,16 +220,16 @@ void PayPasswordDialogTest::priceReadFromItsStart()
     m_bench->signIn(QStringLiteral("个人专业版"), 98.5);
     m_bench->answer(OrderScript, QStringLiteral("错误#<>#1"));
     LandlinePage* page = m_view->landlinePage();
-    m_view->SelectPage(5);
+    m_view->selectPage(5);
     page->numberEdit()->setText(QStringLiteral("021-88888888"));
     page->priceLine()->setText(QStringLiteral("98.50-100.00元"));
-    m_view->state().LandlinePriceKnown = true;
+    m_view->state().landlinePriceKnown = true;
     page->submitButton()->setEnabled(true);
     page->submitButton()->click();
     PayPasswordDialog* dialog = PayPasswordDialog::current();
     QVERIFY(dialog);
     QCOMPARE(dialog->amountLine()->text(), QStringLiteral("98.5元"));
-    QCOMPARE(dialog->order().Price, 98.5);
+    QCOMPARE(dialog->order().price, 98.5);
     pay(dialog);
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->lastFields(OrderScript).at(6), QStringLiteral("98.5"));
@@ -264,20 +264,20 @@ void PayPasswordDialogTest::orderFields()
     m_bench->answer(OrderScript, QStringLiteral("成功#<>#950.5#<>#0"));
     RechargePage* page = nullptr;
     if (kind == QLatin1String("mobile")) {
-        m_view->SelectPage(1);
+        m_view->selectPage(1);
         m_view->mobilePage()->numberEdit()->setText(QStringLiteral("13800138000"));
         QVERIFY(m_bench->waitIdle());
         QTest::mouseClick(m_view->mobilePage()->tileOf(QStringLiteral("50")), Qt::LeftButton);
         page = m_view->mobilePage();
     } else if (kind == QLatin1String("data")) {
-        m_view->SelectPage(2);
+        m_view->selectPage(2);
         m_view->dataPage()->numberEdit()->setText(QStringLiteral("13800138000"));
         QVERIFY(m_bench->waitIdle());
         QTest::mouseClick(m_view->dataPage()->tileOf(QStringLiteral("1")), Qt::LeftButton);
         page = m_view->dataPage();
     } else if (kind == QLatin1String("fuel")) {
         FuelPage* fuel = m_view->fuelPage();
-        m_view->SelectPage(4);
+        m_view->selectPage(4);
         fuel->sinopecButton()->click();
         fuel->cardEdit()->setText(QStringLiteral("1000110000000000001"));
         fuel->phoneEdit()->setText(QStringLiteral("13900139000"));
@@ -285,21 +285,21 @@ void PayPasswordDialogTest::orderFields()
         page = fuel;
     } else if (kind == QLatin1String("qcoin") || kind == QLatin1String("product")) {
         TencentPage* tencent = m_view->tencentPage();
-        m_view->SelectPage(3);
+        m_view->selectPage(3);
         tencent->qqEdit()->setText(QStringLiteral("10001"));
         if (kind == QLatin1String("qcoin")) {
             tencent->countEdit()->setText(QStringLiteral("3"));
         } else {
             tencent->productBox()->click();
             tencent->productList()->setCurrentIndex(3);
-            emit tencent->productList()->activated(3);
+            Q_EMIT tencent->productList()->activated(3);
             tencent->monthsEdit()->setText(QStringLiteral("3"));
         }
         tencent->queryPriceButton()->click();
         page = tencent;
     } else {
         LandlinePage* landline = m_view->landlinePage();
-        m_view->SelectPage(5);
+        m_view->selectPage(5);
         landline->numberEdit()->setText(QStringLiteral("021-88888888"));
         landline->broadbandButton()->click();
         landline->unicomButton()->click();
@@ -357,7 +357,7 @@ void PayPasswordDialogTest::replies()
     QFETCH(bool, closes);
     QFETCH(bool, cleared);
     m_bench->signIn(QStringLiteral("个人专业版"), 1000);
-    m_bench->session().FrozenCredit = 1;
+    m_bench->session().frozenCredit = 1;
     m_bench->answer(OrderScript, reply, reply.isEmpty() ? 500 : 200);
     QPointer<PayPasswordDialog> dialog = openMobileOrder();
     QVERIFY(dialog);
@@ -375,18 +375,18 @@ void PayPasswordDialogTest::replies()
     if (closes) {
         QTRY_VERIFY(dialog.isNull());
         // The balances are the service's figures, not the old balance minus the price.
-        QCOMPARE(m_bench->session().CreditBalance, 900.5);
-        QCOMPARE(m_bench->session().FrozenCredit, 12.25);
+        QCOMPARE(m_bench->session().creditBalance, 900.5);
+        QCOMPARE(m_bench->session().frozenCredit, 12.25);
         // The page keeps its choice and price, so the order can be placed again.
-        QVERIFY(m_view->state().MobilePriceKnown);
+        QVERIFY(m_view->state().mobilePriceKnown);
         QVERIFY(m_view->mobilePage()->submitButton()->isEnabled());
         QCOMPARE(m_view->mobilePage()->priceLine()->text(), QStringLiteral("99.5元"));
         return;
     }
     QVERIFY(!dialog.isNull() && dialog->isVisible());
     QVERIFY(dialog->payButton()->isEnabled());
-    QCOMPARE(m_bench->session().CreditBalance, 1000.0);
-    QCOMPARE(m_bench->session().FrozenCredit, 1.0);
+    QCOMPARE(m_bench->session().creditBalance, 1000.0);
+    QCOMPARE(m_bench->session().frozenCredit, 1.0);
     if (cleared) {
         QVERIFY(dialog->payPasswordEdit()->text().isEmpty());
         QTRY_VERIFY(dialog->payPasswordEdit()->hasFocus());
@@ -463,8 +463,8 @@ void PayPasswordDialogTest::acceptedOrderReportedAfterDialogClosed()
     QTRY_VERIFY(!guard);
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("订单提交成功，等待充值"));
-    QCOMPARE(m_bench->session().CreditBalance, 900.5);
-    QCOMPARE(m_bench->session().FrozenCredit, 99.5);
+    QCOMPARE(m_bench->session().creditBalance, 900.5);
+    QCOMPARE(m_bench->session().frozenCredit, 99.5);
 }
 
 void PayPasswordDialogTest::oneDialogAtATime()
@@ -472,19 +472,19 @@ void PayPasswordDialogTest::oneDialogAtATime()
     m_bench->signIn();
     PayPasswordDialog* dialog = openMobileOrder(QStringLiteral("99.5"));
     QVERIFY(dialog);
-    QCOMPARE(dialog->order().Kind, QStringLiteral("话费充值"));
+    QCOMPARE(dialog->order().kind, QStringLiteral("话费充值"));
 
     LandlinePage* landline = m_view->landlinePage();
-    m_view->SelectPage(5);
+    m_view->selectPage(5);
     landline->numberEdit()->setText(QStringLiteral("021-88888888"));
     landline->priceLine()->setText(QStringLiteral("29.7元"));
-    m_view->state().LandlinePriceKnown = true;
+    m_view->state().landlinePriceKnown = true;
     landline->submitButton()->setEnabled(true);
     landline->submitButton()->click();
     QCOMPARE(PayPasswordDialog::current(), dialog);
     QCOMPARE(m_bench->shell().window().findChildren<PayPasswordDialog*>().size(), 1);
-    QCOMPARE(dialog->order().Kind, QStringLiteral("固话充值"));
-    QCOMPARE(dialog->order().Target, QStringLiteral("021-88888888"));
+    QCOMPARE(dialog->order().kind, QStringLiteral("固话充值"));
+    QCOMPARE(dialog->order().target, QStringLiteral("021-88888888"));
     QCOMPARE(dialog->amountLine()->text(), QStringLiteral("29.7元"));
 }
 
@@ -507,20 +507,21 @@ void PayPasswordDialogTest::signedOutPaysNothing()
     m_bench->signIn();
     PayPasswordDialog* dialog = openMobileOrder();
     QVERIFY(dialog);
-    m_bench->session().LoggedIn = false;
+    m_bench->session().loggedIn = false;
     pay(dialog);
     QVERIFY(m_bench->waitIdle());
     QVERIFY(m_bench->requestsTo(OrderScript).isEmpty());
     QVERIFY(MessageBoxHook::records().isEmpty());
 }
 
-void PayPasswordDialogTest::nothingCapturedOverAnotherView()
+void PayPasswordDialogTest::nothingCapturedWithoutPendingOrder()
 {
     m_bench->signIn();
-    m_bench->shell().window().NavigateTo(7);
-    PayPasswordDialog* dialog = PayPasswordDialog::open(m_bench->shell().context(), m_bench->shell().window());
+    m_bench->shell().window().navigateTo(7);
+    PayPasswordDialog* dialog = PayPasswordDialog::open(m_bench->shell().context(), m_bench->shell().window(),
+                                                        *m_bench->shell().window().view<RechargeView>());
     QVERIFY(dialog->amountLine()->text().isEmpty());
-    QVERIFY(dialog->order().Kind.isEmpty());
+    QVERIFY(dialog->order().kind.isEmpty());
     pay(dialog);
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->server().requestCount(), 0);

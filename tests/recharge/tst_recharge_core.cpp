@@ -50,15 +50,15 @@ private Q_SLOTS:
 void RechargeCoreTest::initialState()
 {
     const RechargeState s;
-    QCOMPARE(s.MobileFaceValue, QStringLiteral("100"));
-    QCOMPARE(s.DataSize, QStringLiteral("100"));
-    QCOMPARE(s.FuelAmount, QStringLiteral("500"));
-    QCOMPARE(s.FuelCompany, QStringLiteral("中国石油"));
-    QCOMPARE(s.LandlineFaceValue, QStringLiteral("100"));
-    QCOMPARE(s.LandlineCarrier, QStringLiteral("电信"));
-    QCOMPARE(s.LandlineType, QStringLiteral("固话"));
-    QVERIFY(s.DataCarrier.isEmpty() && s.TencentProductCode.isEmpty() && s.TencentCount.isEmpty());
-    QVERIFY(!s.MobileNumberValid && !s.DataNumberValid);
+    QCOMPARE(s.mobileFaceValue, QStringLiteral("100"));
+    QCOMPARE(s.dataSize, QStringLiteral("100"));
+    QCOMPARE(s.fuelAmount, QStringLiteral("500"));
+    QCOMPARE(s.fuelCompany, QStringLiteral("中国石油"));
+    QCOMPARE(s.landlineFaceValue, QStringLiteral("100"));
+    QCOMPARE(s.landlineCarrier, QStringLiteral("电信"));
+    QCOMPARE(s.landlineType, QStringLiteral("固话"));
+    QVERIFY(s.dataCarrier.isEmpty() && s.tencentProductCode.isEmpty() && s.tencentCount.isEmpty());
+    QVERIFY(!s.mobileNumberValid && !s.dataNumberValid);
     for (int page = 1; page <= RechargeKinds::PageCount; ++page)
         QVERIFY(!s.priceKnown(page));
 }
@@ -84,16 +84,16 @@ void RechargeCoreTest::priceRequestFields()
     QFETCH(QString, number);
     QFETCH(QStringList, fields);
     RechargeState s;
-    s.MobileFaceValue = QStringLiteral("50");
-    s.DataCarrier = QStringLiteral("联通");
-    s.DataSize = QStringLiteral("2048");
-    s.TencentProductCode = QStringLiteral("222302");
-    s.TencentCount = QStringLiteral("12");
-    s.FuelCompany = QStringLiteral("中国石化");
-    s.FuelAmount = QStringLiteral("1000");
-    s.LandlineCarrier = QStringLiteral("联通");
-    s.LandlineFaceValue = QStringLiteral("300");
-    s.LandlineType = QStringLiteral("宽带");
+    s.mobileFaceValue = QStringLiteral("50");
+    s.dataCarrier = QStringLiteral("联通");
+    s.dataSize = QStringLiteral("2048");
+    s.tencentProductCode = QStringLiteral("222302");
+    s.tencentCount = QStringLiteral("12");
+    s.fuelCompany = QStringLiteral("中国石化");
+    s.fuelAmount = QStringLiteral("1000");
+    s.landlineCarrier = QStringLiteral("联通");
+    s.landlineFaceValue = QStringLiteral("300");
+    s.landlineType = QStringLiteral("宽带");
     const QStringList expected = QStringList{"demo2", "pass1234"} + fields;
     QCOMPARE(PriceLookupExchange::requestFields(QStringLiteral("demo2"), QStringLiteral("pass1234"), s, page, number),
              expected);
@@ -157,12 +157,12 @@ void RechargeCoreTest::orderFields()
     QFETCH(QString, kind);
     QFETCH(QStringList, tail);
     PendingOrder order;
-    order.Kind = kind;
-    order.Target = QStringLiteral("T");
-    order.Denomination = QStringLiteral("100");
-    order.Price = 98.5;
-    order.Detail1 = QStringLiteral("D1");
-    order.Detail2 = QStringLiteral("D2");
+    order.kind = kind;
+    order.target = QStringLiteral("T");
+    order.denomination = QStringLiteral("100");
+    order.price = 98.5;
+    order.detail1 = QStringLiteral("D1");
+    order.detail2 = QStringLiteral("D2");
     const QStringList expected =
         QStringList{"demo2", "pass1234", "pay123456", kind, "T", "100", "98.5"} + tail;
     QCOMPARE(RechargeOrderExchange::requestFields(QStringLiteral("demo2"), QStringLiteral("pass1234"),
@@ -239,7 +239,7 @@ void RechargeCoreTest::extractKeyedValue()
 {
     QFETCH(QString, text);
     QFETCH(QString, value);
-    QCOMPARE(ExtractKeyedValue(text, QStringLiteral(",\""), QStringLiteral("\",0")), value);
+    QCOMPARE(::extractKeyedValue(text, QStringLiteral(",\""), QStringLiteral("\",0")), value);
     QCOMPARE(NicknameLookup::parse(text), value);
 }
 

@@ -133,7 +133,7 @@ void RechargeViewTest::strip()
     for (int i = 0; i < 5; ++i)
         QCOMPARE(m_view->pageArea()->tabText(i), titles.at(i));
 
-    GameRechargeView* game = m_bench->shell().window().gameRechargeView();
+    GameRechargeView* game = m_bench->shell().window().view<GameRechargeView>();
     QTest::mouseClick(strip->entry(4), Qt::LeftButton);
     QCOMPARE(m_view->pageArea()->currentWidget(), static_cast<QWidget*>(m_view->fuelPage()));
     QVERIFY(strip->entry(4)->isSelected() && !strip->entry(1)->isSelected());
@@ -144,17 +144,17 @@ void RechargeViewTest::strip()
     QTest::mouseClick(strip->entry(6), Qt::LeftButton);
     QVERIFY(game->isVisible());
     QCOMPARE(game->geometry(), QRect(158, 0, 717, 477));
-    m_view->SelectPage(2);
+    m_view->selectPage(2);
     QVERIFY(!game->isVisible());
     QCOMPARE(m_view->pageArea()->currentWidget(), static_cast<QWidget*>(m_view->dataPage()));
 
     // Choosing a page takes the focus off the edit fields, so their placeholders return.
-    m_view->SelectPage(1);
+    m_view->selectPage(1);
     QLineEdit* number = m_view->mobilePage()->numberEdit();
     number->setFocus();
     QTRY_VERIFY(number->hasFocus());
     QVERIFY(number->text().isEmpty());
-    m_view->SelectPage(1);
+    m_view->selectPage(1);
     QVERIFY(!number->hasFocus());
     QCOMPARE(number->text(), QStringLiteral("支持移动/联通/电信"));
 
@@ -243,7 +243,7 @@ void RechargeViewTest::signInSwitch()
         QVERIFY(!m_view->page(page)->submitButton()->isEnabled());
     for (int page = 1; page <= 5; ++page)
         m_view->page(page)->submitButton()->setEnabled(true);
-    m_bench->shell().window().ResetSessionViews(true);
+    m_bench->shell().window().sessionViews().resetSessionViews(true);
     QVERIFY(!query->isEnabled());
     for (int page = 1; page <= 5; ++page)
         QVERIFY(!m_view->page(page)->submitButton()->isEnabled());
@@ -266,15 +266,15 @@ void RechargeViewTest::dataTileValues()
     QFETCH(QString, sent);
     m_bench->signIn();
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#9.7"));
-    m_view->state().DataNumberValid = true;
-    m_view->state().DataCarrier = QStringLiteral("联通");
+    m_view->state().dataNumberValid = true;
+    m_view->state().dataCarrier = QStringLiteral("联通");
     FaceValueTile* tile = nullptr;
     for (FaceValueTile* candidate : m_view->dataPage()->tiles()) {
         if (candidate->caption() == caption)
             tile = candidate;
     }
     press(tile);
-    QCOMPARE(m_view->state().DataSize, sent);
+    QCOMPARE(m_view->state().dataSize, sent);
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->lastFields(PriceScript),
              (QStringList{"demo2", "pass1234", "流量", "联通", sent}));
@@ -286,17 +286,17 @@ void RechargeViewTest::smallValues()
 {
     m_bench->signIn();
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#49.5"));
-    m_view->state().MobileNumberValid = true;
+    m_view->state().mobileNumberValid = true;
     MobilePage* page = m_view->mobilePage();
     press(page->tileOf(QStringLiteral("50")));
     QCOMPARE(selectedTiles(page).size(), 1);
 
     // "2元" unselects every tile and prices 2; the list keeps its choice.
     page->smallValueList()->setCurrentIndex(1);
-    emit page->smallValueList()->activated(1);
+    Q_EMIT page->smallValueList()->activated(1);
     QVERIFY(selectedTiles(page).isEmpty());
     QCOMPARE(page->smallValueList()->currentIndex(), 1);
-    QCOMPARE(m_view->state().MobileFaceValue, QStringLiteral("2"));
+    QCOMPARE(m_view->state().mobileFaceValue, QStringLiteral("2"));
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->lastFields(PriceScript).at(4), QStringLiteral("2"));
 
@@ -311,16 +311,16 @@ void RechargeViewTest::smallValues()
 void RechargeViewTest::tileSignedOut()
 {
     m_bench->showRecharge();
-    m_view->state().MobileNumberValid = true;
+    m_view->state().mobileNumberValid = true;
     MobilePage* page = m_view->mobilePage();
     press(page->tileOf(QStringLiteral("20")));
-    QCOMPARE(m_view->state().MobileFaceValue, QStringLiteral("20"));
+    QCOMPARE(m_view->state().mobileFaceValue, QStringLiteral("20"));
     QVERIFY(selectedTiles(page).isEmpty());
     page->smallValueList()->setCurrentIndex(0);
-    emit page->smallValueList()->activated(0);
-    QCOMPARE(m_view->state().MobileFaceValue, QStringLiteral("20"));
+    Q_EMIT page->smallValueList()->activated(0);
+    QCOMPARE(m_view->state().mobileFaceValue, QStringLiteral("20"));
     press(m_view->fuelPage()->tileOf(QStringLiteral("100")));
-    QCOMPARE(m_view->state().FuelAmount, QStringLiteral("100"));
+    QCOMPARE(m_view->state().fuelAmount, QStringLiteral("100"));
     QVERIFY(selectedTiles(m_view->fuelPage()).isEmpty());
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->server().requestCount(), 0);
@@ -329,10 +329,10 @@ void RechargeViewTest::tileSignedOut()
 void RechargeViewTest::mobileLookupNeedsCheckedNumber()
 {
     m_bench->signIn();
-    m_view->SelectPage(2);
+    m_view->selectPage(2);
     press(m_view->dataPage()->tileOf(QStringLiteral("50")));
     QTRY_VERIFY(m_view->dataPage()->numberEdit()->hasFocus());
-    m_view->SelectPage(1);
+    m_view->selectPage(1);
     press(m_view->mobilePage()->tileOf(QStringLiteral("50")));
     QTRY_VERIFY(m_view->mobilePage()->numberEdit()->hasFocus());
     QVERIFY(m_bench->waitIdle());
@@ -362,7 +362,7 @@ void RechargeViewTest::qCoinCount()
     m_bench->signIn();
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#2.9"));
     TencentPage* page = m_view->tencentPage();
-    m_view->SelectPage(3);
+    m_view->selectPage(3);
     page->countEdit()->setText(count);
     page->queryPriceButton()->click();
     QVERIFY(m_bench->waitIdle());
@@ -411,7 +411,7 @@ void RechargeViewTest::productCodes()
     m_bench->signIn();
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#9.9"));
     TencentPage* page = m_view->tencentPage();
-    m_view->SelectPage(3);
+    m_view->selectPage(3);
     page->countEdit()->setText(QStringLiteral("5"));
     page->queryPriceButton()->click();
     QVERIFY(m_bench->waitIdle());
@@ -420,14 +420,14 @@ void RechargeViewTest::productCodes()
     QVERIFY(page->productBox()->isChecked() && !page->qCoinBox()->isChecked());
     QVERIFY(page->productList()->isEnabled() && page->monthsEdit()->isEnabled());
     page->productList()->setCurrentIndex(position);
-    emit page->productList()->activated(position);
+    Q_EMIT page->productList()->activated(position);
     page->monthsEdit()->setText(months);
     page->queryPriceButton()->click();
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->requestsTo(PriceScript).size(), 2);
     QCOMPARE(m_bench->lastFields(PriceScript), (QStringList{"demo2", "pass1234", "腾讯系列", code, count}));
-    QCOMPARE(m_view->state().TencentProductCode, code);
-    QCOMPARE(m_view->state().TencentCount, count);
+    QCOMPARE(m_view->state().tencentProductCode, code);
+    QCOMPARE(m_view->state().tencentCount, count);
 }
 
 void RechargeViewTest::tencentReset_data()
@@ -449,12 +449,12 @@ void RechargeViewTest::tencentReset()
     m_bench->signIn();
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#19.8"));
     TencentPage* page = m_view->tencentPage();
-    m_view->SelectPage(3);
+    m_view->selectPage(3);
     page->countEdit()->setText(QStringLiteral("20"));
     page->queryPriceButton()->click();
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(page->priceLine()->text(), QStringLiteral("19.8元"));
-    QVERIFY(m_view->state().TencentPriceKnown && page->submitButton()->isEnabled());
+    QVERIFY(m_view->state().tencentPriceKnown && page->submitButton()->isEnabled());
 
     if (change == QLatin1String("qcoin")) {
         page->qCoinBox()->click();
@@ -462,7 +462,7 @@ void RechargeViewTest::tencentReset()
     } else if (change == QLatin1String("product")) {
         page->productBox()->click();
     } else if (change == QLatin1String("list")) {
-        emit page->productList()->activated(2);
+        Q_EMIT page->productList()->activated(2);
     } else if (change == QLatin1String("count")) {
         page->countEdit()->setText(QStringLiteral("21"));
     } else if (change == QLatin1String("months")) {
@@ -471,7 +471,7 @@ void RechargeViewTest::tencentReset()
         page->qqEdit()->setText(QStringLiteral("10001"));
     }
     QCOMPARE(page->priceLine()->text(), forgets ? QStringLiteral("--") : QStringLiteral("19.8元"));
-    QCOMPARE(m_view->state().TencentPriceKnown, !forgets);
+    QCOMPARE(m_view->state().tencentPriceKnown, !forgets);
     QCOMPARE(page->submitButton()->isEnabled(), !forgets);
 }
 
@@ -480,11 +480,11 @@ void RechargeViewTest::fuelCompanySwitch()
     m_bench->signIn();
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#995"));
     FuelPage* page = m_view->fuelPage();
-    m_view->SelectPage(4);
+    m_view->selectPage(4);
     FaceValueTile* thousand = page->tileOf(QStringLiteral("1000"));
     page->sinopecButton()->click();
     QVERIFY(thousand->isVisible());
-    QCOMPARE(m_view->state().FuelCompany, QStringLiteral("中国石化"));
+    QCOMPARE(m_view->state().fuelCompany, QStringLiteral("中国石化"));
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->server().requestCount(), 0); // choosing a company asks nothing
 
@@ -495,8 +495,8 @@ void RechargeViewTest::fuelCompanySwitch()
     // Back to 中国石油: the tile goes, the choice moves to 500, priced for 中国石油.
     page->petroChinaButton()->click();
     QVERIFY(!thousand->isVisible());
-    QCOMPARE(m_view->state().FuelAmount, QStringLiteral("500"));
-    QCOMPARE(m_view->state().FuelCompany, QStringLiteral("中国石油"));
+    QCOMPARE(m_view->state().fuelAmount, QStringLiteral("500"));
+    QCOMPARE(m_view->state().fuelCompany, QStringLiteral("中国石油"));
     QCOMPARE(selectedTiles(page), QList<FaceValueTile*>{page->tileOf(QStringLiteral("500"))});
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->requestsTo(PriceScript).size(), 2);
@@ -507,7 +507,7 @@ void RechargeViewTest::fuelCompanySwitch()
     QVERIFY(m_bench->waitIdle());
     page->sinopecButton()->click();
     page->petroChinaButton()->click();
-    QCOMPARE(m_view->state().FuelAmount, QStringLiteral("200"));
+    QCOMPARE(m_view->state().fuelAmount, QStringLiteral("200"));
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->requestsTo(PriceScript).size(), 3);
 }
@@ -516,7 +516,7 @@ void RechargeViewTest::landlinePlaceholder()
 {
     m_bench->signIn();
     LandlinePage* page = m_view->landlinePage();
-    m_view->SelectPage(5);
+    m_view->selectPage(5);
     FaceValueTile* tile = page->tileOf(QStringLiteral("50"));
     press(tile);
     QCOMPARE(selectedTiles(page), QList<FaceValueTile*>{tile});
@@ -530,7 +530,7 @@ void RechargeViewTest::landlineOptions()
     m_bench->signIn();
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#29.7"));
     LandlinePage* page = m_view->landlinePage();
-    m_view->SelectPage(5);
+    m_view->selectPage(5);
     page->numberEdit()->setText(QStringLiteral("010-12345678"));
     press(page->tileOf(QStringLiteral("30")));
     QVERIFY(m_bench->waitIdle());
@@ -539,9 +539,9 @@ void RechargeViewTest::landlineOptions()
 
     // A radio button stores its value and prices the current face value again.
     page->unicomButton()->click();
-    QCOMPARE(m_view->state().LandlineCarrier, QStringLiteral("联通"));
+    QCOMPARE(m_view->state().landlineCarrier, QStringLiteral("联通"));
     page->broadbandButton()->click();
-    QCOMPARE(m_view->state().LandlineType, QStringLiteral("宽带"));
+    QCOMPARE(m_view->state().landlineType, QStringLiteral("宽带"));
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->requestsTo(PriceScript).size(), 3);
     QCOMPARE(m_bench->lastFields(PriceScript),
@@ -557,10 +557,10 @@ void RechargeViewTest::landlineNumberEditForgetsPrice()
     page->numberEdit()->setText(QStringLiteral("010-12345678"));
     press(page->tileOf(QStringLiteral("30")));
     QVERIFY(m_bench->waitIdle());
-    QVERIFY(m_view->state().LandlinePriceKnown && page->submitButton()->isEnabled());
+    QVERIFY(m_view->state().landlinePriceKnown && page->submitButton()->isEnabled());
     page->numberEdit()->setText(QStringLiteral("010-1234567"));
     QCOMPARE(page->priceLine()->text(), QStringLiteral("--"));
-    QVERIFY(!m_view->state().LandlinePriceKnown && !page->submitButton()->isEnabled());
+    QVERIFY(!m_view->state().landlinePriceKnown && !page->submitButton()->isEnabled());
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->requestsTo(PriceScript).size(), 1);
 }
@@ -568,12 +568,12 @@ void RechargeViewTest::landlineNumberEditForgetsPrice()
 void RechargeViewTest::prepare(int page)
 {
     m_bench->signIn();
-    m_view->SelectPage(page);
+    m_view->selectPage(page);
     if (page == 1)
-        m_view->state().MobileNumberValid = true;
+        m_view->state().mobileNumberValid = true;
     if (page == 2) {
-        m_view->state().DataNumberValid = true;
-        m_view->state().DataCarrier = QStringLiteral("移动");
+        m_view->state().dataNumberValid = true;
+        m_view->state().dataCarrier = QStringLiteral("移动");
     }
     if (page == 3)
         m_view->tencentPage()->countEdit()->setText(QStringLiteral("3"));

@@ -44,7 +44,7 @@ class TestDemoService : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
 
     void login_data();
@@ -94,7 +94,7 @@ QString TestDemoService::serviceUrl() const
 
 QString TestDemoService::call(const QString& script, const QStringList& fields)
 {
-    const ServiceReply reply = QCoro::waitFor(m_client->Call(script, fields));
+    const ServiceReply reply = QCoro::waitFor(m_client->call(script, fields));
     return reply.text;
 }
 
@@ -183,7 +183,7 @@ void TestDemoService::refusedFrames()
 {
     QFETCH(QString, body);
     QFETCH(QString, reply);
-    const ServiceReply answer = QCoro::waitFor(m_client->PostRaw(QStringLiteral("denglu.php"), body));
+    const ServiceReply answer = QCoro::waitFor(m_client->postRaw(QStringLiteral("denglu.php"), body));
     QCOMPARE(answer.text, reply);
 }
 
@@ -384,7 +384,7 @@ void TestDemoService::mobileInfo()
     QFETCH(QString, number);
     QFETCH(QString, expected);
     const QString url = origin(m_server->outsidePort()) + QStringLiteral("/mobinfo.do?mobilenum=") + number;
-    const QString answer = GbkText::decode(QCoro::waitFor(m_transport->GetFile(url)));
+    const QString answer = GbkText::decode(QCoro::waitFor(m_transport->getFile(url)));
     QCOMPARE(answer, expected);
 }
 
@@ -409,7 +409,7 @@ void TestDemoService::portrait()
     QFETCH(QString, nickname);
     const QString url = origin(m_server->outsidePort()) +
                         QStringLiteral("/fcg-bin/cgi_get_portrait.fcg?uins=") + uins;
-    const QString answer = QCoro::waitFor(m_transport->RequestText(url, QString()));
+    const QString answer = QCoro::waitFor(m_transport->requestText(url, QString()));
     QVERIFY(answer.startsWith(QStringLiteral("portraitCallBack(")));
     QCOMPARE(extractKeyedValue(answer, QStringLiteral(",\""), QStringLiteral("\",0")), nickname);
 }
@@ -430,7 +430,7 @@ void TestDemoService::avatarFiles()
     QFETCH(QString, path);
     QFETCH(bool, found);
     const QString url = origin(m_server->filePort()) + QLatin1Char('/') + path;
-    const QByteArray bytes = QCoro::waitFor(m_transport->GetFile(url));
+    const QByteArray bytes = QCoro::waitFor(m_transport->getFile(url));
     if (found)
         QVERIFY(bytes.startsWith("\x89PNG\r\n"));
     else

@@ -38,19 +38,19 @@ void LoginDemoTest::seededAccountsSignIn()
     DemoServiceRunner service;
     QVERIFY(service.isRunning());
     ShellHarness shell(service.serviceUrl(), service.fileUrl(), service.outsideOrigin());
-    LoginView* view = shell.window().loginView();
+    LoginView* view = shell.window().view<LoginView>();
     view->accountEdit()->setText(account);
     view->passwordEdit()->setText(QStringLiteral("pass1234"));
     view->loginButton()->click();
 
-    QTRY_VERIFY(shell.session().LoggedIn);
-    QCOMPARE(shell.session().UserName, account);
-    QCOMPARE(shell.session().Level, level);
-    QVERIFY(shell.session().CreditBalance > 0);
-    QVERIFY(!shell.session().AvatarImage.isEmpty());
+    QTRY_VERIFY(shell.session().loggedIn);
+    QCOMPARE(shell.session().userName, account);
+    QCOMPARE(shell.session().level, level);
+    QVERIFY(shell.session().creditBalance > 0);
+    QVERIFY(!shell.session().avatarImage.isEmpty());
     // The uploaded avatar is the service's picture (PNG); the built-in one is a GIF.
-    QCOMPARE(shell.session().AvatarImage.startsWith("GIF89a"), !avatarDownloaded);
-    QVERIFY(shell.window().userCenterPanel()->isVisible());
+    QCOMPARE(shell.session().avatarImage.startsWith("GIF89a"), !avatarDownloaded);
+    QVERIFY(shell.window().view<UserCenterPanel>()->isVisible());
     QVERIFY(MessageBoxHook::records().isEmpty());
 }
 
@@ -59,13 +59,13 @@ void LoginDemoTest::wrongPasswordIsReported()
     DemoServiceRunner service;
     QVERIFY(service.isRunning());
     ShellHarness shell(service.serviceUrl(), service.fileUrl(), service.outsideOrigin());
-    LoginView* view = shell.window().loginView();
+    LoginView* view = shell.window().view<LoginView>();
     view->accountEdit()->setText(QStringLiteral("demo1"));
     view->passwordEdit()->setText(QStringLiteral("not-the-password"));
     view->loginButton()->click();
     QTRY_COMPARE(MessageBoxHook::records().size(), 1);
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("用户名或密码有误,请确认后重新登录"));
-    QVERIFY(!shell.session().LoggedIn);
+    QVERIFY(!shell.session().loggedIn);
 }
 
 QTEST_MAIN(LoginDemoTest)

@@ -3,6 +3,7 @@
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
 
+#include "protocol/HttpTransport.h"
 #include "protocol/RequestFrame.h"
 #include "records/AccountHomeView.h"
 #include "session/LoginView.h"
@@ -45,12 +46,6 @@ QString successReply(const QString& echoedName, const QString& avatarFlag = QStr
     return f.join(Separator);
 }
 
-QByteArray gbk(const QString& text)
-{
-    QStringEncoder encoder("GBK");
-    return encoder.encode(text);
-}
-
 } // namespace
 
 class LoginViewTest : public QObject
@@ -82,7 +77,7 @@ void LoginViewTest::init()
     m_server = std::make_unique<LoopbackHttpFixture>();
     QVERIFY(m_server->start());
     m_shell = std::make_unique<ShellHarness>(m_server->baseUrl());
-    m_view = m_shell->window().loginView();
+    m_view = m_shell->window().view<LoginView>();
     m_shell->window().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&m_shell->window()));
 }
@@ -96,7 +91,7 @@ void LoginViewTest::cleanup()
 void LoginViewTest::answer(const QString& reply)
 {
     CannedResponse response;
-    response.body = gbk(reply);
+    response.body = gbkBytes(reply);
     m_server->setResponse("/denglu.php", response);
 }
 
@@ -119,7 +114,7 @@ void LoginViewTest::missingInputOnlyMovesFocus()
     m_view->passwordEdit()->setText(QStringLiteral("登录密码"));
     m_view->defaultButton()->click();
     QTRY_VERIFY(m_view->passwordEdit()->hasFocus());
-    QTest::qWait(50);
+    QCOMPARE(m_shell->context().transport()->inFlight(), 0);
     QCOMPARE(m_server->requestCount(), 0);
     QVERIFY(MessageBoxHook::records().isEmpty());
 }
@@ -173,7 +168,7 @@ void LoginViewTest::replyForms()
     } else {
         QCOMPARE(m_view->passwordEdit()->text(), QStringLiteral("secret"));
     }
-    QVERIFY(!m_shell->session().LoggedIn);
+    QVERIFY(!m_shell->session().loggedIn);
     QVERIFY(m_view->isVisible());
 }
 
@@ -185,30 +180,30 @@ void LoginViewTest::successFillsSessionAndShowsPanel()
     m_server->setResponse("/zb_demo3.a", avatar);
 
     typeAndLogin(QStringLiteral("demo3"), QStringLiteral("秘密pw"));
-    QTRY_VERIFY(m_shell->session().LoggedIn);
+    QTRY_VERIFY(m_shell->session().loggedIn);
 
     // The request: tag, the four fields, then the digest over the UTF-8 form.
     const RecordedRequest login = m_server->requests().first();
     QCOMPARE(login.requestLine, QByteArray("POST /denglu.php HTTP/1.1"));
     const QStringList fields{QStringLiteral("demo3"), QStringLiteral("秘密pw"), QStringLiteral("2.35"),
                              QStringLiteral("PC")};
-    QCOMPARE(login.body, gbk(RequestFrame::build(fields)));
+    QCOMPARE(login.body, gbkBytes(RequestFrame::build(fields)));
 
     const Session& s = m_shell->session();
-    QCOMPARE(s.UserName, QStringLiteral("demo3"));
-    QCOMPARE(s.LoginPassword, QStringLiteral("秘密pw"));
-    QCOMPARE(s.Level, QStringLiteral("企业标准版"));
-    QCOMPARE(s.FundsBalance, 1234.5);
-    QCOMPARE(s.CreditBalance, 500.25);
-    QCOMPARE(s.RealName, QStringLiteral("张三"));
-    QVERIFY(s.SignInAvailable);
-    QCOMPARE(s.SignInCount, 12);
-    QCOMPARE(s.ServiceContact, QStringLiteral("QQ 10001"));
-    QCOMPARE(s.AvatarImage, QByteArray("GIF89a-not-really"));
+    QCOMPARE(s.userName, QStringLiteral("demo3"));
+    QCOMPARE(s.loginPassword, QStringLiteral("秘密pw"));
+    QCOMPARE(s.level, QStringLiteral("企业标准版"));
+    QCOMPARE(s.fundsBalance, 1234.5);
+    QCOMPARE(s.creditBalance, 500.25);
+    QCOMPARE(s.realName, QStringLiteral("张三"));
+    QVERIFY(s.signInAvailable);
+    QCOMPARE(s.signInCount, 12);
+    QCOMPARE(s.serviceContact, QStringLiteral("QQ 10001"));
+    QCOMPARE(s.avatarImage, QByteArray("GIF89a-not-really"));
     QCOMPARE(m_server->requests().at(1).requestLine, QByteArray("GET /zb_demo3.a HTTP/1.1"));
-    QCOMPARE(m_shell->window().accountHomeView()->moodText(), QStringLiteral("今天心情不错"));
+    QCOMPARE(m_shell->window().view<AccountHomeView>()->moodText(), QStringLiteral("今天心情不错"));
 
-    QVERIFY(m_shell->window().userCenterPanel()->isVisible());
+    QVERIFY(m_shell->window().view<UserCenterPanel>()->isVisible());
     QVERIFY(!m_view->isVisible());
     QVERIFY(m_view->loginButton()->isEnabled());
     QVERIFY(m_view->defaultButton()->isEnabled());
@@ -225,7 +220,7 @@ void LoginViewTest::foreignAccountEchoEndsProcess()
     answer(successReply(QStringLiteral("Demo3")));
     typeAndLogin(QStringLiteral("demo3"), QStringLiteral("pw"));
     QTRY_COMPARE(m_shell->platform().endProcessCalls, 1);
-    QVERIFY(!m_shell->session().LoggedIn);
+    QVERIFY(!m_shell->session().loggedIn);
     QVERIFY(MessageBoxHook::records().isEmpty());
 }
 

@@ -8,7 +8,7 @@ class tst_amount_formats : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void formats_data();
     void formats();
 };

@@ -1,9 +1,8 @@
+#include "DemoServiceRunner.h"
+#include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
 
-#include "LoopbackHttpFixture.h"
-
 #include "protocol/Amount.h"
-#include "protocol/GbkText.h"
 #include "records/AccountHomeView.h"
 #include "records/FundsSummaryView.h"
 #include "session/LoginView.h"
@@ -21,12 +20,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#ifdef VARDELO_HAVE_DEMO_SERVICE
-#include "DemoDatabase.h"
-#include "DemoServer.h"
-
-#include <QTemporaryDir>
-#endif
 
 // The refresh and sign-out exchanges of the user-centre panel, against a loopback server
 // that answers each script from a table.
@@ -34,7 +27,7 @@ class tst_refresh_logout : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void refresh_data();
     void refresh();
     void logout_data();
@@ -66,26 +59,24 @@ QString refreshReply(const QString& head, const QString& account, const QString&
 
 QStringList tst_refresh_logout::sentFields(const RecordedRequest& request)
 {
-    return GbkText::decode(request.body).split(Sep);
+    return request.bodyText().split(Sep);
 }
 
 void tst_refresh_logout::answer(LoopbackHttpFixture& server, const QByteArray& script, const QString& reply)
 {
-    CannedResponse response;
-    response.body = GbkText::encode(reply);
-    server.setResponse("/" + script, response);
+    server.setReplyText("/" + script, reply);
 }
 
 void tst_refresh_logout::signIn(ShellHarness& shell)
 {
     Session& s = shell.session();
-    s.FundsBalance = 5;
-    s.CreditBalance = 6;
-    s.SignInAvailable = true;
-    s.SignedInToday = true;
-    s.SignInAmount = QStringLiteral("0.35");
+    s.fundsBalance = 5;
+    s.creditBalance = 6;
+    s.signInAvailable = true;
+    s.signedInToday = true;
+    s.signInAmount = QStringLiteral("0.35");
     shell.signInLocally(QStringLiteral("demo2"), QStringLiteral("个人专业版"));
-    shell.window().userCenterPanel()->setServiceContactEnabled(true);
+    shell.window().view<UserCenterPanel>()->setServiceContactEnabled(true);
     MessageBoxHook::clear();
 }
 
@@ -122,10 +113,10 @@ void tst_refresh_logout::refresh()
     answer(server, "shuaxin.php", reply);
     ShellHarness shell(server.baseUrl());
     signIn(shell);
-    UserCenterPanel* panel = shell.window().userCenterPanel();
-    FundsSummaryView* summary = shell.window().fundsSummaryView();
+    UserCenterPanel* panel = shell.window().view<UserCenterPanel>();
+    FundsSummaryView* summary = shell.window().view<FundsSummaryView>();
 
-    QCoro::waitFor(panel->Refresh());
+    QCoro::waitFor(panel->refresh());
 
     QCOMPARE(server.requestCount(), 1);
     const RecordedRequest request = server.requests().constFirst();
@@ -137,9 +128,9 @@ void tst_refresh_logout::refresh()
 
     const Session& s = shell.session();
     if (applied) {
-        QCOMPARE(s.Level, QStringLiteral("企业标准版"));
-        QCOMPARE(s.CreditBalance, 88.8);
-        QCOMPARE(s.SignInCount, 3);
+        QCOMPARE(s.level, QStringLiteral("企业标准版"));
+        QCOMPARE(s.creditBalance, 88.8);
+        QCOMPARE(s.signInCount, 3);
         QCOMPARE(summary->fundsBalance()->text(), QStringLiteral("1,234.50"));
         QCOMPARE(summary->creditBalance()->text(), QStringLiteral("88.80"));
         QCOMPARE(summary->frozenCredit()->text(), QStringLiteral("10.00"));
@@ -150,8 +141,8 @@ void tst_refresh_logout::refresh()
         QCOMPARE(summary->signInAmount()->text(), QStringLiteral("2.50 信用点/元"));
         QVERIFY(panel->signInButton()->isEnabled());
     } else {
-        QCOMPARE(s.Level, QStringLiteral("个人专业版"));
-        QCOMPARE(s.FundsBalance, 5.0);
+        QCOMPARE(s.level, QStringLiteral("个人专业版"));
+        QCOMPARE(s.fundsBalance, 5.0);
         QCOMPARE(summary->fundsBalance()->text(), QStringLiteral("5.00"));
         QCOMPARE(summary->badgeName(), QStringLiteral("badge_level2"));
         QCOMPARE(summary->levelBar()->width(), 200);
@@ -197,14 +188,14 @@ void tst_refresh_logout::logout()
     ShellHarness shell(server.baseUrl());
     signIn(shell);
     MainWindow& window = shell.window();
-    UserCenterPanel* panel = window.userCenterPanel();
+    UserCenterPanel* panel = window.view<UserCenterPanel>();
     QList<bool> resets;
     QObject probe;
     window.sessionViews().addResetStep(99, &probe, [&resets](bool out) { resets.append(out); });
 
-    window.accountHomeView()->setMoodText(QStringLiteral("今天心情不错"));
+    window.view<AccountHomeView>()->setMoodText(QStringLiteral("今天心情不错"));
     MessageBoxHook::setNextAnswer(answer);
-    QCoro::Task<> pending = panel->Logout();
+    QCoro::Task<> pending = panel->logout();
     // While the sign-out is on its way the avatar (and so its menu) is out of reach.
     if (requests > 0)
         QVERIFY(!panel->avatar()->isEnabled());
@@ -225,25 +216,25 @@ void tst_refresh_logout::logout()
     QVERIFY(panel->avatar()->isEnabled());
 
     const Session& s = shell.session();
-    QCOMPARE(s.LoggedIn, !signedOut);
+    QCOMPARE(s.loggedIn, !signedOut);
     if (signedOut) {
-        QVERIFY(s.UserName.isEmpty());
-        QVERIFY(s.LoginPassword.isEmpty());
-        QVERIFY(s.Level.isEmpty());
-        QCOMPARE(window.contentPlace().current(), window.loginView());
-        QCOMPARE(window.focusWidget(), window.loginView()->defaultButton());
+        QVERIFY(s.userName.isEmpty());
+        QVERIFY(s.loginPassword.isEmpty());
+        QVERIFY(s.level.isEmpty());
+        QCOMPARE(window.contentPlace().current(), window.view<LoginView>());
+        QCOMPARE(window.focusWidget(), window.view<LoginView>()->defaultButton());
         QVERIFY(panel->isHidden());
         QVERIFY(!panel->serviceContactAction()->isEnabled());
         QCOMPARE(resets, QList<bool>{true});
-        QVERIFY(window.accountHomeView()->moodText().isEmpty());
+        QVERIFY(window.view<AccountHomeView>()->moodText().isEmpty());
         QCOMPARE(MessageBoxHook::records().size(), 1);
     } else {
-        QCOMPARE(s.UserName, QStringLiteral("demo2"));
-        QCOMPARE(s.Level, QStringLiteral("个人专业版"));
+        QCOMPARE(s.userName, QStringLiteral("demo2"));
+        QCOMPARE(s.level, QStringLiteral("个人专业版"));
         QCOMPARE(window.contentPlace().current(), panel);
         QVERIFY(panel->serviceContactAction()->isEnabled());
         QVERIFY(resets.isEmpty());
-        QCOMPARE(window.accountHomeView()->moodText(), QStringLiteral("今天心情不错"));
+        QCOMPARE(window.view<AccountHomeView>()->moodText(), QStringLiteral("今天心情不错"));
     }
     if (message.isEmpty())
         return;
@@ -255,39 +246,29 @@ void tst_refresh_logout::logout()
 
 void tst_refresh_logout::againstDemoService()
 {
-#ifndef VARDELO_HAVE_DEMO_SERVICE
-    QSKIP("the demo service is not part of this build");
-#else
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    DemoDatabase database;
-    QVERIFY(database.open(dir.filePath(QStringLiteral("demo.sqlite")), true));
-    DemoServer demo(&database);
-    QVERIFY2(demo.listen(QHostAddress::LocalHost, 0, 0, 0), qPrintable(demo.errorString()));
-    ShellHarness shell(QStringLiteral("http://127.0.0.1:%1/").arg(demo.servicePort()),
-                       QStringLiteral("http://127.0.0.1:%1/").arg(demo.filePort()),
-                       QStringLiteral("http://127.0.0.1:%1").arg(demo.outsidePort()));
+    DemoServiceRunner demo;
+    QVERIFY(demo.isRunning());
+    ShellHarness shell(demo.serviceUrl(), demo.fileUrl(), demo.outsideOrigin());
     // Signed in locally with a stale level: the refresh brings the account as the service has it.
     shell.signInLocally(QStringLiteral("demo3"), QStringLiteral("个人专业版"));
-    UserCenterPanel* panel = shell.window().userCenterPanel();
-    FundsSummaryView* summary = shell.window().fundsSummaryView();
+    UserCenterPanel* panel = shell.window().view<UserCenterPanel>();
+    FundsSummaryView* summary = shell.window().view<FundsSummaryView>();
 
-    QCoro::waitFor(panel->Refresh());
+    QCoro::waitFor(panel->refresh());
     QVERIFY(MessageBoxHook::records().isEmpty());
     QCOMPARE(shell.platform().endProcessCalls, 0);
-    QCOMPARE(shell.session().Level, QStringLiteral("企业标准版"));
+    QCOMPARE(shell.session().level, QStringLiteral("企业标准版"));
     QCOMPARE(summary->badgeName(), QStringLiteral("badge_level34"));
     QCOMPARE(summary->levelBar()->width(), 250);
-    QCOMPARE(summary->fundsBalance()->text(), Amount::money(shell.session().FundsBalance));
-    QVERIFY(shell.session().FundsBalance > 0);
+    QCOMPARE(summary->fundsBalance()->text(), Amount::money(shell.session().fundsBalance));
+    QVERIFY(shell.session().fundsBalance > 0);
     QVERIFY(summary->withdrawalDue()->text().endsWith(QStringLiteral("之前")));
 
     MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
-    QCoro::waitFor(panel->Logout());
+    QCoro::waitFor(panel->logout());
     QCOMPARE(MessageBoxHook::records().size(), 1);
-    QVERIFY(!shell.session().LoggedIn);
-    QCOMPARE(shell.window().contentPlace().current(), shell.window().loginView());
-#endif
+    QVERIFY(!shell.session().loggedIn);
+    QCOMPARE(shell.window().contentPlace().current(), shell.window().view<LoginView>());
 }
 
 QTEST_MAIN(tst_refresh_logout)

@@ -8,7 +8,7 @@ class tst_shell_rules : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void levels_data();
     void levels();
     void signInLine_data();

@@ -29,7 +29,7 @@ class tst_shell_views : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void startup();
     void viewTree_data();
     void viewTree();
@@ -84,7 +84,7 @@ void tst_shell_views::startup()
     QVERIFY(window);
     QVERIFY(window->isVisible());
     QCOMPARE(window->windowTitle(), QStringLiteral("Vardelo"));
-    QVERIFY(window->loginView()->isVisible());
+    QVERIFY(window->view<LoginView>()->isVisible());
     QCOMPARE(window->navigationBar()->selected(), 1);
     QCOMPARE(window->context().config.clientVersion, QStringLiteral("2.35"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -163,7 +163,7 @@ void tst_shell_views::navigateTo()
     if (signedIn)
         shell.signInLocally();
     // Start from another section, so the switch is visible.
-    window.NavigateTo(section == 7 ? 2 : 7);
+    window.navigateTo(section == 7 ? 2 : 7);
     QTest::mouseClick(window.navigationBar()->item(section), Qt::LeftButton);
 
     QCOMPARE(window.navigationBar()->selected(), section);
@@ -179,7 +179,7 @@ void tst_shell_views::navigateTo()
     }
     QCOMPARE(visible, 1);
     if (section == 1 && signedIn)
-        QCOMPARE(window.panelPlace().current(), window.fundsSummaryView());
+        QCOMPARE(window.panelPlace().current(), window.view<FundsSummaryView>());
 }
 
 void tst_shell_views::levelButton_data()
@@ -205,8 +205,8 @@ void tst_shell_views::levelButton()
 
     ShellHarness shell(unusedService());
     shell.signInLocally(QStringLiteral("demo1"), level);
-    UserCenterPanel* panel = shell.window().userCenterPanel();
-    FundsSummaryView* summary = shell.window().fundsSummaryView();
+    UserCenterPanel* panel = shell.window().view<UserCenterPanel>();
+    FundsSummaryView* summary = shell.window().view<FundsSummaryView>();
     MessageBoxHook::clear();
 
     // The level button, then the funds summary's link, each from another panel view (the
@@ -253,8 +253,8 @@ void tst_shell_views::panelButtons()
     ShellHarness shell(unusedService());
     shell.signInLocally();
     if (!signedIn)
-        shell.session().LoggedIn = false;
-    UserCenterPanel* panel = shell.window().userCenterPanel();
+        shell.session().loggedIn = false;
+    UserCenterPanel* panel = shell.window().view<UserCenterPanel>();
     QTest::mouseClick(panel->findChild<KitButton*>(button), Qt::LeftButton);
     QCOMPARE(shell.window().panelPlace().current()->objectName(), shown);
     QVERIFY(MessageBoxHook::records().isEmpty());
@@ -282,19 +282,19 @@ void tst_shell_views::fundsButtons()
     shell.signInLocally();
     MainWindow& window = shell.window();
     // A page left open before must give way.
-    window.topUpView()->SelectPage(page == 3 ? 2 : 3);
-    QTest::mouseClick(window.fundsSummaryView()->findChild<KitButton*>(button), Qt::LeftButton);
+    window.view<TopUpView>()->selectPage(page == 3 ? 2 : 3);
+    QTest::mouseClick(window.view<FundsSummaryView>()->findChild<KitButton*>(button), Qt::LeftButton);
 
     QCOMPARE(window.navigationBar()->selected(), 6);
-    QCOMPARE(window.contentPlace().current(), window.topUpView());
-    QCOMPARE(window.topUpView()->page(), page);
-    QCOMPARE(visibleName(window.withdrawView(), window.creditTransferView()), subview);
+    QCOMPARE(window.contentPlace().current(), window.view<TopUpView>());
+    QCOMPARE(window.view<TopUpView>()->page(), page);
+    QCOMPARE(visibleName(window.view<WithdrawView>(), window.view<CreditTransferView>()), subview);
 }
 
 void tst_shell_views::menuEntries()
 {
     ShellHarness shell(unusedService());
-    UserCenterPanel* panel = shell.window().userCenterPanel();
+    UserCenterPanel* panel = shell.window().view<UserCenterPanel>();
     QStringList entries;
     for (QAction* action : panel->menu()->actions())
         entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
@@ -348,11 +348,11 @@ void tst_shell_views::showMyInfo()
     ShellHarness shell(unusedService());
     shell.signInLocally();
     Session& s = shell.session();
-    s.RealName = QStringLiteral("李娜");
-    s.Phone = phone;
-    s.BankName = QStringLiteral("中国工商银行");
-    s.BankCardNumber = QStringLiteral("6222021001122334455");
-    shell.window().userCenterPanel()->myInfoAction()->trigger();
+    s.realName = QStringLiteral("李娜");
+    s.phone = phone;
+    s.bankName = QStringLiteral("中国工商银行");
+    s.bankCardNumber = QStringLiteral("6222021001122334455");
+    shell.window().view<UserCenterPanel>()->myInfoAction()->trigger();
 
     QCOMPARE(MessageBoxHook::records().size(), 1);
     const MessageBoxRecord box = MessageBoxHook::last();
@@ -386,10 +386,10 @@ void tst_shell_views::levelProjection()
 
     ShellHarness shell(unusedService());
     shell.signInLocally(QStringLiteral("demo2"), QStringLiteral("个人专业版"));
-    shell.session().Level = level;
-    shell.window().FillSessionViews();
+    shell.session().level = level;
+    shell.window().sessionViews().fillSessionViews();
 
-    FundsSummaryView* view = shell.window().fundsSummaryView();
+    FundsSummaryView* view = shell.window().view<FundsSummaryView>();
     QCOMPARE(view->levelLine()->text(), QStringLiteral("您的账户级别为：") + level);
     QCOMPARE(view->badgeName(), badge);
     QCOMPARE(view->levelBar()->width(), barWidth);
@@ -428,19 +428,19 @@ void tst_shell_views::signInProjection()
 
     ShellHarness shell(unusedService());
     Session& s = shell.session();
-    s.SignInAvailable = available;
-    s.SignedInToday = today;
-    s.AutoSignIn = automatic;
-    s.SignInAmount = amount;
+    s.signInAvailable = available;
+    s.signedInToday = today;
+    s.autoSignIn = automatic;
+    s.signInAmount = amount;
     shell.signInLocally();
 
-    FundsSummaryView* view = shell.window().fundsSummaryView();
+    FundsSummaryView* view = shell.window().view<FundsSummaryView>();
     QCOMPARE(view->signInText()->text(), QStringLiteral("根据您昨日商城/APP/PC/全部缴费统计，与今日预缴费统计，") + ending);
     QCOMPARE(view->signInText()->width(), width);
     QCOMPARE(view->signInAmount()->text(), shownAmount + QStringLiteral(" 信用点/元"));
     QCOMPARE(view->signInAmount()->x(), view->signInText()->x() + width + 1);
-    QCOMPARE(s.SignInAmount, shownAmount);
-    QCOMPARE(shell.window().userCenterPanel()->signInButton()->isEnabled(), buttonEnabled);
+    QCOMPARE(s.signInAmount, shownAmount);
+    QCOMPARE(shell.window().view<UserCenterPanel>()->signInButton()->isEnabled(), buttonEnabled);
 }
 
 void tst_shell_views::figures_data()
@@ -467,15 +467,15 @@ void tst_shell_views::figures()
 
     ShellHarness shell(unusedService());
     Session& s = shell.session();
-    s.FundsBalance = funds;
-    s.CreditBalance = 98765.432;
-    s.FrozenCredit = 12.5;
-    s.CreditOutgoing = 0.004;
-    s.WithdrawingFunds = withdrawing;
-    s.WithdrawalDueTime = QStringLiteral("2026-12-14 18:00:00");
+    s.fundsBalance = funds;
+    s.creditBalance = 98765.432;
+    s.frozenCredit = 12.5;
+    s.creditOutgoing = 0.004;
+    s.withdrawingFunds = withdrawing;
+    s.withdrawalDueTime = QStringLiteral("2026-12-14 18:00:00");
     shell.signInLocally();
 
-    FundsSummaryView* view = shell.window().fundsSummaryView();
+    FundsSummaryView* view = shell.window().view<FundsSummaryView>();
     QCOMPARE(view->fundsBalance()->text(), fundsText);
     QCOMPARE(view->creditBalance()->text(), QStringLiteral("98,765.43"));
     QCOMPARE(view->frozenCredit()->text(), QStringLiteral("12.50"));
@@ -506,8 +506,8 @@ void tst_shell_views::autoSignInGate()
 
     ShellHarness shell(unusedService());
     shell.signInLocally(QStringLiteral("demo1"), level);
-    shell.session().LoggedIn = signedIn;
-    FundsSummaryView* view = shell.window().fundsSummaryView();
+    shell.session().loggedIn = signedIn;
+    FundsSummaryView* view = shell.window().view<FundsSummaryView>();
     QSignalSpy spy(view, &FundsSummaryView::autoSignInRequested);
     QTest::mouseClick(view->autoSignInLink(), Qt::LeftButton);
 

@@ -192,7 +192,7 @@ void LoopbackHttpFixture::readFrom(QTcpSocket* socket)
                 m_requests.append(request);
         }
         answer(socket, request);
-        emit requestReceived();
+        Q_EMIT requestReceived();
         if (socket->state() != QAbstractSocket::ConnectedState)
             return;
         pending = m_pending.find(socket);
@@ -265,4 +265,12 @@ void LoopbackHttpFixture::answer(QTcpSocket* socket, const RecordedRequest& requ
     socket->write(out);
     if (close)
         socket->disconnectFromHost();
+}
+
+void LoopbackHttpFixture::setReplyText(const QByteArray& target, const QString& text, int status)
+{
+    CannedResponse response;
+    response.status = status;
+    response.body = gbkBytes(text);
+    setResponse(target, response);
 }

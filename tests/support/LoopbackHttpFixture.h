@@ -49,6 +49,8 @@ public:
     static QSslCertificate tlsCertificate();
 
     void setResponse(const QByteArray& target, const CannedResponse& response);
+    // A reply text, sent as GBK bytes.
+    void setReplyText(const QByteArray& target, const QString& text, int status = 200);
     // Keeping every request costs memory in long runs; recording can be switched off.
     void setRecording(bool on);
 
@@ -64,7 +66,7 @@ public:
     // A loopback port on which nothing listens (taken and released again).
     static quint16 unusedPort();
 
-signals:
+Q_SIGNALS:
     void requestReceived();
 
 private:

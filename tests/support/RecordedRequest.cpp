@@ -1,5 +1,8 @@
 #include "RecordedRequest.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 namespace {
 
 QByteArray nameOf(const QByteArray& line)
@@ -50,4 +53,26 @@ QByteArray RecordedRequest::header(const QByteArray& name) const
             return line.mid(line.indexOf(':') + 1).trimmed();
     }
     return {};
+}
+
+QString RecordedRequest::bodyText() const
+{
+    QStringDecoder decoder("GBK");
+    return decoder.decode(body);
+}
+
+QStringList RecordedRequest::frameFields() const
+{
+    QStringList fields = bodyText().split(QStringLiteral("#<>#"));
+    if (fields.size() >= 2) {
+        fields.removeFirst(); // tag
+        fields.removeLast();  // digest
+    }
+    return fields;
+}
+
+QByteArray gbkBytes(const QString& text)
+{
+    QStringEncoder encoder("GBK");
+    return encoder.encode(text);
 }

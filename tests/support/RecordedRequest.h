@@ -21,4 +21,12 @@ struct RecordedRequest
     // Value of the first line with this name (case-insensitive), surrounding blanks removed;
     // empty when there is none.
     QByteArray header(const QByteArray& name) const;
+
+    // The body as the service reads it: GBK text.
+    QString bodyText() const;
+    // The fields of a service frame, without its tag and digest.
+    QStringList frameFields() const;
 };
+
+// The test side's one GBK conversion (the wire's code page).
+QByteArray gbkBytes(const QString& text);

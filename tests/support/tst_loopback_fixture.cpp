@@ -8,7 +8,7 @@
 class TestLoopbackFixture : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void requests_data();
     void requests();
 };

@@ -29,7 +29,7 @@ int main(int argc, char* argv[])
     const AppConfig config = AppConfig::fromEnvironment();
     HttpTransport transport;
     ServiceClient client(&transport, config.serviceBaseUrl);
-    const ServiceReply reply = QCoro::waitFor(client.Call(args.at(1), args.mid(2)));
+    const ServiceReply reply = QCoro::waitFor(client.call(args.at(1), args.mid(2)));
 
     if (reply.refused) {
         err << "not sent: a field holds the field separator \"#<>#\"\n";

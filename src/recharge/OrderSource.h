@@ -1,0 +1,17 @@
+#pragma once
+
+class PaidQueryBranch;
+struct PendingOrder;
+
+// The view a pay-password dialog is opened for. It captures the order when the dialog
+// opens; views whose orders are paid queries also send them (their query branch).
+class OrderSource
+{
+public:
+    virtual ~OrderSource() = default;
+
+    // Sets the order's kind and what is sent with it, as the view shows them now.
+    virtual void captureOrder(PendingOrder& order) = 0;
+    // The query side of the dialog, for views whose orders are paid queries.
+    virtual PaidQueryBranch* queryBranch() { return nullptr; }
+};

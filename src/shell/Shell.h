@@ -1,0 +1,41 @@
+#pragma once
+
+#include "shell/SessionViews.h"
+
+#include <QWidget>
+
+class AppContext;
+
+// What a view may ask of the window that hosts it. The main window implements it; views
+// never see the main window itself, and reach another view only through view<T>() where
+// the two are coupled by design.
+class Shell
+{
+public:
+    virtual ~Shell() = default;
+
+    virtual AppContext& context() const = 0;
+    // The owner of message boxes and small dialogs.
+    virtual QWidget* messageOwner() = 0;
+    // The projection of the session onto the views (fill steps and reset rows).
+    virtual SessionViews& sessionViews() = 0;
+    // Navigation section 1 to 7 (1: the user centre when signed in, else the login view).
+    virtual void navigateTo(int section) = 0;
+    // Shows a view in its place (and the views that hold it); the others sharing that
+    // place are hidden.
+    virtual void showView(QWidget* view) = 0;
+    // After a sign-in: the user-centre panel with the funds summary.
+    virtual void showSignedInHome() = 0;
+    // After a sign-out or a level change: the login view.
+    virtual void showLoginView() = 0;
+
+    // The one view of type View in the window, or nullptr.
+    template <typename View>
+    View* view()
+    {
+        return viewRoot()->findChild<View*>();
+    }
+
+protected:
+    virtual QWidget* viewRoot() = 0;
+};
