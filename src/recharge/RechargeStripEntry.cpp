@@ -66,7 +66,7 @@ void RechargeStripEntry::paintEvent(QPaintEvent*)
     }
     // A caption wider than its room is drawn a point size smaller until it fits, never
     // squeezed.
-    const QRect captionRect(CaptionLeft, 0, width() - CaptionLeft - 2, height());
+    const QRect captionRect(CaptionLeft, 0, width() - CaptionLeft - 6, height());
     QFont captionFont = font();
     while (captionFont.pointSizeF() > 9 &&
            QFontMetrics(captionFont).horizontalAdvance(text()) > captionRect.width())

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void foreignAccountEchoEndsProcess();
     void separatorInInputIsRefused();
     void tabCyclesAndEnterSignsIn();
+    void typedTextIsNotPlaceholderGrey();
 
 private:
     void typeAndLogin(const QString& account, const QString& password);
@@ -256,6 +257,21 @@ void LoginViewTest::tabCyclesAndEnterSignsIn()
     QTRY_COMPARE(m_server->requestCount(), qsizetype(1));
     QTRY_COMPARE(MessageBoxHook::records().size(), 1);
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("用户名或密码有误,请确认后重新登录"));
+}
+
+void LoginViewTest::typedTextIsNotPlaceholderGrey()
+{
+    // The frame's style sheet must not turn typed text back into the placeholder grey.
+    const QColor typed(96, 96, 96);
+    QLineEdit* account = m_view->accountEdit();
+    account->setFocus();
+    QTRY_VERIFY(account->hasFocus());
+    QTest::keyClicks(account, QStringLiteral("demo2"));
+    QCOMPARE(account->palette().color(QPalette::Text), typed);
+    m_view->passwordEdit()->setFocus();
+    QTRY_VERIFY(!account->hasFocus());
+    QCOMPARE(account->text(), QStringLiteral("demo2"));
+    QCOMPARE(account->palette().color(QPalette::Text), typed);
 }
 
 QTEST_MAIN(LoginViewTest)
