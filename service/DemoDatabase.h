@@ -31,6 +31,8 @@ public:
     bool isOpen() const;
     QString errorString() const { return m_error; }
     QString path() const { return m_path; }
+    // The Qt SQL connection of this database, for the stores that keep their own tables.
+    QString connectionName() const { return m_connection; }
 
     std::optional<AccountRecord> account(const QString& name) const;
     // The account when name and login password match, else nothing.

@@ -12,6 +12,7 @@ DemoServer::DemoServer(DemoDatabase* database, QObject* parent)
     , m_database(database)
     , m_accountScripts(database)
     , m_rechargeScripts(database)
+    , m_verifyScripts(database)
     , m_files(database)
     , m_service(new HttpListener([this](const HttpRequest& r) { return handleService(r); }, this))
     , m_fileServer(new HttpListener([this](const HttpRequest& r) { return m_files.handle(r); }, this))
@@ -19,6 +20,7 @@ DemoServer::DemoServer(DemoDatabase* database, QObject* parent)
 {
     m_accountScripts.registerInto(m_scripts);
     m_rechargeScripts.registerInto(m_scripts);
+    m_verifyScripts.registerInto(m_scripts);
 }
 
 DemoServer::~DemoServer() = default;

@@ -7,6 +7,7 @@
 #include "OutsideStandIns.h"
 #include "RechargeScripts.h"
 #include "ScriptRegistry.h"
+#include "VerifyScripts.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -46,6 +47,7 @@ private:
     ScriptRegistry m_scripts;
     AccountScripts m_accountScripts;
     RechargeScripts m_rechargeScripts;
+    VerifyScripts m_verifyScripts;
     OutsideStandIns m_outside;
     AvatarFiles m_files;
     HttpListener* m_service;

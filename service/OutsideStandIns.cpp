@@ -1,6 +1,7 @@
 #include "OutsideStandIns.h"
 
 #include "RequestLog.h"
+#include "VerifyOutsidePages.h"
 
 #include <QHash>
 #include <QStringList>
@@ -104,6 +105,8 @@ HttpResponse OutsideStandIns::handle(const HttpRequest& request) const
                           nickname(uins).isEmpty() ? QStringLiteral("unknown") : QStringLiteral("found"));
         return HttpResponse::gbkText(answer);
     }
+    if (auto page = VerifyOutsidePages::handle(request))
+        return *page;
     RequestLog::write(QStringLiteral("outside"), request.path, {}, QStringLiteral("404"));
     return HttpResponse::gbkText(QStringLiteral("页面不存在"), 404);
 }

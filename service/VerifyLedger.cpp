@@ -1,0 +1,141 @@
+#include "VerifyLedger.h"
+
+#include "DemoDatabase.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+const QString Columns = QStringLiteral(
+    "id, account, record_type, info1, info2, info3, charge, state, queried_at, result");
+
+QSqlDatabase connectionOf(const DemoDatabase* database)
+{
+    return QSqlDatabase::database(database->connectionName(), false);
+}
+
+bool run(QSqlDatabase db, const QString& statement)
+{
+    QSqlQuery query(db);
+    return query.exec(statement);
+}
+
+} // namespace
+
+VerifyLedger::VerifyLedger(DemoDatabase* database)
+    : m_database(database)
+{
+}
+
+bool VerifyLedger::ensureTable() const
+{
+    const QSqlDatabase db = connectionOf(m_database);
+    if (!db.isOpen())
+        return false;
+    // Rows go with their account when the demo data is reset.
+    return run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS verify_queries ("
+                                  " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                  " id TEXT NOT NULL UNIQUE,"
+                                  " account TEXT NOT NULL REFERENCES accounts(name) ON DELETE CASCADE,"
+                                  " record_type TEXT NOT NULL,"
+                                  " info1 TEXT NOT NULL DEFAULT '', info2 TEXT NOT NULL DEFAULT '',"
+                                  " info3 TEXT NOT NULL DEFAULT '', charge INTEGER NOT NULL,"
+                                  " state TEXT NOT NULL, queried_at TEXT NOT NULL,"
+                                  " result TEXT NOT NULL DEFAULT '')")) &&
+           run(db, QStringLiteral("CREATE INDEX IF NOT EXISTS verify_queries_by_time"
+                                  " ON verify_queries (account, queried_at)"));
+}
+
+VerifyLedger::Result VerifyLedger::record(Entry& entry, qint64* creditAfter)
+{
+    if (entry.charge < 0 || !ensureTable())
+        return Result::Failed;
+    QSqlDatabase db = connectionOf(m_database);
+    if (!run(db, QStringLiteral("BEGIN IMMEDIATE")))
+        return Result::Failed;
+    const auto rollback = [&db](Result result) {
+        run(db, QStringLiteral("ROLLBACK"));
+        return result;
+    };
+
+    QSqlQuery balance(db);
+    balance.prepare(QStringLiteral("SELECT credit FROM accounts WHERE name = ?"));
+    balance.addBindValue(entry.account);
+    if (!balance.exec())
+        return rollback(Result::Failed);
+    if (!balance.next())
+        return rollback(Result::UnknownAccount);
+    const qint64 credit = balance.value(0).toLongLong();
+    if (credit < entry.charge)
+        return rollback(Result::CreditTooLow);
+
+    if (entry.charge > 0) {
+        QSqlQuery charge(db);
+        charge.prepare(QStringLiteral("UPDATE accounts SET credit = credit - ? WHERE name = ?"));
+        charge.addBindValue(entry.charge);
+        charge.addBindValue(entry.account);
+        if (!charge.exec())
+            return rollback(Result::Failed);
+    }
+
+    QSqlQuery next(db);
+    if (!next.exec(QStringLiteral("SELECT COALESCE(MAX(seq), 0) + 1 FROM verify_queries")) ||
+        !next.next())
+        return rollback(Result::Failed);
+    const qint64 seq = next.value(0).toLongLong();
+    const QDateTime now = QDateTime::currentDateTime();
+    entry.queriedAt = DemoDatabase::timeText(now);
+    entry.state = entry.charge > 0 ? QStringLiteral("成功") : QStringLiteral("未扣费");
+    entry.id = QStringLiteral("CX") + now.toString(QStringLiteral("yyyyMMdd")) +
+               QStringLiteral("%1").arg(seq % 100000000, 8, 10, QLatin1Char('0'));
+
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO verify_queries (seq, %1) VALUES (?,?,?,?,?,?,?,?,?,?,?)")
+                       .arg(Columns));
+    const QVariantList values = {seq, entry.id, entry.account, entry.recordType, entry.info1,
+                                 entry.info2, entry.info3, entry.charge, entry.state,
+                                 entry.queriedAt, entry.result};
+    for (const QVariant& value : values) {
+        const bool emptyText = value.typeId() == QMetaType::QString && value.toString().isNull();
+        insert.addBindValue(emptyText ? QVariant(QStringLiteral("")) : value);
+    }
+    if (!insert.exec())
+        return rollback(Result::Failed);
+    if (!run(db, QStringLiteral("COMMIT")))
+        return rollback(Result::Failed);
+    if (creditAfter)
+        *creditAfter = credit - entry.charge;
+    return Result::Done;
+}
+
+QList<VerifyLedger::Entry> VerifyLedger::entries(const QString& account) const
+{
+    QList<Entry> list;
+    if (!ensureTable())
+        return list;
+    QSqlQuery query(connectionOf(m_database));
+    query.prepare(QStringLiteral("SELECT %1 FROM verify_queries WHERE account = ? ORDER BY seq DESC")
+                      .arg(Columns));
+    query.addBindValue(account);
+    if (!query.exec())
+        return list;
+    while (query.next()) {
+        Entry e;
+        int i = 0;
+        e.id = query.value(i++).toString();
+        e.account = query.value(i++).toString();
+        e.recordType = query.value(i++).toString();
+        e.info1 = query.value(i++).toString();
+        e.info2 = query.value(i++).toString();
+        e.info3 = query.value(i++).toString();
+        e.charge = query.value(i++).toLongLong();
+        e.state = query.value(i++).toString();
+        e.queriedAt = query.value(i++).toString();
+        e.result = query.value(i++).toString();
+        list << e;
+    }
+    return list;
+}

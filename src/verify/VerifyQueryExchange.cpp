@@ -1,0 +1,71 @@
+#include "verify/VerifyQueryExchange.h"
+
+#include "protocol/ReplyFields.h"
+#include "protocol/ServiceClient.h"
+#include "verify/QueryKinds.h"
+
+QStringList VerifyQueryExchange::requestFields(const QString& userName, const QString& loginPassword,
+                                               const QString& payPassword, const QString& kind,
+                                               const QStringList& queryFields)
+{
+    return QStringList{userName, loginPassword, payPassword, kind} + queryFields;
+}
+
+QCoro::Task<VerifyQueryOutcome> VerifyQueryExchange::run(ServiceClient& client, QString kind, QStringList fields)
+{
+    const ServiceReply reply = co_await client.Call(script(), fields);
+    co_return judge(kind, reply);
+}
+
+QByteArray VerifyQueryExchange::decodePhoto(const QString& field)
+{
+    QString text = field;
+    text.remove(QLatin1Char('\\'));
+    text.remove(QLatin1Char(' '));
+    text.remove(QStringLiteral("\r\n"));
+    // Four characters carry three bytes.
+    if (text.isEmpty() || text.size() / 4 * 3 > MaxPhotoBytes)
+        return {};
+    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || text.size() % 4 != 0)
+        return {};
+    return *decoded;
+}
+
+VerifyQueryOutcome VerifyQueryExchange::judge(const QString& kind, const ServiceReply& reply)
+{
+    using Kind = VerifyQueryOutcome::Kind;
+    VerifyQueryOutcome outcome;
+    if (settleSharedReply(reply, outcome))
+        return outcome;
+    outcome.kind = Kind::Other;
+    if (reply.text == QStringLiteral("失败")) {
+        outcome.kind = Kind::WrongPayPassword;
+        return outcome;
+    }
+    const ReplyFields fields(reply.text);
+    const QString first = fields.text(1);
+    if (first == QStringLiteral("查询失败")) {
+        outcome.kind = Kind::QueryFailed;
+        outcome.errorCode = fields.text(2);
+        return outcome;
+    }
+    if (kind == QueryKinds::idCard()) {
+        if (first == QStringLiteral("一致") && fields.has(3)) {
+            outcome.kind = Kind::IdMatch;
+            outcome.verdict = first;
+            outcome.photo = decodePhoto(fields.text(2));
+            outcome.creditBalance = fields.decimal(3);
+        } else if (first == QStringLiteral("不一致") || first == QStringLiteral("无此身份证号码")) {
+            outcome.kind = Kind::IdVerdict;
+            outcome.verdict = first;
+        }
+        return outcome;
+    }
+    if (QueryKinds::isQueryKind(kind) && fields.has(2)) {
+        outcome.kind = Kind::Result;
+        outcome.verdict = first;
+        outcome.creditBalance = fields.decimal(2);
+    }
+    return outcome;
+}
