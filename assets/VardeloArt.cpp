@@ -6,6 +6,7 @@
 static void registerArtResources()
 {
     Q_INIT_RESOURCE(vardelo_art);
+    Q_INIT_RESOURCE(vardelo_verify_art);
 }
 
 void vardeloInitArt()

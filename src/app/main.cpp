@@ -4,6 +4,9 @@
 
 int main(int argc, char** argv)
 {
+    // The web tool browser (Qt WebEngine, loaded with the first tool) shares OpenGL
+    // contexts with the windows; this must be said before the application exists.
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vardelo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vardelo"));
