@@ -1,7 +1,84 @@
 #include "verify/ToolCatalogView.h"
 
-ToolCatalogView::ToolCatalogView(AppContext& context, Shell& shell, QWidget* parent)
+#include "session/AppContext.h"
+#include "shell/MainWindow.h"
+#include "ui/ArtLibrary.h"
+#include "ui/Fonts.h"
+#include "ui/MessageBox.h"
+#include "verify/ToolBrowserHost.h"
+#include "verify/ToolPageTable.h"
+
+#include <QListWidget>
+
+ToolCatalogView::ToolCatalogView(AppContext& context, MainWindow& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("ToolCatalogView"));
+    resize(ViewSize);
+
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("toolList"));
+    m_list->setGeometry(0, 0, ViewSize.width(), ViewSize.height());
+    m_list->setViewMode(QListView::IconMode);
+    m_list->setMovement(QListView::Static);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setIconSize(QSize(48, 48));
+    m_list->setGridSize(QSize(108, 92));
+    m_list->setSpacing(4);
+    m_list->setWordWrap(true);
+    m_list->setUniformItemSizes(true);
+    m_list->setFont(Fonts::yahei(9));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setStyleSheet(QStringLiteral("QListWidget { background: #ffffff; padding: 8px; }"
+                                         "QListWidget::item { color: #606060; }"
+                                         "QListWidget::item:selected { background: #e6f2ff; color: #0088ff; }"));
+    const auto& tools = ToolPageTable::items();
+    for (qsizetype i = 0; i < tools.size(); ++i) {
+        const QString icon = QStringLiteral("tools/tool_%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+        auto* item = new QListWidgetItem(ArtLibrary::icon(icon), tools.at(i).name, m_list);
+        item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        item->setToolTip(tools.at(i).name);
+    }
+    connect(m_list, &QListWidget::itemDoubleClicked, this, &ToolCatalogView::openTool);
+}
+
+void ToolCatalogView::openTool(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    const Session& s = session();
+    QWidget* owner = &shell();
+    if (!s.LoggedIn) {
+        MessageBox::warn(owner, QStringLiteral("请登录后使用"));
+        return;
+    }
+    if (s.ToolsLocked)
+        return;
+    if (s.Level == QStringLiteral("个人普通版")) {
+        MessageBox::show(owner, QStringLiteral("您没有使用该功能的权限"), MessageBox::Confirm, QString(),
+                         MessageBox::UserIcon);
+        return;
+    }
+    const QString name = item->text();
+    if (name == ToolPageTable::placeholderName()) {
+        MessageBox::show(owner, QStringLiteral("更多功能请等待我们的添加.."), MessageBox::Confirm, QString(),
+                         MessageBox::UserIcon);
+        return;
+    }
+    const QString page = ToolPageTable::pageAddress(context().config.toolsOrigin, name);
+    if (page.isEmpty())
+        return;
+    // At most one tool window: a new tool replaces the open one.
+    if (m_window)
+        delete m_window.data();
+    m_window = ToolBrowserHost::openWindow(QUrl(ToolPageTable::startPageAddress(context().config.toolsOrigin)),
+                                           QUrl(page));
+    if (!m_window) {
+        MessageBox::warn(owner, QStringLiteral("内置浏览器无法加载：") + ToolBrowserHost::errorString());
+        return;
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
 }

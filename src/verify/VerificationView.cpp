@@ -1,7 +1,312 @@
 #include "verify/VerificationView.h"
 
-VerificationView::VerificationView(AppContext& context, Shell& shell, QWidget* parent)
+#include "protocol/Amount.h"
+#include "protocol/ServiceClient.h"
+#include "recharge/PayPasswordDialog.h"
+#include "session/AppContext.h"
+#include "shell/MainWindow.h"
+#include "ui/BusyIndicator.h"
+#include "ui/Colours.h"
+#include "ui/KitButton.h"
+#include "ui/KitLabel.h"
+#include "ui/MessageBox.h"
+#include "ui/ServiceNotices.h"
+#include "ui/SystemMessageBox.h"
+#include "verify/EnterpriseFieldMap.h"
+#include "verify/EnterprisePage.h"
+#include "verify/IdCheckPage.h"
+#include "verify/IdInfoLookup.h"
+#include "verify/QueryKinds.h"
+#include "verify/QueryResultText.h"
+#include "verify/ThreeElementPage.h"
+#include "verify/VerificationStrip.h"
+#include "verify/VerifyQueryExchange.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QStackedWidget>
+
+namespace {
+
+bool filled(const QLineEdit* edit)
+{
+    return !edit->text().isEmpty();
+}
+
+} // namespace
+
+VerificationView::VerificationView(AppContext& context, MainWindow& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("VerificationView"));
+    resize(ViewSize);
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Qt::white);
+    setPalette(background);
+
+    m_strip = new VerificationStrip(this);
+    m_strip->setGeometry(0, 0, VerificationStrip::Width, ViewSize.height());
+    connect(m_strip, &VerificationStrip::entryClicked, this, [this](int page) {
+        if (session().LoggedIn)
+            selectPage(page);
+    });
+
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("verificationPages"));
+    m_pages->setGeometry(VerificationStrip::Width, 0, ViewSize.width() - VerificationStrip::Width, ViewSize.height());
+    m_idPage = new IdCheckPage(m_pages);
+    m_bankPage = new ThreeElementPage(ThreeElementPage::Kind::BankCard, m_pages);
+    m_phonePage = new ThreeElementPage(ThreeElementPage::Kind::Phone, m_pages);
+    m_enterprisePage = new EnterprisePage(m_pages);
+    for (QWidget* page : {static_cast<QWidget*>(m_idPage), static_cast<QWidget*>(m_bankPage),
+                          static_cast<QWidget*>(m_phonePage), static_cast<QWidget*>(m_enterprisePage)})
+        m_pages->addWidget(page);
+
+    connect(m_idPage->freeButton(), &KitButton::clicked, this, [this] { lookUpIdBasics(); });
+    connect(m_idPage->paidButton(), &KitButton::clicked, this, [this] { startPaidCheck(QueryKinds::idCard()); });
+    connect(m_bankPage->queryButton(), &KitButton::clicked, this, [this] { startPaidCheck(QueryKinds::bankCard()); });
+    connect(m_phonePage->queryButton(), &KitButton::clicked, this, [this] { startPaidCheck(QueryKinds::phone()); });
+    connect(m_enterprisePage->queryButton(), &KitButton::clicked, this,
+            [this] { startPaidCheck(QueryKinds::enterprise()); });
+
+    resetForSession(true);
+}
+
+void VerificationView::viewsReady()
+{
+    shell().sessionViews().addResetStep(1, this, [this](bool signedOut) { resetForSession(signedOut); });
+}
+
+int VerificationView::currentPage() const
+{
+    return m_pages->currentIndex() + 1;
+}
+
+void VerificationView::resetForSession(bool signedOut)
+{
+    m_idPage->freeButton()->setEnabled(!signedOut);
+    m_bankPage->queryButton()->setEnabled(!signedOut);
+    m_phonePage->queryButton()->setEnabled(!signedOut);
+    m_enterprisePage->queryButton()->setEnabled(!signedOut);
+    // Enabled only by a successful free lookup.
+    m_idPage->paidButton()->setEnabled(false);
+}
+
+void VerificationView::selectPage(int page)
+{
+    if (page < IdPage || page > EnterpriseLookupPage)
+        return;
+    m_strip->select(page);
+    m_pages->setCurrentIndex(page - 1);
+    m_idPage->freeButton()->setFocus();
+}
+
+void VerificationView::showEvent(QShowEvent* event)
+{
+    ViewBase::showEvent(event);
+    m_idPage->freeButton()->setFocus();
+}
+
+bool VerificationView::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && isVisible())
+        m_idPage->freeButton()->setFocus();
+    return ViewBase::event(event);
+}
+
+QCoro::Task<> VerificationView::lookUpIdBasics()
+{
+    if (!session().LoggedIn)
+        co_return;
+    IdCheckPage& page = *m_idPage;
+    // The number as its field leaves it when the focus moves on: upper case.
+    page.upperCaseId();
+    if (!filled(page.nameEdit())) {
+        page.nameEdit()->setFocus();
+        co_return;
+    }
+    if (!filled(page.idEdit())) {
+        page.idEdit()->setFocus();
+        co_return;
+    }
+    QWidget* owner = &shell();
+    if (!page.showsPlaceholder()) {
+        const int answer = SystemMessageBox::show(owner, QStringLiteral("本次查询将会清除上次的查询内容,是否确认操作？"),
+                                                  QStringLiteral("提示"),
+                                                  SystemMessageBox::OkCancel | SystemMessageBox::IconQuestion);
+        if (answer != SystemMessageBox::OkResult)
+            co_return;
+    }
+    page.clearValues();
+    page.showPlaceholder();
+
+    const QString idNumber = page.idEdit()->text();
+    if (!IdInfoLookup::hasLookupLength(idNumber)) {
+        SystemMessageBox::show(owner, QStringLiteral("请输入15或18位有效身份证号码"));
+        page.paidButton()->setEnabled(false);
+        co_return;
+    }
+    const QString name = page.nameEdit()->text();
+    QPointer<VerificationView> self(this);
+    IdBasicInfo info;
+    {
+        BusyIndicator busy{page.freeButton()};
+        info = co_await IdInfoLookup::run(*context().transport(), context().config.idInfoOrigin, idNumber);
+        if (!self)
+            co_return;
+    }
+    if (!session().LoggedIn)
+        page.freeButton()->setEnabled(false);
+    if (!info.found()) {
+        SystemMessageBox::show(owner, QStringLiteral("身份证号码填写有误"));
+        page.paidButton()->setEnabled(false);
+        co_return;
+    }
+    page.genderValue()->setText(info.gender);
+    page.birthValue()->setText(info.birthDate);
+    page.placeValue()->setText(info.issuingPlace);
+    page.nameValue()->setText(name);
+    page.idValue()->setText(idNumber);
+    page.verdictValue()->setColour(Colours::highlight());
+    page.verdictValue()->setText(QStringLiteral("待查询"));
+    page.showPlaceholder();
+    page.paidButton()->setEnabled(session().LoggedIn);
+}
+
+bool VerificationView::requiredFieldsPresent(const QString& kind) const
+{
+    if (kind == QueryKinds::idCard())
+        return filled(m_idPage->nameEdit()) && filled(m_idPage->idEdit());
+    if (kind == QueryKinds::phone())
+        return filled(m_phonePage->numberEdit()) && filled(m_phonePage->nameEdit()) && filled(m_phonePage->idEdit());
+    if (kind == QueryKinds::bankCard())
+        return filled(m_bankPage->nameEdit()) && filled(m_bankPage->numberEdit()) && filled(m_bankPage->idEdit());
+    return filled(m_enterprisePage->queryEdit());
+}
+
+void VerificationView::startPaidCheck(const QString& kind)
+{
+    if (!session().LoggedIn)
+        return;
+    QWidget* owner = &shell();
+    if (session().Level == QStringLiteral("个人普通版")) {
+        MessageBox::show(owner, QStringLiteral("当前级别不能使用该功能"), MessageBox::Confirm, QString(),
+                         MessageBox::InformationIcon);
+        return;
+    }
+    if (kind == QueryKinds::idCard())
+        m_idPage->upperCaseId();
+    if (!requiredFieldsPresent(kind))
+        return;
+    m_pendingQueryKind = kind;
+    KitButton* paid = m_idPage->paidButton();
+    const bool idCheck = kind == QueryKinds::idCard();
+    if (Amount::atLeast(session().CreditBalance, QueryKinds::Price)) {
+        // Each paid ID check needs a fresh free lookup.
+        if (idCheck)
+            paid->setEnabled(false);
+        PayPasswordDialog::open(context(), shell());
+        return;
+    }
+    if (idCheck)
+        paid->setEnabled(false);
+    MessageBox::warn(owner, QStringLiteral("信用点账户余额不足"));
+    if (idCheck)
+        paid->setEnabled(true);
+}
+
+QStringList VerificationView::queryFields(const QString& kind) const
+{
+    if (kind == QueryKinds::idCard())
+        return {m_idPage->nameEdit()->text(), m_idPage->idEdit()->text()};
+    if (kind == QueryKinds::phone())
+        return {m_phonePage->nameEdit()->text(), m_phonePage->idEdit()->text(), m_phonePage->numberEdit()->text()};
+    if (kind == QueryKinds::bankCard())
+        return {m_bankPage->nameEdit()->text(), m_bankPage->idEdit()->text(), m_bankPage->numberEdit()->text()};
+    return {m_enterprisePage->queryEdit()->text()};
+}
+
+void VerificationView::captureQuery(PendingOrder& order)
+{
+    order.Kind = m_pendingQueryKind;
+    order.QueryFields = queryFields(m_pendingQueryKind);
+}
+
+void VerificationView::settleCharge(double creditBalance, PayPasswordDialog* dialog, bool notify)
+{
+    session().CreditBalance = creditBalance;
+    if (notify)
+        SystemMessageBox::show(&shell(), QStringLiteral("信息查询成功"), QStringLiteral("成功"),
+                               SystemMessageBox::IconInformation);
+    shell().FillSessionViews();
+    if (dialog)
+        dialog->close();
+}
+
+QCoro::Task<> VerificationView::submitQuery(PayPasswordDialog& dialog, QString payPassword)
+{
+    QPointer<VerificationView> self(this);
+    QPointer<PayPasswordDialog> open(&dialog);
+    const PendingOrder order = dialog.order();
+    const QString kind = order.Kind;
+    const Session& s = session();
+    const QStringList fields =
+        VerifyQueryExchange::requestFields(s.UserName, s.LoginPassword, payPassword, kind, order.QueryFields);
+    const VerifyQueryOutcome outcome = co_await VerifyQueryExchange::run(*context().client(), kind, fields);
+    if (!self)
+        co_return;
+    QWidget* owner = &shell();
+    using Kind = VerifyQueryOutcome::Kind;
+    switch (outcome.kind) {
+    case Kind::Refused:
+        ServiceNotices::showRefusedInput(owner);
+        break;
+    case Kind::NetworkFailure:
+        MessageBox::warn(owner, ServiceNotices::networkFailureText());
+        break;
+    case Kind::WrongPayPassword:
+        MessageBox::warn(owner, QStringLiteral("支付密码错误,请重新输入"));
+        if (open) {
+            open->payPasswordEdit()->clear();
+            open->payPasswordEdit()->setFocus();
+        }
+        break;
+    case Kind::QueryFailed:
+        MessageBox::show(owner, QueryKinds::failureText(kind) + outcome.errorCode, MessageBox::Confirm,
+                         QueryKinds::failureTitle(), MessageBox::WarningIcon);
+        break;
+    case Kind::IdMatch:
+        m_idPage->verdictValue()->setText(outcome.verdict);
+        // A photo that is not image data shows the placeholder.
+        m_idPage->showPhoto(outcome.photo);
+        settleCharge(outcome.creditBalance, open, false);
+        break;
+    case Kind::IdVerdict:
+        m_idPage->verdictValue()->setText(outcome.verdict);
+        m_idPage->showPlaceholder();
+        if (open)
+            open->close();
+        break;
+    case Kind::Result:
+        if (kind == QueryKinds::phone()) {
+            ThreeElementPage& page = *m_phonePage;
+            page.setResultText(QueryResultText::phone(page.nameEdit()->text(), page.idEdit()->text(),
+                                                      page.numberEdit()->text(), outcome.verdict));
+        } else if (kind == QueryKinds::bankCard()) {
+            ThreeElementPage& page = *m_bankPage;
+            page.setResultText(QueryResultText::bankCard(page.nameEdit()->text(), page.numberEdit()->text(),
+                                                         page.idEdit()->text(), outcome.verdict));
+        } else {
+            m_enterprisePage->setResultText(EnterpriseFieldMap::resultText(outcome.verdict));
+        }
+        settleCharge(outcome.creditBalance, open, true);
+        break;
+    case Kind::Other:
+        // An ID check reply of another form changes nothing; for the other kinds the
+        // service's text (a refusal, or a result without its balance) is shown as it is.
+        if (kind != QueryKinds::idCard())
+            MessageBox::warn(owner, outcome.text);
+        break;
+    }
 }

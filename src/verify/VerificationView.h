@@ -1,11 +1,69 @@
 #pragma once
 
+#include "recharge/PaidQueryBranch.h"
 #include "shell/ViewBase.h"
 
-// Created with the view tree; its content comes with its own feature.
-class VerificationView : public ViewBase
+#include <qcoro/qcorotask.h>
+
+class EnterprisePage;
+class IdCheckPage;
+class QStackedWidget;
+class ThreeElementPage;
+class VerificationStrip;
+
+// The verification queries (886 × 477): a strip of four entries and their pages — the ID
+// card check (a free lookup of what the number encodes, and the paid check of name and
+// number with the photo), the bank card and phone three-element checks and the enterprise
+// registration lookup. The paid checks go through the pay-password dialog, for which this
+// view captures the query and sends it.
+class VerificationView : public ViewBase, public PaidQueryBranch
 {
     Q_OBJECT
 public:
-    VerificationView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
+    static constexpr QSize ViewSize{886, 477};
+    enum Page { IdPage = 1, BankPage = 2, PhonePage = 3, EnterpriseLookupPage = 4 };
+
+    VerificationView(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+
+    void viewsReady() override;
+
+    VerificationStrip* strip() const { return m_strip; }
+    IdCheckPage* idPage() const { return m_idPage; }
+    ThreeElementPage* bankPage() const { return m_bankPage; }
+    ThreeElementPage* phonePage() const { return m_phonePage; }
+    EnterprisePage* enterprisePage() const { return m_enterprisePage; }
+    int currentPage() const;
+    QString pendingQueryKind() const { return m_pendingQueryKind; }
+
+    // Entry n of the strip: page n, the strip recoloured, the focus on the free lookup button.
+    void selectPage(int page);
+    // "免费查询基础信息".
+    QCoro::Task<> lookUpIdBasics();
+    // The four query buttons: the level, the fields, the credit, then the dialog.
+    void startPaidCheck(const QString& kind);
+
+    void captureQuery(PendingOrder& order) override;
+    QCoro::Task<> submitQuery(PayPasswordDialog& dialog, QString payPassword) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    // The sign-in switch: signed out, every query button off; signed in, the free lookup
+    // and the three "点击查询" on (the paid ID check waits for a free lookup).
+    void resetForSession(bool signedOut);
+    // The page's query inputs in the order the request sends them.
+    QStringList queryFields(const QString& kind) const;
+    bool requiredFieldsPresent(const QString& kind) const;
+    // A reply with a result: the balance, the refresh and the dialog's end.
+    void settleCharge(double creditBalance, PayPasswordDialog* dialog, bool notify);
+
+    VerificationStrip* m_strip = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    IdCheckPage* m_idPage = nullptr;
+    ThreeElementPage* m_bankPage = nullptr;
+    ThreeElementPage* m_phonePage = nullptr;
+    EnterprisePage* m_enterprisePage = nullptr;
+    QString m_pendingQueryKind;
 };
