@@ -1,0 +1,213 @@
+// The web tool catalogue: its 57 items and icons, the double-click rules in their order,
+// and the one tool window, tested through the seam that records which pages a window
+// would load.
+#include "ShellHarness.h"
+
+#include "shell/MainWindow.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageBoxHook.h"
+#include "verify/ToolBrowserHost.h"
+#include "verify/ToolCatalogView.h"
+#include "verify/ToolPageTable.h"
+
+#include <QListWidget>
+#include <QPointer>
+#include <QSet>
+#include <QtTest>
+
+namespace {
+
+const QString Origin = QStringLiteral("http://127.0.0.1:9524");
+
+// A window as the seam makes it: it remembers the pages it would load.
+struct RecordedWindow
+{
+    QPointer<QWidget> window;
+    QList<QUrl> pages;
+};
+
+// A real double click: a click, then the second press that the view sees as a double click.
+void doubleClick(QWidget* viewport, const QPoint& at)
+{
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+class ToolCatalogTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void items();
+    void rules_data();
+    void rules();
+    void lowestLevelForEveryItem();
+    void emptyAreaDoesNothing();
+    void secondToolReplacesTheFirst();
+
+private:
+    ToolCatalogView* view() { return m_shell->window().toolCatalogView(); }
+    QListWidgetItem* item(const QString& name);
+
+    std::unique_ptr<ShellHarness> m_shell;
+    QList<RecordedWindow> m_windows;
+};
+
+void ToolCatalogTest::init()
+{
+    m_shell = std::make_unique<ShellHarness>(QStringLiteral("http://127.0.0.1:9/"), QString(), Origin);
+    m_shell->window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_shell->window()));
+    m_windows.clear();
+    ToolBrowserHost::setWindowMakerForTests([this](const QUrl& start, const QUrl& address) {
+        auto* window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        m_windows.append({window, {start, address}});
+        return window;
+    });
+    MessageBoxHook::clear();
+}
+
+void ToolCatalogTest::cleanup()
+{
+    for (const RecordedWindow& recorded : std::as_const(m_windows))
+        delete recorded.window.data();
+    ToolBrowserHost::setWindowMakerForTests({});
+    m_shell.reset();
+    MessageBoxHook::clear();
+}
+
+QListWidgetItem* ToolCatalogTest::item(const QString& name)
+{
+    const QList<QListWidgetItem*> found = view()->list()->findItems(name, Qt::MatchExactly);
+    return found.value(0);
+}
+
+void ToolCatalogTest::items()
+{
+    QListWidget* list = view()->list();
+    QCOMPARE(view()->size(), QSize(886, 477));
+    QCOMPARE(list->viewMode(), QListView::IconMode);
+    QCOMPARE(list->count(), 57);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("二维码生成器"));
+    QCOMPARE(list->item(19)->text(), QStringLiteral("QQ在线/隐身查询"));
+    QCOMPARE(list->item(56)->text(), QStringLiteral("等待添加"));
+    // Each item its own picture.
+    QSet<qint64> pictures;
+    for (int i = 0; i < list->count(); ++i) {
+        const QImage picture = list->item(i)->icon().pixmap(QSize(48, 48)).toImage();
+        QVERIFY2(!picture.isNull(), qPrintable(list->item(i)->text()));
+        pictures.insert(qHashBits(picture.constBits(), size_t(picture.sizeInBytes())));
+    }
+    QCOMPARE(pictures.size(), 57);
+}
+
+void ToolCatalogTest::rules_data()
+{
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("page"); // the tool's page, empty: no window
+
+    const int warning = MessageBox::WarningIcon;
+    const int user = MessageBox::UserIcon;
+    QTest::newRow("signed out") << false << false << "" << "快递查询" << "请登录后使用" << warning << "";
+    QTest::newRow("signed out, placeholder") << false << false << "" << "等待添加" << "请登录后使用" << warning << "";
+    QTest::newRow("locked") << true << true << "企业定制版" << "快递查询" << "" << 0 << "";
+    QTest::newRow("locked lowest level") << true << true << "个人普通版" << "快递查询" << "" << 0 << "";
+    QTest::newRow("lowest level") << true << false << "个人普通版" << "MD5加解密" << "您没有使用该功能的权限" << user << "";
+    QTest::newRow("placeholder") << true << false << "个人专业版" << "等待添加" << "更多功能请等待我们的添加.." << user
+                                 << "";
+    QTest::newRow("a tool") << true << false << "个人专业版" << "MD5加解密" << "" << 0 << "/tools/md5/";
+    QTest::newRow("the start tool") << true << false << "企业旗舰版" << "二维码生成器" << "" << 0 << "/tools/qrcode/";
+}
+
+void ToolCatalogTest::rules()
+{
+    QFETCH(bool, signedIn);
+    QFETCH(bool, locked);
+    QFETCH(QString, level);
+    QFETCH(QString, tool);
+    QFETCH(QString, message);
+    QFETCH(int, icon);
+    QFETCH(QString, page);
+    if (signedIn) {
+        m_shell->signInLocally(QStringLiteral("demo4"), level);
+        m_shell->session().ToolsLocked = locked;
+    }
+    m_shell->window().NavigateTo(4);
+    QListWidgetItem* chosen = item(tool);
+    QVERIFY(chosen);
+    const QRect place = view()->list()->visualItemRect(chosen);
+    doubleClick(view()->list()->viewport(), place.center());
+
+    if (message.isEmpty()) {
+        QVERIFY(MessageBoxHook::records().isEmpty());
+    } else {
+        QCOMPARE(MessageBoxHook::records().size(), 1);
+        QCOMPARE(MessageBoxHook::last().text, message);
+        QCOMPARE(MessageBoxHook::last().icon, icon);
+        QCOMPARE(MessageBoxHook::last().title, MessageBox::defaultTitle());
+    }
+    if (page.isEmpty()) {
+        QVERIFY(m_windows.isEmpty());
+        QVERIFY(!view()->browserWindow());
+        return;
+    }
+    QCOMPARE(m_windows.size(), 1);
+    QCOMPARE(m_windows.first().pages,
+             (QList<QUrl>{QUrl(Origin + QStringLiteral("/tools/qrcode/")), QUrl(Origin + page)}));
+    QWidget* window = view()->browserWindow();
+    QCOMPARE(window, m_windows.first().window.data());
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->parent()); // not owned by the main window
+}
+
+void ToolCatalogTest::lowestLevelForEveryItem()
+{
+    m_shell->signInLocally(QStringLiteral("demo1"), QStringLiteral("个人普通版"));
+    for (int i = 0; i < view()->list()->count(); ++i)
+        view()->openTool(view()->list()->item(i));
+    QCOMPARE(MessageBoxHook::records().size(), 57);
+    for (const MessageBoxRecord& box : MessageBoxHook::records())
+        QCOMPARE(box.text, QStringLiteral("您没有使用该功能的权限"));
+    QVERIFY(m_windows.isEmpty());
+}
+
+void ToolCatalogTest::emptyAreaDoesNothing()
+{
+    m_shell->window().NavigateTo(4);
+    QListWidget* list = view()->list();
+    const QPoint empty(list->viewport()->width() - 5, list->viewport()->height() - 5);
+    QVERIFY(!list->itemAt(empty));
+    doubleClick(list->viewport(), empty); // signed out
+    m_shell->signInLocally(QStringLiteral("demo5"), QStringLiteral("企业旗舰版"));
+    m_shell->window().NavigateTo(4);
+    list->setCurrentRow(3);
+    doubleClick(list->viewport(), empty);
+    QVERIFY(MessageBoxHook::records().isEmpty());
+    QVERIFY(m_windows.isEmpty());
+}
+
+void ToolCatalogTest::secondToolReplacesTheFirst()
+{
+    m_shell->signInLocally(QStringLiteral("demo5"), QStringLiteral("企业旗舰版"));
+    view()->openTool(item(QStringLiteral("个税计算")));
+    view()->openTool(item(QStringLiteral("快递查询")));
+    QCOMPARE(m_windows.size(), 2);
+    QTRY_VERIFY(m_windows.first().window.isNull());
+    QCOMPARE(view()->browserWindow(), m_windows.last().window.data());
+    QCOMPARE(m_windows.last().pages.last(), QUrl(Origin + QStringLiteral("/tools/express/")));
+    QVERIFY(view()->browserWindow()->isVisible());
+}
+
+QTEST_MAIN(ToolCatalogTest)
+#include "tst_tool_catalog.moc"
