@@ -1,0 +1,123 @@
+// End to end against the demo service: a signed-in account runs the free ID lookup and the
+// four paid checks; the photo, the verdicts, the result blocks and the enterprise record
+// show, and the balance follows the service's charges.
+#include "DemoServiceRunner.h"
+#include "ShellHarness.h"
+
+#include "DemoDatabase.h"
+#include "protocol/HttpTransport.h"
+#include "recharge/PayPasswordDialog.h"
+#include "shell/MainWindow.h"
+#include "ui/KitButton.h"
+#include "ui/KitLabel.h"
+#include "ui/MessageBoxHook.h"
+#include "verify/EnterprisePage.h"
+#include "verify/IdCheckPage.h"
+#include "verify/ThreeElementPage.h"
+#include "verify/VerificationView.h"
+
+#include <QLineEdit>
+#include <QNetworkReply>
+#include <QtTest>
+
+class VerificationDemoTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void allFourChecks();
+
+private:
+    bool idle(ShellHarness& shell)
+    {
+        return QTest::qWaitFor(
+            [&] { return shell.context().transport()->findChildren<QNetworkReply*>().isEmpty(); }, 10000);
+    }
+    bool pay(ShellHarness& shell)
+    {
+        PayPasswordDialog* dialog = PayPasswordDialog::current();
+        if (!dialog)
+            return false;
+        dialog->payPasswordEdit()->setText(QStringLiteral("pay123456"));
+        dialog->payButton()->click();
+        return idle(shell);
+    }
+};
+
+void VerificationDemoTest::allFourChecks()
+{
+    DemoServiceRunner service;
+    QVERIFY(service.isRunning());
+    ShellHarness shell(service.serviceUrl(), service.fileUrl(), service.outsideOrigin());
+    shell.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shell.window()));
+    shell.signInLocally(QStringLiteral("demo3"), QStringLiteral("企业标准版"));
+    const auto dbCredit = [&] { return service.database().account(QStringLiteral("demo3"))->credit; };
+    shell.session().CreditBalance = dbCredit() / 100.0;
+    shell.window().NavigateTo(3);
+    VerificationView* view = shell.window().verificationView();
+    MessageBoxHook::clear();
+
+    // Free lookup, then the paid ID check.
+    IdCheckPage* id = view->idPage();
+    id->nameEdit()->setText(QStringLiteral("张明远"));
+    id->idEdit()->setText(QStringLiteral("110105198506123016"));
+    id->freeButton()->click();
+    QVERIFY(idle(shell));
+    QCOMPARE(id->genderValue()->text(), QStringLiteral("男"));
+    QCOMPARE(id->birthValue()->text(), QStringLiteral("1985年06月12"));
+    QCOMPARE(id->placeValue()->text(), QStringLiteral("北京市朝阳区"));
+    QVERIFY(id->paidButton()->isEnabled());
+    id->paidButton()->click();
+    QVERIFY(pay(shell));
+    QCOMPARE(id->verdictValue()->text(), QStringLiteral("一致"));
+    QVERIFY(!id->showsPlaceholder());
+    QCOMPARE(qRound64(shell.session().CreditBalance * 100), dbCredit());
+    QCOMPARE(dbCredit(), 150000 - 200);
+
+    // Phone: a mismatch is not charged and keeps the dialog; the right data is.
+    view->selectPage(VerificationView::PhonePage);
+    ThreeElementPage* phone = view->phonePage();
+    phone->numberEdit()->setText(QStringLiteral("13912345678"));
+    phone->nameEdit()->setText(QStringLiteral("李晓燕"));
+    phone->idEdit()->setText(QStringLiteral("110105198506123016"));
+    phone->queryButton()->click();
+    QVERIFY(pay(shell));
+    QCOMPARE(MessageBoxHook::last().title, QStringLiteral("本次查询不扣费"));
+    QVERIFY(PayPasswordDialog::current());
+    QCOMPARE(dbCredit(), 150000 - 200);
+    phone->nameEdit()->setText(QStringLiteral("张明远"));
+    phone->queryButton()->click(); // the dialog recaptures the corrected fields
+    QVERIFY(pay(shell));
+    QVERIFY(!PayPasswordDialog::current());
+    QVERIFY(phone->resultText().endsWith(QStringLiteral("    效验结果：三要素一致(移动 实名登记)")));
+    QCOMPARE(dbCredit(), 150000 - 400);
+
+    view->selectPage(VerificationView::BankPage);
+    ThreeElementPage* bank = view->bankPage();
+    bank->nameEdit()->setText(QStringLiteral("李晓燕"));
+    bank->numberEdit()->setText(QStringLiteral("6217000010002223334"));
+    bank->idEdit()->setText(QStringLiteral("310104199202184026"));
+    bank->queryButton()->click();
+    QVERIFY(pay(shell));
+    QVERIFY(bank->resultText().contains(QStringLiteral("    持卡人姓名：李晓燕\r\n\r\n")));
+    QVERIFY(bank->resultText().endsWith(QStringLiteral("开户行：中国建设银行)")));
+    QCOMPARE(MessageBoxHook::last().text, QStringLiteral("信息查询成功"));
+
+    view->selectPage(VerificationView::EnterpriseLookupPage);
+    EnterprisePage* firm = view->enterprisePage();
+    firm->queryEdit()->setText(QStringLiteral("110105012345678"));
+    firm->queryButton()->click();
+    QVERIFY(pay(shell));
+    const QString record = firm->resultText();
+    QVERIFY(record.contains(QStringLiteral("   企业名称：北京远航科技有限公司\r\n\r\n")));
+    QVERIFY(record.contains(QStringLiteral("   注销日期：\r\n\r\n")));
+    QVERIFY(record.endsWith(QStringLiteral("   发证机关：\r\n")));
+    QVERIFY(!record.contains(QLatin1Char('"')));
+
+    QCOMPARE(dbCredit(), 150000 - 800);
+    QCOMPARE(qRound64(shell.session().CreditBalance * 100), dbCredit());
+}
+
+QTEST_MAIN(VerificationDemoTest)
+#include "tst_verification_demo.moc"
