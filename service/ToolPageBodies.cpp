@@ -164,7 +164,7 @@ const char* const Calculator = R"HTML(
 <div class="out big" id="out" style="margin-top:8px"></div>
 <div class="row"><label>角度单位：</label><select id="mode"><option value="rad">弧度</option><option value="deg">角度</option></select>
 <button id="go">计算 =</button></div>
-<div id="keys"></div>
+<div id="keys" style="display:grid;grid-template-columns:repeat(6,1fr);gap:6px;margin:10px 0"></div>
 <p class="note">支持 + - * / ^ % ( )，函数 sin cos tan asin acos atan ln log sqrt abs exp，常数 pi e，阶乘 n!。</p>
 </div>
 <script>
@@ -196,7 +196,7 @@ function evaluate(src,deg){
 const expr=document.getElementById('expr');
 function run(){try{const v=evaluate(expr.value,document.getElementById('mode').value==='deg');document.getElementById('out').textContent='= '+(Number.isFinite(v)?parseFloat(v.toPrecision(15)):v);}catch(e){document.getElementById('out').textContent=e.message;}}
 document.getElementById('go').onclick=run;expr.onkeydown=e=>{if(e.key==='Enter')run();};
-'7 8 9 / sin( 4 5 6 * cos( 1 2 3 - tan( 0 . ( ) + sqrt( ^ ! pi C'.split(' ').forEach(k=>{const b=document.createElement('button');b.className='plain';b.textContent=k;b.style.margin='3px';b.style.minWidth='52px';b.onclick=()=>{if(k==='C')expr.value='';else expr.value+=k;expr.focus();};document.getElementById('keys').appendChild(b);});
+'7 8 9 / ( ) 4 5 6 * sin( cos( 1 2 3 - tan( sqrt( 0 . pi + ^ ! ln( log( e % C'.split(' ').forEach(k=>{const b=document.createElement('button');b.className='plain';b.textContent=k;b.onclick=()=>{if(k==='C')expr.value='';else expr.value+=k;expr.focus();};document.getElementById('keys').appendChild(b);});
 run();
 </script>
 )HTML";

@@ -24,10 +24,9 @@ ToolCatalogView::ToolCatalogView(AppContext& context, MainWindow& shell, QWidget
     m_list->setResizeMode(QListView::Adjust);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setIconSize(QSize(48, 48));
-    m_list->setGridSize(QSize(108, 92));
-    m_list->setSpacing(4);
+    m_list->setGridSize(QSize(120, 100));
     m_list->setWordWrap(true);
-    m_list->setUniformItemSizes(true);
+    m_list->setTextElideMode(Qt::ElideNone);
     m_list->setFont(Fonts::yahei(9));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setStyleSheet(QStringLiteral("QListWidget { background: #ffffff; padding: 8px; }"
