@@ -34,7 +34,7 @@ QString EnterpriseFieldMap::resultText(const QString& record)
     QString text = QStringLiteral("\r\n");
     const QList<Row>& list = rows();
     for (qsizetype i = 0; i < list.size(); ++i) {
-        text += list.at(i).label + ExtractKeyedValue(plain, list.at(i).key, QStringLiteral(","));
+        text += list.at(i).label + extractKeyedValue(plain, list.at(i).key, QStringLiteral(","));
         if (i + 1 < list.size())
             text += QStringLiteral("\r\n\r\n");
     }

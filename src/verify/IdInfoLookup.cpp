@@ -120,6 +120,6 @@ IdBasicInfo IdInfoLookup::scrape(const QByteArray& page)
 
 QCoro::Task<IdBasicInfo> IdInfoLookup::run(HttpTransport& transport, QString origin, QString idNumber)
 {
-    const QByteArray page = co_await transport.GetFile(queryUrl(origin, idNumber));
+    const QByteArray page = co_await transport.getFile(queryUrl(origin, idNumber));
     co_return scrape(page);
 }

@@ -1,7 +1,7 @@
 #include "verify/ToolCatalogView.h"
 
 #include "session/AppContext.h"
-#include "shell/MainWindow.h"
+#include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
@@ -10,7 +10,7 @@
 
 #include <QListWidget>
 
-ToolCatalogView::ToolCatalogView(AppContext& context, MainWindow& shell, QWidget* parent)
+ToolCatalogView::ToolCatalogView(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("ToolCatalogView"));
@@ -47,14 +47,14 @@ void ToolCatalogView::openTool(QListWidgetItem* item)
     if (!item)
         return;
     const Session& s = session();
-    QWidget* owner = &shell();
-    if (!s.LoggedIn) {
+    QWidget* owner = shell().messageOwner();
+    if (!s.loggedIn) {
         MessageBox::warn(owner, QStringLiteral("请登录后使用"));
         return;
     }
-    if (s.ToolsLocked)
+    if (s.toolsLocked)
         return;
-    if (s.Level == QStringLiteral("个人普通版")) {
+    if (s.level == QStringLiteral("个人普通版")) {
         MessageBox::show(owner, QStringLiteral("您没有使用该功能的权限"), MessageBox::Confirm, QString(),
                          MessageBox::UserIcon);
         return;

@@ -16,7 +16,7 @@ class ToolCatalogView : public ViewBase
 public:
     static constexpr QSize ViewSize{886, 477};
 
-    ToolCatalogView(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+    ToolCatalogView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
     QListWidget* list() const { return m_list; }
     // The open tool window, if any.

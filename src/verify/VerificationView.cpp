@@ -4,7 +4,7 @@
 #include "protocol/ServiceClient.h"
 #include "recharge/PayPasswordDialog.h"
 #include "session/AppContext.h"
-#include "shell/MainWindow.h"
+#include "shell/Shell.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Colours.h"
 #include "ui/KitButton.h"
@@ -35,7 +35,7 @@ bool filled(const QLineEdit* edit)
 
 } // namespace
 
-VerificationView::VerificationView(AppContext& context, MainWindow& shell, QWidget* parent)
+VerificationView::VerificationView(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("VerificationView"));
@@ -48,7 +48,7 @@ VerificationView::VerificationView(AppContext& context, MainWindow& shell, QWidg
     m_strip = new VerificationStrip(this);
     m_strip->setGeometry(0, 0, VerificationStrip::Width, ViewSize.height());
     connect(m_strip, &VerificationStrip::entryClicked, this, [this](int page) {
-        if (session().LoggedIn)
+        if (session().loggedIn)
             selectPage(page);
     });
 
@@ -117,7 +117,7 @@ bool VerificationView::event(QEvent* event)
 
 QCoro::Task<> VerificationView::lookUpIdBasics()
 {
-    if (!session().LoggedIn)
+    if (!session().loggedIn)
         co_return;
     IdCheckPage& page = *m_idPage;
     // The number as its field leaves it when the focus moves on: upper case.
@@ -130,7 +130,7 @@ QCoro::Task<> VerificationView::lookUpIdBasics()
         page.idEdit()->setFocus();
         co_return;
     }
-    QWidget* owner = &shell();
+    QWidget* owner = shell().messageOwner();
     if (!page.showsPlaceholder()) {
         const int answer = SystemMessageBox::show(owner, QStringLiteral("本次查询将会清除上次的查询内容,是否确认操作？"),
                                                   QStringLiteral("提示"),
@@ -156,7 +156,7 @@ QCoro::Task<> VerificationView::lookUpIdBasics()
         if (!self)
             co_return;
     }
-    if (!session().LoggedIn)
+    if (!session().loggedIn)
         page.freeButton()->setEnabled(false);
     if (!info.found()) {
         SystemMessageBox::show(owner, QStringLiteral("身份证号码填写有误"));
@@ -171,7 +171,7 @@ QCoro::Task<> VerificationView::lookUpIdBasics()
     page.verdictValue()->setColour(Colours::highlight());
     page.verdictValue()->setText(QStringLiteral("待查询"));
     page.showPlaceholder();
-    page.paidButton()->setEnabled(session().LoggedIn);
+    page.paidButton()->setEnabled(session().loggedIn);
 }
 
 bool VerificationView::requiredFieldsPresent(const QString& kind) const
@@ -187,10 +187,10 @@ bool VerificationView::requiredFieldsPresent(const QString& kind) const
 
 void VerificationView::startPaidCheck(const QString& kind)
 {
-    if (!session().LoggedIn)
+    if (!session().loggedIn)
         return;
-    QWidget* owner = &shell();
-    if (session().Level == QStringLiteral("个人普通版")) {
+    QWidget* owner = shell().messageOwner();
+    if (session().level == QStringLiteral("个人普通版")) {
         MessageBox::show(owner, QStringLiteral("当前级别不能使用该功能"), MessageBox::Confirm, QString(),
                          MessageBox::InformationIcon);
         return;
@@ -202,11 +202,11 @@ void VerificationView::startPaidCheck(const QString& kind)
     m_pendingQueryKind = kind;
     KitButton* paid = m_idPage->paidButton();
     const bool idCheck = kind == QueryKinds::idCard();
-    if (Amount::atLeast(session().CreditBalance, QueryKinds::Price)) {
+    if (Amount::atLeast(session().creditBalance, QueryKinds::Price)) {
         // Each paid ID check needs a fresh free lookup.
         if (idCheck)
             paid->setEnabled(false);
-        PayPasswordDialog::open(context(), shell());
+        PayPasswordDialog::open(context(), shell(), *this);
         return;
     }
     if (idCheck)
@@ -227,19 +227,19 @@ QStringList VerificationView::queryFields(const QString& kind) const
     return {m_enterprisePage->queryEdit()->text()};
 }
 
-void VerificationView::captureQuery(PendingOrder& order)
+void VerificationView::captureOrder(PendingOrder& order)
 {
-    order.Kind = m_pendingQueryKind;
-    order.QueryFields = queryFields(m_pendingQueryKind);
+    order.kind = m_pendingQueryKind;
+    order.queryFields = queryFields(m_pendingQueryKind);
 }
 
 void VerificationView::settleCharge(double creditBalance, PayPasswordDialog* dialog, bool notify)
 {
-    session().CreditBalance = creditBalance;
+    session().creditBalance = creditBalance;
     if (notify)
-        SystemMessageBox::show(&shell(), QStringLiteral("信息查询成功"), QStringLiteral("成功"),
+        SystemMessageBox::show(shell().messageOwner(), QStringLiteral("信息查询成功"), QStringLiteral("成功"),
                                SystemMessageBox::IconInformation);
-    shell().FillSessionViews();
+    shell().sessionViews().fillSessionViews();
     if (dialog)
         dialog->close();
 }
@@ -249,21 +249,20 @@ QCoro::Task<> VerificationView::submitQuery(PayPasswordDialog& dialog, QString p
     QPointer<VerificationView> self(this);
     QPointer<PayPasswordDialog> open(&dialog);
     const PendingOrder order = dialog.order();
-    const QString kind = order.Kind;
+    const QString kind = order.kind;
     const Session& s = session();
     const QStringList fields =
-        VerifyQueryExchange::requestFields(s.UserName, s.LoginPassword, payPassword, kind, order.QueryFields);
+        VerifyQueryExchange::requestFields(s.userName, s.loginPassword, payPassword, kind, order.queryFields);
     const VerifyQueryOutcome outcome = co_await VerifyQueryExchange::run(*context().client(), kind, fields);
     if (!self)
         co_return;
-    QWidget* owner = &shell();
+    QWidget* owner = shell().messageOwner();
+    if (ServiceNotices::settleShared(owner, outcome))
+        co_return;
     using Kind = VerifyQueryOutcome::Kind;
     switch (outcome.kind) {
     case Kind::Refused:
-        ServiceNotices::showRefusedInput(owner);
-        break;
     case Kind::NetworkFailure:
-        MessageBox::warn(owner, ServiceNotices::networkFailureText());
         break;
     case Kind::WrongPayPassword:
         MessageBox::warn(owner, QStringLiteral("支付密码错误,请重新输入"));

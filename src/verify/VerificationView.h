@@ -1,5 +1,6 @@
 #pragma once
 
+#include "recharge/OrderSource.h"
 #include "recharge/PaidQueryBranch.h"
 #include "shell/ViewBase.h"
 
@@ -14,16 +15,16 @@ class VerificationStrip;
 // The verification queries (886 × 477): a strip of four entries and their pages — the ID
 // card check (a free lookup of what the number encodes, and the paid check of name and
 // number with the photo), the bank card and phone three-element checks and the enterprise
-// registration lookup. The paid checks go through the pay-password dialog, for which this
-// view captures the query and sends it.
-class VerificationView : public ViewBase, public PaidQueryBranch
+// registration lookup. The paid checks go through the pay-password dialog: this view is
+// the order's source and sends the query.
+class VerificationView : public ViewBase, public OrderSource, public PaidQueryBranch
 {
     Q_OBJECT
 public:
     static constexpr QSize ViewSize{886, 477};
     enum Page { IdPage = 1, BankPage = 2, PhonePage = 3, EnterpriseLookupPage = 4 };
 
-    VerificationView(AppContext& context, MainWindow& shell, QWidget* parent = nullptr);
+    VerificationView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
     void viewsReady() override;
 
@@ -42,7 +43,9 @@ public:
     // The four query buttons: the level, the fields, the credit, then the dialog.
     void startPaidCheck(const QString& kind);
 
-    void captureQuery(PendingOrder& order) override;
+    // The pay dialog opened for a query: the pending kind and the page's fields.
+    void captureOrder(PendingOrder& order) override;
+    PaidQueryBranch* queryBranch() override { return this; }
     QCoro::Task<> submitQuery(PayPasswordDialog& dialog, QString payPassword) override;
 
 protected:

@@ -13,7 +13,7 @@ QStringList VerifyQueryExchange::requestFields(const QString& userName, const QS
 
 QCoro::Task<VerifyQueryOutcome> VerifyQueryExchange::run(ServiceClient& client, QString kind, QStringList fields)
 {
-    const ServiceReply reply = co_await client.Call(script(), fields);
+    const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(kind, reply);
 }
 

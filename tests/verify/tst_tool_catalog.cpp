@@ -51,7 +51,7 @@ private Q_SLOTS:
     void secondToolReplacesTheFirst();
 
 private:
-    ToolCatalogView* view() { return m_shell->window().toolCatalogView(); }
+    ToolCatalogView* view() { return m_shell->window().view<ToolCatalogView>(); }
     QListWidgetItem* item(const QString& name);
 
     std::unique_ptr<ShellHarness> m_shell;
@@ -141,9 +141,9 @@ void ToolCatalogTest::rules()
     QFETCH(QString, page);
     if (signedIn) {
         m_shell->signInLocally(QStringLiteral("demo4"), level);
-        m_shell->session().ToolsLocked = locked;
+        m_shell->session().toolsLocked = locked;
     }
-    m_shell->window().NavigateTo(4);
+    m_shell->window().navigateTo(4);
     QListWidgetItem* chosen = item(tool);
     QVERIFY(chosen);
     const QRect place = view()->list()->visualItemRect(chosen);
@@ -184,13 +184,13 @@ void ToolCatalogTest::lowestLevelForEveryItem()
 
 void ToolCatalogTest::emptyAreaDoesNothing()
 {
-    m_shell->window().NavigateTo(4);
+    m_shell->window().navigateTo(4);
     QListWidget* list = view()->list();
     const QPoint empty(list->viewport()->width() - 5, list->viewport()->height() - 5);
     QVERIFY(!list->itemAt(empty));
     doubleClick(list->viewport(), empty); // signed out
     m_shell->signInLocally(QStringLiteral("demo5"), QStringLiteral("企业旗舰版"));
-    m_shell->window().NavigateTo(4);
+    m_shell->window().navigateTo(4);
     list->setCurrentRow(3);
     doubleClick(list->viewport(), empty);
     QVERIFY(MessageBoxHook::records().isEmpty());

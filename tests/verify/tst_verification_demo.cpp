@@ -5,7 +5,6 @@
 #include "ShellHarness.h"
 
 #include "DemoDatabase.h"
-#include "protocol/HttpTransport.h"
 #include "recharge/PayPasswordDialog.h"
 #include "shell/MainWindow.h"
 #include "ui/KitButton.h"
@@ -17,7 +16,6 @@
 #include "verify/VerificationView.h"
 
 #include <QLineEdit>
-#include <QNetworkReply>
 #include <QtTest>
 
 class VerificationDemoTest : public QObject
@@ -30,8 +28,7 @@ private Q_SLOTS:
 private:
     bool idle(ShellHarness& shell)
     {
-        return QTest::qWaitFor(
-            [&] { return shell.context().transport()->findChildren<QNetworkReply*>().isEmpty(); }, 10000);
+        return shell.waitIdle();
     }
     bool pay(ShellHarness& shell)
     {
@@ -53,9 +50,9 @@ void VerificationDemoTest::allFourChecks()
     QVERIFY(QTest::qWaitForWindowExposed(&shell.window()));
     shell.signInLocally(QStringLiteral("demo3"), QStringLiteral("企业标准版"));
     const auto dbCredit = [&] { return service.database().account(QStringLiteral("demo3"))->credit; };
-    shell.session().CreditBalance = dbCredit() / 100.0;
-    shell.window().NavigateTo(3);
-    VerificationView* view = shell.window().verificationView();
+    shell.session().creditBalance = dbCredit() / 100.0;
+    shell.window().navigateTo(3);
+    VerificationView* view = shell.window().view<VerificationView>();
     MessageBoxHook::clear();
 
     // Free lookup, then the paid ID check.
@@ -72,7 +69,7 @@ void VerificationDemoTest::allFourChecks()
     QVERIFY(pay(shell));
     QCOMPARE(id->verdictValue()->text(), QStringLiteral("一致"));
     QVERIFY(!id->showsPlaceholder());
-    QCOMPARE(qRound64(shell.session().CreditBalance * 100), dbCredit());
+    QCOMPARE(qRound64(shell.session().creditBalance * 100), dbCredit());
     QCOMPARE(dbCredit(), 150000 - 200);
 
     // Phone: a mismatch is not charged and keeps the dialog; the right data is.
@@ -116,7 +113,7 @@ void VerificationDemoTest::allFourChecks()
     QVERIFY(!record.contains(QLatin1Char('"')));
 
     QCOMPARE(dbCredit(), 150000 - 800);
-    QCOMPARE(qRound64(shell.session().CreditBalance * 100), dbCredit());
+    QCOMPARE(qRound64(shell.session().creditBalance * 100), dbCredit());
 }
 
 QTEST_MAIN(VerificationDemoTest)

@@ -81,7 +81,7 @@ private Q_SLOTS:
     void oneQueryUnderDoublePress();
 
 private:
-    VerificationView* view() { return m_bench->shell().window().verificationView(); }
+    VerificationView* view() { return m_bench->shell().window().view<VerificationView>(); }
     IdCheckPage* idPage() { return view()->idPage(); }
     void signIn(const QString& level = QStringLiteral("企业标准版"), double credit = 100);
     // A successful free lookup of Name / Id.
@@ -110,8 +110,8 @@ void VerificationViewTest::cleanup()
 void VerificationViewTest::signIn(const QString& level, double credit)
 {
     m_bench->shell().signInLocally(QStringLiteral("demo3"), level);
-    m_bench->session().CreditBalance = credit;
-    m_bench->shell().window().NavigateTo(3);
+    m_bench->session().creditBalance = credit;
+    m_bench->shell().window().navigateTo(3);
 }
 
 bool VerificationViewTest::freeLookup()
@@ -190,7 +190,7 @@ void VerificationViewTest::layoutAndSignInSwitch()
     QCOMPARE(strip->captionColour(1), QColor(96, 96, 96));
 
     QVERIFY(freeLookup());
-    m_bench->shell().window().ResetSessionViews(true);
+    m_bench->shell().window().sessionViews().resetSessionViews(true);
     QCOMPARE(buttons(), (QList<bool>{false, false, false, false, false}));
     QCOMPARE(idPage()->genderValue()->text(), QStringLiteral("男")); // texts stay
 }
@@ -466,7 +466,7 @@ void VerificationViewTest::replies()
     PayPasswordDialog* dialog = startQuery(kind);
     QVERIFY(dialog);
     QPointer<PayPasswordDialog> guard(dialog);
-    QCOMPARE(dialog->order().Kind, kind);
+    QCOMPARE(dialog->order().kind, kind);
     MessageBoxHook::clear();
     pay(dialog);
     QVERIFY(m_bench->waitIdle());
@@ -486,7 +486,7 @@ void VerificationViewTest::replies()
                  success ? int(SystemMessageBox::IconInformation) : int(MessageBox::WarningIcon));
     }
     QCOMPARE(guard.isNull(), closes);
-    QCOMPARE(m_bench->session().CreditBalance, credit);
+    QCOMPARE(m_bench->session().creditBalance, credit);
     if (guard && reply == QStringLiteral("失败")) {
         QVERIFY(dialog->payPasswordEdit()->text().isEmpty());
         QVERIFY(dialog->payPasswordEdit()->hasFocus() || !dialog->isActiveWindow());

@@ -163,7 +163,7 @@ void VerifyServiceTest::photoIsAnImage()
 {
     const QStringList fields = VerifyQueryExchange::requestFields(
         QStringLiteral("demo5"), DemoSeed::loginPassword(), DemoSeed::payPassword(), QueryKinds::idCard(), {Zhang, ZhangId});
-    const ServiceReply reply = QCoro::waitFor(m_client->Call(VerifyQueryExchange::script(), fields));
+    const ServiceReply reply = QCoro::waitFor(m_client->call(VerifyQueryExchange::script(), fields));
     QVERIFY(reply.text.contains(QStringLiteral("\\/")));
     QVERIFY(reply.text.contains(QStringLiteral("\r\n")));
     const VerifyQueryOutcome outcome = VerifyQueryExchange::judge(QueryKinds::idCard(), reply);
@@ -248,7 +248,7 @@ void VerifyServiceTest::toolPages()
 {
     QFETCH(QString, path);
     QFETCH(QString, contains);
-    const QByteArray body = QCoro::waitFor(m_transport->GetFile(origin() + path));
+    const QByteArray body = QCoro::waitFor(m_transport->getFile(origin() + path));
     QVERIFY2(QString::fromUtf8(body).contains(contains), body.left(300).constData());
 }
 
