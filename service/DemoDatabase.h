@@ -18,7 +18,13 @@ class QSqlQuery;
 class DemoDatabase
 {
 public:
-    enum class OrderResult { Placed, UnknownAccount, CreditTooLow, Failed };
+    enum class OrderResult
+    {
+        Placed,
+        UnknownAccount,
+        CreditTooLow,
+        Failed
+    };
 
     DemoDatabase();
     ~DemoDatabase();

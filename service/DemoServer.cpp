@@ -8,15 +8,13 @@
 #include "protocol/RequestFrame.h"
 
 DemoServer::DemoServer(DemoDatabase* database, QObject* parent)
-    : QObject(parent)
-    , m_database(database)
-    , m_accountScripts(database)
-    , m_rechargeScripts(database)
-    , m_verifyScripts(database)
-    , m_files(database)
-    , m_service(new HttpListener([this](const HttpRequest& r) { return handleService(r); }, this))
-    , m_fileServer(new HttpListener([this](const HttpRequest& r) { return m_files.handle(r); }, this))
-    , m_outsideServer(new HttpListener([this](const HttpRequest& r) { return m_outside.handle(r); }, this))
+    : QObject(parent), m_database(database), m_accountScripts(database),
+      m_rechargeScripts(database), m_verifyScripts(database), m_files(database),
+      m_service(new HttpListener([this](const HttpRequest& r) { return handleService(r); }, this)),
+      m_fileServer(
+          new HttpListener([this](const HttpRequest& r) { return m_files.handle(r); }, this)),
+      m_outsideServer(
+          new HttpListener([this](const HttpRequest& r) { return m_outside.handle(r); }, this))
 {
     m_accountScripts.registerInto(m_scripts);
     m_rechargeScripts.registerInto(m_scripts);

@@ -20,14 +20,14 @@ QByteArray IdPhotoPainter::png(const QColor& background, const QColor& figure)
 
         painter.setPen(Qt::NoPen);
         painter.setBrush(figure);
-        painter.drawEllipse(QRectF(8, 88, 86, 80));  // shoulders
+        painter.drawEllipse(QRectF(8, 88, 86, 80)); // shoulders
         painter.setBrush(QColor(238, 206, 179));
         painter.drawRect(QRectF(42, 70, 18, 22));    // neck
         painter.drawEllipse(QRectF(30, 26, 42, 52)); // face
         painter.setBrush(figure.darker(120));
         painter.drawChord(QRectF(28, 20, 46, 40), 0, 180 * 16); // hair
         painter.setBrush(QColor(60, 45, 40));
-        painter.drawEllipse(QRectF(40, 48, 5, 4));   // eyes
+        painter.drawEllipse(QRectF(40, 48, 5, 4)); // eyes
         painter.drawEllipse(QRectF(57, 48, 5, 4));
         painter.setPen(QPen(QColor(170, 90, 90), 1.6));
         painter.setBrush(Qt::NoBrush);

@@ -29,8 +29,8 @@ QString OutsideStandIns::carrierOf(const QString& number)
             for (int prefix : prefixes)
                 map.insert(QString::number(prefix), QString::fromUtf8(carrier));
         };
-        add("移动", {134, 135, 136, 137, 138, 139, 147, 150, 151, 152, 157, 158, 159, 172, 178,
-                     182, 183, 184, 187, 188, 195, 197, 198});
+        add("移动", {134, 135, 136, 137, 138, 139, 147, 150, 151, 152, 157, 158,
+                     159, 172, 178, 182, 183, 184, 187, 188, 195, 197, 198});
         add("联通", {130, 131, 132, 145, 155, 156, 166, 171, 175, 176, 185, 186, 196});
         add("电信", {133, 149, 153, 173, 174, 177, 180, 181, 189, 190, 191, 193, 199});
         return map;
@@ -50,11 +50,11 @@ QString OutsideStandIns::mobileInfo(const QString& number)
                                          QStringLiteral("18"), QStringLiteral("19")};
     if (number.size() != 11 || !allDigits(number) || !prefixes.contains(number.left(2)))
         return QStringLiteral("暂时不支持此类号码");
-    static const QStringList regions = {
-        QStringLiteral("北京 北京"), QStringLiteral("上海 上海"), QStringLiteral("广东 广州"),
-        QStringLiteral("广东 深圳"), QStringLiteral("浙江 杭州"), QStringLiteral("江苏 南京"),
-        QStringLiteral("四川 成都"), QStringLiteral("湖北 武汉"), QStringLiteral("陕西 西安"),
-        QStringLiteral("山东 济南")};
+    static const QStringList regions = {QStringLiteral("北京 北京"), QStringLiteral("上海 上海"),
+                                        QStringLiteral("广东 广州"), QStringLiteral("广东 深圳"),
+                                        QStringLiteral("浙江 杭州"), QStringLiteral("江苏 南京"),
+                                        QStringLiteral("四川 成都"), QStringLiteral("湖北 武汉"),
+                                        QStringLiteral("陕西 西安"), QStringLiteral("山东 济南")};
     const QString region = regions.at(number.mid(3, 4).toInt() % regions.size());
     return number.left(7) + QLatin1Char('|') + region + QLatin1Char('|') + carrierOf(number);
 }
@@ -67,7 +67,8 @@ QString OutsideStandIns::nickname(const QString& uins)
         {QStringLiteral("123456"), QStringLiteral("海边的风")},
         {QStringLiteral("88888888"), QStringLiteral("星空漫步者")},
         {QStringLiteral("1234567890"), QStringLiteral("蓝色多瑙河")}};
-    if (uins.size() < 5 || uins.size() > 11 || !allDigits(uins) || uins.startsWith(QLatin1Char('0')))
+    if (uins.size() < 5 || uins.size() > 11 || !allDigits(uins) ||
+        uins.startsWith(QLatin1Char('0')))
         return {};
     return known.value(uins, QStringLiteral("QQ用户") + uins);
 }
@@ -80,7 +81,8 @@ QString OutsideStandIns::portrait(const QString& uins)
     // The client takes the text between the first ,\" and the next \",0 after it: the
     // picture address is preceded by [ and followed by \",0, so the first ,\" is the one
     // in front of the nickname.
-    return QStringLiteral("portraitCallBack({\"%1\":[\"http://127.0.0.1/qlogo/%1.png\",0,0,0,0,0,0,\"%2\",0]})")
+    return QStringLiteral("portraitCallBack({\"%1\":[\"http://127.0.0.1/qlogo/"
+                          "%1.png\",0,0,0,0,0,0,\"%2\",0]})")
         .arg(uins, nick);
 }
 
@@ -101,8 +103,9 @@ HttpResponse OutsideStandIns::handle(const HttpRequest& request) const
     if (request.path == QLatin1String("/fcg-bin/cgi_get_portrait.fcg")) {
         const QString uins = request.queryValue(QStringLiteral("uins"));
         const QString answer = portrait(uins);
-        RequestLog::write(QStringLiteral("outside"), QStringLiteral("cgi_get_portrait.fcg ") + uins, {},
-                          nickname(uins).isEmpty() ? QStringLiteral("unknown") : QStringLiteral("found"));
+        RequestLog::write(
+            QStringLiteral("outside"), QStringLiteral("cgi_get_portrait.fcg ") + uins, {},
+            nickname(uins).isEmpty() ? QStringLiteral("unknown") : QStringLiteral("found"));
         return HttpResponse::gbkText(answer);
     }
     if (auto page = VerifyOutsidePages::handle(request))

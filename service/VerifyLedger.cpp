@@ -25,10 +25,7 @@ bool run(QSqlDatabase db, const QString& statement)
 
 } // namespace
 
-VerifyLedger::VerifyLedger(DemoDatabase* database)
-    : m_database(database)
-{
-}
+VerifyLedger::VerifyLedger(DemoDatabase* database) : m_database(database) {}
 
 bool VerifyLedger::ensureTable() const
 {
@@ -36,15 +33,16 @@ bool VerifyLedger::ensureTable() const
     if (!db.isOpen())
         return false;
     // Rows go with their account when the demo data is reset.
-    return run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS verify_queries ("
-                                  " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                  " id TEXT NOT NULL UNIQUE,"
-                                  " account TEXT NOT NULL REFERENCES accounts(name) ON DELETE CASCADE,"
-                                  " record_type TEXT NOT NULL,"
-                                  " info1 TEXT NOT NULL DEFAULT '', info2 TEXT NOT NULL DEFAULT '',"
-                                  " info3 TEXT NOT NULL DEFAULT '', charge INTEGER NOT NULL,"
-                                  " state TEXT NOT NULL, queried_at TEXT NOT NULL,"
-                                  " result TEXT NOT NULL DEFAULT '')")) &&
+    return run(db,
+               QStringLiteral("CREATE TABLE IF NOT EXISTS verify_queries ("
+                              " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+                              " id TEXT NOT NULL UNIQUE,"
+                              " account TEXT NOT NULL REFERENCES accounts(name) ON DELETE CASCADE,"
+                              " record_type TEXT NOT NULL,"
+                              " info1 TEXT NOT NULL DEFAULT '', info2 TEXT NOT NULL DEFAULT '',"
+                              " info3 TEXT NOT NULL DEFAULT '', charge INTEGER NOT NULL,"
+                              " state TEXT NOT NULL, queried_at TEXT NOT NULL,"
+                              " result TEXT NOT NULL DEFAULT '')")) &&
            run(db, QStringLiteral("CREATE INDEX IF NOT EXISTS verify_queries_by_time"
                                   " ON verify_queries (account, queried_at)"));
 }
@@ -93,11 +91,12 @@ VerifyLedger::Result VerifyLedger::record(Entry& entry, qint64* creditAfter)
                QStringLiteral("%1").arg(seq % 100000000, 8, 10, QLatin1Char('0'));
 
     QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("INSERT INTO verify_queries (seq, %1) VALUES (?,?,?,?,?,?,?,?,?,?,?)")
-                       .arg(Columns));
-    const QVariantList values = {seq, entry.id, entry.account, entry.recordType, entry.info1,
-                                 entry.info2, entry.info3, entry.charge, entry.state,
-                                 entry.queriedAt, entry.result};
+    insert.prepare(
+        QStringLiteral("INSERT INTO verify_queries (seq, %1) VALUES (?,?,?,?,?,?,?,?,?,?,?)")
+            .arg(Columns));
+    const QVariantList values = {seq,         entry.id,        entry.account, entry.recordType,
+                                 entry.info1, entry.info2,     entry.info3,   entry.charge,
+                                 entry.state, entry.queriedAt, entry.result};
     for (const QVariant& value : values) {
         const bool emptyText = value.typeId() == QMetaType::QString && value.toString().isNull();
         insert.addBindValue(emptyText ? QVariant(QStringLiteral("")) : value);
@@ -117,8 +116,9 @@ QList<VerifyLedger::Entry> VerifyLedger::entries(const QString& account) const
     if (!ensureTable())
         return list;
     QSqlQuery query(connectionOf(m_database));
-    query.prepare(QStringLiteral("SELECT %1 FROM verify_queries WHERE account = ? ORDER BY seq DESC")
-                      .arg(Columns));
+    query.prepare(
+        QStringLiteral("SELECT %1 FROM verify_queries WHERE account = ? ORDER BY seq DESC")
+            .arg(Columns));
     query.addBindValue(account);
     if (!query.exec())
         return list;

@@ -11,20 +11,26 @@ class DemoDatabase;
 class VerifyLedger
 {
 public:
-    enum class Result { Done, UnknownAccount, CreditTooLow, Failed };
+    enum class Result
+    {
+        Done,
+        UnknownAccount,
+        CreditTooLow,
+        Failed
+    };
 
     struct Entry
     {
-        QString id;          // order number, "CX" + yyyyMMdd + 8 digits
+        QString id; // order number, "CX" + yyyyMMdd + 8 digits
         QString account;
-        QString recordType;  // 身份证效验, 手机号效验, 银行卡效验, 企业工商查询
-        QString info1;       // name, or the enterprise name / licence number
-        QString info2;       // ID number
-        QString info3;       // phone or card number
-        qint64 charge = 0;   // cents
-        QString state;       // "成功" (charged) or "未扣费"
+        QString recordType; // 身份证效验, 手机号效验, 银行卡效验, 企业工商查询
+        QString info1;      // name, or the enterprise name / licence number
+        QString info2;      // ID number
+        QString info3;      // phone or card number
+        qint64 charge = 0;  // cents
+        QString state;      // "成功" (charged) or "未扣费"
         QString queriedAt;
-        QString result;      // the verdict; "结果不保存" for an enterprise lookup
+        QString result; // the verdict; "结果不保存" for an enterprise lookup
     };
 
     explicit VerifyLedger(DemoDatabase* database);

@@ -9,8 +9,9 @@ std::optional<HttpResponse> VerifyOutsidePages::handle(const HttpRequest& reques
 {
     if (request.path == IdInfoPage::path()) {
         const QString number = IdInfoPage::gbkQueryValue(request.query, "userid");
-        RequestLog::write(QStringLiteral("outside"), QStringLiteral("idsearch ") + number.left(24), {},
-                          IdNumber(number).isValid() ? QStringLiteral("found") : QStringLiteral("malformed"));
+        RequestLog::write(
+            QStringLiteral("outside"), QStringLiteral("idsearch ") + number.left(24), {},
+            IdNumber(number).isValid() ? QStringLiteral("found") : QStringLiteral("malformed"));
         return HttpResponse::bytes(IdInfoPage::pageFor(number), "text/html; charset=gbk");
     }
     if (ToolPages::serves(request.path))

@@ -37,19 +37,16 @@ bool digitsOnly(const QString& text)
 // Request fields after the tag for each kind.
 int fieldCount(const QString& kind)
 {
-    static const QHash<QString, int> counts = {
-        {QStringLiteral("身份证查询"), 6}, {QStringLiteral("手机号查询"), 7},
-        {QStringLiteral("银行卡查询"), 7}, {QStringLiteral("企业工商查询"), 5}};
+    static const QHash<QString, int> counts = {{QStringLiteral("身份证查询"), 6},
+                                               {QStringLiteral("手机号查询"), 7},
+                                               {QStringLiteral("银行卡查询"), 7},
+                                               {QStringLiteral("企业工商查询"), 5}};
     return counts.value(kind, 0);
 }
 
 } // namespace
 
-VerifyScripts::VerifyScripts(DemoDatabase* database)
-    : m_database(database)
-    , m_ledger(database)
-{
-}
+VerifyScripts::VerifyScripts(DemoDatabase* database) : m_database(database), m_ledger(database) {}
 
 void VerifyScripts::registerInto(ScriptRegistry& registry)
 {
@@ -108,7 +105,8 @@ ScriptOutcome VerifyScripts::uncharged(VerifyLedger::Entry entry, const QString&
     if (entry.result.isEmpty())
         entry.result = reply.section(RequestFrame::separator(), 0, 0);
     if (m_ledger.record(entry) != VerifyLedger::Result::Done)
-        return {QStringLiteral("查询暂时无法受理，请稍后再试"), entry.account, QStringLiteral("存储失败")};
+        return {QStringLiteral("查询暂时无法受理，请稍后再试"), entry.account,
+                QStringLiteral("存储失败")};
     return {reply, entry.account, entry.recordType + QLatin1Char(' ') + entry.result};
 }
 
@@ -124,12 +122,14 @@ ScriptOutcome VerifyScripts::charged(VerifyLedger::Entry entry, const QStringLis
     case VerifyLedger::Result::UnknownAccount:
         return {AccountScripts::badCredentialsReply(), entry.account, {}};
     case VerifyLedger::Result::Failed:
-        return {QStringLiteral("查询暂时无法受理，请稍后再试"), entry.account, QStringLiteral("存储失败")};
+        return {QStringLiteral("查询暂时无法受理，请稍后再试"), entry.account,
+                QStringLiteral("存储失败")};
     }
     QStringList reply = head;
     reply << Cents::text(credit);
     return {joined(reply), entry.account,
-            entry.recordType + QStringLiteral(" 扣费 ") + entry.id + QLatin1Char(' ') + Cents::text(credit)};
+            entry.recordType + QStringLiteral(" 扣费 ") + entry.id + QLatin1Char(' ') +
+                Cents::text(credit)};
 }
 
 // A well-formed number with the registered name: "一致", the photo and the new balance.

@@ -38,7 +38,8 @@ const QList<VerifySources::Person>& VerifySources::persons()
 const QList<VerifySources::Line>& VerifySources::phones()
 {
     static const QList<Line> list = {
-        {QStringLiteral("13912345678"), QStringLiteral("张明远"), zhangId(), QStringLiteral("移动")},
+        {QStringLiteral("13912345678"), QStringLiteral("张明远"), zhangId(),
+         QStringLiteral("移动")},
         {QStringLiteral("18611112222"), QStringLiteral("李晓燕"), liId(), QStringLiteral("联通")},
     };
     return list;
@@ -61,23 +62,24 @@ const QList<VerifySources::Enterprise>& VerifySources::enterprises()
     // no comma, as the records of the real registry often are.
     static const QList<Enterprise> list = {
         {QStringLiteral("北京远航科技有限公司"), QStringLiteral("110105012345678"),
-         record({{"enterpriseName:", QStringLiteral("北京远航科技有限公司")},
-                 {"frName:", QStringLiteral("张明远")},
-                 {"regNo:", QStringLiteral("110105012345678")},
-                 {"regCap:", QStringLiteral("500")},
-                 {"regCapCur:", QStringLiteral("人民币")},
-                 {"esDate:", QStringLiteral("2012-05-18")},
-                 {"openFrom:", QStringLiteral("2012-05-18")},
-                 {"openTo:", QStringLiteral("2042-05-17")},
-                 {"enterpriseType:", QStringLiteral("有限责任公司(自然人投资或控股)")},
-                 {"enterpriseStatus:", QStringLiteral("在营（开业）企业")},
-                 {"revokeDate:", QString()},
-                 {"address:", QStringLiteral("北京市朝阳区建国路88号12层1208")},
-                 {"abuItem:", QStringLiteral("无")},
-                 {"cbuItem:", QStringLiteral("技术开发、技术咨询、技术服务")},
-                 {"operateScope:", QStringLiteral("技术开发；技术咨询；计算机系统服务；销售电子产品")},
-                 {"industryPhyName:", QStringLiteral("科学研究和技术服务业")},
-                 {"regOrg:", QStringLiteral("北京市朝阳区市场监督管理局")}})},
+         record(
+             {{"enterpriseName:", QStringLiteral("北京远航科技有限公司")},
+              {"frName:", QStringLiteral("张明远")},
+              {"regNo:", QStringLiteral("110105012345678")},
+              {"regCap:", QStringLiteral("500")},
+              {"regCapCur:", QStringLiteral("人民币")},
+              {"esDate:", QStringLiteral("2012-05-18")},
+              {"openFrom:", QStringLiteral("2012-05-18")},
+              {"openTo:", QStringLiteral("2042-05-17")},
+              {"enterpriseType:", QStringLiteral("有限责任公司(自然人投资或控股)")},
+              {"enterpriseStatus:", QStringLiteral("在营（开业）企业")},
+              {"revokeDate:", QString()},
+              {"address:", QStringLiteral("北京市朝阳区建国路88号12层1208")},
+              {"abuItem:", QStringLiteral("无")},
+              {"cbuItem:", QStringLiteral("技术开发、技术咨询、技术服务")},
+              {"operateScope:", QStringLiteral("技术开发；技术咨询；计算机系统服务；销售电子产品")},
+              {"industryPhyName:", QStringLiteral("科学研究和技术服务业")},
+              {"regOrg:", QStringLiteral("北京市朝阳区市场监督管理局")}})},
         {QStringLiteral("上海明川贸易有限公司"), QStringLiteral("310104000456789"),
          record({{"enterpriseName:", QStringLiteral("上海明川贸易有限公司")},
                  {"frName:", QStringLiteral("李晓燕")},
@@ -96,8 +98,8 @@ const QList<VerifySources::Enterprise>& VerifySources::enterprises()
                  {"cbuItem:", QStringLiteral("日用百货、五金交电的销售")},
                  {"operateScope:", QStringLiteral("日用百货、五金交电的批发与零售")},
                  {"industryPhyName:", QStringLiteral("批发和零售业")},
-                 {"regOrg:", QStringLiteral("上海市徐汇区市场监督管理局")}})
-             + QLatin1Char(',')},
+                 {"regOrg:", QStringLiteral("上海市徐汇区市场监督管理局")}}) +
+             QLatin1Char(',')},
     };
     return list;
 }

@@ -15,8 +15,7 @@ constexpr int CaptionLeft = IconLeft + IconSize + 4;
 
 RechargeStripEntry::RechargeStripEntry(const QString& caption, const QPixmap& icon, int pointSize,
                                        QWidget* parent)
-    : QAbstractButton(parent)
-    , m_icon(icon)
+    : QAbstractButton(parent), m_icon(icon)
 {
     setText(caption);
     setFont(Fonts::yahei(pointSize));

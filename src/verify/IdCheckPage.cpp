@@ -18,8 +18,7 @@ constexpr int PanelTop = 150;
 
 } // namespace
 
-IdCheckPage::IdCheckPage(QWidget* parent)
-    : VerifyPage(parent)
+IdCheckPage::IdCheckPage(QWidget* parent) : VerifyPage(parent)
 {
     setObjectName(QStringLiteral("idPage"));
 
@@ -28,8 +27,9 @@ IdCheckPage::IdCheckPage(QWidget* parent)
     noticeBar->setColours(QColor(255, 248, 225), QColor(255, 248, 225));
     noticeBar->setBorder(QColor(250, 220, 160));
     noticeBar->setGeometry(20, 12, 692, 32);
-    auto* notice = new KitLabel(QStringLiteral(" 提示：该数据由公安部提供，仅用于核查身份证信息真伪,不得做其他非法用途！"),
-                                Fonts::yahei(10), Colours::orange(), noticeBar);
+    auto* notice = new KitLabel(
+        QStringLiteral(" 提示：该数据由公安部提供，仅用于核查身份证信息真伪,不得做其他非法用途！"),
+        Fonts::yahei(10), Colours::orange(), noticeBar);
     notice->setObjectName(QStringLiteral("idNotice"));
     notice->setGeometry(8, 0, 680, 32);
 
@@ -38,9 +38,11 @@ IdCheckPage::IdCheckPage(QWidget* parent)
     addCaption(QStringLiteral("身份证号："), QRect(218, 58, 84, 32));
     m_id = addEdit(QStringLiteral("idNumberEdit"), QRect(298, 58, 210, 32));
     m_id->installEventFilter(this);
-    m_free = addButton(QStringLiteral("freeLookupButton"), QStringLiteral("免费查询基础信息"), QRect(530, 54, 170, 40));
+    m_free = addButton(QStringLiteral("freeLookupButton"), QStringLiteral("免费查询基础信息"),
+                       QRect(530, 54, 170, 40));
     addPrice(QStringLiteral("查询费用："), QPoint(20, 104));
-    m_paid = addButton(QStringLiteral("paidCheckButton"), QStringLiteral("付费查询真伪与照片"), QRect(530, 100, 170, 40));
+    m_paid = addButton(QStringLiteral("paidCheckButton"), QStringLiteral("付费查询真伪与照片"),
+                       QRect(530, 100, 170, 40));
 
     auto* panel = new KitPanel(this);
     panel->setObjectName(QStringLiteral("idResultPanel"));
@@ -50,21 +52,25 @@ IdCheckPage::IdCheckPage(QWidget* parent)
     auto* headBar = new KitPanel(panel);
     headBar->setColours(QColor(232, 242, 255), QColor(232, 242, 255));
     headBar->setGeometry(1, 1, 690, 32);
-    auto* head = new KitLabel(QStringLiteral(" 身份证查询结果-以下信息来源于公民身份证查询系统数据"), Fonts::yahei(11, true),
-                              Colours::highlight(), headBar);
+    auto* head =
+        new KitLabel(QStringLiteral(" 身份证查询结果-以下信息来源于公民身份证查询系统数据"),
+                     Fonts::yahei(11, true), Colours::highlight(), headBar);
     head->setObjectName(QStringLiteral("idResultHeading"));
     head->setGeometry(6, 0, 680, 32);
 
     m_photo = new QLabel(panel);
     m_photo->setObjectName(QStringLiteral("idPhotoBox"));
     m_photo->setAlignment(Qt::AlignCenter);
-    m_photo->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #c8ced6; background: #ffffff; }"));
+    m_photo->setStyleSheet(
+        QStringLiteral("QLabel { border: 1px solid #c8ced6; background: #ffffff; }"));
     m_photo->setGeometry(24, 50, PhotoBoxSize.width(), PhotoBoxSize.height());
-    auto* photoCaption = new KitLabel(QStringLiteral("身份证头像"), Fonts::yahei(10), Colours::caption(), panel);
+    auto* photoCaption =
+        new KitLabel(QStringLiteral("身份证头像"), Fonts::yahei(10), Colours::caption(), panel);
     photoCaption->setAlignment(Qt::AlignCenter);
     photoCaption->setGeometry(24, 192, PhotoBoxSize.width(), 26);
 
-    const auto value = [this, panel](const QString& name, const QString& caption, int left, int top) {
+    const auto value = [this, panel](const QString& name, const QString& caption, int left,
+                                     int top) {
         auto* label = new KitLabel(caption, Fonts::yahei(11), Colours::caption(), panel);
         label->setGeometry(left, top, 84, 30);
         auto* shown = new KitLabel(QString(), Fonts::yahei(11), QColor(51, 51, 51), panel);
@@ -83,7 +89,8 @@ IdCheckPage::IdCheckPage(QWidget* parent)
     m_place->resize(m_place->width(), 50);
 
     auto* footer = new KitLabel(
-        QStringLiteral("禁止将本页面查询结果分享，为保护他人隐私，我司只保存查询扣费记录，不保存查询结果。"),
+        QStringLiteral(
+            "禁止将本页面查询结果分享，为保护他人隐私，我司只保存查询扣费记录，不保存查询结果。"),
         Fonts::yahei(10), QColor(150, 150, 150), this);
     footer->setObjectName(QStringLiteral("idFooter"));
     footer->setAlignment(Qt::AlignCenter);
@@ -120,7 +127,8 @@ bool IdCheckPage::showPhoto(const QByteArray& bytes)
     }
     m_photoBytes = bytes;
     const QSize inner = PhotoBoxSize - QSize(2, 2);
-    m_photo->setPixmap(picture.size().width() > inner.width() || picture.size().height() > inner.height()
+    m_photo->setPixmap(picture.size().width() > inner.width() ||
+                               picture.size().height() > inner.height()
                            ? picture.scaled(inner, Qt::KeepAspectRatio, Qt::SmoothTransformation)
                            : picture);
     return true;

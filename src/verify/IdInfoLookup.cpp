@@ -82,7 +82,8 @@ IdBasicInfo IdInfoLookup::scrape(const QByteArray& page)
 {
     IdBasicInfo info;
     QList<qsizetype> values; // positions of the markers followed by a character
-    for (qsizetype pos = page.indexOf(ValueMarker); pos >= 0; pos = page.indexOf(ValueMarker, pos + 1)) {
+    for (qsizetype pos = page.indexOf(ValueMarker); pos >= 0;
+         pos = page.indexOf(ValueMarker, pos + 1)) {
         if (characterAt(page, pos + ValueMarker.size()) > 0)
             values.append(pos);
     }
@@ -106,7 +107,8 @@ IdBasicInfo IdInfoLookup::scrape(const QByteArray& page)
         break;
     }
 
-    const QByteArray placeMarker = GbkText::encode(QStringLiteral("发&nbsp;证&nbsp;地：</td><td class=\"tdc2\">"));
+    const QByteArray placeMarker =
+        GbkText::encode(QStringLiteral("发&nbsp;证&nbsp;地：</td><td class=\"tdc2\">"));
     const qsizetype place = page.indexOf(placeMarker);
     if (place >= 0) {
         QByteArray text = page.mid(place + placeMarker.size(), 50);
@@ -118,7 +120,8 @@ IdBasicInfo IdInfoLookup::scrape(const QByteArray& page)
     return info;
 }
 
-QCoro::Task<IdBasicInfo> IdInfoLookup::run(HttpTransport& transport, QString origin, QString idNumber)
+QCoro::Task<IdBasicInfo> IdInfoLookup::run(HttpTransport& transport, QString origin,
+                                           QString idNumber)
 {
     const QByteArray page = co_await transport.getFile(queryUrl(origin, idNumber));
     co_return scrape(page);

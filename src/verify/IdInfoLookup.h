@@ -10,7 +10,7 @@ class HttpTransport;
 // What the ID-number information page says about a number.
 struct IdBasicInfo
 {
-    int matches = 0;      // value cells found; the page is usable with exactly three
+    int matches = 0; // value cells found; the page is usable with exactly three
     QString gender;
     QString birthDate;    // "1990年01月02": the final character of the page's value dropped
     QString issuingPlace; // empty when the page has no issuing-place marker

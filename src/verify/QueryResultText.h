@@ -9,6 +9,6 @@ class QueryResultText
 public:
     static QString phone(const QString& name, const QString& idNumber, const QString& phoneNumber,
                          const QString& verdict);
-    static QString bankCard(const QString& holder, const QString& cardNumber, const QString& idNumber,
-                            const QString& verdict);
+    static QString bankCard(const QString& holder, const QString& cardNumber,
+                            const QString& idNumber, const QString& verdict);
 };

@@ -9,7 +9,11 @@ class ThreeElementPage : public VerifyPage
 {
     Q_OBJECT
 public:
-    enum class Kind { BankCard, Phone };
+    enum class Kind
+    {
+        BankCard,
+        Phone
+    };
 
     ThreeElementPage(Kind kind, QWidget* parent = nullptr);
 

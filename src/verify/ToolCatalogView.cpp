@@ -29,9 +29,10 @@ ToolCatalogView::ToolCatalogView(AppContext& context, Shell& shell, QWidget* par
     m_list->setTextElideMode(Qt::ElideNone);
     m_list->setFont(Fonts::yahei(9));
     m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setStyleSheet(QStringLiteral("QListWidget { background: #ffffff; padding: 8px; }"
-                                         "QListWidget::item { color: #606060; }"
-                                         "QListWidget::item:selected { background: #e6f2ff; color: #0088ff; }"));
+    m_list->setStyleSheet(
+        QStringLiteral("QListWidget { background: #ffffff; padding: 8px; }"
+                       "QListWidget::item { color: #606060; }"
+                       "QListWidget::item:selected { background: #e6f2ff; color: #0088ff; }"));
     const auto& tools = ToolPageTable::items();
     for (qsizetype i = 0; i < tools.size(); ++i) {
         const QString icon = QStringLiteral("tools/tool_%1").arg(i + 1, 2, 10, QLatin1Char('0'));
@@ -55,14 +56,14 @@ void ToolCatalogView::openTool(QListWidgetItem* item)
     if (s.toolsLocked)
         return;
     if (s.level == QStringLiteral("个人普通版")) {
-        MessageBox::show(owner, QStringLiteral("您没有使用该功能的权限"), MessageBox::Confirm, QString(),
-                         MessageBox::UserIcon);
+        MessageBox::show(owner, QStringLiteral("您没有使用该功能的权限"), MessageBox::Confirm,
+                         QString(), MessageBox::UserIcon);
         return;
     }
     const QString name = item->text();
     if (name == ToolPageTable::placeholderName()) {
-        MessageBox::show(owner, QStringLiteral("更多功能请等待我们的添加.."), MessageBox::Confirm, QString(),
-                         MessageBox::UserIcon);
+        MessageBox::show(owner, QStringLiteral("更多功能请等待我们的添加.."), MessageBox::Confirm,
+                         QString(), MessageBox::UserIcon);
         return;
     }
     const QString page = ToolPageTable::pageAddress(context().config.toolsOrigin, name);
@@ -71,10 +72,11 @@ void ToolCatalogView::openTool(QListWidgetItem* item)
     // At most one tool window: a new tool replaces the open one.
     if (m_window)
         delete m_window.data();
-    m_window = ToolBrowserHost::openWindow(QUrl(ToolPageTable::startPageAddress(context().config.toolsOrigin)),
-                                           QUrl(page));
+    m_window = ToolBrowserHost::openWindow(
+        QUrl(ToolPageTable::startPageAddress(context().config.toolsOrigin)), QUrl(page));
     if (!m_window) {
-        MessageBox::warn(owner, QStringLiteral("内置浏览器无法加载：") + ToolBrowserHost::errorString());
+        MessageBox::warn(owner,
+                         QStringLiteral("内置浏览器无法加载：") + ToolBrowserHost::errorString());
         return;
     }
     m_window->show();

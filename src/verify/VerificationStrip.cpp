@@ -7,9 +7,8 @@
 #include <QPainter>
 
 VerificationStrip::VerificationStrip(QWidget* parent)
-    : QWidget(parent)
-    , m_captions{QStringLiteral("身份证效验"), QStringLiteral("银行卡匹配"), QStringLiteral("手机号实名"),
-                 QStringLiteral("企业工商信息")}
+    : QWidget(parent), m_captions{QStringLiteral("身份证效验"), QStringLiteral("银行卡匹配"),
+                                  QStringLiteral("手机号实名"), QStringLiteral("企业工商信息")}
 {
     setObjectName(QStringLiteral("verificationStrip"));
     setMouseTracking(true);
@@ -42,10 +41,12 @@ void VerificationStrip::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), Colours::disabledFill());
     for (int number = 1; number <= EntryCount; ++number) {
-        const QRect entry(0, (number - 1) * EntrySize.height(), EntrySize.width(), EntrySize.height());
+        const QRect entry(0, (number - 1) * EntrySize.height(), EntrySize.width(),
+                          EntrySize.height());
         if (number == m_selected) {
             painter.fillRect(entry, Qt::white);
-            painter.fillRect(QRect(entry.left(), entry.top(), 4, entry.height()), Colours::highlight());
+            painter.fillRect(QRect(entry.left(), entry.top(), 4, entry.height()),
+                             Colours::highlight());
         } else if (number == m_hovered) {
             painter.fillRect(entry, QColor(246, 246, 246));
         }

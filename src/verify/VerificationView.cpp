@@ -54,19 +54,24 @@ VerificationView::VerificationView(AppContext& context, Shell& shell, QWidget* p
 
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("verificationPages"));
-    m_pages->setGeometry(VerificationStrip::Width, 0, ViewSize.width() - VerificationStrip::Width, ViewSize.height());
+    m_pages->setGeometry(VerificationStrip::Width, 0, ViewSize.width() - VerificationStrip::Width,
+                         ViewSize.height());
     m_idPage = new IdCheckPage(m_pages);
     m_bankPage = new ThreeElementPage(ThreeElementPage::Kind::BankCard, m_pages);
     m_phonePage = new ThreeElementPage(ThreeElementPage::Kind::Phone, m_pages);
     m_enterprisePage = new EnterprisePage(m_pages);
-    for (QWidget* page : {static_cast<QWidget*>(m_idPage), static_cast<QWidget*>(m_bankPage),
-                          static_cast<QWidget*>(m_phonePage), static_cast<QWidget*>(m_enterprisePage)})
+    for (QWidget* page :
+         {static_cast<QWidget*>(m_idPage), static_cast<QWidget*>(m_bankPage),
+          static_cast<QWidget*>(m_phonePage), static_cast<QWidget*>(m_enterprisePage)})
         m_pages->addWidget(page);
 
     connect(m_idPage->freeButton(), &KitButton::clicked, this, [this] { lookUpIdBasics(); });
-    connect(m_idPage->paidButton(), &KitButton::clicked, this, [this] { startPaidCheck(QueryKinds::idCard()); });
-    connect(m_bankPage->queryButton(), &KitButton::clicked, this, [this] { startPaidCheck(QueryKinds::bankCard()); });
-    connect(m_phonePage->queryButton(), &KitButton::clicked, this, [this] { startPaidCheck(QueryKinds::phone()); });
+    connect(m_idPage->paidButton(), &KitButton::clicked, this,
+            [this] { startPaidCheck(QueryKinds::idCard()); });
+    connect(m_bankPage->queryButton(), &KitButton::clicked, this,
+            [this] { startPaidCheck(QueryKinds::bankCard()); });
+    connect(m_phonePage->queryButton(), &KitButton::clicked, this,
+            [this] { startPaidCheck(QueryKinds::phone()); });
     connect(m_enterprisePage->queryButton(), &KitButton::clicked, this,
             [this] { startPaidCheck(QueryKinds::enterprise()); });
 
@@ -75,7 +80,8 @@ VerificationView::VerificationView(AppContext& context, Shell& shell, QWidget* p
 
 void VerificationView::viewsReady()
 {
-    shell().sessionViews().addResetStep(1, this, [this](bool signedOut) { resetForSession(signedOut); });
+    shell().sessionViews().addResetStep(1, this,
+                                        [this](bool signedOut) { resetForSession(signedOut); });
 }
 
 int VerificationView::currentPage() const
@@ -132,9 +138,9 @@ QCoro::Task<> VerificationView::lookUpIdBasics()
     }
     QWidget* owner = shell().messageOwner();
     if (!page.showsPlaceholder()) {
-        const int answer = SystemMessageBox::show(owner, QStringLiteral("本次查询将会清除上次的查询内容,是否确认操作？"),
-                                                  QStringLiteral("提示"),
-                                                  SystemMessageBox::OkCancel | SystemMessageBox::IconQuestion);
+        const int answer = SystemMessageBox::show(
+            owner, QStringLiteral("本次查询将会清除上次的查询内容,是否确认操作？"),
+            QStringLiteral("提示"), SystemMessageBox::OkCancel | SystemMessageBox::IconQuestion);
         if (answer != SystemMessageBox::OkResult)
             co_return;
     }
@@ -152,7 +158,8 @@ QCoro::Task<> VerificationView::lookUpIdBasics()
     IdBasicInfo info;
     {
         BusyIndicator busy{page.freeButton()};
-        info = co_await IdInfoLookup::run(*context().transport(), context().config.idInfoOrigin, idNumber);
+        info = co_await IdInfoLookup::run(*context().transport(), context().config.idInfoOrigin,
+                                          idNumber);
         if (!self)
             co_return;
     }
@@ -179,9 +186,11 @@ bool VerificationView::requiredFieldsPresent(const QString& kind) const
     if (kind == QueryKinds::idCard())
         return filled(m_idPage->nameEdit()) && filled(m_idPage->idEdit());
     if (kind == QueryKinds::phone())
-        return filled(m_phonePage->numberEdit()) && filled(m_phonePage->nameEdit()) && filled(m_phonePage->idEdit());
+        return filled(m_phonePage->numberEdit()) && filled(m_phonePage->nameEdit()) &&
+               filled(m_phonePage->idEdit());
     if (kind == QueryKinds::bankCard())
-        return filled(m_bankPage->nameEdit()) && filled(m_bankPage->numberEdit()) && filled(m_bankPage->idEdit());
+        return filled(m_bankPage->nameEdit()) && filled(m_bankPage->numberEdit()) &&
+               filled(m_bankPage->idEdit());
     return filled(m_enterprisePage->queryEdit());
 }
 
@@ -191,8 +200,8 @@ void VerificationView::startPaidCheck(const QString& kind)
         return;
     QWidget* owner = shell().messageOwner();
     if (session().level == QStringLiteral("个人普通版")) {
-        MessageBox::show(owner, QStringLiteral("当前级别不能使用该功能"), MessageBox::Confirm, QString(),
-                         MessageBox::InformationIcon);
+        MessageBox::show(owner, QStringLiteral("当前级别不能使用该功能"), MessageBox::Confirm,
+                         QString(), MessageBox::InformationIcon);
         return;
     }
     if (kind == QueryKinds::idCard())
@@ -221,9 +230,11 @@ QStringList VerificationView::queryFields(const QString& kind) const
     if (kind == QueryKinds::idCard())
         return {m_idPage->nameEdit()->text(), m_idPage->idEdit()->text()};
     if (kind == QueryKinds::phone())
-        return {m_phonePage->nameEdit()->text(), m_phonePage->idEdit()->text(), m_phonePage->numberEdit()->text()};
+        return {m_phonePage->nameEdit()->text(), m_phonePage->idEdit()->text(),
+                m_phonePage->numberEdit()->text()};
     if (kind == QueryKinds::bankCard())
-        return {m_bankPage->nameEdit()->text(), m_bankPage->idEdit()->text(), m_bankPage->numberEdit()->text()};
+        return {m_bankPage->nameEdit()->text(), m_bankPage->idEdit()->text(),
+                m_bankPage->numberEdit()->text()};
     return {m_enterprisePage->queryEdit()->text()};
 }
 
@@ -237,8 +248,8 @@ void VerificationView::settleCharge(double creditBalance, PayPasswordDialog* dia
 {
     session().creditBalance = creditBalance;
     if (notify)
-        SystemMessageBox::show(shell().messageOwner(), QStringLiteral("信息查询成功"), QStringLiteral("成功"),
-                               SystemMessageBox::IconInformation);
+        SystemMessageBox::show(shell().messageOwner(), QStringLiteral("信息查询成功"),
+                               QStringLiteral("成功"), SystemMessageBox::IconInformation);
     shell().sessionViews().fillSessionViews();
     if (dialog)
         dialog->close();
@@ -251,9 +262,10 @@ QCoro::Task<> VerificationView::submitQuery(PayPasswordDialog& dialog, QString p
     const PendingOrder order = dialog.order();
     const QString kind = order.kind;
     const Session& s = session();
-    const QStringList fields =
-        VerifyQueryExchange::requestFields(s.userName, s.loginPassword, payPassword, kind, order.queryFields);
-    const VerifyQueryOutcome outcome = co_await VerifyQueryExchange::run(*context().client(), kind, fields);
+    const QStringList fields = VerifyQueryExchange::requestFields(
+        s.userName, s.loginPassword, payPassword, kind, order.queryFields);
+    const VerifyQueryOutcome outcome =
+        co_await VerifyQueryExchange::run(*context().client(), kind, fields);
     if (!self)
         co_return;
     QWidget* owner = shell().messageOwner();
@@ -272,8 +284,8 @@ QCoro::Task<> VerificationView::submitQuery(PayPasswordDialog& dialog, QString p
         }
         break;
     case Kind::QueryFailed:
-        MessageBox::show(owner, QueryKinds::failureText(kind) + outcome.errorCode, MessageBox::Confirm,
-                         QueryKinds::failureTitle(), MessageBox::WarningIcon);
+        MessageBox::show(owner, QueryKinds::failureText(kind) + outcome.errorCode,
+                         MessageBox::Confirm, QueryKinds::failureTitle(), MessageBox::WarningIcon);
         break;
     case Kind::IdMatch:
         m_idPage->verdictValue()->setText(outcome.verdict);
@@ -290,11 +302,13 @@ QCoro::Task<> VerificationView::submitQuery(PayPasswordDialog& dialog, QString p
     case Kind::Result:
         if (kind == QueryKinds::phone()) {
             ThreeElementPage& page = *m_phonePage;
-            page.setResultText(QueryResultText::phone(page.nameEdit()->text(), page.idEdit()->text(),
+            page.setResultText(QueryResultText::phone(page.nameEdit()->text(),
+                                                      page.idEdit()->text(),
                                                       page.numberEdit()->text(), outcome.verdict));
         } else if (kind == QueryKinds::bankCard()) {
             ThreeElementPage& page = *m_bankPage;
-            page.setResultText(QueryResultText::bankCard(page.nameEdit()->text(), page.numberEdit()->text(),
+            page.setResultText(QueryResultText::bankCard(page.nameEdit()->text(),
+                                                         page.numberEdit()->text(),
                                                          page.idEdit()->text(), outcome.verdict));
         } else {
             m_enterprisePage->setResultText(EnterpriseFieldMap::resultText(outcome.verdict));

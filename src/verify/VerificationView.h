@@ -22,7 +22,13 @@ class VerificationView : public ViewBase, public OrderSource, public PaidQueryBr
     Q_OBJECT
 public:
     static constexpr QSize ViewSize{886, 477};
-    enum Page { IdPage = 1, BankPage = 2, PhonePage = 3, EnterpriseLookupPage = 4 };
+    enum Page
+    {
+        IdPage = 1,
+        BankPage = 2,
+        PhonePage = 3,
+        EnterpriseLookupPage = 4
+    };
 
     VerificationView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 

@@ -9,8 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-VerifyPage::VerifyPage(QWidget* parent)
-    : QWidget(parent)
+VerifyPage::VerifyPage(QWidget* parent) : QWidget(parent)
 {
     resize(PageSize);
 }
@@ -34,7 +33,8 @@ QLineEdit* VerifyPage::addEdit(const QString& name, const QRect& geometry)
 void VerifyPage::addPrice(const QString& caption, const QPoint& at)
 {
     addCaption(caption, QRect(at, QSize(84, 30)));
-    auto* price = new KitLabel(QStringLiteral("2元一次"), Fonts::yahei(11), Colours::orange(), this);
+    auto* price =
+        new KitLabel(QStringLiteral("2元一次"), Fonts::yahei(11), Colours::orange(), this);
     price->setObjectName(objectName() + QStringLiteral("Price"));
     price->setGeometry(at.x() + 84, at.y(), 80, 30);
 }
@@ -56,7 +56,8 @@ QPlainTextEdit* VerifyPage::addResultBox(const QString& name, const QRect& geome
     box->setReadOnly(true);
     box->setFont(Fonts::yahei(11));
     box->setGeometry(geometry);
-    box->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid #dcdcdc; background: #fbfbfb; }"));
+    box->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { border: 1px solid #dcdcdc; background: #fbfbfb; }"));
     return box;
 }
 

@@ -4,14 +4,16 @@
 #include "protocol/ServiceClient.h"
 #include "verify/QueryKinds.h"
 
-QStringList VerifyQueryExchange::requestFields(const QString& userName, const QString& loginPassword,
+QStringList VerifyQueryExchange::requestFields(const QString& userName,
+                                               const QString& loginPassword,
                                                const QString& payPassword, const QString& kind,
                                                const QStringList& queryFields)
 {
     return QStringList{userName, loginPassword, payPassword, kind} + queryFields;
 }
 
-QCoro::Task<VerifyQueryOutcome> VerifyQueryExchange::run(ServiceClient& client, QString kind, QStringList fields)
+QCoro::Task<VerifyQueryOutcome> VerifyQueryExchange::run(ServiceClient& client, QString kind,
+                                                         QStringList fields)
 {
     const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(kind, reply);
@@ -26,7 +28,8 @@ QByteArray VerifyQueryExchange::decodePhoto(const QString& field)
     // Four characters carry three bytes.
     if (text.isEmpty() || text.size() / 4 * 3 > MaxPhotoBytes)
         return {};
-    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || text.size() % 4 != 0)
         return {};
     return *decoded;

@@ -14,7 +14,8 @@ struct ServiceReply;
 // check: holder, ID number, card number; enterprise lookup: name or licence number).
 struct VerifyQueryOutcome
 {
-    enum class Kind {
+    enum class Kind
+    {
         Refused,          // a field held the separator; nothing was sent
         NetworkFailure,   // empty reply
         WrongPayPassword, // the whole reply "失败"
@@ -26,9 +27,9 @@ struct VerifyQueryOutcome
     };
     Kind kind = Kind::NetworkFailure;
     QString text;
-    QString errorCode;     // QueryFailed
-    QString verdict;       // IdMatch, IdVerdict; the result text (or record) of Result
-    QByteArray photo;      // IdMatch: the decoded photo bytes; empty when they did not decode
+    QString errorCode;        // QueryFailed
+    QString verdict;          // IdMatch, IdVerdict; the result text (or record) of Result
+    QByteArray photo;         // IdMatch: the decoded photo bytes; empty when they did not decode
     double creditBalance = 0; // IdMatch, Result
 };
 
@@ -44,7 +45,8 @@ public:
     static QStringList requestFields(const QString& userName, const QString& loginPassword,
                                      const QString& payPassword, const QString& kind,
                                      const QStringList& queryFields);
-    static QCoro::Task<VerifyQueryOutcome> run(ServiceClient& client, QString kind, QStringList fields);
+    static QCoro::Task<VerifyQueryOutcome> run(ServiceClient& client, QString kind,
+                                               QStringList fields);
     static VerifyQueryOutcome judge(const QString& kind, const ServiceReply& reply);
 
     // The photo field as it travels: every backslash, blank and CR LF pair removed, then

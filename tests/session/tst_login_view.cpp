@@ -130,15 +130,16 @@ void LoginViewTest::replyForms_data()
 
     const QString failed = QStringLiteral("登录失败");
     const QString wrong = QStringLiteral("用户名或密码有误,请确认后重新登录");
-    QTest::newRow("wrong version") << QStringLiteral("版本不正确")
-                                   << QStringLiteral("版本不正确，请到官方网站下载最新版本")
-                                   << MessageBox::defaultTitle() << int(MessageBox::ErrorIcon) << false;
-    QTest::newRow("wrong password") << failed << wrong << failed << int(MessageBox::WarningIcon) << true;
+    QTest::newRow("wrong version")
+        << QStringLiteral("版本不正确") << QStringLiteral("版本不正确，请到官方网站下载最新版本")
+        << MessageBox::defaultTitle() << int(MessageBox::ErrorIcon) << false;
+    QTest::newRow("wrong password")
+        << failed << wrong << failed << int(MessageBox::WarningIcon) << true;
     QTest::newRow("empty reply") << QString() << ServiceNotices::networkFailureText() << failed
                                  << int(MessageBox::WarningIcon) << false;
-    QTest::newRow("failure with more text") << QStringLiteral("登录失败,账户已冻结")
-                                            << QStringLiteral("登录失败,账户已冻结") << failed
-                                            << int(MessageBox::WarningIcon) << true;
+    QTest::newRow("failure with more text")
+        << QStringLiteral("登录失败,账户已冻结") << QStringLiteral("登录失败,账户已冻结") << failed
+        << int(MessageBox::WarningIcon) << true;
     QTest::newRow("success with too few fields")
         << QStringLiteral("登录成功#<>#demo2#<>#个人专业版") << wrong << failed
         << int(MessageBox::WarningIcon) << true;
@@ -186,8 +187,8 @@ void LoginViewTest::successFillsSessionAndShowsPanel()
     // The request: tag, the four fields, then the digest over the UTF-8 form.
     const RecordedRequest login = m_server->requests().first();
     QCOMPARE(login.requestLine, QByteArray("POST /denglu.php HTTP/1.1"));
-    const QStringList fields{QStringLiteral("demo3"), QStringLiteral("秘密pw"), QStringLiteral("2.35"),
-                             QStringLiteral("PC")};
+    const QStringList fields{QStringLiteral("demo3"), QStringLiteral("秘密pw"),
+                             QStringLiteral("2.35"), QStringLiteral("PC")};
     QCOMPARE(login.body, gbkBytes(RequestFrame::build(fields)));
 
     const Session& s = m_shell->session();

@@ -78,11 +78,14 @@ void ToolBrowserTest::firstToolLoadsTheBrowser()
     window->show();
     // The tool's page replaces the start page; its title is the tool's name.
     const bool loaded = QTest::qWaitFor(
-        [&] { return browser->property("title").toString() == QStringLiteral("MD5加解密"); }, 20000);
-    qInfo("first tool window: created in %lld ms, page shown after %lld ms, resident %lld kB -> %lld kB",
+        [&] { return browser->property("title").toString() == QStringLiteral("MD5加解密"); },
+        20000);
+    qInfo("first tool window: created in %lld ms, page shown after %lld ms, resident %lld kB -> "
+          "%lld kB",
           created, timer.elapsed(), before, residentKb());
     if (!loaded && (finished.isEmpty() || !finished.last().value(0).toBool()))
-        QSKIP("Qt WebEngine could not render a page on this platform; the address seam is tested by tst_tool_catalog");
+        QSKIP("Qt WebEngine could not render a page on this platform; the address seam is tested "
+              "by tst_tool_catalog");
     QVERIFY(loaded);
     QCOMPARE(browser->property("url").toUrl().path(), QStringLiteral("/tools/md5/"));
     window->close();

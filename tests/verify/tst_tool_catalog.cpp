@@ -60,7 +60,8 @@ private:
 
 void ToolCatalogTest::init()
 {
-    m_shell = std::make_unique<ShellHarness>(QStringLiteral("http://127.0.0.1:9/"), QString(), Origin);
+    m_shell =
+        std::make_unique<ShellHarness>(QStringLiteral("http://127.0.0.1:9/"), QString(), Origin);
     m_shell->window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_shell->window()));
     m_windows.clear();
@@ -119,15 +120,30 @@ void ToolCatalogTest::rules_data()
 
     const int warning = MessageBox::WarningIcon;
     const int user = MessageBox::UserIcon;
-    QTest::newRow("signed out") << false << false << "" << "快递查询" << "请登录后使用" << warning << "";
-    QTest::newRow("signed out, placeholder") << false << false << "" << "等待添加" << "请登录后使用" << warning << "";
-    QTest::newRow("locked") << true << true << "企业定制版" << "快递查询" << "" << 0 << "";
-    QTest::newRow("locked lowest level") << true << true << "个人普通版" << "快递查询" << "" << 0 << "";
-    QTest::newRow("lowest level") << true << false << "个人普通版" << "MD5加解密" << "您没有使用该功能的权限" << user << "";
-    QTest::newRow("placeholder") << true << false << "个人专业版" << "等待添加" << "更多功能请等待我们的添加.." << user
-                                 << "";
-    QTest::newRow("a tool") << true << false << "个人专业版" << "MD5加解密" << "" << 0 << "/tools/md5/";
-    QTest::newRow("the start tool") << true << false << "企业旗舰版" << "二维码生成器" << "" << 0 << "/tools/qrcode/";
+    QTest::newRow("signed out") << false << false << ""
+                                << "快递查询"
+                                << "请登录后使用" << warning << "";
+    QTest::newRow("signed out, placeholder") << false << false << ""
+                                             << "等待添加"
+                                             << "请登录后使用" << warning << "";
+    QTest::newRow("locked") << true << true << "企业定制版"
+                            << "快递查询"
+                            << "" << 0 << "";
+    QTest::newRow("locked lowest level") << true << true << "个人普通版"
+                                         << "快递查询"
+                                         << "" << 0 << "";
+    QTest::newRow("lowest level") << true << false << "个人普通版"
+                                  << "MD5加解密"
+                                  << "您没有使用该功能的权限" << user << "";
+    QTest::newRow("placeholder") << true << false << "个人专业版"
+                                 << "等待添加"
+                                 << "更多功能请等待我们的添加.." << user << "";
+    QTest::newRow("a tool") << true << false << "个人专业版"
+                            << "MD5加解密"
+                            << "" << 0 << "/tools/md5/";
+    QTest::newRow("the start tool") << true << false << "企业旗舰版"
+                                    << "二维码生成器"
+                                    << "" << 0 << "/tools/qrcode/";
 }
 
 void ToolCatalogTest::rules()

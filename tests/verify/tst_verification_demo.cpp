@@ -26,10 +26,7 @@ private Q_SLOTS:
     void allFourChecks();
 
 private:
-    bool idle(ShellHarness& shell)
-    {
-        return shell.waitIdle();
-    }
+    bool idle(ShellHarness& shell) { return shell.waitIdle(); }
     bool pay(ShellHarness& shell)
     {
         PayPasswordDialog* dialog = PayPasswordDialog::current();
@@ -49,7 +46,9 @@ void VerificationDemoTest::allFourChecks()
     shell.window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&shell.window()));
     shell.signInLocally(QStringLiteral("demo3"), QStringLiteral("企业标准版"));
-    const auto dbCredit = [&] { return service.database().account(QStringLiteral("demo3"))->credit; };
+    const auto dbCredit = [&] {
+        return service.database().account(QStringLiteral("demo3"))->credit;
+    };
     shell.session().creditBalance = dbCredit() / 100.0;
     shell.window().navigateTo(3);
     VerificationView* view = shell.window().view<VerificationView>();
@@ -87,7 +86,8 @@ void VerificationDemoTest::allFourChecks()
     phone->queryButton()->click(); // the dialog recaptures the corrected fields
     QVERIFY(pay(shell));
     QVERIFY(!PayPasswordDialog::current());
-    QVERIFY(phone->resultText().endsWith(QStringLiteral("    效验结果：三要素一致(移动 实名登记)")));
+    QVERIFY(
+        phone->resultText().endsWith(QStringLiteral("    效验结果：三要素一致(移动 实名登记)")));
     QCOMPARE(dbCredit(), 150000 - 400);
 
     view->selectPage(VerificationView::BankPage);

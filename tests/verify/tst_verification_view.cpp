@@ -34,11 +34,13 @@ const QString Id = QStringLiteral("110105198506123016");
 
 QString idPageText(int values)
 {
-    const QStringList cells{QStringLiteral("性&nbsp;别：</td><td class=\"tdc2\">男</td>"),
-                            QStringLiteral("出生日期：</td><td class=\"tdc2\">1985年06月12日</td>"),
-                            QStringLiteral("发&nbsp;证&nbsp;地：</td><td class=\"tdc2\">北京市朝阳区</td>"),
-                            QStringLiteral("备注：</td><td class=\"tdc2\">无</td>")};
-    return QStringLiteral("<table><tr><td>") + cells.mid(0, values).join(QStringLiteral("</tr><tr><td>")) +
+    const QStringList cells{
+        QStringLiteral("性&nbsp;别：</td><td class=\"tdc2\">男</td>"),
+        QStringLiteral("出生日期：</td><td class=\"tdc2\">1985年06月12日</td>"),
+        QStringLiteral("发&nbsp;证&nbsp;地：</td><td class=\"tdc2\">北京市朝阳区</td>"),
+        QStringLiteral("备注：</td><td class=\"tdc2\">无</td>")};
+    return QStringLiteral("<table><tr><td>") +
+           cells.mid(0, values).join(QStringLiteral("</tr><tr><td>")) +
            QStringLiteral("</tr></table>");
 }
 
@@ -176,7 +178,8 @@ void VerificationViewTest::layoutAndSignInSwitch()
 
     const auto buttons = [&] {
         return QList<bool>{idPage()->freeButton()->isEnabled(), idPage()->paidButton()->isEnabled(),
-                           v->bankPage()->queryButton()->isEnabled(), v->phonePage()->queryButton()->isEnabled(),
+                           v->bankPage()->queryButton()->isEnabled(),
+                           v->phonePage()->queryButton()->isEnabled(),
                            v->enterprisePage()->queryButton()->isEnabled()};
     };
     QCOMPARE(buttons(), (QList<bool>{false, false, false, false, false}));
@@ -236,8 +239,9 @@ void VerificationViewTest::trailingXUpperCased()
     QVERIFY(m_bench->waitIdle());
     const QList<RecordedRequest> sent = m_bench->requestsTo(IdPage);
     QCOMPARE(sent.size(), 1);
-    QCOMPARE(sent.first().target(),
-             QByteArray("/idsearch/index.asp?action=idcard&userid=11010519850612301X&B1=%B2%E9+%D1%AF"));
+    QCOMPARE(
+        sent.first().target(),
+        QByteArray("/idsearch/index.asp?action=idcard&userid=11010519850612301X&B1=%B2%E9+%D1%AF"));
 }
 
 void VerificationViewTest::lookupMatches_data()
@@ -284,7 +288,8 @@ void VerificationViewTest::confirmationOverPhoto()
     QVERIFY(freeLookup());
     QVERIFY(MessageBoxHook::records().isEmpty());
 
-    m_bench->answer(QueryScript, QStringLiteral("一致#<>#") + photoField() + QStringLiteral("#<>#98"));
+    m_bench->answer(QueryScript,
+                    QStringLiteral("一致#<>#") + photoField() + QStringLiteral("#<>#98"));
     idPage()->paidButton()->click();
     pay(PayPasswordDialog::current());
     QVERIFY(m_bench->waitIdle());
@@ -322,8 +327,10 @@ void VerificationViewTest::levelAndFields_data()
     QTest::addColumn<bool>("fieldsFilled");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("opens");
-    QTest::newRow("lowest level, empty fields") << "个人普通版" << false << "当前级别不能使用该功能" << false;
-    QTest::newRow("lowest level, filled") << "个人普通版" << true << "当前级别不能使用该功能" << false;
+    QTest::newRow("lowest level, empty fields")
+        << "个人普通版" << false << "当前级别不能使用该功能" << false;
+    QTest::newRow("lowest level, filled")
+        << "个人普通版" << true << "当前级别不能使用该功能" << false;
     QTest::newRow("higher level, empty field") << "个人专业版" << false << "" << false;
     QTest::newRow("higher level, filled") << "个人专业版" << true << "" << true;
 }
@@ -335,12 +342,15 @@ void VerificationViewTest::levelAndFields()
     QFETCH(QString, message);
     QFETCH(bool, opens);
     signIn(level);
-    for (const QString& kind : {QStringLiteral("手机号查询"), QStringLiteral("银行卡查询"), QStringLiteral("企业工商查询")}) {
+    for (const QString& kind : {QStringLiteral("手机号查询"), QStringLiteral("银行卡查询"),
+                                QStringLiteral("企业工商查询")}) {
         MessageBoxHook::clear();
         delete PayPasswordDialog::current();
-        ThreeElementPage* page = kind == QStringLiteral("手机号查询") ? view()->phonePage() : view()->bankPage();
-        KitButton* button = kind == QStringLiteral("企业工商查询") ? view()->enterprisePage()->queryButton()
-                                                                 : page->queryButton();
+        ThreeElementPage* page =
+            kind == QStringLiteral("手机号查询") ? view()->phonePage() : view()->bankPage();
+        KitButton* button = kind == QStringLiteral("企业工商查询")
+                                ? view()->enterprisePage()->queryButton()
+                                : page->queryButton();
         const QString text = fieldsFilled ? QStringLiteral("x") : QString();
         for (int i = 1; i <= 3; ++i)
             page->field(i)->setText(i == 2 ? text : QStringLiteral("y"));
@@ -393,12 +403,12 @@ void VerificationViewTest::replies_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reply");
-    QTest::addColumn<QStringList>("sent");   // fields 4 and on
-    QTest::addColumn<QString>("boxText");    // empty: no box
+    QTest::addColumn<QStringList>("sent"); // fields 4 and on
+    QTest::addColumn<QString>("boxText");  // empty: no box
     QTest::addColumn<QString>("boxTitle");
     QTest::addColumn<bool>("closes");
-    QTest::addColumn<double>("credit");      // afterwards (starts at 100)
-    QTest::addColumn<QString>("result");     // verdict label or result text
+    QTest::addColumn<double>("credit");  // afterwards (starts at 100)
+    QTest::addColumn<QString>("result"); // verdict label or result text
 
     const QStringList idFields{"身份证查询", Name, Id};
     const QStringList phoneFields{"手机号查询", Name, "110105198506123016x", "13912345678"};
@@ -407,42 +417,65 @@ void VerificationViewTest::replies_data()
     const QString network = QStringLiteral("网络原因导致数据传输失败,请检查网络并在稍后重试");
     const QString title = MessageBox::defaultTitle();
 
-    QTest::newRow("id 一致") << "身份证查询" << "一致#<>#" + photoField() + "#<>#98.00" << idFields << "" << "" << true
-                           << 98.0 << "一致";
-    QTest::newRow("id 不一致") << "身份证查询" << "不一致" << idFields << "" << "" << true << 100.0 << "不一致";
-    QTest::newRow("id 无此身份证号码") << "身份证查询" << "无此身份证号码" << idFields << "" << "" << true << 100.0
-                                   << "无此身份证号码";
-    QTest::newRow("id photo not an image") << "身份证查询" << "一致#<>#AAAA#<>#98" << idFields << "" << "" << true << 98.0
-                                           << "一致";
-    QTest::newRow("id other") << "身份证查询" << "处理中" << idFields << "" << "" << false << 100.0 << "待查询";
-    QTest::newRow("id 一致 cut short") << "身份证查询" << "一致#<>#AAAA" << idFields << "" << "" << false << 100.0
-                                     << "待查询";
-    QTest::newRow("id 查询失败") << "身份证查询" << "查询失败#<>#1001" << idFields
-                              << "查询失败：姓名或身份证号码不正确,错误代码1001" << "本次查询不扣费" << false << 100.0
-                              << "待查询";
-    QTest::newRow("phone 查询失败") << "手机号查询" << "查询失败#<>#2002" << phoneFields
-                                 << "查询失败：机主姓名、身份证号码或手机号码不正确,错误代码2002" << "本次查询不扣费"
-                                 << false << 100.0 << "";
-    QTest::newRow("bank 查询失败") << "银行卡查询" << "查询失败#<>#3002" << bankFields
-                                << "查询失败：银行卡号、身份证号码或持卡人姓名不正确,错误代码3002" << "本次查询不扣费"
-                                << false << 100.0 << "";
-    QTest::newRow("enterprise 查询失败") << "企业工商查询" << "查询失败#<>#4001" << firmFields
-                                      << "查询失败：信息有误或无记录4001" << "本次查询不扣费" << false << 100.0 << "";
-    QTest::newRow("wrong pay password") << "手机号查询" << "失败" << phoneFields << "支付密码错误,请重新输入" << title
-                                        << false << 100.0 << "";
-    QTest::newRow("network") << "银行卡查询" << "" << bankFields << network << title << false << 100.0 << "";
-    QTest::newRow("phone result") << "手机号查询" << "三要素一致#<>#98" << phoneFields << "信息查询成功" << "成功" << true
-                                  << 98.0
-                                  << "\r\n    机主姓名：张明远\r\n\r\n    身份证号：110105198506123016x\r\n\r\n"
-                                     "    手机号码：13912345678\r\n\r\n    查询状态：成功\r\n\r\n    效验结果：三要素一致";
-    QTest::newRow("bank result") << "银行卡查询" << "不一致#<>#96.5" << bankFields << "信息查询成功" << "成功" << true
-                                 << 96.5
-                                 << "\r\n    持卡人姓名：张明远\r\n\r\n    银行卡号：6222020200112233445\r\n\r\n"
-                                    "    身份证号：110105198506123016\r\n\r\n    查询状态：成功\r\n\r\n    效验结果：不一致";
-    QTest::newRow("phone result without balance") << "手机号查询" << "信用点余额不足" << phoneFields << "信用点余额不足"
-                                                  << title << false << 100.0 << "";
-    QTest::newRow("enterprise record") << "企业工商查询" << "regNo:\"1\",regOrg:\"局\"#<>#98" << firmFields
-                                       << "信息查询成功" << "成功" << true << 98.0 << "   工商注册号：1\r\n";
+    QTest::newRow("id 一致") << "身份证查询"
+                             << "一致#<>#" + photoField() + "#<>#98.00" << idFields << ""
+                             << "" << true << 98.0 << "一致";
+    QTest::newRow("id 不一致") << "身份证查询"
+                               << "不一致" << idFields << ""
+                               << "" << true << 100.0 << "不一致";
+    QTest::newRow("id 无此身份证号码") << "身份证查询"
+                                       << "无此身份证号码" << idFields << ""
+                                       << "" << true << 100.0 << "无此身份证号码";
+    QTest::newRow("id photo not an image") << "身份证查询"
+                                           << "一致#<>#AAAA#<>#98" << idFields << ""
+                                           << "" << true << 98.0 << "一致";
+    QTest::newRow("id other") << "身份证查询"
+                              << "处理中" << idFields << ""
+                              << "" << false << 100.0 << "待查询";
+    QTest::newRow("id 一致 cut short") << "身份证查询"
+                                       << "一致#<>#AAAA" << idFields << ""
+                                       << "" << false << 100.0 << "待查询";
+    QTest::newRow("id 查询失败") << "身份证查询"
+                                 << "查询失败#<>#1001" << idFields
+                                 << "查询失败：姓名或身份证号码不正确,错误代码1001"
+                                 << "本次查询不扣费" << false << 100.0 << "待查询";
+    QTest::newRow("phone 查询失败") << "手机号查询"
+                                    << "查询失败#<>#2002" << phoneFields
+                                    << "查询失败：机主姓名、身份证号码或手机号码不正确,错误代码2002"
+                                    << "本次查询不扣费" << false << 100.0 << "";
+    QTest::newRow("bank 查询失败")
+        << "银行卡查询"
+        << "查询失败#<>#3002" << bankFields
+        << "查询失败：银行卡号、身份证号码或持卡人姓名不正确,错误代码3002"
+        << "本次查询不扣费" << false << 100.0 << "";
+    QTest::newRow("enterprise 查询失败")
+        << "企业工商查询"
+        << "查询失败#<>#4001" << firmFields << "查询失败：信息有误或无记录4001"
+        << "本次查询不扣费" << false << 100.0 << "";
+    QTest::newRow("wrong pay password")
+        << "手机号查询"
+        << "失败" << phoneFields << "支付密码错误,请重新输入" << title << false << 100.0 << "";
+    QTest::newRow("network") << "银行卡查询"
+                             << "" << bankFields << network << title << false << 100.0 << "";
+    QTest::newRow("phone result")
+        << "手机号查询"
+        << "三要素一致#<>#98" << phoneFields << "信息查询成功"
+        << "成功" << true << 98.0
+        << "\r\n    机主姓名：张明远\r\n\r\n    身份证号：110105198506123016x\r\n\r\n"
+           "    手机号码：13912345678\r\n\r\n    查询状态：成功\r\n\r\n    效验结果：三要素一致";
+    QTest::newRow("bank result")
+        << "银行卡查询"
+        << "不一致#<>#96.5" << bankFields << "信息查询成功"
+        << "成功" << true << 96.5
+        << "\r\n    持卡人姓名：张明远\r\n\r\n    银行卡号：6222020200112233445\r\n\r\n"
+           "    身份证号：110105198506123016\r\n\r\n    查询状态：成功\r\n\r\n    效验结果：不一致";
+    QTest::newRow("phone result without balance")
+        << "手机号查询"
+        << "信用点余额不足" << phoneFields << "信用点余额不足" << title << false << 100.0 << "";
+    QTest::newRow("enterprise record")
+        << "企业工商查询"
+        << "regNo:\"1\",regOrg:\"局\"#<>#98" << firmFields << "信息查询成功"
+        << "成功" << true << 98.0 << "   工商注册号：1\r\n";
 }
 
 void VerificationViewTest::replies()
@@ -493,16 +526,19 @@ void VerificationViewTest::replies()
     }
     if (kind == QStringLiteral("身份证查询")) {
         QCOMPARE(idPage()->verdictValue()->text(), result);
-        const bool photo = reply.startsWith(QStringLiteral("一致#<>#R")) || reply.startsWith(QStringLiteral("一致#<>#i"));
+        const bool photo = reply.startsWith(QStringLiteral("一致#<>#R")) ||
+                           reply.startsWith(QStringLiteral("一致#<>#i"));
         QCOMPARE(!idPage()->showsPlaceholder(), photo && closes && credit < 100);
         QVERIFY(!idPage()->paidButton()->isEnabled());
     } else if (kind == QStringLiteral("企业工商查询")) {
         QVERIFY2(view()->enterprisePage()->resultText().contains(result) || result.isEmpty(),
                  qPrintable(view()->enterprisePage()->resultText()));
     } else {
-        ThreeElementPage* page = kind == QStringLiteral("手机号查询") ? view()->phonePage() : view()->bankPage();
+        ThreeElementPage* page =
+            kind == QStringLiteral("手机号查询") ? view()->phonePage() : view()->bankPage();
         QCOMPARE(page->resultText(), result);
-        QCOMPARE(page->resultBox()->toPlainText(), QString(result).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(page->resultBox()->toPlainText(),
+                 QString(result).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
 }
 

@@ -20,13 +20,14 @@ namespace {
 
 QByteArray idPage(const QString& cells)
 {
-    return GbkText::encode(QStringLiteral("<html><body><table>") + cells + QStringLiteral("</table></body></html>"));
+    return GbkText::encode(QStringLiteral("<html><body><table>") + cells +
+                           QStringLiteral("</table></body></html>"));
 }
 
 QString cell(const QString& caption, const QString& value)
 {
-    return QStringLiteral("<tr><td class=\"tdc\">") + caption + QStringLiteral("</td><td class=\"tdc2\">") + value +
-           QStringLiteral("</td></tr>\r\n");
+    return QStringLiteral("<tr><td class=\"tdc\">") + caption +
+           QStringLiteral("</td><td class=\"tdc2\">") + value + QStringLiteral("</td></tr>\r\n");
 }
 
 const QString Gender = QStringLiteral("性&nbsp;&nbsp;&nbsp;&nbsp;别：");
@@ -58,11 +59,13 @@ private Q_SLOTS:
 
 void VerifyCoreTest::requestFields()
 {
-    QCOMPARE(VerifyQueryExchange::requestFields(QStringLiteral("demo3"), QStringLiteral("pw"), QStringLiteral("pay"),
-                                                QueryKinds::phone(),
-                                                {QStringLiteral("张三"), QStringLiteral("ID"), QStringLiteral("139")}),
-             (QStringList{QStringLiteral("demo3"), QStringLiteral("pw"), QStringLiteral("pay"), QStringLiteral("手机号查询"),
-                          QStringLiteral("张三"), QStringLiteral("ID"), QStringLiteral("139")}));
+    QCOMPARE(VerifyQueryExchange::requestFields(
+                 QStringLiteral("demo3"), QStringLiteral("pw"), QStringLiteral("pay"),
+                 QueryKinds::phone(),
+                 {QStringLiteral("张三"), QStringLiteral("ID"), QStringLiteral("139")}),
+             (QStringList{QStringLiteral("demo3"), QStringLiteral("pw"), QStringLiteral("pay"),
+                          QStringLiteral("手机号查询"), QStringLiteral("张三"),
+                          QStringLiteral("ID"), QStringLiteral("139")}));
     QCOMPARE(VerifyQueryExchange::script(), QStringLiteral("bianminchaxun.php"));
 }
 
@@ -79,26 +82,42 @@ void VerifyCoreTest::replies_data()
     const QString phone = QueryKinds::phone();
     const QString bank = QueryKinds::bankCard();
     const QString firm = QueryKinds::enterprise();
-    QTest::newRow("empty") << id << "" << Kind::NetworkFailure << "" << "" << 0.0;
+    QTest::newRow("empty") << id << "" << Kind::NetworkFailure << ""
+                           << "" << 0.0;
     for (const QString& kind : {id, phone, bank, firm}) {
         const QByteArray name = kind.toUtf8();
-        QTest::newRow(("wrong pay password " + name).constData()) << kind << "失败" << Kind::WrongPayPassword << "" << "" << 0.0;
-        QTest::newRow(("query failed " + name).constData()) << kind << "查询失败#<>#2002" << Kind::QueryFailed << "" << "2002" << 0.0;
-        QTest::newRow(("失败 with more fields " + name).constData()) << kind << "失败#<>#x" << (kind == id ? Kind::Other : Kind::Result)
-                                                                    << (kind == id ? "" : "失败") << "" << 0.0;
+        QTest::newRow(("wrong pay password " + name).constData())
+            << kind << "失败" << Kind::WrongPayPassword << ""
+            << "" << 0.0;
+        QTest::newRow(("query failed " + name).constData())
+            << kind << "查询失败#<>#2002" << Kind::QueryFailed << ""
+            << "2002" << 0.0;
+        QTest::newRow(("失败 with more fields " + name).constData())
+            << kind << "失败#<>#x" << (kind == id ? Kind::Other : Kind::Result)
+            << (kind == id ? "" : "失败") << "" << 0.0;
     }
-    QTest::newRow("id match") << id << "一致#<>#R0lGODlh#<>#498.00" << Kind::IdMatch << "一致" << "" << 498.0;
-    QTest::newRow("id match without balance") << id << "一致#<>#R0lGODlh" << Kind::Other << "" << "" << 0.0;
-    QTest::newRow("id mismatch") << id << "不一致" << Kind::IdVerdict << "不一致" << "" << 0.0;
-    QTest::newRow("id unknown") << id << "无此身份证号码" << Kind::IdVerdict << "无此身份证号码" << "" << 0.0;
-    QTest::newRow("id other") << id << "信用点余额不足" << Kind::Other << "" << "" << 0.0;
-    QTest::newRow("phone result") << phone << "三要素一致#<>#1498.5" << Kind::Result << "三要素一致" << "" << 1498.5;
+    QTest::newRow("id match") << id << "一致#<>#R0lGODlh#<>#498.00" << Kind::IdMatch << "一致"
+                              << "" << 498.0;
+    QTest::newRow("id match without balance") << id << "一致#<>#R0lGODlh" << Kind::Other << ""
+                                              << "" << 0.0;
+    QTest::newRow("id mismatch") << id << "不一致" << Kind::IdVerdict << "不一致"
+                                 << "" << 0.0;
+    QTest::newRow("id unknown") << id << "无此身份证号码" << Kind::IdVerdict << "无此身份证号码"
+                                << "" << 0.0;
+    QTest::newRow("id other") << id << "信用点余额不足" << Kind::Other << ""
+                              << "" << 0.0;
+    QTest::newRow("phone result") << phone << "三要素一致#<>#1498.5" << Kind::Result << "三要素一致"
+                                  << "" << 1498.5;
     QTest::newRow("bank result") << bank << "三要素一致(开户行：中国工商银行)#<>#3" << Kind::Result
-                                 << "三要素一致(开户行：中国工商银行)" << "" << 3.0;
-    QTest::newRow("phone too short") << phone << "当前级别不能使用该功能" << Kind::Other << "" << "" << 0.0;
-    QTest::newRow("enterprise record") << firm << "regNo:\"1\",frName:\"李\"#<>#10.00" << Kind::Result
-                                       << "regNo:\"1\",frName:\"李\"" << "" << 10.0;
-    QTest::newRow("enterprise too short") << firm << "regNo:1" << Kind::Other << "" << "" << 0.0;
+                                 << "三要素一致(开户行：中国工商银行)"
+                                 << "" << 3.0;
+    QTest::newRow("phone too short") << phone << "当前级别不能使用该功能" << Kind::Other << ""
+                                     << "" << 0.0;
+    QTest::newRow("enterprise record") << firm << "regNo:\"1\",frName:\"李\"#<>#10.00"
+                                       << Kind::Result << "regNo:\"1\",frName:\"李\""
+                                       << "" << 10.0;
+    QTest::newRow("enterprise too short") << firm << "regNo:1" << Kind::Other << ""
+                                          << "" << 0.0;
 }
 
 void VerifyCoreTest::replies()
@@ -133,12 +152,14 @@ void VerifyCoreTest::photoField_data()
     QVERIFY(escaped.contains(QLatin1Char('/')));
     escaped.replace(QLatin1Char('/'), QStringLiteral("\\/"));
     QTest::newRow("backslashes") << escaped << gif;
-    QTest::newRow("line breaks and blanks") << QString(escaped).insert(8, QStringLiteral("\r\n")).insert(4, QStringLiteral("  "))
-                                            << gif;
+    QTest::newRow("line breaks and blanks")
+        << QString(escaped).insert(8, QStringLiteral("\r\n")).insert(4, QStringLiteral("  "))
+        << gif;
     QTest::newRow("not base64") << QStringLiteral("****") << QByteArray();
     QTest::newRow("cut short") << escaped.left(escaped.size() - 3) << QByteArray();
     QTest::newRow("empty") << QString() << QByteArray();
-    QTest::newRow("over 2 MB") << QString(2 * 1024 * 1024 / 3 * 4 + 8, QLatin1Char('A')) << QByteArray();
+    QTest::newRow("over 2 MB") << QString(2 * 1024 * 1024 / 3 * 4 + 8, QLatin1Char('A'))
+                               << QByteArray();
 }
 
 void VerifyCoreTest::photoField()
@@ -150,22 +171,28 @@ void VerifyCoreTest::photoField()
 
 void VerifyCoreTest::failureTexts()
 {
-    QCOMPARE(QueryKinds::failureText(QueryKinds::idCard()), QStringLiteral("查询失败：姓名或身份证号码不正确,错误代码"));
+    QCOMPARE(QueryKinds::failureText(QueryKinds::idCard()),
+             QStringLiteral("查询失败：姓名或身份证号码不正确,错误代码"));
     QCOMPARE(QueryKinds::failureText(QueryKinds::phone()),
              QStringLiteral("查询失败：机主姓名、身份证号码或手机号码不正确,错误代码"));
     QCOMPARE(QueryKinds::failureText(QueryKinds::bankCard()),
              QStringLiteral("查询失败：银行卡号、身份证号码或持卡人姓名不正确,错误代码"));
-    QCOMPARE(QueryKinds::failureText(QueryKinds::enterprise()), QStringLiteral("查询失败：信息有误或无记录"));
+    QCOMPARE(QueryKinds::failureText(QueryKinds::enterprise()),
+             QStringLiteral("查询失败：信息有误或无记录"));
     QCOMPARE(QueryKinds::failureTitle(), QStringLiteral("本次查询不扣费"));
 }
 
 void VerifyCoreTest::idPageAddress()
 {
-    QCOMPARE(IdInfoLookup::queryUrl(QStringLiteral("http://127.0.0.1:9524"), QStringLiteral("11010519850612301X")),
-             QStringLiteral("http://127.0.0.1:9524/idsearch/index.asp?action=idcard&userid=11010519850612301X&B1=%B2%E9+%D1%AF"));
+    QCOMPARE(IdInfoLookup::queryUrl(QStringLiteral("http://127.0.0.1:9524"),
+                                    QStringLiteral("11010519850612301X")),
+             QStringLiteral("http://127.0.0.1:9524/idsearch/"
+                            "index.asp?action=idcard&userid=11010519850612301X&B1=%B2%E9+%D1%AF"));
     // Nothing typed can add a query item or cut the query short.
-    QCOMPARE(IdInfoLookup::queryUrl(QStringLiteral("http://h"), QStringLiteral("1&B1=x#y 张")),
-             QStringLiteral("http://h/idsearch/index.asp?action=idcard&userid=1%26B1%3Dx%23y%20%D5%C5&B1=%B2%E9+%D1%AF"));
+    QCOMPARE(
+        IdInfoLookup::queryUrl(QStringLiteral("http://h"), QStringLiteral("1&B1=x#y 张")),
+        QStringLiteral("http://h/idsearch/"
+                       "index.asp?action=idcard&userid=1%26B1%3Dx%23y%20%D5%C5&B1=%B2%E9+%D1%AF"));
 }
 
 void VerifyCoreTest::lookupLength_data()
@@ -196,23 +223,44 @@ void VerifyCoreTest::scrape_data()
     QTest::addColumn<QString>("birth");
     QTest::addColumn<QString>("place");
 
-    const QString three = cell(Gender, QStringLiteral("男")) + cell(Birth, QStringLiteral("1990年01月02日")) +
+    const QString three = cell(Gender, QStringLiteral("男")) +
+                          cell(Birth, QStringLiteral("1990年01月02日")) +
                           cell(Place, QStringLiteral("北京市朝阳区"));
-    QTest::newRow("three values") << idPage(three) << 3 << "男" << "1990年01月02" << "北京市朝阳区";
-    QTest::newRow("two values") << idPage(cell(Gender, QStringLiteral("女")) + cell(Birth, QStringLiteral("1990年01月02日")))
-                                << 2 << "" << "" << "";
-    QTest::newRow("four values") << idPage(three + cell(QStringLiteral("备注："), QStringLiteral("无"))) << 4 << "" << ""
+    QTest::newRow("three values") << idPage(three) << 3 << "男"
+                                  << "1990年01月02"
+                                  << "北京市朝阳区";
+    QTest::newRow("two values") << idPage(cell(Gender, QStringLiteral("女")) +
+                                          cell(Birth, QStringLiteral("1990年01月02日")))
+                                << 2 << ""
+                                << ""
+                                << "";
+    QTest::newRow("four values") << idPage(three +
+                                           cell(QStringLiteral("备注："), QStringLiteral("无")))
+                                 << 4 << ""
+                                 << ""
                                  << "";
-    QTest::newRow("no place marker") << idPage(cell(Gender, QStringLiteral("女")) + cell(Birth, QStringLiteral("2001年12月31日")) +
-                                               cell(QStringLiteral("籍贯："), QStringLiteral("上海市")))
-                                     << 3 << "女" << "2001年12月31" << "";
-    QTest::newRow("empty cell is no value") << idPage(three + QStringLiteral("<td class=\"tdc2\">\n</td>")) << 3 << "男"
-                                            << "1990年01月02" << "北京市朝阳区";
+    QTest::newRow("no place marker")
+        << idPage(cell(Gender, QStringLiteral("女")) +
+                  cell(Birth, QStringLiteral("2001年12月31日")) +
+                  cell(QStringLiteral("籍贯："), QStringLiteral("上海市")))
+        << 3 << "女"
+        << "2001年12月31"
+        << "";
+    QTest::newRow("empty cell is no value")
+        << idPage(three + QStringLiteral("<td class=\"tdc2\">\n</td>")) << 3 << "男"
+        << "1990年01月02"
+        << "北京市朝阳区";
     // The 50 bytes after the marker end inside a long place name: no half character.
-    QTest::newRow("long place") << idPage(cell(Gender, QStringLiteral("男")) + cell(Birth, QStringLiteral("1990年01月02日")) +
-                                          cell(Place, QStringLiteral("1新疆维吾尔自治区伊犁哈萨克自治州察布查尔锡伯自治县")))
-                                << 3 << "男" << "1990年01月02" << "1新疆维吾尔自治区伊犁哈萨克自治州察布查尔锡伯自治";
-    QTest::newRow("nothing") << QByteArray() << 0 << "" << "" << "";
+    QTest::newRow("long place")
+        << idPage(
+               cell(Gender, QStringLiteral("男")) + cell(Birth, QStringLiteral("1990年01月02日")) +
+               cell(Place, QStringLiteral("1新疆维吾尔自治区伊犁哈萨克自治州察布查尔锡伯自治县")))
+        << 3 << "男"
+        << "1990年01月02"
+        << "1新疆维吾尔自治区伊犁哈萨克自治州察布查尔锡伯自治";
+    QTest::newRow("nothing") << QByteArray() << 0 << ""
+                             << ""
+                             << "";
 }
 
 void VerifyCoreTest::scrape()
@@ -233,32 +281,43 @@ void VerifyCoreTest::scrape()
 void VerifyCoreTest::enterpriseRecord()
 {
     // Values in quotes, no cancelDate:, regOrg: last with no comma after it.
-    const QString record = QStringLiteral(
-        "enterpriseName:\"远航科技\",frName:\"张明远\",regNo:\"110105012345678\",regCap:\"500\",regCapCur:\"人民币\","
-        "esDate:\"2012-05-18\",openFrom:\"2012-05-18\",openTo:\"2042-05-17\",enterpriseType:\"有限责任公司\","
-        "enterpriseStatus:\"在营\",revokeDate:\"\",address:\"朝阳区\",abuItem:\"无\",cbuItem:\"技术开发\","
-        "operateScope:\"技术咨询\",industryPhyName:\"科技\",regOrg:\"朝阳局\"");
-    const QString expected = QStringLiteral(
-        "\r\n   企业名称：远航科技\r\n\r\n   法人姓名：张明远\r\n\r\n   工商注册号：110105012345678\r\n\r\n"
-        "   注册资金(单位:万元)：500\r\n\r\n   注册币种：人民币\r\n\r\n   开业日期：2012-05-18\r\n\r\n"
-        "   经营期限自：2012-05-18\r\n\r\n   经营期限至：2042-05-17\r\n\r\n   企业(机构)类型：有限责任公司\r\n\r\n"
-        "   经营状态：在营\r\n\r\n   注销日期：\r\n\r\n   吊销日期：\r\n\r\n   注册地址：朝阳区\r\n\r\n"
-        "   许可经营项目：无\r\n\r\n   一般经营项目：技术开发\r\n\r\n   经营(业务)范围：技术咨询\r\n\r\n"
-        "   经营(业务)范围及方式：科技\r\n\r\n   发证机关：\r\n");
+    const QString record =
+        QStringLiteral("enterpriseName:\"远航科技\",frName:\"张明远\",regNo:\"110105012345678\","
+                       "regCap:\"500\",regCapCur:\"人民币\","
+                       "esDate:\"2012-05-18\",openFrom:\"2012-05-18\",openTo:\"2042-05-17\","
+                       "enterpriseType:\"有限责任公司\","
+                       "enterpriseStatus:\"在营\",revokeDate:\"\",address:\"朝阳区\",abuItem:"
+                       "\"无\",cbuItem:\"技术开发\","
+                       "operateScope:\"技术咨询\",industryPhyName:\"科技\",regOrg:\"朝阳局\"");
+    const QString expected =
+        QStringLiteral("\r\n   企业名称：远航科技\r\n\r\n   法人姓名：张明远\r\n\r\n   "
+                       "工商注册号：110105012345678\r\n\r\n"
+                       "   注册资金(单位:万元)：500\r\n\r\n   注册币种：人民币\r\n\r\n   "
+                       "开业日期：2012-05-18\r\n\r\n"
+                       "   经营期限自：2012-05-18\r\n\r\n   经营期限至：2042-05-17\r\n\r\n   "
+                       "企业(机构)类型：有限责任公司\r\n\r\n"
+                       "   经营状态：在营\r\n\r\n   注销日期：\r\n\r\n   吊销日期：\r\n\r\n   "
+                       "注册地址：朝阳区\r\n\r\n"
+                       "   许可经营项目：无\r\n\r\n   一般经营项目：技术开发\r\n\r\n   "
+                       "经营(业务)范围：技术咨询\r\n\r\n"
+                       "   经营(业务)范围及方式：科技\r\n\r\n   发证机关：\r\n");
     QCOMPARE(EnterpriseFieldMap::resultText(record), expected);
     QCOMPARE(EnterpriseFieldMap::rows().size(), 18);
 }
 
 void VerifyCoreTest::resultBlocks()
 {
-    QCOMPARE(QueryResultText::phone(QStringLiteral("张明远"), QStringLiteral("ID1"), QStringLiteral("13912345678"),
-                                    QStringLiteral("一致")),
-             QStringLiteral("\r\n    机主姓名：张明远\r\n\r\n    身份证号：ID1\r\n\r\n    手机号码：13912345678\r\n\r\n"
+    QCOMPARE(QueryResultText::phone(QStringLiteral("张明远"), QStringLiteral("ID1"),
+                                    QStringLiteral("13912345678"), QStringLiteral("一致")),
+             QStringLiteral("\r\n    机主姓名：张明远\r\n\r\n    身份证号：ID1\r\n\r\n    "
+                            "手机号码：13912345678\r\n\r\n"
                             "    查询状态：成功\r\n\r\n    效验结果：一致"));
-    QCOMPARE(QueryResultText::bankCard(QStringLiteral("李晓燕"), QStringLiteral("6217"), QStringLiteral("ID2"),
-                                       QStringLiteral("一致")),
-             QStringLiteral("\r\n    持卡人姓名：李晓燕\r\n\r\n    银行卡号：6217\r\n\r\n    身份证号：ID2\r\n\r\n"
-                            "    查询状态：成功\r\n\r\n    效验结果：一致"));
+    QCOMPARE(
+        QueryResultText::bankCard(QStringLiteral("李晓燕"), QStringLiteral("6217"),
+                                  QStringLiteral("ID2"), QStringLiteral("一致")),
+        QStringLiteral(
+            "\r\n    持卡人姓名：李晓燕\r\n\r\n    银行卡号：6217\r\n\r\n    身份证号：ID2\r\n\r\n"
+            "    查询状态：成功\r\n\r\n    效验结果：一致"));
 }
 
 void VerifyCoreTest::toolTable()
@@ -274,11 +333,15 @@ void VerifyCoreTest::toolTable()
         slugs.insert(items.at(i).slug);
     }
     QCOMPARE(slugs.size(), 56); // one page per tool
-    QCOMPARE(ToolPageTable::pageAddress(QStringLiteral("http://127.0.0.1:9524/"), QStringLiteral("MD5加解密")),
+    QCOMPARE(ToolPageTable::pageAddress(QStringLiteral("http://127.0.0.1:9524/"),
+                                        QStringLiteral("MD5加解密")),
              QStringLiteral("http://127.0.0.1:9524/tools/md5/"));
-    QCOMPARE(ToolPageTable::startPageAddress(QStringLiteral("http://t")), QStringLiteral("http://t/tools/qrcode/"));
-    QVERIFY(ToolPageTable::pageAddress(QStringLiteral("http://t"), QStringLiteral("等待添加")).isEmpty());
-    QVERIFY(ToolPageTable::pageAddress(QStringLiteral("http://t"), QStringLiteral("快递")).isEmpty());
+    QCOMPARE(ToolPageTable::startPageAddress(QStringLiteral("http://t")),
+             QStringLiteral("http://t/tools/qrcode/"));
+    QVERIFY(ToolPageTable::pageAddress(QStringLiteral("http://t"), QStringLiteral("等待添加"))
+                .isEmpty());
+    QVERIFY(
+        ToolPageTable::pageAddress(QStringLiteral("http://t"), QStringLiteral("快递")).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(VerifyCoreTest)

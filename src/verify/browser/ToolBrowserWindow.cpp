@@ -3,8 +3,7 @@
 #include <QWebEngineView>
 
 ToolBrowserWindow::ToolBrowserWindow(const QUrl& startPage)
-    : QWidget(nullptr)
-    , m_browser(new QWebEngineView(this))
+    : QWidget(nullptr), m_browser(new QWebEngineView(this))
 {
     setObjectName(QStringLiteral("ToolBrowserWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
