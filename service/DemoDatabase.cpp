@@ -326,6 +326,38 @@ bool DemoDatabase::addAccount(const AccountRecord& a, const QString& loginPasswo
     return true;
 }
 
+bool DemoDatabase::updateHashes(const QString& name, const QString& assignments,
+                                const QStringList& passwords)
+{
+    if (!isOpen() || name.isEmpty())
+        return false;
+    QSqlQuery query(db());
+    query.prepare(QStringLiteral("UPDATE accounts SET %1 WHERE name = ?").arg(assignments));
+    for (const QString& password : passwords)
+        query.addBindValue(PasswordHash::make(password));
+    query.addBindValue(name);
+    if (!query.exec())
+        return fail(query);
+    return query.numRowsAffected() == 1;
+}
+
+bool DemoDatabase::setLoginPassword(const QString& name, const QString& loginPassword)
+{
+    return updateHashes(name, QStringLiteral("login_hash = ?"), {loginPassword});
+}
+
+bool DemoDatabase::setPayPassword(const QString& name, const QString& payPassword)
+{
+    return updateHashes(name, QStringLiteral("pay_hash = ?"), {payPassword});
+}
+
+bool DemoDatabase::setPasswords(const QString& name, const QString& loginPassword,
+                                const QString& payPassword)
+{
+    return updateHashes(name, QStringLiteral("login_hash = ?, pay_hash = ?"),
+                        {loginPassword, payPassword});
+}
+
 DemoDatabase::OrderResult DemoDatabase::placeRechargeOrder(RechargeOrder& order, AccountRecord* after)
 {
     if (!isOpen() || order.price < 0)

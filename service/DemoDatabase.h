@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -50,6 +51,11 @@ public:
 
     bool addAccount(const AccountRecord& account, const QString& loginPassword,
                     const QString& payPassword);
+    // New password records for an existing account (both at once in one statement); false
+    // when the account does not exist or the update failed.
+    bool setLoginPassword(const QString& name, const QString& loginPassword);
+    bool setPayPassword(const QString& name, const QString& payPassword);
+    bool setPasswords(const QString& name, const QString& loginPassword, const QString& payPassword);
 
     // Charges order.price to the credit points, moves it to the frozen credit and stores the
     // order "处理中", all in one transaction. Fills order.id, state and times, and *after with
@@ -70,6 +76,7 @@ private:
     bool exec(const QString& statement);
     QSqlDatabase db() const;
     bool fail(const QSqlQuery& query);
+    bool updateHashes(const QString& name, const QString& assignments, const QStringList& passwords);
 
     QString m_connection;
     QString m_path;

@@ -9,14 +9,16 @@
 
 DemoServer::DemoServer(DemoDatabase* database, QObject* parent)
     : QObject(parent), m_database(database), m_accountScripts(database),
-      m_rechargeScripts(database), m_verifyScripts(database), m_files(database),
+      m_accountRecoveryScripts(database), m_rechargeScripts(database), m_verifyScripts(database),
+      m_files(database),
       m_service(new HttpListener([this](const HttpRequest& r) { return handleService(r); }, this)),
       m_fileServer(
           new HttpListener([this](const HttpRequest& r) { return m_files.handle(r); }, this)),
       m_outsideServer(
-          new HttpListener([this](const HttpRequest& r) { return m_outside.handle(r); }, this))
+          new HttpListener([this](const HttpRequest& r) { return handleOutside(r); }, this))
 {
     m_accountScripts.registerInto(m_scripts);
+    m_accountRecoveryScripts.registerInto(m_scripts);
     m_rechargeScripts.registerInto(m_scripts);
     m_verifyScripts.registerInto(m_scripts);
 }
@@ -74,6 +76,13 @@ quint16 DemoServer::outsidePort() const
 HttpResponse DemoServer::handleService(const HttpRequest& request) const
 {
     const QString script = request.path.mid(1);
+    if (m_scripts.hasPage(script)) {
+        if (request.method != "GET") {
+            RequestLog::write(QStringLiteral("service"), script, {}, QStringLiteral("405"));
+            return HttpResponse::gbkText(QStringLiteral("请以GET方式获取"), 405);
+        }
+        return m_scripts.page(script, request);
+    }
     if (!m_scripts.contains(script)) {
         RequestLog::write(QStringLiteral("service"), request.path, {}, QStringLiteral("404"));
         return HttpResponse::gbkText(QStringLiteral("接口不存在"), 404);
@@ -87,10 +96,17 @@ HttpResponse DemoServer::handleService(const HttpRequest& request) const
         RequestLog::write(QStringLiteral("service"), script, {}, reader.refusalReply());
         return HttpResponse::gbkText(reader.refusalReply());
     }
-    const ScriptOutcome outcome = m_scripts.run(script, reader.fields());
+    const ScriptOutcome outcome = m_scripts.run(script, reader.fields(), request);
     const QString note = outcome.note.isEmpty()
                              ? outcome.reply.section(RequestFrame::separator(), 0, 0)
                              : outcome.note;
     RequestLog::write(QStringLiteral("service"), script, outcome.account, note);
     return HttpResponse::gbkText(outcome.reply);
+}
+
+HttpResponse DemoServer::handleOutside(const HttpRequest& request) const
+{
+    if (auto page = m_accountRecoveryScripts.outsidePage(request))
+        return *page;
+    return m_outside.handle(request);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccountRecoveryScripts.h"
 #include "AccountScripts.h"
 #include "AvatarFiles.h"
 #include "HttpRequest.h"
@@ -39,13 +40,17 @@ public:
     DemoDatabase* database() const { return m_database; }
     // Scripts by name; further subsystems add theirs here.
     ScriptRegistry& scripts() { return m_scripts; }
+    AccountRecoveryScripts& accountRecovery() { return m_accountRecoveryScripts; }
 
     HttpResponse handleService(const HttpRequest& request) const;
+    // The outside stand-ins, and the demo SMS inbox and agreement page.
+    HttpResponse handleOutside(const HttpRequest& request) const;
 
 private:
     DemoDatabase* m_database;
     ScriptRegistry m_scripts;
     AccountScripts m_accountScripts;
+    AccountRecoveryScripts m_accountRecoveryScripts;
     RechargeScripts m_rechargeScripts;
     VerifyScripts m_verifyScripts;
     OutsideStandIns m_outside;

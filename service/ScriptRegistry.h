@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HttpRequest.h"
+#include "HttpResponse.h"
 #include "ScriptOutcome.h"
 
 #include <QHash>
@@ -9,18 +11,31 @@
 #include <functional>
 
 // The service scripts by name ("denglu.php" ...). Each takes the request fields after the
-// tag (digest already checked) and returns its outcome.
+// tag (digest already checked) and returns its outcome. A few scripts also read the
+// request itself (its cookies), and a few are fetched with a plain GET and answer with
+// a response of their own (a picture).
 class ScriptRegistry
 {
 public:
     using Script = std::function<ScriptOutcome(const QStringList& fields)>;
+    using RequestScript =
+        std::function<ScriptOutcome(const QStringList& fields, const HttpRequest& request)>;
+    using Page = std::function<HttpResponse(const HttpRequest& request)>;
 
     void add(const QString& name, Script script);
+    void addWithRequest(const QString& name, RequestScript script);
+    void addPage(const QString& name, Page page);
     bool contains(const QString& name) const { return m_scripts.contains(name); }
+    bool hasPage(const QString& name) const { return m_pages.contains(name); }
     // Precondition: contains(name).
     ScriptOutcome run(const QString& name, const QStringList& fields) const;
+    ScriptOutcome run(const QString& name, const QStringList& fields,
+                      const HttpRequest& request) const;
+    // Precondition: hasPage(name).
+    HttpResponse page(const QString& name, const HttpRequest& request) const;
     QStringList names() const;
 
 private:
-    QHash<QString, Script> m_scripts;
+    QHash<QString, RequestScript> m_scripts;
+    QHash<QString, Page> m_pages;
 };

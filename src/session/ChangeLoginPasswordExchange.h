@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+class ServiceClient;
+struct ServiceReply;
+
+// xgmm.php: account, current login password, new login password.
+struct ChangeLoginPasswordOutcome
+{
+    enum class Kind {
+        Refused,        // a field held the separator; nothing was sent
+        NetworkFailure, // empty reply
+        Changed,        // exactly "成功"
+        Other           // anything else, shown as it is
+    };
+    Kind kind = Kind::NetworkFailure;
+    QString text;
+};
+
+class ChangeLoginPasswordExchange
+{
+public:
+    static QString script() { return QStringLiteral("xgmm.php"); }
+
+    static QStringList requestFields(const QString& userName, const QString& currentPassword,
+                                     const QString& newPassword);
+    static QCoro::Task<ChangeLoginPasswordOutcome> run(ServiceClient& client, QStringList fields);
+    static ChangeLoginPasswordOutcome judge(const ServiceReply& reply);
+};

@@ -1,0 +1,33 @@
+#include "session/ChangePayPasswordExchange.h"
+
+#include "protocol/ServiceClient.h"
+
+QStringList ChangePayPasswordExchange::requestFields(const QString& userName,
+                                                     const QString& loginPassword,
+                                                     const QString& currentPayPassword,
+                                                     const QString& newPayPassword)
+{
+    return {userName, loginPassword, currentPayPassword, newPayPassword};
+}
+
+QCoro::Task<ChangePayPasswordOutcome> ChangePayPasswordExchange::run(ServiceClient& client,
+                                                                     QStringList fields)
+{
+    const ServiceReply reply = co_await client.Call(script(), fields);
+    co_return judge(reply);
+}
+
+ChangePayPasswordOutcome ChangePayPasswordExchange::judge(const ServiceReply& reply)
+{
+    using Kind = ChangePayPasswordOutcome::Kind;
+    ChangePayPasswordOutcome outcome;
+    if (settleSharedReply(reply, outcome))
+        return outcome;
+    if (reply.text == QStringLiteral("成功"))
+        outcome.kind = Kind::Changed;
+    else if (reply.text == QStringLiteral("失败"))
+        outcome.kind = Kind::WrongCurrent;
+    else
+        outcome.kind = Kind::Other;
+    return outcome;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+class ServiceClient;
+struct ServiceReply;
+
+// xgzfmm.php: account, login password, current pay password, new pay password.
+struct ChangePayPasswordOutcome
+{
+    enum class Kind {
+        Refused,        // a field held the separator; nothing was sent
+        NetworkFailure, // empty reply
+        Changed,        // exactly "成功"
+        WrongCurrent,   // exactly "失败": the current pay password did not match
+        Other           // anything else, shown as it is
+    };
+    Kind kind = Kind::NetworkFailure;
+    QString text;
+};
+
+class ChangePayPasswordExchange
+{
+public:
+    static QString script() { return QStringLiteral("xgzfmm.php"); }
+
+    static QStringList requestFields(const QString& userName, const QString& loginPassword,
+                                     const QString& currentPayPassword, const QString& newPayPassword);
+    static QCoro::Task<ChangePayPasswordOutcome> run(ServiceClient& client, QStringList fields);
+    static ChangePayPasswordOutcome judge(const ServiceReply& reply);
+};

@@ -1,0 +1,9 @@
+#include "session/ImageCodeExchange.h"
+
+#include "protocol/HttpTransport.h"
+
+QCoro::Task<QByteArray> ImageCodeExchange::run(HttpTransport& transport, QString serviceBaseUrl)
+{
+    const HttpResult result = co_await transport.Request(url(serviceBaseUrl), QString());
+    co_return result.body;
+}

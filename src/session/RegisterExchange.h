@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+class ServiceClient;
+struct ServiceReply;
+
+// What a new account is registered with, as typed.
+struct Registration
+{
+    QString account;
+    QString loginPassword;
+    QString payPassword;
+    QString realName;
+    QString phone;
+    QString smsCode;
+};
+
+// zhuce.php: account, login password, pay password, name, phone, SMS code.
+struct RegisterOutcome
+{
+    enum class Kind {
+        Refused,        // a field held the separator; nothing was sent
+        NetworkFailure, // empty reply
+        Registered,     // exactly "注册成功"
+        WrongCode,      // exactly "验证码不正确"
+        NameTaken,      // exactly "存在"
+        Other           // anything else, shown as it is
+    };
+    Kind kind = Kind::NetworkFailure;
+    QString text;
+};
+
+class RegisterExchange
+{
+public:
+    static QString script() { return QStringLiteral("zhuce.php"); }
+
+    static QStringList requestFields(const Registration& registration);
+    static QCoro::Task<RegisterOutcome> run(ServiceClient& client, QStringList fields);
+    static RegisterOutcome judge(const ServiceReply& reply);
+};

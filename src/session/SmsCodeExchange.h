@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+class ServiceClient;
+struct ServiceReply;
+
+// zcyzm.php: the phone number a registration code is to be sent to.
+struct SmsCodeOutcome
+{
+    enum class Kind {
+        Refused,        // a field held the separator; nothing was sent
+        NetworkFailure, // empty reply
+        Sent,           // exactly "发送成功"
+        TooSoon,        // exactly "3分钟内只能发送一次验证码"
+        SendFailed,     // exactly "发送失败"
+        Other           // anything else
+    };
+    Kind kind = Kind::NetworkFailure;
+    QString text;
+};
+
+class SmsCodeExchange
+{
+public:
+    static QString script() { return QStringLiteral("zcyzm.php"); }
+
+    static QStringList requestFields(const QString& phone);
+    static QCoro::Task<SmsCodeOutcome> run(ServiceClient& client, QStringList fields);
+    static SmsCodeOutcome judge(const ServiceReply& reply);
+};
