@@ -12,7 +12,7 @@ QStringList ChangeLoginPasswordExchange::requestFields(const QString& userName,
 QCoro::Task<ChangeLoginPasswordOutcome> ChangeLoginPasswordExchange::run(ServiceClient& client,
                                                                          QStringList fields)
 {
-    const ServiceReply reply = co_await client.Call(script(), fields);
+    const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(reply);
 }
 

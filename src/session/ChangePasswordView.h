@@ -2,10 +2,48 @@
 
 #include "shell/ViewBase.h"
 
-// Created with the view tree; its content comes with its own feature.
+#include <qcoro/qcorotask.h>
+
+class KitButton;
+class QLineEdit;
+
+// Changing the login password (the program ends after a change, so that the next sign-in
+// uses the new one) and the pay password (in effect at once). A panel view of the user
+// centre.
 class ChangePasswordView : public ViewBase
 {
     Q_OBJECT
 public:
     ChangePasswordView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
+
+    void viewsReady() override;
+
+    QLineEdit* loginCurrentEdit() const { return m_loginCurrent; }
+    QLineEdit* loginNewEdit() const { return m_loginNew; }
+    QLineEdit* loginConfirmEdit() const { return m_loginConfirm; }
+    QLineEdit* payCurrentEdit() const { return m_payCurrent; }
+    QLineEdit* payNewEdit() const { return m_payNew; }
+    QLineEdit* payConfirmEdit() const { return m_payConfirm; }
+    KitButton* loginButton() const { return m_loginButton; }
+    KitButton* payButton() const { return m_payButton; }
+
+    QCoro::Task<> changeLoginPassword();
+    QCoro::Task<> changePayPassword();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLineEdit* passwordRow(const QString& name, const QString& label, int top);
+    KitButton* changeButton(const QString& caption, const QString& name, int top);
+    void clearBoxes();
+
+    QLineEdit* m_loginCurrent = nullptr;
+    QLineEdit* m_loginNew = nullptr;
+    QLineEdit* m_loginConfirm = nullptr;
+    QLineEdit* m_payCurrent = nullptr;
+    QLineEdit* m_payNew = nullptr;
+    QLineEdit* m_payConfirm = nullptr;
+    KitButton* m_loginButton = nullptr;
+    KitButton* m_payButton = nullptr;
 };

@@ -13,7 +13,7 @@ QStringList ChangePayPasswordExchange::requestFields(const QString& userName,
 QCoro::Task<ChangePayPasswordOutcome> ChangePayPasswordExchange::run(ServiceClient& client,
                                                                      QStringList fields)
 {
-    const ServiceReply reply = co_await client.Call(script(), fields);
+    const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(reply);
 }
 

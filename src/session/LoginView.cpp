@@ -3,6 +3,7 @@
 #include "protocol/HttpTransport.h"
 #include "session/AppContext.h"
 #include "session/LoginExchange.h"
+#include "session/RecoverPasswordView.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
@@ -87,6 +88,16 @@ LoginView::LoginView(AppContext& context, Shell& shell, QWidget* parent)
     m_recoverLink->setObjectName(QStringLiteral("recoverLink"));
     m_recoverLink->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_recoverLink->setGeometry(FormLeft + FormWidth - 70, 290, 70, 22);
+    connect(m_recoverLink, &KitLink::clicked, this,
+            [this] { RecoverPasswordView::open(this->context(), this->shell().messageOwner()); });
+}
+
+void LoginView::takeRegisteredName(const QString& name)
+{
+    PlaceholderRule::of(m_account)->setValue(name);
+    m_account->setCursorPosition(int(name.size()));
+    if (isVisible())
+        m_account->setFocus();
 }
 
 QFrame* LoginView::framedField(const QString& name, const QString& iconName, int top, QLineEdit** edit)

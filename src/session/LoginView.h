@@ -25,6 +25,8 @@ public:
     QPushButton* defaultButton() const { return m_defaultButton; }
 
     QCoro::Task<> login();
+    // A new account was registered: its name goes into the account box, caret at the end.
+    void takeRegisteredName(const QString& name);
 
 Q_SIGNALS:
     // "立即注册": the registration view, which the shell shows in this view's place.

@@ -10,7 +10,7 @@ QStringList RecoverPasswordExchange::requestFields(const QString& account, const
 
 QCoro::Task<RecoverPasswordOutcome> RecoverPasswordExchange::run(ServiceClient& client, QStringList fields)
 {
-    const ServiceReply reply = co_await client.Call(script(), fields);
+    const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(reply);
 }
 

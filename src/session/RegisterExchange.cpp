@@ -9,7 +9,7 @@ QStringList RegisterExchange::requestFields(const Registration& r)
 
 QCoro::Task<RegisterOutcome> RegisterExchange::run(ServiceClient& client, QStringList fields)
 {
-    const ServiceReply reply = co_await client.Call(script(), fields);
+    const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(reply);
 }
 

@@ -2,10 +2,65 @@
 
 #include "shell/ViewBase.h"
 
-// Created with the view tree; its content comes with its own feature.
+#include <qcoro/qcorotask.h>
+
+class KitButton;
+class KitLink;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QTimer;
+
+// Registration: account, both passwords, name, phone and the code sent to the phone by
+// text message. Shares the login view's place; hands back to it with the new name.
 class RegisterView : public ViewBase
 {
     Q_OBJECT
 public:
+    // A code can be asked for again this many seconds after it was sent (the countdown).
+    static constexpr int CountdownStart = 180;
+    static constexpr int CountdownIntervalMs = 1000;
+
     RegisterView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
+
+    QLineEdit* accountEdit() const { return m_account; }
+    QLineEdit* passwordEdit() const { return m_password; }
+    QLineEdit* payPasswordEdit() const { return m_payPassword; }
+    QLineEdit* nameEdit() const { return m_name; }
+    QLineEdit* phoneEdit() const { return m_phone; }
+    QLineEdit* smsCodeEdit() const { return m_smsCode; }
+    KitButton* codeButton() const { return m_codeButton; }
+    KitButton* registerButton() const { return m_registerButton; }
+    QTimer* countdownTimer() const { return m_countdown; }
+    bool phoneLocked() const { return m_phoneLocked; }
+
+    QCoro::Task<> requestSmsCode();
+    QCoro::Task<> registerAccount();
+    // One tick of the countdown on the code button.
+    void countdown();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLineEdit* framedField(const QString& name, const QString& iconName, const QString& placeholder,
+                           bool password, QRect frameRect, QFrame** frame, QLabel** icon = nullptr);
+    KitButton* formButton(const QString& caption, const QString& name, const QString& art, QRect rect);
+    void setPhoneLocked(bool locked);
+    // Back to the placeholder, or empty when the box has the focus.
+    static void clearBox(QLineEdit* edit);
+    void openRecovery();
+
+    QLineEdit* m_account = nullptr;
+    QLineEdit* m_password = nullptr;
+    QLineEdit* m_payPassword = nullptr;
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_phone = nullptr;
+    QLineEdit* m_smsCode = nullptr;
+    QFrame* m_phoneFrame = nullptr;
+    QLabel* m_phoneIcon = nullptr;
+    KitButton* m_codeButton = nullptr;
+    KitButton* m_registerButton = nullptr;
+    QTimer* m_countdown = nullptr;
+    bool m_phoneLocked = false;
 };

@@ -63,6 +63,21 @@ void PlaceholderRule::restore()
     paintFrame(false);
 }
 
+void PlaceholderRule::setValue(const QString& text)
+{
+    if (!m_edit)
+        return;
+    if (text.isEmpty() && !m_edit->hasFocus()) {
+        restore();
+        return;
+    }
+    if (m_password)
+        m_edit->setEchoMode(QLineEdit::Password);
+    m_edit->setText(text);
+    setTextColour(m_focusedColour);
+    paintFrame(m_edit->hasFocus());
+}
+
 void PlaceholderRule::setMaskCharacter(QChar mask)
 {
     if (m_edit)

@@ -29,6 +29,9 @@ public:
     bool isMissing() const;
     // Back to the unfocused, empty look: placeholder in silver, plain input.
     void restore();
+    // Puts a value in the field as if it had been typed: the field's normal colour (and
+    // masked input for a password field); the empty text restores the placeholder.
+    void setValue(const QString& text);
     // The character that masks a password field.
     void setMaskCharacter(QChar mask);
 

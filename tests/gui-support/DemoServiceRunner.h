@@ -21,6 +21,7 @@ public:
     QString fileUrl() const;       // "http://127.0.0.1:PORT/"
     QString outsideOrigin() const; // "http://127.0.0.1:PORT"
     DemoDatabase& database() { return *m_database; }
+    DemoServer& server() { return *m_server; }
 
 private:
     QTemporaryDir m_folder;

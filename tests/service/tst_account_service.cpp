@@ -115,7 +115,7 @@ void TestAccountService::cleanup()
 
 QString TestAccountService::call(const QString& script, const QStringList& fields)
 {
-    return QCoro::waitFor(m_client->Call(script, fields)).text;
+    return QCoro::waitFor(m_client->call(script, fields)).text;
 }
 
 HttpResult TestAccountService::get(const QString& url)
@@ -323,7 +323,7 @@ void TestAccountService::recoveryCodeNeedsItsCookie()
     HttpTransport otherTransport;
     ServiceClient other(&otherTransport, serviceUrl());
     const QStringList fields{QStringLiteral("demo2"), QStringLiteral("13987654321"), code};
-    QCOMPARE(QCoro::waitFor(other.Call(QStringLiteral("zhmm.php"), fields)).text,
+    QCOMPARE(QCoro::waitFor(other.call(QStringLiteral("zhmm.php"), fields)).text,
              QStringLiteral("验证码不正确"));
 
     // A code is good for ten minutes.

@@ -1,0 +1,309 @@
+// Changing the login and the pay password: the local checks, the confirmations and every
+// reply.
+#include "LoopbackHttpFixture.h"
+#include "ShellHarness.h"
+
+#include "protocol/GbkText.h"
+#include "session/ChangePasswordView.h"
+#include "ui/KitButton.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageBoxHook.h"
+#include "ui/ServiceNotices.h"
+
+#include <QLineEdit>
+#include <QStyle>
+#include <QtTest>
+
+namespace {
+
+const QString Login = QStringLiteral("pass1234");
+
+QStringList sentFields(const RecordedRequest& request)
+{
+    QStringList parts = GbkText::decode(request.body).split(QStringLiteral("#<>#"));
+    if (parts.size() < 2)
+        return {};
+    return parts.mid(1, parts.size() - 2);
+}
+
+} // namespace
+
+class ChangePasswordViewTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void maskedBoxes();
+    void emptyBoxDoesNothing_data();
+    void emptyBoxDoesNothing();
+    void localChecks_data();
+    void localChecks();
+    void cancelSendsNothing_data();
+    void cancelSendsNothing();
+    void loginChangeEndsTheProcess();
+    void loginChangeOtherReplies_data();
+    void loginChangeOtherReplies();
+    void payReplies_data();
+    void payReplies();
+    void signedOutDoesNothing();
+
+private:
+    void answer(const QByteArray& path, const QString& reply);
+    void fillLogin(const QString& current, const QString& replacement, const QString& confirm);
+    void fillPay(const QString& current, const QString& replacement, const QString& confirm);
+
+    std::unique_ptr<LoopbackHttpFixture> m_server;
+    std::unique_ptr<ShellHarness> m_shell;
+    ChangePasswordView* m_view = nullptr;
+};
+
+void ChangePasswordViewTest::init()
+{
+    m_server = std::make_unique<LoopbackHttpFixture>();
+    QVERIFY(m_server->start());
+    m_shell = std::make_unique<ShellHarness>(m_server->baseUrl());
+    m_shell->signInLocally(QStringLiteral("demo2"));
+    m_view = m_shell->window().view<ChangePasswordView>();
+    m_shell->window().showView(m_view);
+}
+
+void ChangePasswordViewTest::cleanup()
+{
+    m_shell.reset();
+    m_server.reset();
+}
+
+void ChangePasswordViewTest::answer(const QByteArray& path, const QString& reply)
+{
+    CannedResponse response;
+    response.body = GbkText::encode(reply);
+    m_server->setResponse(path, response);
+}
+
+void ChangePasswordViewTest::fillLogin(const QString& current, const QString& replacement, const QString& confirm)
+{
+    m_view->loginCurrentEdit()->setText(current);
+    m_view->loginNewEdit()->setText(replacement);
+    m_view->loginConfirmEdit()->setText(confirm);
+}
+
+void ChangePasswordViewTest::fillPay(const QString& current, const QString& replacement, const QString& confirm)
+{
+    m_view->payCurrentEdit()->setText(current);
+    m_view->payNewEdit()->setText(replacement);
+    m_view->payConfirmEdit()->setText(confirm);
+}
+
+void ChangePasswordViewTest::maskedBoxes()
+{
+    for (QLineEdit* edit : m_view->findChildren<QLineEdit*>()) {
+        QCOMPARE(edit->echoMode(), QLineEdit::Password);
+        QCOMPARE(edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit), 0x25CF);
+    }
+    QCOMPARE(m_view->findChildren<QLineEdit*>().size(), 6);
+}
+
+void ChangePasswordViewTest::emptyBoxDoesNothing_data()
+{
+    QTest::addColumn<bool>("login");
+    QTest::addColumn<int>("empty");
+    for (int box = 0; box < 3; ++box) {
+        QTest::addRow("login, box %d empty", box + 1) << true << box;
+        QTest::addRow("pay, box %d empty", box + 1) << false << box;
+    }
+}
+
+void ChangePasswordViewTest::emptyBoxDoesNothing()
+{
+    QFETCH(bool, login);
+    QFETCH(int, empty);
+    QStringList values{Login, QStringLiteral("newpass1"), QStringLiteral("newpass1")};
+    values[empty].clear();
+    if (login) {
+        fillLogin(values.at(0), values.at(1), values.at(2));
+        m_view->loginButton()->click();
+    } else {
+        fillPay(values.at(0), values.at(1), values.at(2));
+        m_view->payButton()->click();
+    }
+    QVERIFY(MessageBoxHook::records().isEmpty());
+    QCOMPARE(m_server->requestCount(), 0);
+}
+
+void ChangePasswordViewTest::localChecks_data()
+{
+    QTest::addColumn<bool>("login");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("icon");
+
+    const int warning = MessageBox::WarningIcon;
+    const int information = MessageBox::InformationIcon;
+    const QString characters = QStringLiteral("密码只能是由数字或字母组成 不能包含特殊符号或汉字");
+    QTest::newRow("login: confirmation differs") << true << QStringList{Login, "newpass1", "newpass2"}
+                                                 << "两次输入的密码不同" << information;
+    QTest::newRow("login: 3 characters") << true << QStringList{Login, "abc", "abc"}
+                                         << "密码长度不能小于4位或大于20位" << warning;
+    QTest::newRow("login: capital") << true << QStringList{Login, "Abcd", "Abcd"} << characters << warning;
+    QTest::newRow("login: wrong current") << true << QStringList{"pass12345", "newpass1", "newpass1"}
+                                          << "原密码输入有误,请重新输入" << warning;
+    QTest::newRow("login: same as now") << true << QStringList{Login, Login, Login} << "要修改的密码不能与原密码相同"
+                                        << warning;
+    QTest::newRow("pay: confirmation differs") << false << QStringList{"pay123456", "newpay12", "newpay13"}
+                                               << "两次输入的密码不同" << information;
+    QTest::newRow("pay: 5 characters") << false << QStringList{"pay123456", "abc12", "abc12"}
+                                       << "支付密码长度不能小于6位或大于20位" << warning;
+    QTest::newRow("pay: Chinese") << false << QStringList{"pay123456", "支付密码", "支付密码"} << characters << warning;
+    QTest::newRow("pay: equals the login password") << false << QStringList{"pay123456", Login, Login}
+                                                    << "要修改的支付密码不能与登录密码相同" << warning;
+    QTest::newRow("pay: same as current") << false << QStringList{"pay123456", "pay123456", "pay123456"}
+                                          << "新密码不能与原密码相同" << information;
+}
+
+void ChangePasswordViewTest::localChecks()
+{
+    QFETCH(bool, login);
+    QFETCH(QStringList, values);
+    QFETCH(QString, message);
+    QFETCH(int, icon);
+
+    if (login) {
+        fillLogin(values.at(0), values.at(1), values.at(2));
+        m_view->loginButton()->click();
+    } else {
+        fillPay(values.at(0), values.at(1), values.at(2));
+        m_view->payButton()->click();
+    }
+    QCOMPARE(MessageBoxHook::records().size(), 1);
+    QCOMPARE(MessageBoxHook::last().text, message);
+    QCOMPARE(MessageBoxHook::last().icon, icon);
+    QCOMPARE(MessageBoxHook::last().title, MessageBox::defaultTitle());
+    QCOMPARE(m_server->requestCount(), 0);
+    // The boxes keep what was typed.
+    QCOMPARE((login ? m_view->loginNewEdit() : m_view->payNewEdit())->text(), values.at(1));
+}
+
+void ChangePasswordViewTest::cancelSendsNothing_data()
+{
+    QTest::addColumn<bool>("login");
+    QTest::newRow("login") << true;
+    QTest::newRow("pay") << false;
+}
+
+void ChangePasswordViewTest::cancelSendsNothing()
+{
+    QFETCH(bool, login);
+    MessageBoxHook::setNextAnswer(MessageBox::Cancelled);
+    KitButton* button = login ? m_view->loginButton() : m_view->payButton();
+    if (login)
+        fillLogin(Login, QStringLiteral("newpass1"), QStringLiteral("newpass1"));
+    else
+        fillPay(QStringLiteral("pay123456"), QStringLiteral("newpay12"), QStringLiteral("newpay12"));
+    button->click();
+    QCOMPARE(MessageBoxHook::records().size(), 1);
+    const MessageBoxRecord box = MessageBoxHook::last();
+    QCOMPARE(box.text, login ? QStringLiteral("确定修改当前账户的登录密码吗？") : QStringLiteral("确定修改当前账户的支付密码吗？"));
+    QCOMPARE(box.title, QStringLiteral("修改密码"));
+    QCOMPARE(box.buttons, int(MessageBox::CancelConfirm));
+    QCOMPARE(box.icon, int(MessageBox::QuestionIcon));
+    QVERIFY(button->isEnabled());
+    QCOMPARE(m_server->requestCount(), 0);
+}
+
+void ChangePasswordViewTest::loginChangeEndsTheProcess()
+{
+    answer("/xgmm.php", QStringLiteral("成功"));
+    fillLogin(Login, QStringLiteral("newpass1"), QStringLiteral("newpass1"));
+    m_view->loginButton()->click();
+    QVERIFY(!m_view->loginButton()->isEnabled());
+    QTRY_COMPARE(m_shell->platform().endProcessCalls, 1);
+    QCOMPARE(MessageBoxHook::records().size(), 2);
+    QCOMPARE(MessageBoxHook::last().text, QStringLiteral("密码修改成功并已生效，请重新登录"));
+    QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::InformationIcon));
+    QCOMPARE(sentFields(m_server->requests().first()), (QStringList{"demo2", Login, "newpass1"}));
+    // The session keeps the password it signed in with until the process ends.
+    QCOMPARE(m_shell->session().loginPassword, Login);
+}
+
+void ChangePasswordViewTest::loginChangeOtherReplies_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << "" << ServiceNotices::networkFailureText();
+    QTest::newRow("anything else") << "账户或登录密码有误" << "账户或登录密码有误";
+}
+
+void ChangePasswordViewTest::loginChangeOtherReplies()
+{
+    QFETCH(QString, reply);
+    QFETCH(QString, message);
+    answer("/xgmm.php", reply);
+    fillLogin(Login, QStringLiteral("newpass1"), QStringLiteral("newpass1"));
+    m_view->loginButton()->click();
+    QTRY_COMPARE(MessageBoxHook::records().size(), 2);
+    QCOMPARE(MessageBoxHook::last().text, message);
+    QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::WarningIcon));
+    QCOMPARE(MessageBoxHook::last().title, MessageBox::defaultTitle());
+    QVERIFY(m_view->loginButton()->isEnabled());
+    QCOMPARE(m_shell->platform().endProcessCalls, 0);
+    QCOMPARE(m_view->loginCurrentEdit()->text(), Login);
+}
+
+void ChangePasswordViewTest::payReplies_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QStringList>("boxesAfter");
+
+    const QStringList typed{"pay123456", "newpay12", "newpay12"};
+    QTest::newRow("changed") << "成功" << "支付密码修改成功并已实时生效,请牢记新密码" << int(MessageBox::InformationIcon)
+                             << QStringList{"", "", ""};
+    QTest::newRow("wrong current") << "失败" << "原支付密码验证错误,请重新输入" << int(MessageBox::ErrorIcon)
+                                   << QStringList{"", "newpay12", "newpay12"};
+    QTest::newRow("empty") << "" << ServiceNotices::networkFailureText() << int(MessageBox::WarningIcon) << typed;
+    QTest::newRow("anything else") << "新支付密码格式不正确" << "新支付密码格式不正确" << int(MessageBox::WarningIcon)
+                                   << typed;
+}
+
+void ChangePasswordViewTest::payReplies()
+{
+    QFETCH(QString, reply);
+    QFETCH(QString, message);
+    QFETCH(int, icon);
+    QFETCH(QStringList, boxesAfter);
+
+    answer("/xgzfmm.php", reply);
+    fillPay(QStringLiteral("pay123456"), QStringLiteral("newpay12"), QStringLiteral("newpay12"));
+    m_view->payButton()->click();
+    QVERIFY(!m_view->payButton()->isEnabled());
+    QTRY_VERIFY(m_view->payButton()->isEnabled());
+    QCOMPARE(MessageBoxHook::records().size(), 2);
+    QCOMPARE(MessageBoxHook::last().text, message);
+    QCOMPARE(MessageBoxHook::last().icon, icon);
+    QCOMPARE(sentFields(m_server->requests().first()), (QStringList{"demo2", Login, "pay123456", "newpay12"}));
+    const QStringList after{m_view->payCurrentEdit()->text(), m_view->payNewEdit()->text(),
+                            m_view->payConfirmEdit()->text()};
+    QCOMPARE(after, boxesAfter);
+    QCOMPARE(m_shell->platform().endProcessCalls, 0);
+}
+
+void ChangePasswordViewTest::signedOutDoesNothing()
+{
+    fillLogin(Login, QStringLiteral("newpass1"), QStringLiteral("newpass1"));
+    fillPay(QStringLiteral("pay123456"), QStringLiteral("newpay12"), QStringLiteral("newpay12"));
+    m_shell->session().loggedIn = false;
+    m_view->loginButton()->click();
+    m_view->payButton()->click();
+    QVERIFY(MessageBoxHook::records().isEmpty());
+    QCOMPARE(m_server->requestCount(), 0);
+    // Signing out forgets what was typed.
+    m_shell->window().sessionViews().resetSessionViews(true);
+    for (QLineEdit* edit : m_view->findChildren<QLineEdit*>())
+        QVERIFY(edit->text().isEmpty());
+}
+
+QTEST_MAIN(ChangePasswordViewTest)
+#include "tst_change_password_view.moc"
