@@ -4,6 +4,6 @@
 
 QCoro::Task<QByteArray> ImageCodeExchange::run(HttpTransport& transport, QString serviceBaseUrl)
 {
-    const HttpResult result = co_await transport.Request(url(serviceBaseUrl), QString());
+    const HttpResult result = co_await transport.request(url(serviceBaseUrl), QString());
     co_return result.body;
 }

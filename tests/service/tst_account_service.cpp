@@ -120,7 +120,7 @@ QString TestAccountService::call(const QString& script, const QStringList& field
 
 HttpResult TestAccountService::get(const QString& url)
 {
-    return QCoro::waitFor(m_transport->Request(url, QString()));
+    return QCoro::waitFor(m_transport->request(url, QString()));
 }
 
 QString TestAccountService::sendCode(const QString& phone)
@@ -273,7 +273,7 @@ void TestAccountService::imageCodePicture()
 
     // A POST is not the way to get a picture.
     const HttpResult post = QCoro::waitFor(
-        m_transport->Request(serviceUrl() + QStringLiteral("zhyzm.php"), QStringLiteral("POST"), {}, {}, QStringLiteral("x")));
+        m_transport->request(serviceUrl() + QStringLiteral("zhyzm.php"), QStringLiteral("POST"), {}, {}, QStringLiteral("x")));
     QCOMPARE(post.status, 405);
 }
 

@@ -53,7 +53,7 @@ void AccountDemoTest::registerSignInChangeAndRecover()
 
     HttpTransport reader;
     const HttpResult inbox =
-        QCoro::waitFor(reader.Request(service.outsideOrigin() + QStringLiteral("/sms-inbox?phone=") + phone, {}));
+        QCoro::waitFor(reader.request(service.outsideOrigin() + QStringLiteral("/sms-inbox?phone=") + phone, {}));
     const QString code =
         QRegularExpression(QStringLiteral("验证码为(\\d{6})")).match(GbkText::decode(inbox.body)).captured(1);
     QCOMPARE(code.size(), 6);
