@@ -36,7 +36,8 @@ bool isSessionValue(const QString& value)
 QString newSessionValue()
 {
     QByteArray bytes(SessionBytes, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), SessionBytes / 4);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()),
+                                          SessionBytes / 4);
     return QString::fromLatin1(bytes.toHex());
 }
 
@@ -44,14 +45,17 @@ QString agreementHtml()
 {
     return QStringLiteral(
         "<!DOCTYPE html>\n<html><head><meta charset=\"gbk\"><title>Vardelo 注册协议</title>"
-        "<style>body{font-family:sans-serif;margin:32px auto;max-width:720px;color:#333;line-height:1.7}"
+        "<style>body{font-family:sans-serif;margin:32px "
+        "auto;max-width:720px;color:#333;line-height:1.7}"
         "</style></head><body>\n"
         "<h2>Vardelo 用户注册协议（演示）</h2>\n"
         "<p>本页面由演示服务提供，仅用于在本机试用 Vardelo 客户端。</p>\n"
         "<ol>\n"
         "<li>注册时请如实填写姓名和手机号。姓名须与提现银行卡的持卡人一致，否则无法提现。</li>\n"
         "<li>账号由4-16位数字或小写字母组成；登录密码4-20位，支付密码6-20位，两者不能相同。</li>\n"
-        "<li>请妥善保管登录密码和支付密码，不要告诉他人。密码找回时，新密码以短信发送至注册手机号。</li>\n"
+        "<li>"
+        "请妥善保管登录密码和支付密码，不要告诉他人。密码找回时，新密码以短信发送至注册手机号。</"
+        "li>\n"
         "<li>演示服务不发送真实短信，也不处理真实资金；演示数据可随时被重置。</li>\n"
         "</ol>\n</body></html>\n");
 }
@@ -59,8 +63,7 @@ QString agreementHtml()
 } // namespace
 
 AccountRecoveryScripts::AccountRecoveryScripts(DemoDatabase* database)
-    : m_database(database)
-    , m_clock([] { return QDateTime::currentDateTime(); })
+    : m_database(database), m_clock([] { return QDateTime::currentDateTime(); })
 {
 }
 
@@ -71,14 +74,19 @@ void AccountRecoveryScripts::setClock(Clock clock)
 
 void AccountRecoveryScripts::registerInto(ScriptRegistry& registry)
 {
-    registry.add(QStringLiteral("zcyzm.php"), [this](const QStringList& f) { return requestSmsCode(f); });
-    registry.add(QStringLiteral("zhuce.php"), [this](const QStringList& f) { return registerAccount(f); });
-    registry.addPage(QStringLiteral("zhyzm.php"), [this](const HttpRequest& r) { return imageCode(r); });
-    registry.addWithRequest(QStringLiteral("zhmm.php"), [this](const QStringList& f, const HttpRequest& r) {
-        return recoverPasswords(f, r);
-    });
-    registry.add(QStringLiteral("xgmm.php"), [this](const QStringList& f) { return changeLoginPassword(f); });
-    registry.add(QStringLiteral("xgzfmm.php"), [this](const QStringList& f) { return changePayPassword(f); });
+    registry.add(QStringLiteral("zcyzm.php"),
+                 [this](const QStringList& f) { return requestSmsCode(f); });
+    registry.add(QStringLiteral("zhuce.php"),
+                 [this](const QStringList& f) { return registerAccount(f); });
+    registry.addPage(QStringLiteral("zhyzm.php"),
+                     [this](const HttpRequest& r) { return imageCode(r); });
+    registry.addWithRequest(
+        QStringLiteral("zhmm.php"),
+        [this](const QStringList& f, const HttpRequest& r) { return recoverPasswords(f, r); });
+    registry.add(QStringLiteral("xgmm.php"),
+                 [this](const QStringList& f) { return changeLoginPassword(f); });
+    registry.add(QStringLiteral("xgzfmm.php"),
+                 [this](const QStringList& f) { return changePayPassword(f); });
 }
 
 bool AccountRecoveryScripts::reachable(const QString& phone)
@@ -137,11 +145,12 @@ ScriptOutcome AccountRecoveryScripts::requestSmsCode(const QStringList& fields)
 
     const QString code = randomText(Digits, CredentialRules::SmsCodeLength);
     m_smsCodes.insert(phone, {code, time, 0});
-    m_inbox.deliver(phone,
-                    QStringLiteral("【Vardelo】您的注册验证码为%1，%2分钟内有效。如非本人操作，请忽略本短信。")
-                        .arg(code)
-                        .arg(SmsCodeLifetimeSeconds / 60),
-                    time);
+    m_inbox.deliver(
+        phone,
+        QStringLiteral("【Vardelo】您的注册验证码为%1，%2分钟内有效。如非本人操作，请忽略本短信。")
+            .arg(code)
+            .arg(SmsCodeLifetimeSeconds / 60),
+        time);
     return {QStringLiteral("发送成功"), phone, QStringLiteral("发送成功 验证码 %1").arg(code)};
 }
 
@@ -239,11 +248,13 @@ HttpResponse AccountRecoveryScripts::imageCode(const HttpRequest& request)
     const QString code = randomText(ImageCodePainter::alphabet(), CredentialRules::ImageCodeLength);
     m_imageCodes.insert(session, {code, now()});
 
-    HttpResponse response =
-        HttpResponse::bytes(ImageCodePainter::png(code, QRandomGenerator::system()->generate()), "image/png");
-    response.headers.append(qMakePair(QByteArray("Set-Cookie"), cookieName() + "=" + session.toLatin1() + "; Path=/; HttpOnly"));
+    HttpResponse response = HttpResponse::bytes(
+        ImageCodePainter::png(code, QRandomGenerator::system()->generate()), "image/png");
+    response.headers.append(qMakePair(
+        QByteArray("Set-Cookie"), cookieName() + "=" + session.toLatin1() + "; Path=/; HttpOnly"));
     response.headers.append(qMakePair(QByteArray("Cache-Control"), QByteArray("no-store")));
-    RequestLog::write(QStringLiteral("service"), QStringLiteral("zhyzm.php"), {}, QStringLiteral("picture"));
+    RequestLog::write(QStringLiteral("service"), QStringLiteral("zhyzm.php"), {},
+                      QStringLiteral("picture"));
     return response;
 }
 
@@ -293,11 +304,12 @@ ScriptOutcome AccountRecoveryScripts::recoverPasswords(const QStringList& fields
     if (!m_database->setPasswords(name, loginPassword, payPassword))
         return {QStringLiteral("发送不成功"), name, QStringLiteral("发送不成功 (未能保存)")};
     m_recoveredAt.insert(name, time);
-    m_inbox.deliver(account->phone,
-                    QStringLiteral("【Vardelo】您的账户%1的密码已重置。新登录密码：%2，新支付密码：%3。"
-                                   "请登录后尽快修改密码，并删除本短信。")
-                        .arg(name, loginPassword, payPassword),
-                    time);
+    m_inbox.deliver(
+        account->phone,
+        QStringLiteral("【Vardelo】您的账户%1的密码已重置。新登录密码：%2，新支付密码：%3。"
+                       "请登录后尽快修改密码，并删除本短信。")
+            .arg(name, loginPassword, payPassword),
+        time);
     return {QStringLiteral("成功"), name, QStringLiteral("成功 (新密码已发至演示短信收件箱)")};
 }
 

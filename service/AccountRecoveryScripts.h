@@ -26,13 +26,13 @@ class AccountRecoveryScripts
 public:
     using Clock = std::function<QDateTime()>;
 
-    static constexpr int SmsResendSeconds = 180;     // one code per phone per 3 minutes
+    static constexpr int SmsResendSeconds = 180; // one code per phone per 3 minutes
     static constexpr int SmsCodeLifetimeSeconds = 600;
-    static constexpr int SmsCodeAttempts = 5;        // wrong tries before a code is dropped
+    static constexpr int SmsCodeAttempts = 5; // wrong tries before a code is dropped
     static constexpr int ImageCodeLifetimeSeconds = 600;
-    static constexpr int ImageCodeSessions = 10000;  // codes kept at most at once
+    static constexpr int ImageCodeSessions = 10000; // codes kept at most at once
     static constexpr int RecoveryIntervalSeconds = 3600;
-    static constexpr int RealNameMaxLength = 30;     // GBK bytes
+    static constexpr int RealNameMaxLength = 30; // GBK bytes
     static QByteArray cookieName() { return QByteArrayLiteral("VDCODE"); }
     static QString agreementPath() { return QStringLiteral("/xieyi/zcxy.html"); }
     static QString newAccountLevel() { return QStringLiteral("个人普通版"); }
@@ -43,12 +43,13 @@ public:
     // The time the limits are measured with; the wall clock unless a test sets another.
     void setClock(Clock clock);
 
-    ScriptOutcome requestSmsCode(const QStringList& fields);                           // zcyzm.php
-    ScriptOutcome registerAccount(const QStringList& fields);                          // zhuce.php
-    HttpResponse imageCode(const HttpRequest& request);                                // zhyzm.php
-    ScriptOutcome recoverPasswords(const QStringList& fields, const HttpRequest& request); // zhmm.php
-    ScriptOutcome changeLoginPassword(const QStringList& fields) const;                // xgmm.php
-    ScriptOutcome changePayPassword(const QStringList& fields) const;                  // xgzfmm.php
+    ScriptOutcome requestSmsCode(const QStringList& fields);  // zcyzm.php
+    ScriptOutcome registerAccount(const QStringList& fields); // zhuce.php
+    HttpResponse imageCode(const HttpRequest& request);       // zhyzm.php
+    ScriptOutcome recoverPasswords(const QStringList& fields,
+                                   const HttpRequest& request);         // zhmm.php
+    ScriptOutcome changeLoginPassword(const QStringList& fields) const; // xgmm.php
+    ScriptOutcome changePayPassword(const QStringList& fields) const;   // xgzfmm.php
 
     // The inbox and agreement pages of the outside port; nothing for any other path.
     std::optional<HttpResponse> outsidePage(const HttpRequest& request) const;

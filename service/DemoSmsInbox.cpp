@@ -31,10 +31,13 @@ HttpResponse DemoSmsInbox::page(const HttpRequest& request) const
         "<meta http-equiv=\"refresh\" content=\"5\">"
         "<title>演示短信收件箱</title>"
         "<style>body{font-family:sans-serif;margin:24px;color:#333}"
-        "table{border-collapse:collapse}td,th{border:1px solid #ccc;padding:6px 10px;text-align:left}"
+        "table{border-collapse:collapse}td,th{border:1px solid #ccc;padding:6px "
+        "10px;text-align:left}"
         "th{background:#f2f7fc}.note{color:#888}</style></head><body>\n"
         "<h2>演示短信收件箱</h2>\n"
-        "<p class=\"note\">演示服务不发送真实短信：注册验证码和密码重置通知显示在这里（每5秒刷新）。</p>\n");
+        "<p "
+        "class=\"note\">演示服务不发送真实短信：注册验证码和密码重置通知显示在这里（每5秒刷新）。</"
+        "p>\n");
     if (!phone.isEmpty())
         html += QStringLiteral("<p>手机号 %1 的短信 · <a href=\"%2\">全部短信</a></p>\n")
                     .arg(phone.toHtmlEscaped(), pagePath());

@@ -19,17 +19,56 @@ const QHash<QChar, QList<Stroke>>& glyphs()
 {
     static const QHash<QChar, QList<Stroke>> table = {
         {u'2', {{{0, 1}, {1, 0}, {3, 0}, {4, 1}, {4, 2}, {0, 6}, {4, 6}}}},
-        {u'3', {{{0, 0.5}, {1, 0}, {3, 0}, {4, 1}, {4, 2}, {3, 3}, {1.5, 3}},
-                {{3, 3}, {4, 4}, {4, 5}, {3, 6}, {1, 6}, {0, 5.5}}}},
+        {u'3',
+         {{{0, 0.5}, {1, 0}, {3, 0}, {4, 1}, {4, 2}, {3, 3}, {1.5, 3}},
+          {{3, 3}, {4, 4}, {4, 5}, {3, 6}, {1, 6}, {0, 5.5}}}},
         {u'4', {{{3, 6}, {3, 0}, {0, 4}, {4, 4}}}},
         {u'5', {{{4, 0}, {0.5, 0}, {0, 3}, {3, 2.6}, {4, 3.6}, {4, 5}, {3, 6}, {1, 6}, {0, 5.4}}}},
-        {u'6', {{{3.6, 0.4}, {2.5, 0}, {1, 0.5}, {0, 2.5}, {0, 5}, {1, 6}, {3, 6}, {4, 5}, {4, 4},
-                 {3, 3}, {1, 3}, {0, 4}}}},
+        {u'6',
+         {{{3.6, 0.4},
+           {2.5, 0},
+           {1, 0.5},
+           {0, 2.5},
+           {0, 5},
+           {1, 6},
+           {3, 6},
+           {4, 5},
+           {4, 4},
+           {3, 3},
+           {1, 3},
+           {0, 4}}}},
         {u'7', {{{0, 0}, {4, 0}, {1.5, 6}}}},
-        {u'8', {{{1, 0}, {3, 0}, {4, 1}, {4, 2}, {3, 3}, {1, 3}, {0, 4}, {0, 5}, {1, 6}, {3, 6},
-                 {4, 5}, {4, 4}, {3, 3}, {1, 3}, {0, 2}, {0, 1}, {1, 0}}}},
-        {u'9', {{{4, 2}, {3, 3}, {1, 3}, {0, 2}, {0, 1}, {1, 0}, {3, 0}, {4, 1}, {4, 3.5}, {3, 5.5},
-                 {1.5, 6}, {0.4, 5.6}}}},
+        {u'8',
+         {{{1, 0},
+           {3, 0},
+           {4, 1},
+           {4, 2},
+           {3, 3},
+           {1, 3},
+           {0, 4},
+           {0, 5},
+           {1, 6},
+           {3, 6},
+           {4, 5},
+           {4, 4},
+           {3, 3},
+           {1, 3},
+           {0, 2},
+           {0, 1},
+           {1, 0}}}},
+        {u'9',
+         {{{4, 2},
+           {3, 3},
+           {1, 3},
+           {0, 2},
+           {0, 1},
+           {1, 0},
+           {3, 0},
+           {4, 1},
+           {4, 3.5},
+           {3, 5.5},
+           {1.5, 6},
+           {0.4, 5.6}}}},
         {u'A', {{{0, 6}, {2, 0}, {4, 6}}, {{0.9, 3.8}, {3.1, 3.8}}}},
         {u'C', {{{4, 1}, {3, 0}, {1, 0}, {0, 1}, {0, 5}, {1, 6}, {3, 6}, {4, 5}}}},
         {u'E', {{{4, 0}, {0, 0}, {0, 6}, {4, 6}}, {{0, 3}, {3, 3}}}},
@@ -61,9 +100,12 @@ QString ImageCodePainter::alphabet()
 QByteArray ImageCodePainter::png(const QString& code, quint32 seed)
 {
     QRandomGenerator random(seed);
-    auto between = [&random](double low, double high) { return low + random.generateDouble() * (high - low); };
+    auto between = [&random](double low, double high) {
+        return low + random.generateDouble() * (high - low);
+    };
     auto colour = [&random](int low, int high) {
-        return QColor(random.bounded(low, high), random.bounded(low, high), random.bounded(low, high));
+        return QColor(random.bounded(low, high), random.bounded(low, high),
+                      random.bounded(low, high));
     };
 
     QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
@@ -79,7 +121,8 @@ QByteArray ImageCodePainter::png(const QString& code, quint32 seed)
         for (int i = 0; i < 5; ++i) {
             painter.setPen(QPen(colour(150, 210), between(0.8, 1.6)));
             QPainterPath curve(QPointF(between(0, 20), between(0, Height)));
-            curve.cubicTo(QPointF(between(20, 60), between(0, Height)), QPointF(between(50, 90), between(0, Height)),
+            curve.cubicTo(QPointF(between(20, 60), between(0, Height)),
+                          QPointF(between(50, 90), between(0, Height)),
                           QPointF(between(94, Width), between(0, Height)));
             painter.drawPath(curve);
         }
@@ -96,10 +139,12 @@ QByteArray ImageCodePainter::png(const QString& code, quint32 seed)
             const double unitX = between(2.4, 2.9);
             const double unitY = between(4.3, 5.0);
             painter.save();
-            painter.translate(6 + cell * (double(i) + 0.5) + between(-1.5, 1.5), Height / 2.0 + between(-2.5, 2.5));
+            painter.translate(6 + cell * (double(i) + 0.5) + between(-1.5, 1.5),
+                              Height / 2.0 + between(-2.5, 2.5));
             painter.rotate(between(-18, 18));
             painter.translate(-2 * unitX, -3 * unitY);
-            painter.setPen(QPen(colour(20, 110), between(2.0, 2.6), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setPen(QPen(colour(20, 110), between(2.0, 2.6), Qt::SolidLine, Qt::RoundCap,
+                                Qt::RoundJoin));
             for (const Stroke& stroke : glyph.value()) {
                 QPainterPath path(QPointF(stroke.first().x() * unitX, stroke.first().y() * unitY));
                 for (qsizetype p = 1; p < stroke.size(); ++p)

@@ -22,6 +22,6 @@ ChangeLoginPasswordOutcome ChangeLoginPasswordExchange::judge(const ServiceReply
     if (settleSharedReply(reply, outcome))
         return outcome;
     outcome.kind = reply.text == QStringLiteral("成功") ? ChangeLoginPasswordOutcome::Kind::Changed
-                                                       : ChangeLoginPasswordOutcome::Kind::Other;
+                                                        : ChangeLoginPasswordOutcome::Kind::Other;
     return outcome;
 }

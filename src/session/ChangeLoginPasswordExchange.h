@@ -11,7 +11,8 @@ struct ServiceReply;
 // xgmm.php: account, current login password, new login password.
 struct ChangeLoginPasswordOutcome
 {
-    enum class Kind {
+    enum class Kind
+    {
         Refused,        // a field held the separator; nothing was sent
         NetworkFailure, // empty reply
         Changed,        // exactly "成功"

@@ -37,7 +37,8 @@ constexpr int SeparatorTop = 244;
 constexpr char16_t MaskCharacter = 0x25CF;
 
 const QString DifferentTwice = QStringLiteral("两次输入的密码不同");
-const QString OnlyDigitsAndLetters = QStringLiteral("密码只能是由数字或字母组成 不能包含特殊符号或汉字");
+const QString OnlyDigitsAndLetters =
+    QStringLiteral("密码只能是由数字或字母组成 不能包含特殊符号或汉字");
 
 } // namespace
 
@@ -46,12 +47,14 @@ ChangePasswordView::ChangePasswordView(AppContext& context, Shell& shell, QWidge
 {
     setObjectName(QStringLiteral("ChangePasswordView"));
 
-    m_loginCurrent = passwordRow(QStringLiteral("loginCurrentEdit"), QStringLiteral("当前密码："), LoginTop);
-    m_loginNew = passwordRow(QStringLiteral("loginNewEdit"), QStringLiteral("修改密码："), LoginTop + RowStep);
-    m_loginConfirm =
-        passwordRow(QStringLiteral("loginConfirmEdit"), QStringLiteral("确认密码："), LoginTop + 2 * RowStep);
-    m_loginButton = changeButton(QStringLiteral("修改登录密码"), QStringLiteral("changeLoginButton"),
-                                 LoginTop + 3 * RowStep + 4);
+    m_loginCurrent =
+        passwordRow(QStringLiteral("loginCurrentEdit"), QStringLiteral("当前密码："), LoginTop);
+    m_loginNew = passwordRow(QStringLiteral("loginNewEdit"), QStringLiteral("修改密码："),
+                             LoginTop + RowStep);
+    m_loginConfirm = passwordRow(QStringLiteral("loginConfirmEdit"), QStringLiteral("确认密码："),
+                                 LoginTop + 2 * RowStep);
+    m_loginButton = changeButton(QStringLiteral("修改登录密码"),
+                                 QStringLiteral("changeLoginButton"), LoginTop + 3 * RowStep + 4);
     connect(m_loginButton, &KitButton::clicked, this, [this] { changeLoginPassword(); });
 
     // Eleven pixels, so that the note fits beside the button.
@@ -60,11 +63,15 @@ ChangePasswordView::ChangePasswordView(AppContext& context, Shell& shell, QWidge
     auto* note = new KitLabel(QStringLiteral("登录密码修改成功后需退出程序重新登录"), noteFont,
                               QColor(255, 0, 0, 200), this);
     note->setObjectName(QStringLiteral("loginChangeNote"));
-    note->setGeometry(BoxLeft + ButtonSize.width() + 10, LoginTop + 3 * RowStep + 4, 220, ButtonSize.height());
+    note->setGeometry(BoxLeft + ButtonSize.width() + 10, LoginTop + 3 * RowStep + 4, 220,
+                      ButtonSize.height());
 
-    m_payCurrent = passwordRow(QStringLiteral("payCurrentEdit"), QStringLiteral("当前密码："), PayTop);
-    m_payNew = passwordRow(QStringLiteral("payNewEdit"), QStringLiteral("修改密码："), PayTop + RowStep);
-    m_payConfirm = passwordRow(QStringLiteral("payConfirmEdit"), QStringLiteral("确认密码："), PayTop + 2 * RowStep);
+    m_payCurrent =
+        passwordRow(QStringLiteral("payCurrentEdit"), QStringLiteral("当前密码："), PayTop);
+    m_payNew =
+        passwordRow(QStringLiteral("payNewEdit"), QStringLiteral("修改密码："), PayTop + RowStep);
+    m_payConfirm = passwordRow(QStringLiteral("payConfirmEdit"), QStringLiteral("确认密码："),
+                               PayTop + 2 * RowStep);
     m_payButton = changeButton(QStringLiteral("修改支付密码"), QStringLiteral("changePayButton"),
                                PayTop + 3 * RowStep + 4);
     connect(m_payButton, &KitButton::clicked, this, [this] { changePayPassword(); });
@@ -95,9 +102,10 @@ QLineEdit* ChangePasswordView::passwordRow(const QString& name, const QString& l
     edit->setGeometry(QRect(QPoint(BoxLeft, top), BoxSize));
     edit->setEchoMode(QLineEdit::Password);
     edit->setMaxLength(64);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #c8c8c8; background: white; padding: 0 4px; }"
-                                       "QLineEdit:focus { border: 1px solid %1; }")
-                            .arg(Colours::highlight().name()));
+    edit->setStyleSheet(
+        QStringLiteral("QLineEdit { border: 1px solid #c8c8c8; background: white; padding: 0 4px; }"
+                       "QLineEdit:focus { border: 1px solid %1; }")
+            .arg(Colours::highlight().name()));
     PasswordMaskStyle::apply(edit, QChar(MaskCharacter));
     return edit;
 }
@@ -127,7 +135,8 @@ void ChangePasswordView::paintEvent(QPaintEvent*)
 
 void ChangePasswordView::clearBoxes()
 {
-    for (QLineEdit* edit : {m_loginCurrent, m_loginNew, m_loginConfirm, m_payCurrent, m_payNew, m_payConfirm})
+    for (QLineEdit* edit :
+         {m_loginCurrent, m_loginNew, m_loginConfirm, m_payCurrent, m_payNew, m_payConfirm})
         edit->clear();
 }
 
@@ -135,7 +144,8 @@ QCoro::Task<> ChangePasswordView::changeLoginPassword()
 {
     if (!session().loggedIn)
         co_return;
-    if (m_loginCurrent->text().isEmpty() || m_loginNew->text().isEmpty() || m_loginConfirm->text().isEmpty())
+    if (m_loginCurrent->text().isEmpty() || m_loginNew->text().isEmpty() ||
+        m_loginConfirm->text().isEmpty())
         co_return;
     QWidget* owner = shell().messageOwner();
     const QString current = m_loginCurrent->text();
@@ -162,8 +172,9 @@ QCoro::Task<> ChangePasswordView::changeLoginPassword()
         MessageBox::warn(owner, QStringLiteral("要修改的密码不能与原密码相同"));
         co_return;
     }
-    if (MessageBox::show(owner, QStringLiteral("确定修改当前账户的登录密码吗？"), MessageBox::CancelConfirm,
-                         QStringLiteral("修改密码"), MessageBox::QuestionIcon) != MessageBox::Confirmed)
+    if (MessageBox::show(owner, QStringLiteral("确定修改当前账户的登录密码吗？"),
+                         MessageBox::CancelConfirm, QStringLiteral("修改密码"),
+                         MessageBox::QuestionIcon) != MessageBox::Confirmed)
         co_return;
 
     BusyIndicator busy{m_loginButton};
@@ -189,7 +200,8 @@ QCoro::Task<> ChangePasswordView::changePayPassword()
 {
     if (!session().loggedIn)
         co_return;
-    if (m_payCurrent->text().isEmpty() || m_payNew->text().isEmpty() || m_payConfirm->text().isEmpty())
+    if (m_payCurrent->text().isEmpty() || m_payNew->text().isEmpty() ||
+        m_payConfirm->text().isEmpty())
         co_return;
     QWidget* owner = shell().messageOwner();
     const QString current = m_payCurrent->text();
@@ -216,15 +228,17 @@ QCoro::Task<> ChangePasswordView::changePayPassword()
         MessageBox::inform(owner, QStringLiteral("新密码不能与原密码相同"));
         co_return;
     }
-    if (MessageBox::show(owner, QStringLiteral("确定修改当前账户的支付密码吗？"), MessageBox::CancelConfirm,
-                         QStringLiteral("修改密码"), MessageBox::QuestionIcon) != MessageBox::Confirmed)
+    if (MessageBox::show(owner, QStringLiteral("确定修改当前账户的支付密码吗？"),
+                         MessageBox::CancelConfirm, QStringLiteral("修改密码"),
+                         MessageBox::QuestionIcon) != MessageBox::Confirmed)
         co_return;
 
     BusyIndicator busy{m_payButton};
-    const QStringList fields = ChangePayPasswordExchange::requestFields(session().userName,
-                                                                        session().loginPassword, current, replacement);
+    const QStringList fields = ChangePayPasswordExchange::requestFields(
+        session().userName, session().loginPassword, current, replacement);
     QPointer<ChangePasswordView> self(this);
-    const ChangePayPasswordOutcome outcome = co_await ChangePayPasswordExchange::run(*context().client(), fields);
+    const ChangePayPasswordOutcome outcome =
+        co_await ChangePayPasswordExchange::run(*context().client(), fields);
     if (!self)
         co_return;
     if (ServiceNotices::settleShared(owner, outcome))
@@ -237,8 +251,8 @@ QCoro::Task<> ChangePasswordView::changePayPassword()
         m_payConfirm->clear();
         break;
     case ChangePayPasswordOutcome::Kind::WrongCurrent:
-        MessageBox::show(owner, QStringLiteral("原支付密码验证错误,请重新输入"), MessageBox::Confirm, QString(),
-                         MessageBox::ErrorIcon);
+        MessageBox::show(owner, QStringLiteral("原支付密码验证错误,请重新输入"),
+                         MessageBox::Confirm, QString(), MessageBox::ErrorIcon);
         m_payCurrent->clear();
         break;
     default:

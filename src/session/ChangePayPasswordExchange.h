@@ -11,7 +11,8 @@ struct ServiceReply;
 // xgzfmm.php: account, login password, current pay password, new pay password.
 struct ChangePayPasswordOutcome
 {
-    enum class Kind {
+    enum class Kind
+    {
         Refused,        // a field held the separator; nothing was sent
         NetworkFailure, // empty reply
         Changed,        // exactly "成功"
@@ -28,7 +29,8 @@ public:
     static QString script() { return QStringLiteral("xgzfmm.php"); }
 
     static QStringList requestFields(const QString& userName, const QString& loginPassword,
-                                     const QString& currentPayPassword, const QString& newPayPassword);
+                                     const QString& currentPayPassword,
+                                     const QString& newPayPassword);
     static QCoro::Task<ChangePayPasswordOutcome> run(ServiceClient& client, QStringList fields);
     static ChangePayPasswordOutcome judge(const ServiceReply& reply);
 };

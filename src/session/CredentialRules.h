@@ -10,7 +10,8 @@
 class CredentialRules
 {
 public:
-    enum class Verdict {
+    enum class Verdict
+    {
         Acceptable,
         WrongLength,    // outside the allowed number of bytes
         WrongCharacters // something other than "0"-"9" and "a"-"z"

@@ -8,7 +8,8 @@ QStringList RecoverPasswordExchange::requestFields(const QString& account, const
     return {account, phone, code};
 }
 
-QCoro::Task<RecoverPasswordOutcome> RecoverPasswordExchange::run(ServiceClient& client, QStringList fields)
+QCoro::Task<RecoverPasswordOutcome> RecoverPasswordExchange::run(ServiceClient& client,
+                                                                 QStringList fields)
 {
     const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(reply);

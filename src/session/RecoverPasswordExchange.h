@@ -12,7 +12,8 @@ struct ServiceReply;
 // it drew for the cookie that travels with the request.
 struct RecoverPasswordOutcome
 {
-    enum class Kind {
+    enum class Kind
+    {
         Refused,        // a field held the separator; nothing was sent
         NetworkFailure, // empty reply
         Recovered,      // exactly "成功"
@@ -31,7 +32,8 @@ class RecoverPasswordExchange
 public:
     static QString script() { return QStringLiteral("zhmm.php"); }
 
-    static QStringList requestFields(const QString& account, const QString& phone, const QString& code);
+    static QStringList requestFields(const QString& account, const QString& phone,
+                                     const QString& code);
     static QCoro::Task<RecoverPasswordOutcome> run(ServiceClient& client, QStringList fields);
     static RecoverPasswordOutcome judge(const ServiceReply& reply);
 };

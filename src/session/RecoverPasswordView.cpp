@@ -40,7 +40,8 @@ QFont captionFont(int pixels)
 RecoverPasswordView* RecoverPasswordView::open(AppContext& context, QWidget* owner)
 {
     if (owner) {
-        const auto open = owner->findChildren<RecoverPasswordView*>(QString(), Qt::FindDirectChildrenOnly);
+        const auto open =
+            owner->findChildren<RecoverPasswordView*>(QString(), Qt::FindDirectChildrenOnly);
         if (!open.isEmpty()) {
             open.first()->raise();
             open.first()->activateWindow();
@@ -49,37 +50,41 @@ RecoverPasswordView* RecoverPasswordView::open(AppContext& context, QWidget* own
     }
     auto* view = new RecoverPasswordView(context, owner);
     if (owner)
-        view->move(owner->geometry().center() - QPoint(WindowSize.width() / 2, WindowSize.height() / 2));
+        view->move(owner->geometry().center() -
+                   QPoint(WindowSize.width() / 2, WindowSize.height() / 2));
     view->show();
     view->fetchImageCode();
     return view;
 }
 
 RecoverPasswordView::RecoverPasswordView(AppContext& context, QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
-    , m_context(context)
+    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint), m_context(context)
 {
     setObjectName(QStringLiteral("RecoverPasswordView"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("找回密码"));
     setFixedSize(WindowSize);
 
-    auto* title = new KitLabel(QStringLiteral("找回密码"), captionFont(16), Colours::caption(), this);
+    auto* title =
+        new KitLabel(QStringLiteral("找回密码"), captionFont(16), Colours::caption(), this);
     title->setObjectName(QStringLiteral("recoverTitle"));
     title->setAlignment(Qt::AlignCenter);
     title->setGeometry(BoxLeft, 22, BoxWidth, 28);
-    auto* subtitle = new KitLabel(QStringLiteral("双密码将以短信形式发送至您的注册手机号中"), captionFont(13),
-                                  Colours::caption(), this);
+    auto* subtitle = new KitLabel(QStringLiteral("双密码将以短信形式发送至您的注册手机号中"),
+                                  captionFont(13), Colours::caption(), this);
     subtitle->setObjectName(QStringLiteral("recoverSubtitle"));
     subtitle->setAlignment(Qt::AlignCenter);
     subtitle->setGeometry(BoxLeft, 54, BoxWidth, 22);
 
-    m_account = box(QStringLiteral("accountEdit"), QStringLiteral("用户名"), QRect(BoxLeft, 88, BoxWidth, 50));
-    m_phone = box(QStringLiteral("phoneEdit"), QStringLiteral("手机号"), QRect(BoxLeft, 148, BoxWidth, 50));
+    m_account = box(QStringLiteral("accountEdit"), QStringLiteral("用户名"),
+                    QRect(BoxLeft, 88, BoxWidth, 50));
+    m_phone = box(QStringLiteral("phoneEdit"), QStringLiteral("手机号"),
+                  QRect(BoxLeft, 148, BoxWidth, 50));
     // The code row is a little wider than the boxes above: box, gap and picture centred.
     const int rowWidth = 163 + 4 + PictureSize.width();
     const int rowLeft = (WindowSize.width() - rowWidth) / 2;
-    m_code = box(QStringLiteral("codeEdit"), QStringLiteral("验证码"), QRect(rowLeft, 208, 163, 50));
+    m_code =
+        box(QStringLiteral("codeEdit"), QStringLiteral("验证码"), QRect(rowLeft, 208, 163, 50));
     m_code->setMaxLength(16);
 
     m_codePicture = new KitButton(QString(), this);
@@ -99,10 +104,11 @@ RecoverPasswordView::RecoverPasswordView(AppContext& context, QWidget* owner)
     m_recoverButton->setHandCursor(true);
     m_recoverButton->setFocusPolicy(Qt::ClickFocus);
     const QSize buttonSize(110, 34);
-    m_recoverButton->setPictures(ArtLibrary::pixmap(QStringLiteral("button_recover_normal"), buttonSize),
-                                 ArtLibrary::pixmap(QStringLiteral("button_recover_hover"), buttonSize),
-                                 ArtLibrary::pixmap(QStringLiteral("button_recover_pressed"), buttonSize),
-                                 ArtLibrary::pixmap(QStringLiteral("button_recover_disabled"), buttonSize));
+    m_recoverButton->setPictures(
+        ArtLibrary::pixmap(QStringLiteral("button_recover_normal"), buttonSize),
+        ArtLibrary::pixmap(QStringLiteral("button_recover_hover"), buttonSize),
+        ArtLibrary::pixmap(QStringLiteral("button_recover_pressed"), buttonSize),
+        ArtLibrary::pixmap(QStringLiteral("button_recover_disabled"), buttonSize));
     connect(m_recoverButton, &KitButton::clicked, this, [this] { recover(); });
     for (QLineEdit* edit : {m_account, m_phone, m_code})
         connect(edit, &QLineEdit::returnPressed, m_recoverButton, &KitButton::click);
@@ -113,9 +119,10 @@ RecoverPasswordView::RecoverPasswordView(AppContext& context, QWidget* owner)
     m_closeButton->setFocusPolicy(Qt::NoFocus);
     m_closeButton->setToolTip(QStringLiteral("关闭"));
     const QSize closeSize(24, 24);
-    m_closeButton->setPictures(ArtLibrary::pixmap(QStringLiteral("button_close_normal"), closeSize),
-                               ArtLibrary::pixmap(QStringLiteral("button_close_hover"), closeSize),
-                               ArtLibrary::pixmap(QStringLiteral("button_close_pressed"), closeSize));
+    m_closeButton->setPictures(
+        ArtLibrary::pixmap(QStringLiteral("button_close_normal"), closeSize),
+        ArtLibrary::pixmap(QStringLiteral("button_close_hover"), closeSize),
+        ArtLibrary::pixmap(QStringLiteral("button_close_pressed"), closeSize));
     connect(m_closeButton, &KitButton::clicked, this, &QWidget::close);
 
     setTabOrder(m_account, m_phone);
@@ -172,7 +179,8 @@ void RecoverPasswordView::showCodePicture(const QByteArray& bytes)
     QImage image;
     QPixmap picture;
     if (!bytes.isEmpty() && image.loadFromData(bytes))
-        picture = QPixmap::fromImage(image.scaled(PictureSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        picture = QPixmap::fromImage(
+            image.scaled(PictureSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     else
         picture = ArtLibrary::pixmap(QStringLiteral("image_code_blank"), PictureSize);
     m_codePicture->setPictures(picture, picture, picture);
@@ -222,7 +230,8 @@ QCoro::Task<> RecoverPasswordView::recover()
     const QStringList fields =
         RecoverPasswordExchange::requestFields(m_account->text(), m_phone->text(), m_code->text());
     QPointer<RecoverPasswordView> self(this);
-    const RecoverPasswordOutcome outcome = co_await RecoverPasswordExchange::run(*m_context.client(), fields);
+    const RecoverPasswordOutcome outcome =
+        co_await RecoverPasswordExchange::run(*m_context.client(), fields);
     if (!self)
         co_return;
 
@@ -231,7 +240,8 @@ QCoro::Task<> RecoverPasswordView::recover()
     auto failure = [this, &self, &failed](const QString& message) {
         fetchImageCode();
         if (!message.isEmpty())
-            SystemMessageBox::show(this, message, failed, SystemMessageBox::Ok | SystemMessageBox::IconError);
+            SystemMessageBox::show(this, message, failed,
+                                   SystemMessageBox::Ok | SystemMessageBox::IconError);
         if (self)
             clearCode();
     };
@@ -257,7 +267,9 @@ QCoro::Task<> RecoverPasswordView::recover()
         break;
     case Kind::Recovered:
         SystemMessageBox::show(
-            this, QStringLiteral("双密码短信已发送至您的手机,为了您的账户安全,请在阅读并牢记短信内容后,删除该短信"),
+            this,
+            QStringLiteral(
+                "双密码短信已发送至您的手机,为了您的账户安全,请在阅读并牢记短信内容后,删除该短信"),
             QStringLiteral("找回成功"), SystemMessageBox::Ok | SystemMessageBox::IconInformation);
         if (self)
             close();

@@ -22,7 +22,8 @@ struct Registration
 // zhuce.php: account, login password, pay password, name, phone, SMS code.
 struct RegisterOutcome
 {
-    enum class Kind {
+    enum class Kind
+    {
         Refused,        // a field held the separator; nothing was sent
         NetworkFailure, // empty reply
         Registered,     // exactly "注册成功"

@@ -44,12 +44,6 @@ int rowTop(int row)
     return FormTop + row * RowStep;
 }
 
-QString frameStyle(const QString& name, const QColor& fill)
-{
-    return QStringLiteral("#%1 { border: 1px solid %2; background: %3; }")
-        .arg(name, Colours::placeholder().name(), fill.name());
-}
-
 } // namespace
 
 RegisterView::RegisterView(AppContext& context, Shell& shell, QWidget* parent)
@@ -58,24 +52,30 @@ RegisterView::RegisterView(AppContext& context, Shell& shell, QWidget* parent)
     setObjectName(QStringLiteral("RegisterView"));
 
     QFrame* frame = nullptr;
-    m_account = framedField(QStringLiteral("account"), QStringLiteral("icon_account"), QStringLiteral("用户名"),
-                            false, QRect(FormLeft, rowTop(0), FormWidth, RowHeight), &frame);
-    m_password = framedField(QStringLiteral("password"), QStringLiteral("icon_password"), QStringLiteral("密码"),
-                             true, QRect(FormLeft, rowTop(1), FormWidth, RowHeight), &frame);
+    m_account = framedField(QStringLiteral("account"), QStringLiteral("icon_account"),
+                            QStringLiteral("用户名"), false,
+                            QRect(FormLeft, rowTop(0), FormWidth, RowHeight), &frame);
+    m_password = framedField(QStringLiteral("password"), QStringLiteral("icon_password"),
+                             QStringLiteral("密码"), true,
+                             QRect(FormLeft, rowTop(1), FormWidth, RowHeight), &frame);
     m_payPassword = framedField(QStringLiteral("payPassword"), QStringLiteral("icon_pay_password"),
-                                QStringLiteral("支付密码"), true, QRect(FormLeft, rowTop(2), FormWidth, RowHeight),
-                                &frame);
-    m_name = framedField(QStringLiteral("name"), QStringLiteral("icon_name"), QStringLiteral("姓名"), false,
-                         QRect(FormLeft, rowTop(3), FormWidth, RowHeight), &frame);
-    m_phone = framedField(QStringLiteral("phone"), QStringLiteral("icon_phone"), QStringLiteral("手机号"), false,
-                          QRect(FormLeft, rowTop(4), 216, RowHeight), &m_phoneFrame, &m_phoneIcon);
-    m_smsCode = framedField(QStringLiteral("smsCode"), QStringLiteral("icon_sms_code"), QStringLiteral("短信验证码"),
-                            false, QRect(FormLeft, rowTop(5), 152, RowHeight), &frame);
+                                QStringLiteral("支付密码"), true,
+                                QRect(FormLeft, rowTop(2), FormWidth, RowHeight), &frame);
+    m_name =
+        framedField(QStringLiteral("name"), QStringLiteral("icon_name"), QStringLiteral("姓名"),
+                    false, QRect(FormLeft, rowTop(3), FormWidth, RowHeight), &frame);
+    m_phone =
+        framedField(QStringLiteral("phone"), QStringLiteral("icon_phone"), QStringLiteral("手机号"),
+                    false, QRect(FormLeft, rowTop(4), 216, RowHeight), &m_phoneFrame, &m_phoneIcon);
+    m_smsCode = framedField(QStringLiteral("smsCode"), QStringLiteral("icon_sms_code"),
+                            QStringLiteral("短信验证码"), false,
+                            QRect(FormLeft, rowTop(5), 152, RowHeight), &frame);
     for (QLineEdit* edit : {m_account, m_password, m_payPassword, m_name, m_phone})
         edit->setMaxLength(64);
     m_smsCode->setMaxLength(16);
 
-    m_codeButton = formButton(QStringLiteral("获取验证码"), QStringLiteral("codeButton"), QStringLiteral("button_sms_code"),
+    m_codeButton = formButton(QStringLiteral("获取验证码"), QStringLiteral("codeButton"),
+                              QStringLiteral("button_sms_code"),
                               QRect(FormLeft + FormWidth - 82, rowTop(4), 82, RowHeight));
     // Five characters in 82 pixels: the caption's size is taken in pixels.
     QFont codeFont = Fonts::yahei(13);
@@ -94,21 +94,24 @@ RegisterView::RegisterView(AppContext& context, Shell& shell, QWidget* parent)
 
     const QFont small = Fonts::yahei(10);
     const int noteTop = rowTop(6) + 4;
-    auto* note = new KitLabel(QStringLiteral("点击注册即表示您已阅读并同意"), small, Colours::caption(), this);
+    auto* note = new KitLabel(QStringLiteral("点击注册即表示您已阅读并同意"), small,
+                              Colours::caption(), this);
     note->setObjectName(QStringLiteral("agreementNote"));
     const int noteWidth = QFontMetrics(small).horizontalAdvance(note->text()) + 2;
     note->setGeometry(FormLeft, noteTop, noteWidth, 22);
     auto* agreement = new KitLink(QStringLiteral("<注册协议>"), small, Colours::highlight(), this);
     agreement->setObjectName(QStringLiteral("agreementLink"));
     agreement->setTextFormat(Qt::PlainText);
-    agreement->setGeometry(FormLeft + noteWidth, noteTop, QFontMetrics(small).horizontalAdvance(agreement->text()) + 4,
-                           22);
+    agreement->setGeometry(FormLeft + noteWidth, noteTop,
+                           QFontMetrics(small).horizontalAdvance(agreement->text()) + 4, 22);
     connect(agreement, &KitLink::clicked, this, [this] {
-        PlatformActions::instance().openAddress(this->context().config.siteOrigin + QStringLiteral("/xieyi/zcxy.html"));
+        PlatformActions::instance().openAddress(this->context().config.siteOrigin +
+                                                QStringLiteral("/xieyi/zcxy.html"));
     });
 
     const int linksTop = noteTop + 28;
-    auto* haveAccount = new KitLabel(QStringLiteral("已有账户?"), small, QColor(128, 128, 128), this);
+    auto* haveAccount =
+        new KitLabel(QStringLiteral("已有账户?"), small, QColor(128, 128, 128), this);
     const int haveWidth = QFontMetrics(small).horizontalAdvance(haveAccount->text()) + 4;
     haveAccount->setGeometry(FormLeft, linksTop, haveWidth, 22);
     auto* loginLink = new KitLink(QStringLiteral("立即登录"), small, Colours::highlight(), this);
@@ -129,8 +132,9 @@ RegisterView::RegisterView(AppContext& context, Shell& shell, QWidget* parent)
     setTabOrder(m_phone, m_smsCode);
 }
 
-QLineEdit* RegisterView::framedField(const QString& name, const QString& iconName, const QString& placeholder,
-                                     bool password, QRect frameRect, QFrame** frame, QLabel** icon)
+QLineEdit* RegisterView::framedField(const QString& name, const QString& iconName,
+                                     const QString& placeholder, bool password, QRect frameRect,
+                                     QFrame** frame, QLabel** icon)
 {
     *frame = new QFrame(this);
     (*frame)->setObjectName(name + QStringLiteral("Frame"));
@@ -151,7 +155,8 @@ QLineEdit* RegisterView::framedField(const QString& name, const QString& iconNam
     return edit;
 }
 
-KitButton* RegisterView::formButton(const QString& caption, const QString& name, const QString& art, QRect rect)
+KitButton* RegisterView::formButton(const QString& caption, const QString& name, const QString& art,
+                                    QRect rect)
 {
     auto* button = new KitButton(caption, this);
     button->setObjectName(name);
@@ -179,10 +184,21 @@ void RegisterView::setPhoneLocked(bool locked)
     m_phoneLocked = locked;
     // Disabling takes the focus away first; the frame is drawn after that.
     m_phone->setEnabled(!locked);
-    m_phoneIcon->setPixmap(
-        ArtLibrary::pixmap(locked ? QStringLiteral("icon_phone_locked") : QStringLiteral("icon_phone"), QSize(20, 20)));
-    m_phoneFrame->setStyleSheet(
-        frameStyle(m_phoneFrame->objectName(), locked ? Colours::disabledFill() : QColor(Qt::white)));
+    m_phoneIcon->setPixmap(ArtLibrary::pixmap(locked ? QStringLiteral("icon_phone_locked")
+                                                     : QStringLiteral("icon_phone"),
+                                              QSize(20, 20)));
+    if (locked) {
+        const QString fill = Colours::disabledFill().name();
+        m_phoneFrame->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; background: %3; }"
+                                                   " #%1 QLineEdit { background: %3; color: %4; }")
+                                        .arg(m_phoneFrame->objectName(),
+                                             Colours::placeholder().name(), fill,
+                                             QColor(128, 128, 128).name()));
+    } else {
+        // Back to the normal frame, with the number as typed.
+        PlaceholderRule::of(m_phone)->setValue(
+            PlaceholderRule::isMissing(m_phone) ? QString() : m_phone->text());
+    }
 }
 
 void RegisterView::clearBox(QLineEdit* edit)
@@ -229,17 +245,20 @@ QCoro::Task<> RegisterView::requestSmsCode()
         ServiceNotices::showRefusedInput(owner);
         break;
     case Kind::TooSoon:
-        MessageBox::warn(owner, QStringLiteral("同一客户端同一手机号,三分钟内只能发送一次验证码,请稍后重试"));
+        MessageBox::warn(
+            owner, QStringLiteral("同一客户端同一手机号,三分钟内只能发送一次验证码,请稍后重试"));
         idle();
         break;
     case Kind::Sent:
         m_codeButton->setText(QString::number(CountdownStart));
         m_countdown->start(CountdownIntervalMs);
-        MessageBox::inform(owner, QStringLiteral("验证码已成功发送至您的手机,请及时查收并在三分钟内使用。"));
+        MessageBox::inform(
+            owner, QStringLiteral("验证码已成功发送至您的手机,请及时查收并在三分钟内使用。"));
         break;
     case Kind::SendFailed:
     case Kind::NetworkFailure:
-        MessageBox::show(owner, QStringLiteral("手机号码错误或其他原因导致本次验证码发送失败,请重试."),
+        MessageBox::show(owner,
+                         QStringLiteral("手机号码错误或其他原因导致本次验证码发送失败,请重试."),
                          MessageBox::Confirm, QString(), MessageBox::ErrorIcon);
         idle();
         break;
@@ -281,7 +300,8 @@ QCoro::Task<> RegisterView::registerAccount()
     case Verdict::WrongLength:
         co_return refuse(m_account, QStringLiteral("账号长度应在4-16位之间"));
     case Verdict::WrongCharacters:
-        co_return refuse(m_account, QStringLiteral("账号只能是由数字或字母组成 不能包含特殊符号或汉字"));
+        co_return refuse(m_account,
+                         QStringLiteral("账号只能是由数字或字母组成 不能包含特殊符号或汉字"));
     case Verdict::Acceptable:
         break;
     }
@@ -293,7 +313,8 @@ QCoro::Task<> RegisterView::registerAccount()
     case Verdict::WrongLength:
         co_return refuse(m_password, QStringLiteral("密码长度不能小于4位或大于20位"));
     case Verdict::WrongCharacters:
-        co_return refuse(m_password, QStringLiteral("密码只能是由数字或字母组成 不能包含特殊符号或汉字"));
+        co_return refuse(m_password,
+                         QStringLiteral("密码只能是由数字或字母组成 不能包含特殊符号或汉字"));
     case Verdict::Acceptable:
         break;
     }
@@ -302,12 +323,14 @@ QCoro::Task<> RegisterView::registerAccount()
         co_return refuse(m_payPassword, {});
     const QString payPassword = m_payPassword->text();
     if (payPassword == password)
-        co_return refuse(m_payPassword, QStringLiteral("为了您的账户安全,登录密码与支付密码不能相同"));
+        co_return refuse(m_payPassword,
+                         QStringLiteral("为了您的账户安全,登录密码与支付密码不能相同"));
     switch (CredentialRules::payPassword(payPassword)) {
     case Verdict::WrongLength:
         co_return refuse(m_payPassword, QStringLiteral("支付密码长度不能小于6位或大于20位"));
     case Verdict::WrongCharacters:
-        co_return refuse(m_payPassword, QStringLiteral("支付密码只能是由数字或字母组成 不能包含特殊符号或汉字"));
+        co_return refuse(m_payPassword,
+                         QStringLiteral("支付密码只能是由数字或字母组成 不能包含特殊符号或汉字"));
     case Verdict::Acceptable:
         break;
     }
@@ -325,16 +348,18 @@ QCoro::Task<> RegisterView::registerAccount()
 
     BusyIndicator busy{m_registerButton};
     const int answer = MessageBox::show(
-        owner, QStringLiteral("倘若姓名填写错误将导致您在使用过程中无法正常提现,是否确认姓名填写正确？"),
-        MessageBox::CancelConfirm, QStringLiteral("注册提示"), MessageBox::QuestionIcon, MessageBox::Confirmed);
+        owner,
+        QStringLiteral("倘若姓名填写错误将导致您在使用过程中无法正常提现,是否确认姓名填写正确？"),
+        MessageBox::CancelConfirm, QStringLiteral("注册提示"), MessageBox::QuestionIcon,
+        MessageBox::Confirmed);
     if (answer != MessageBox::Confirmed)
         co_return;
 
-    const Registration registration{lowered, password, payPassword, m_name->text(), m_phone->text(),
-                                    m_smsCode->text()};
+    const Registration registration{lowered,        password,        payPassword,
+                                    m_name->text(), m_phone->text(), m_smsCode->text()};
     QPointer<RegisterView> self(this);
-    const RegisterOutcome outcome =
-        co_await RegisterExchange::run(*context().client(), RegisterExchange::requestFields(registration));
+    const RegisterOutcome outcome = co_await RegisterExchange::run(
+        *context().client(), RegisterExchange::requestFields(registration));
     if (!self)
         co_return;
     if (ServiceNotices::settleShared(owner, outcome))
@@ -361,7 +386,8 @@ QCoro::Task<> RegisterView::registerAccount()
             clearBox(edit);
         break;
     case Kind::Other:
-        MessageBox::show(owner, outcome.text, MessageBox::Confirm, QStringLiteral("提示"), MessageBox::WarningIcon);
+        MessageBox::show(owner, outcome.text, MessageBox::Confirm, QStringLiteral("提示"),
+                         MessageBox::WarningIcon);
         break;
     default:
         break;

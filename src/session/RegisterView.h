@@ -45,7 +45,8 @@ protected:
 private:
     QLineEdit* framedField(const QString& name, const QString& iconName, const QString& placeholder,
                            bool password, QRect frameRect, QFrame** frame, QLabel** icon = nullptr);
-    KitButton* formButton(const QString& caption, const QString& name, const QString& art, QRect rect);
+    KitButton* formButton(const QString& caption, const QString& name, const QString& art,
+                          QRect rect);
     void setPhoneLocked(bool locked);
     // Back to the placeholder, or empty when the box has the focus.
     static void clearBox(QLineEdit* edit);

@@ -11,7 +11,8 @@ struct ServiceReply;
 // zcyzm.php: the phone number a registration code is to be sent to.
 struct SmsCodeOutcome
 {
-    enum class Kind {
+    enum class Kind
+    {
         Refused,        // a field held the separator; nothing was sent
         NetworkFailure, // empty reply
         Sent,           // exactly "发送成功"

@@ -83,7 +83,8 @@ void TestAccountService::initTestCase()
     RequestLog::setEnabled(false);
     QVERIFY(m_seeded.isValid());
     DemoDatabase seeded;
-    QVERIFY2(seeded.open(m_seeded.filePath(QStringLiteral("demo.sqlite"))), qPrintable(seeded.errorString()));
+    QVERIFY2(seeded.open(m_seeded.filePath(QStringLiteral("demo.sqlite"))),
+             qPrintable(seeded.errorString()));
 }
 
 void TestAccountService::init()
@@ -97,7 +98,8 @@ void TestAccountService::init()
     m_database = std::make_unique<DemoDatabase>();
     QVERIFY2(m_database->open(path), qPrintable(m_database->errorString()));
     m_server = std::make_unique<DemoServer>(m_database.get());
-    QVERIFY2(m_server->listen(QHostAddress::LocalHost, 0, 0, 0), qPrintable(m_server->errorString()));
+    QVERIFY2(m_server->listen(QHostAddress::LocalHost, 0, 0, 0),
+             qPrintable(m_server->errorString()));
     m_now = QDateTime(QDate(2026, 12, 13), QTime(10, 0));
     m_server->accountRecovery().setClock([this] { return m_now; });
     m_transport = new HttpTransport(this);
@@ -130,7 +132,9 @@ QString TestAccountService::sendCode(const QString& phone)
     const auto messages = m_server->accountRecovery().inbox().messages(phone);
     if (messages.isEmpty())
         return {};
-    return QRegularExpression(QStringLiteral("验证码为(\\d{6})")).match(messages.first().text).captured(1);
+    return QRegularExpression(QStringLiteral("验证码为(\\d{6})"))
+        .match(messages.first().text)
+        .captured(1);
 }
 
 QString TestAccountService::fetchImageCode()
@@ -150,10 +154,13 @@ void TestAccountService::smsCode()
     const QString code = sendCode(phone);
     QCOMPARE(code.size(), 6);
     // One code per phone per three minutes; another phone is not held up.
-    QCOMPARE(call(QStringLiteral("zcyzm.php"), {phone}), QStringLiteral("3分钟内只能发送一次验证码"));
+    QCOMPARE(call(QStringLiteral("zcyzm.php"), {phone}),
+             QStringLiteral("3分钟内只能发送一次验证码"));
     m_now = m_now.addSecs(179);
-    QCOMPARE(call(QStringLiteral("zcyzm.php"), {phone}), QStringLiteral("3分钟内只能发送一次验证码"));
-    QCOMPARE(call(QStringLiteral("zcyzm.php"), {QStringLiteral("13911113333")}), QStringLiteral("发送成功"));
+    QCOMPARE(call(QStringLiteral("zcyzm.php"), {phone}),
+             QStringLiteral("3分钟内只能发送一次验证码"));
+    QCOMPARE(call(QStringLiteral("zcyzm.php"), {QStringLiteral("13911113333")}),
+             QStringLiteral("发送成功"));
     m_now = m_now.addSecs(1);
     const QString second = sendCode(phone);
     QCOMPARE(second.size(), 6);
@@ -171,24 +178,31 @@ void TestAccountService::registration_data()
     QTest::addColumn<QString>("reply");
 
     const QString phone = QStringLiteral("13911112222");
-    QTest::newRow("registered") << QStringList{"newuser1", "abcd", "abc123", "赵六", phone, "*"} << "注册成功";
-    QTest::newRow("name taken") << QStringList{"demo1", "abcd", "abc123", "赵六", phone, "*"} << "存在";
-    QTest::newRow("wrong code") << QStringList{"newuser1", "abcd", "abc123", "赵六", phone, "000000"}
+    QTest::newRow("registered") << QStringList{"newuser1", "abcd", "abc123", "赵六", phone, "*"}
+                                << "注册成功";
+    QTest::newRow("name taken") << QStringList{"demo1", "abcd", "abc123", "赵六", phone, "*"}
+                                << "存在";
+    QTest::newRow("wrong code") << QStringList{"newuser1", "abcd", "abc123",
+                                               "赵六",     phone,  "000000"}
                                 << "验证码不正确";
     QTest::newRow("code of another phone")
         << QStringList{"newuser1", "abcd", "abc123", "赵六", "13911119999", "*"} << "验证码不正确";
     QTest::newRow("capital in the account")
         << QStringList{"NewUser1", "abcd", "abc123", "赵六", phone, "*"} << "账号格式不正确";
     QTest::newRow("17-character account")
-        << QStringList{"abcdefghijklmnopq", "abcd", "abc123", "赵六", phone, "*"} << "账号格式不正确";
+        << QStringList{"abcdefghijklmnopq", "abcd", "abc123", "赵六", phone, "*"}
+        << "账号格式不正确";
     QTest::newRow("3-character password")
         << QStringList{"newuser1", "abc", "abc123", "赵六", phone, "*"} << "登录密码格式不正确";
     QTest::newRow("pay equals login")
-        << QStringList{"newuser1", "abc123", "abc123", "赵六", phone, "*"} << "登录密码与支付密码不能相同";
+        << QStringList{"newuser1", "abc123", "abc123", "赵六", phone, "*"}
+        << "登录密码与支付密码不能相同";
     QTest::newRow("5-character pay password")
         << QStringList{"newuser1", "abcd", "abc12", "赵六", phone, "*"} << "支付密码格式不正确";
-    QTest::newRow("blank name") << QStringList{"newuser1", "abcd", "abc123", "  ", phone, "*"} << "姓名格式不正确";
-    QTest::newRow("five fields") << QStringList{"newuser1", "abcd", "abc123", "赵六", phone} << "请求字段数量不符";
+    QTest::newRow("blank name") << QStringList{"newuser1", "abcd", "abc123", "  ", phone, "*"}
+                                << "姓名格式不正确";
+    QTest::newRow("five fields") << QStringList{"newuser1", "abcd", "abc123", "赵六", phone}
+                                 << "请求字段数量不符";
 }
 
 void TestAccountService::registration()
@@ -200,7 +214,8 @@ void TestAccountService::registration()
     if (fields.size() == 6 && fields.at(5) == QLatin1String("*"))
         fields[5] = code;
     QCOMPARE(call(QStringLiteral("zhuce.php"), fields), reply);
-    QCOMPARE(bool(m_database->account(QStringLiteral("newuser1"))), reply == QStringLiteral("注册成功"));
+    QCOMPARE(bool(m_database->account(QStringLiteral("newuser1"))),
+             reply == QStringLiteral("注册成功"));
 }
 
 void TestAccountService::registrationCodeRules()
@@ -208,9 +223,11 @@ void TestAccountService::registrationCodeRules()
     const QString phone = QStringLiteral("13911112222");
     auto registerWith = [&](const QString& name, const QString& code) {
         return call(QStringLiteral("zhuce.php"),
-                    {name, QStringLiteral("abcd"), QStringLiteral("abc123"), QStringLiteral("赵六"), phone, code});
+                    {name, QStringLiteral("abcd"), QStringLiteral("abc123"), QStringLiteral("赵六"),
+                     phone, code});
     };
-    QCOMPARE(registerWith(QStringLiteral("newuser1"), QStringLiteral("123456")), QStringLiteral("验证码不正确"));
+    QCOMPARE(registerWith(QStringLiteral("newuser1"), QStringLiteral("123456")),
+             QStringLiteral("验证码不正确"));
 
     // A taken name keeps the code usable; success uses it up.
     QString code = sendCode(phone);
@@ -221,7 +238,8 @@ void TestAccountService::registrationCodeRules()
     // Five wrong tries drop the code.
     m_now = m_now.addSecs(AccountRecoveryScripts::SmsResendSeconds);
     code = sendCode(phone);
-    const QString wrong = code == QLatin1String("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
+    const QString wrong =
+        code == QLatin1String("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
     for (int i = 0; i < AccountRecoveryScripts::SmsCodeAttempts; ++i)
         QCOMPARE(registerWith(QStringLiteral("newuser3"), wrong), QStringLiteral("验证码不正确"));
     QCOMPARE(registerWith(QStringLiteral("newuser3"), code), QStringLiteral("验证码不正确"));
@@ -236,11 +254,12 @@ void TestAccountService::registrationCodeRules()
 void TestAccountService::registeredAccountSignsIn()
 {
     const QString code = sendCode(QStringLiteral("13911112222"));
-    QCOMPARE(call(QStringLiteral("zhuce.php"), {QStringLiteral("newuser1"), QStringLiteral("abcd"),
-                                                QStringLiteral("abc123"), QStringLiteral("赵六"),
-                                                QStringLiteral("13911112222"), code}),
+    QCOMPARE(call(QStringLiteral("zhuce.php"),
+                  {QStringLiteral("newuser1"), QStringLiteral("abcd"), QStringLiteral("abc123"),
+                   QStringLiteral("赵六"), QStringLiteral("13911112222"), code}),
              QStringLiteral("注册成功"));
-    const auto account = m_database->authenticate(QStringLiteral("newuser1"), QStringLiteral("abcd"));
+    const auto account =
+        m_database->authenticate(QStringLiteral("newuser1"), QStringLiteral("abcd"));
     QVERIFY(account);
     QCOMPARE(account->level, QStringLiteral("个人普通版"));
     QCOMPARE(account->realName, QStringLiteral("赵六"));
@@ -248,9 +267,9 @@ void TestAccountService::registeredAccountSignsIn()
     QCOMPARE(account->registeredOn, QStringLiteral("2026-12-13"));
     QVERIFY(m_database->checkPayPassword(QStringLiteral("newuser1"), QStringLiteral("abc123")));
     QVERIFY(!m_database->checkPayPassword(QStringLiteral("newuser1"), QStringLiteral("abcd")));
-    const QString reply = call(QStringLiteral("denglu.php"),
-                               {QStringLiteral("newuser1"), QStringLiteral("abcd"), QStringLiteral("2.35"),
-                                QStringLiteral("PC")});
+    const QString reply =
+        call(QStringLiteral("denglu.php"), {QStringLiteral("newuser1"), QStringLiteral("abcd"),
+                                            QStringLiteral("2.35"), QStringLiteral("PC")});
     QVERIFY(reply.startsWith(QStringLiteral("登录成功#<>#newuser1#<>#个人普通版")));
 }
 
@@ -258,7 +277,8 @@ void TestAccountService::imageCodePicture()
 {
     const HttpResult first = get(serviceUrl() + QStringLiteral("zhyzm.php"));
     QCOMPARE(first.status, 200);
-    QVERIFY(first.responseHeaders.contains(QStringLiteral("Set-Cookie: VDCODE="), Qt::CaseInsensitive));
+    QVERIFY(
+        first.responseHeaders.contains(QStringLiteral("Set-Cookie: VDCODE="), Qt::CaseInsensitive));
     QImage picture;
     QVERIFY(picture.loadFromData(first.body, "PNG"));
     QCOMPARE(picture.size(), QSize(ImageCodePainter::Width, ImageCodePainter::Height));
@@ -272,8 +292,9 @@ void TestAccountService::imageCodePicture()
     QCOMPARE(cookies.size(), 1);
 
     // A POST is not the way to get a picture.
-    const HttpResult post = QCoro::waitFor(
-        m_transport->request(serviceUrl() + QStringLiteral("zhyzm.php"), QStringLiteral("POST"), {}, {}, QStringLiteral("x")));
+    const HttpResult post =
+        QCoro::waitFor(m_transport->request(serviceUrl() + QStringLiteral("zhyzm.php"),
+                                            QStringLiteral("POST"), {}, {}, QStringLiteral("x")));
     QCOMPARE(post.status, 405);
 }
 
@@ -301,8 +322,9 @@ void TestAccountService::recovery()
     QVERIFY(!m_database->checkPayPassword(name, Pay));
     const auto messages = m_server->accountRecovery().inbox().messages(phone);
     QCOMPARE(messages.size(), 1);
-    const auto match = QRegularExpression(QStringLiteral("新登录密码：([0-9a-z]+)，新支付密码：([0-9a-z]+)。"))
-                           .match(messages.first().text);
+    const auto match =
+        QRegularExpression(QStringLiteral("新登录密码：([0-9a-z]+)，新支付密码：([0-9a-z]+)。"))
+            .match(messages.first().text);
     QVERIFY(match.hasMatch());
     QVERIFY(m_database->authenticate(name, match.captured(1)));
     QVERIFY(m_database->checkPayPassword(name, match.captured(2)));
@@ -329,7 +351,8 @@ void TestAccountService::recoveryCodeNeedsItsCookie()
     // A code is good for ten minutes.
     const QString late = fetchImageCode();
     m_now = m_now.addSecs(AccountRecoveryScripts::ImageCodeLifetimeSeconds);
-    QCOMPARE(call(QStringLiteral("zhmm.php"), {QStringLiteral("demo2"), QStringLiteral("13987654321"), late}),
+    QCOMPARE(call(QStringLiteral("zhmm.php"),
+                  {QStringLiteral("demo2"), QStringLiteral("13987654321"), late}),
              QStringLiteral("验证码不正确"));
 }
 
@@ -339,12 +362,17 @@ void TestAccountService::changeLoginPassword_data()
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QString>("loginAfter");
 
-    QTest::newRow("changed") << QStringList{"demo3", Login, "newpass1"} << "成功" << "newpass1";
-    QTest::newRow("wrong current") << QStringList{"demo3", "nope", "newpass1"} << "账户或登录密码有误" << Login;
-    QTest::newRow("3 characters") << QStringList{"demo3", Login, "abc"} << "新密码格式不正确" << Login;
+    QTest::newRow("changed") << QStringList{"demo3", Login, "newpass1"} << "成功"
+                             << "newpass1";
+    QTest::newRow("wrong current")
+        << QStringList{"demo3", "nope", "newpass1"} << "账户或登录密码有误" << Login;
+    QTest::newRow("3 characters") << QStringList{"demo3", Login, "abc"} << "新密码格式不正确"
+                                  << Login;
     QTest::newRow("capital") << QStringList{"demo3", Login, "Abcd"} << "新密码格式不正确" << Login;
-    QTest::newRow("same as current") << QStringList{"demo3", Login, Login} << "新密码不能与原密码相同" << Login;
-    QTest::newRow("same as pay") << QStringList{"demo3", Login, Pay} << "登录密码与支付密码不能相同" << Login;
+    QTest::newRow("same as current")
+        << QStringList{"demo3", Login, Login} << "新密码不能与原密码相同" << Login;
+    QTest::newRow("same as pay") << QStringList{"demo3", Login, Pay} << "登录密码与支付密码不能相同"
+                                 << Login;
     QTest::newRow("two fields") << QStringList{"demo3", Login} << "请求字段数量不符" << Login;
 }
 
@@ -363,12 +391,18 @@ void TestAccountService::changePayPassword_data()
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QString>("payAfter");
 
-    QTest::newRow("changed") << QStringList{"demo3", Login, Pay, "newpay12"} << "成功" << "newpay12";
-    QTest::newRow("wrong current pay") << QStringList{"demo3", Login, "nope12", "newpay12"} << "失败" << Pay;
-    QTest::newRow("wrong login") << QStringList{"demo3", "nope", Pay, "newpay12"} << "账户或登录密码有误" << Pay;
-    QTest::newRow("5 characters") << QStringList{"demo3", Login, Pay, "abc12"} << "新支付密码格式不正确" << Pay;
-    QTest::newRow("same as login") << QStringList{"demo3", Login, Pay, Login} << "支付密码不能与登录密码相同" << Pay;
-    QTest::newRow("same as current") << QStringList{"demo3", Login, Pay, Pay} << "新密码不能与原密码相同" << Pay;
+    QTest::newRow("changed") << QStringList{"demo3", Login, Pay, "newpay12"} << "成功"
+                             << "newpay12";
+    QTest::newRow("wrong current pay")
+        << QStringList{"demo3", Login, "nope12", "newpay12"} << "失败" << Pay;
+    QTest::newRow("wrong login") << QStringList{"demo3", "nope", Pay, "newpay12"}
+                                 << "账户或登录密码有误" << Pay;
+    QTest::newRow("5 characters") << QStringList{"demo3", Login, Pay, "abc12"}
+                                  << "新支付密码格式不正确" << Pay;
+    QTest::newRow("same as login")
+        << QStringList{"demo3", Login, Pay, Login} << "支付密码不能与登录密码相同" << Pay;
+    QTest::newRow("same as current")
+        << QStringList{"demo3", Login, Pay, Pay} << "新密码不能与原密码相同" << Pay;
 }
 
 void TestAccountService::changePayPassword()
@@ -395,7 +429,8 @@ void TestAccountService::outsidePages()
     const HttpResult agreement = get(outsideOrigin() + AccountRecoveryScripts::agreementPath());
     QCOMPARE(agreement.status, 200);
     // The other stand-ins still answer.
-    const HttpResult mobile = get(outsideOrigin() + QStringLiteral("/mobinfo.do?mobilenum=13800000000"));
+    const HttpResult mobile =
+        get(outsideOrigin() + QStringLiteral("/mobinfo.do?mobilenum=13800000000"));
     QVERIFY(mobile.body.contains("1380000"));
 }
 

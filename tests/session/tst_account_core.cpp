@@ -52,27 +52,47 @@ void TestAccountCore::rules_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<Verdict>("verdict");
 
-    QTest::newRow("account 4") << "account" << "abcd" << Verdict::Acceptable;
-    QTest::newRow("account 3") << "account" << "abc" << Verdict::WrongLength;
-    QTest::newRow("account 16") << "account" << "abcdefghij123456" << Verdict::Acceptable;
-    QTest::newRow("account 17") << "account" << "abcdefghij1234567" << Verdict::WrongLength;
-    QTest::newRow("account underscore") << "account" << "ab_cd" << Verdict::WrongCharacters;
-    QTest::newRow("account capital") << "account" << "Abcd" << Verdict::WrongCharacters;
-    QTest::newRow("account Chinese") << "account" << "张三ab" << Verdict::WrongCharacters;
+    QTest::newRow("account 4") << "account"
+                               << "abcd" << Verdict::Acceptable;
+    QTest::newRow("account 3") << "account"
+                               << "abc" << Verdict::WrongLength;
+    QTest::newRow("account 16") << "account"
+                                << "abcdefghij123456" << Verdict::Acceptable;
+    QTest::newRow("account 17") << "account"
+                                << "abcdefghij1234567" << Verdict::WrongLength;
+    QTest::newRow("account underscore") << "account"
+                                        << "ab_cd" << Verdict::WrongCharacters;
+    QTest::newRow("account capital") << "account"
+                                     << "Abcd" << Verdict::WrongCharacters;
+    QTest::newRow("account Chinese") << "account"
+                                     << "张三ab" << Verdict::WrongCharacters;
     // Two Chinese characters count four bytes: the length passes, the characters do not.
-    QTest::newRow("account 2 Chinese") << "account" << "张三" << Verdict::WrongCharacters;
-    QTest::newRow("account 9 Chinese") << "account" << "一二三四五六七八九" << Verdict::WrongLength;
-    QTest::newRow("login 4") << "login" << "ab12" << Verdict::Acceptable;
-    QTest::newRow("login 3") << "login" << "ab1" << Verdict::WrongLength;
-    QTest::newRow("login 20") << "login" << "abcdefghij0123456789" << Verdict::Acceptable;
-    QTest::newRow("login 21") << "login" << "abcdefghij0123456789x" << Verdict::WrongLength;
-    QTest::newRow("login capital") << "login" << "aBcd" << Verdict::WrongCharacters;
-    QTest::newRow("login blank") << "login" << "ab cd" << Verdict::WrongCharacters;
-    QTest::newRow("login full-width digit") << "login" << "abc１" << Verdict::WrongCharacters;
-    QTest::newRow("pay 6") << "pay" << "abc123" << Verdict::Acceptable;
-    QTest::newRow("pay 5") << "pay" << "abc12" << Verdict::WrongLength;
-    QTest::newRow("pay 21") << "pay" << "abcdefghij0123456789x" << Verdict::WrongLength;
-    QTest::newRow("pay symbol") << "pay" << "abc12!" << Verdict::WrongCharacters;
+    QTest::newRow("account 2 Chinese") << "account"
+                                       << "张三" << Verdict::WrongCharacters;
+    QTest::newRow("account 9 Chinese") << "account"
+                                       << "一二三四五六七八九" << Verdict::WrongLength;
+    QTest::newRow("login 4") << "login"
+                             << "ab12" << Verdict::Acceptable;
+    QTest::newRow("login 3") << "login"
+                             << "ab1" << Verdict::WrongLength;
+    QTest::newRow("login 20") << "login"
+                              << "abcdefghij0123456789" << Verdict::Acceptable;
+    QTest::newRow("login 21") << "login"
+                              << "abcdefghij0123456789x" << Verdict::WrongLength;
+    QTest::newRow("login capital") << "login"
+                                   << "aBcd" << Verdict::WrongCharacters;
+    QTest::newRow("login blank") << "login"
+                                 << "ab cd" << Verdict::WrongCharacters;
+    QTest::newRow("login full-width digit") << "login"
+                                            << "abc１" << Verdict::WrongCharacters;
+    QTest::newRow("pay 6") << "pay"
+                           << "abc123" << Verdict::Acceptable;
+    QTest::newRow("pay 5") << "pay"
+                           << "abc12" << Verdict::WrongLength;
+    QTest::newRow("pay 21") << "pay"
+                            << "abcdefghij0123456789x" << Verdict::WrongLength;
+    QTest::newRow("pay symbol") << "pay"
+                                << "abc12!" << Verdict::WrongCharacters;
 }
 
 void TestAccountCore::rules()
@@ -91,7 +111,8 @@ void TestAccountCore::byteLength()
     QCOMPARE(CredentialRules::byteLength(QStringLiteral("13800000000")), 11);
     QCOMPARE(CredentialRules::byteLength(QStringLiteral("手机号")), 6);
     QVERIFY(CredentialRules::hasLength(QStringLiteral("1380000000一"), 11 + 1));
-    QVERIFY(!CredentialRules::hasLength(QStringLiteral("1380000000"), CredentialRules::PhoneLength));
+    QVERIFY(
+        !CredentialRules::hasLength(QStringLiteral("1380000000"), CredentialRules::PhoneLength));
     QVERIFY(CredentialRules::digitsAndLowerLetters(QString()));
 }
 
@@ -184,8 +205,9 @@ void TestAccountCore::changeReplies()
 
 void TestAccountCore::requestFields()
 {
-    const Registration r{QStringLiteral("abcd"), QStringLiteral("p1"), QStringLiteral("p2"),
-                         QStringLiteral("赵六"), QStringLiteral("13800000000"), QStringLiteral("123456")};
+    const Registration r{QStringLiteral("abcd"),        QStringLiteral("p1"),
+                         QStringLiteral("p2"),          QStringLiteral("赵六"),
+                         QStringLiteral("13800000000"), QStringLiteral("123456")};
     QCOMPARE(RegisterExchange::requestFields(r),
              (QStringList{"abcd", "p1", "p2", "赵六", "13800000000", "123456"}));
     QCOMPARE(ChangePayPasswordExchange::requestFields(QStringLiteral("u"), QStringLiteral("l"),

@@ -42,20 +42,25 @@ void AccountDemoTest::registerSignInChangeAndRecover()
     const QString phone = QStringLiteral("13911112222");
 
     // Register: the code comes from the demo SMS inbox page.
-    shell.window().view<LoginView>()->findChild<KitLink*>(QStringLiteral("registerLink"))->clicked();
+    shell.window()
+        .view<LoginView>()
+        ->findChild<KitLink*>(QStringLiteral("registerLink"))
+        ->clicked();
     auto* reg = shell.window().view<RegisterView>();
     QVERIFY(reg->isVisible());
     reg->phoneEdit()->setText(phone);
     reg->codeButton()->click();
     QTRY_COMPARE(MessageBoxHook::records().size(), 1);
-    QCOMPARE(MessageBoxHook::last().text, QStringLiteral("验证码已成功发送至您的手机,请及时查收并在三分钟内使用。"));
+    QCOMPARE(MessageBoxHook::last().text,
+             QStringLiteral("验证码已成功发送至您的手机,请及时查收并在三分钟内使用。"));
     QCOMPARE(reg->codeButton()->text(), QStringLiteral("180"));
 
     HttpTransport reader;
-    const HttpResult inbox =
-        QCoro::waitFor(reader.request(service.outsideOrigin() + QStringLiteral("/sms-inbox?phone=") + phone, {}));
-    const QString code =
-        QRegularExpression(QStringLiteral("验证码为(\\d{6})")).match(GbkText::decode(inbox.body)).captured(1);
+    const HttpResult inbox = QCoro::waitFor(
+        reader.request(service.outsideOrigin() + QStringLiteral("/sms-inbox?phone=") + phone, {}));
+    const QString code = QRegularExpression(QStringLiteral("验证码为(\\d{6})"))
+                             .match(GbkText::decode(inbox.body))
+                             .captured(1);
     QCOMPARE(code.size(), 6);
 
     reg->accountEdit()->setText(QStringLiteral("Newbie01"));
@@ -87,8 +92,10 @@ void AccountDemoTest::registerSignInChangeAndRecover()
     const qsizetype before = MessageBoxHook::records().size();
     change->payButton()->click();
     QTRY_COMPARE(MessageBoxHook::records().size(), before + 2);
-    QCOMPARE(MessageBoxHook::last().text, QStringLiteral("支付密码修改成功并已实时生效,请牢记新密码"));
-    QVERIFY(service.database().checkPayPassword(QStringLiteral("newbie01"), QStringLiteral("secondpay2")));
+    QCOMPARE(MessageBoxHook::last().text,
+             QStringLiteral("支付密码修改成功并已实时生效,请牢记新密码"));
+    QVERIFY(service.database().checkPayPassword(QStringLiteral("newbie01"),
+                                                QStringLiteral("secondpay2")));
 
     change->loginCurrentEdit()->setText(QStringLiteral("first1"));
     change->loginNewEdit()->setText(QStringLiteral("second2"));
@@ -98,7 +105,8 @@ void AccountDemoTest::registerSignInChangeAndRecover()
     QVERIFY(service.database().authenticate(QStringLiteral("newbie01"), QStringLiteral("second2")));
 
     // Recover both with the image code; the new passwords arrive in the inbox.
-    QPointer<RecoverPasswordView> recovery = RecoverPasswordView::open(shell.context(), &shell.window());
+    QPointer<RecoverPasswordView> recovery =
+        RecoverPasswordView::open(shell.context(), &shell.window());
     QTRY_VERIFY(!recovery->codePictureBytes().isEmpty());
     QString session;
     for (const QNetworkCookie& cookie : shell.context().transport()->cookieJar()->cookies()) {
@@ -114,8 +122,9 @@ void AccountDemoTest::registerSignInChangeAndRecover()
     QTRY_VERIFY(!recovery);
     QCOMPARE(MessageBoxHook::last().title, QStringLiteral("找回成功"));
     const auto messages = service.server().accountRecovery().inbox().messages(phone);
-    const auto match = QRegularExpression(QStringLiteral("新登录密码：([0-9a-z]+)，新支付密码：([0-9a-z]+)。"))
-                           .match(messages.first().text);
+    const auto match =
+        QRegularExpression(QStringLiteral("新登录密码：([0-9a-z]+)，新支付密码：([0-9a-z]+)。"))
+            .match(messages.first().text);
     QVERIFY(match.hasMatch());
     QVERIFY(service.database().authenticate(QStringLiteral("newbie01"), match.captured(1)));
     QVERIFY(service.database().checkPayPassword(QStringLiteral("newbie01"), match.captured(2)));

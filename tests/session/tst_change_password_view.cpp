@@ -3,7 +3,6 @@
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
 
-#include "protocol/GbkText.h"
 #include "session/ChangePasswordView.h"
 #include "ui/KitButton.h"
 #include "ui/MessageBox.h"
@@ -17,14 +16,6 @@
 namespace {
 
 const QString Login = QStringLiteral("pass1234");
-
-QStringList sentFields(const RecordedRequest& request)
-{
-    QStringList parts = GbkText::decode(request.body).split(QStringLiteral("#<>#"));
-    if (parts.size() < 2)
-        return {};
-    return parts.mid(1, parts.size() - 2);
-}
 
 } // namespace
 
@@ -77,19 +68,19 @@ void ChangePasswordViewTest::cleanup()
 
 void ChangePasswordViewTest::answer(const QByteArray& path, const QString& reply)
 {
-    CannedResponse response;
-    response.body = GbkText::encode(reply);
-    m_server->setResponse(path, response);
+    m_server->setReplyText(path, reply);
 }
 
-void ChangePasswordViewTest::fillLogin(const QString& current, const QString& replacement, const QString& confirm)
+void ChangePasswordViewTest::fillLogin(const QString& current, const QString& replacement,
+                                       const QString& confirm)
 {
     m_view->loginCurrentEdit()->setText(current);
     m_view->loginNewEdit()->setText(replacement);
     m_view->loginConfirmEdit()->setText(confirm);
 }
 
-void ChangePasswordViewTest::fillPay(const QString& current, const QString& replacement, const QString& confirm)
+void ChangePasswordViewTest::fillPay(const QString& current, const QString& replacement,
+                                     const QString& confirm)
 {
     m_view->payCurrentEdit()->setText(current);
     m_view->payNewEdit()->setText(replacement);
@@ -100,7 +91,8 @@ void ChangePasswordViewTest::maskedBoxes()
 {
     for (QLineEdit* edit : m_view->findChildren<QLineEdit*>()) {
         QCOMPARE(edit->echoMode(), QLineEdit::Password);
-        QCOMPARE(edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit), 0x25CF);
+        QCOMPARE(edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit),
+                 0x25CF);
     }
     QCOMPARE(m_view->findChildren<QLineEdit*>().size(), 6);
 }
@@ -142,24 +134,31 @@ void ChangePasswordViewTest::localChecks_data()
     const int warning = MessageBox::WarningIcon;
     const int information = MessageBox::InformationIcon;
     const QString characters = QStringLiteral("密码只能是由数字或字母组成 不能包含特殊符号或汉字");
-    QTest::newRow("login: confirmation differs") << true << QStringList{Login, "newpass1", "newpass2"}
-                                                 << "两次输入的密码不同" << information;
-    QTest::newRow("login: 3 characters") << true << QStringList{Login, "abc", "abc"}
-                                         << "密码长度不能小于4位或大于20位" << warning;
-    QTest::newRow("login: capital") << true << QStringList{Login, "Abcd", "Abcd"} << characters << warning;
-    QTest::newRow("login: wrong current") << true << QStringList{"pass12345", "newpass1", "newpass1"}
-                                          << "原密码输入有误,请重新输入" << warning;
-    QTest::newRow("login: same as now") << true << QStringList{Login, Login, Login} << "要修改的密码不能与原密码相同"
-                                        << warning;
-    QTest::newRow("pay: confirmation differs") << false << QStringList{"pay123456", "newpay12", "newpay13"}
-                                               << "两次输入的密码不同" << information;
+    QTest::newRow("login: confirmation differs")
+        << true << QStringList{Login, "newpass1", "newpass2"} << "两次输入的密码不同"
+        << information;
+    QTest::newRow("login: 3 characters")
+        << true << QStringList{Login, "abc", "abc"} << "密码长度不能小于4位或大于20位" << warning;
+    QTest::newRow("login: capital")
+        << true << QStringList{Login, "Abcd", "Abcd"} << characters << warning;
+    QTest::newRow("login: wrong current")
+        << true << QStringList{"pass12345", "newpass1", "newpass1"} << "原密码输入有误,请重新输入"
+        << warning;
+    QTest::newRow("login: same as now")
+        << true << QStringList{Login, Login, Login} << "要修改的密码不能与原密码相同" << warning;
+    QTest::newRow("pay: confirmation differs")
+        << false << QStringList{"pay123456", "newpay12", "newpay13"} << "两次输入的密码不同"
+        << information;
     QTest::newRow("pay: 5 characters") << false << QStringList{"pay123456", "abc12", "abc12"}
                                        << "支付密码长度不能小于6位或大于20位" << warning;
-    QTest::newRow("pay: Chinese") << false << QStringList{"pay123456", "支付密码", "支付密码"} << characters << warning;
-    QTest::newRow("pay: equals the login password") << false << QStringList{"pay123456", Login, Login}
-                                                    << "要修改的支付密码不能与登录密码相同" << warning;
-    QTest::newRow("pay: same as current") << false << QStringList{"pay123456", "pay123456", "pay123456"}
-                                          << "新密码不能与原密码相同" << information;
+    QTest::newRow("pay: Chinese") << false << QStringList{"pay123456", "支付密码", "支付密码"}
+                                  << characters << warning;
+    QTest::newRow("pay: equals the login password")
+        << false << QStringList{"pay123456", Login, Login} << "要修改的支付密码不能与登录密码相同"
+        << warning;
+    QTest::newRow("pay: same as current")
+        << false << QStringList{"pay123456", "pay123456", "pay123456"} << "新密码不能与原密码相同"
+        << information;
 }
 
 void ChangePasswordViewTest::localChecks()
@@ -200,11 +199,13 @@ void ChangePasswordViewTest::cancelSendsNothing()
     if (login)
         fillLogin(Login, QStringLiteral("newpass1"), QStringLiteral("newpass1"));
     else
-        fillPay(QStringLiteral("pay123456"), QStringLiteral("newpay12"), QStringLiteral("newpay12"));
+        fillPay(QStringLiteral("pay123456"), QStringLiteral("newpay12"),
+                QStringLiteral("newpay12"));
     button->click();
     QCOMPARE(MessageBoxHook::records().size(), 1);
     const MessageBoxRecord box = MessageBoxHook::last();
-    QCOMPARE(box.text, login ? QStringLiteral("确定修改当前账户的登录密码吗？") : QStringLiteral("确定修改当前账户的支付密码吗？"));
+    QCOMPARE(box.text, login ? QStringLiteral("确定修改当前账户的登录密码吗？")
+                             : QStringLiteral("确定修改当前账户的支付密码吗？"));
     QCOMPARE(box.title, QStringLiteral("修改密码"));
     QCOMPARE(box.buttons, int(MessageBox::CancelConfirm));
     QCOMPARE(box.icon, int(MessageBox::QuestionIcon));
@@ -222,7 +223,7 @@ void ChangePasswordViewTest::loginChangeEndsTheProcess()
     QCOMPARE(MessageBoxHook::records().size(), 2);
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("密码修改成功并已生效，请重新登录"));
     QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::InformationIcon));
-    QCOMPARE(sentFields(m_server->requests().first()), (QStringList{"demo2", Login, "newpass1"}));
+    QCOMPARE(m_server->requests().first().frameFields(), (QStringList{"demo2", Login, "newpass1"}));
     // The session keeps the password it signed in with until the process ends.
     QCOMPARE(m_shell->session().loginPassword, Login);
 }
@@ -232,7 +233,8 @@ void ChangePasswordViewTest::loginChangeOtherReplies_data()
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QString>("message");
     QTest::newRow("empty") << "" << ServiceNotices::networkFailureText();
-    QTest::newRow("anything else") << "账户或登录密码有误" << "账户或登录密码有误";
+    QTest::newRow("anything else") << "账户或登录密码有误"
+                                   << "账户或登录密码有误";
 }
 
 void ChangePasswordViewTest::loginChangeOtherReplies()
@@ -259,13 +261,17 @@ void ChangePasswordViewTest::payReplies_data()
     QTest::addColumn<QStringList>("boxesAfter");
 
     const QStringList typed{"pay123456", "newpay12", "newpay12"};
-    QTest::newRow("changed") << "成功" << "支付密码修改成功并已实时生效,请牢记新密码" << int(MessageBox::InformationIcon)
-                             << QStringList{"", "", ""};
-    QTest::newRow("wrong current") << "失败" << "原支付密码验证错误,请重新输入" << int(MessageBox::ErrorIcon)
+    QTest::newRow("changed") << "成功"
+                             << "支付密码修改成功并已实时生效,请牢记新密码"
+                             << int(MessageBox::InformationIcon) << QStringList{"", "", ""};
+    QTest::newRow("wrong current") << "失败"
+                                   << "原支付密码验证错误,请重新输入" << int(MessageBox::ErrorIcon)
                                    << QStringList{"", "newpay12", "newpay12"};
-    QTest::newRow("empty") << "" << ServiceNotices::networkFailureText() << int(MessageBox::WarningIcon) << typed;
-    QTest::newRow("anything else") << "新支付密码格式不正确" << "新支付密码格式不正确" << int(MessageBox::WarningIcon)
-                                   << typed;
+    QTest::newRow("empty") << "" << ServiceNotices::networkFailureText()
+                           << int(MessageBox::WarningIcon) << typed;
+    QTest::newRow("anything else")
+        << "新支付密码格式不正确"
+        << "新支付密码格式不正确" << int(MessageBox::WarningIcon) << typed;
 }
 
 void ChangePasswordViewTest::payReplies()
@@ -283,7 +289,8 @@ void ChangePasswordViewTest::payReplies()
     QCOMPARE(MessageBoxHook::records().size(), 2);
     QCOMPARE(MessageBoxHook::last().text, message);
     QCOMPARE(MessageBoxHook::last().icon, icon);
-    QCOMPARE(sentFields(m_server->requests().first()), (QStringList{"demo2", Login, "pay123456", "newpay12"}));
+    QCOMPARE(m_server->requests().first().frameFields(),
+             (QStringList{"demo2", Login, "pay123456", "newpay12"}));
     const QStringList after{m_view->payCurrentEdit()->text(), m_view->payNewEdit()->text(),
                             m_view->payConfirmEdit()->text()};
     QCOMPARE(after, boxesAfter);

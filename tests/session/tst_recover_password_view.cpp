@@ -2,7 +2,6 @@
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
 
-#include "protocol/GbkText.h"
 #include "protocol/HttpTransport.h"
 #include "session/LoginView.h"
 #include "session/RecoverPasswordView.h"
@@ -11,8 +10,8 @@
 #include "ui/MessageBoxHook.h"
 #include "ui/SystemMessageBox.h"
 
-#include <QBuffer>
 #include <QApplication>
+#include <QBuffer>
 #include <QImage>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
@@ -81,16 +80,15 @@ void RecoverPasswordViewTest::cleanup()
 void RecoverPasswordViewTest::answerPicture(const QColor& colour)
 {
     CannedResponse response;
-    response.headerLines = {"Content-Type: image/png", "Set-Cookie: VDCODE=0123abcd; Path=/; HttpOnly"};
+    response.headerLines = {"Content-Type: image/png",
+                            "Set-Cookie: VDCODE=0123abcd; Path=/; HttpOnly"};
     response.body = picture(colour);
     m_server->setResponse("/zhyzm.php", response);
 }
 
 void RecoverPasswordViewTest::answer(const QString& reply)
 {
-    CannedResponse response;
-    response.body = GbkText::encode(reply);
-    m_server->setResponse("/zhmm.php", response);
+    m_server->setReplyText("/zhmm.php", reply);
 }
 
 qsizetype RecoverPasswordViewTest::requestsTo(const QByteArray& path) const
@@ -104,7 +102,10 @@ qsizetype RecoverPasswordViewTest::requestsTo(const QByteArray& path) const
 void RecoverPasswordViewTest::openWindow()
 {
     // The login view's link opens the window beside the main window.
-    m_shell->window().view<LoginView>()->findChild<KitLink*>(QStringLiteral("recoverLink"))->clicked();
+    m_shell->window()
+        .view<LoginView>()
+        ->findChild<KitLink*>(QStringLiteral("recoverLink"))
+        ->clicked();
     m_view = m_shell->window().findChild<RecoverPasswordView*>();
     QVERIFY(m_view);
     QVERIFY(m_view->isVisible());
@@ -114,7 +115,8 @@ void RecoverPasswordViewTest::openWindow()
     QTRY_COMPARE(m_view->codePictureBytes(), picture(Qt::red));
 }
 
-void RecoverPasswordViewTest::fill(const QString& account, const QString& phone, const QString& code)
+void RecoverPasswordViewTest::fill(const QString& account, const QString& phone,
+                                   const QString& code)
 {
     m_view->accountEdit()->setText(account);
     m_view->phoneEdit()->setText(phone);
@@ -129,7 +131,10 @@ void RecoverPasswordViewTest::opensWithAPicture()
     QCOMPARE(fetch.method(), QByteArray("GET"));
     QVERIFY(fetch.body.isEmpty());
     // The link again brings the same window to the front.
-    m_shell->window().view<LoginView>()->findChild<KitLink*>(QStringLiteral("recoverLink"))->clicked();
+    m_shell->window()
+        .view<LoginView>()
+        ->findChild<KitLink*>(QStringLiteral("recoverLink"))
+        ->clicked();
     QCOMPARE(m_shell->window().findChildren<RecoverPasswordView*>().size(), 1);
 }
 
@@ -139,13 +144,18 @@ void RecoverPasswordViewTest::checks_data()
     QTest::addColumn<QString>("message"); // empty: focus only
     QTest::addColumn<QString>("focused");
 
-    QTest::newRow("account placeholder") << QStringList{"用户名", "13987654321", "ABC234"} << "" << "accountEdit";
-    QTest::newRow("phone empty") << QStringList{"demo2", "", "ABC234"} << "" << "phoneEdit";
-    QTest::newRow("code placeholder") << QStringList{"demo2", "13987654321", "验证码"} << "" << "codeEdit";
-    QTest::newRow("10-digit phone") << QStringList{"demo2", "1398765432", "ABC234"} << "请输入正确的手机号"
-                                    << "phoneEdit";
-    QTest::newRow("5-character code") << QStringList{"demo2", "13987654321", "ABC23"} << "请输入正确的验证码"
+    QTest::newRow("account placeholder") << QStringList{"用户名", "13987654321", "ABC234"} << ""
+                                         << "accountEdit";
+    QTest::newRow("phone empty") << QStringList{"demo2", "", "ABC234"} << ""
+                                 << "phoneEdit";
+    QTest::newRow("code placeholder") << QStringList{"demo2", "13987654321", "验证码"} << ""
                                       << "codeEdit";
+    QTest::newRow("10-digit phone")
+        << QStringList{"demo2", "1398765432", "ABC234"} << "请输入正确的手机号"
+        << "phoneEdit";
+    QTest::newRow("5-character code")
+        << QStringList{"demo2", "13987654321", "ABC23"} << "请输入正确的验证码"
+        << "codeEdit";
 }
 
 void RecoverPasswordViewTest::checks()
@@ -168,7 +178,9 @@ void RecoverPasswordViewTest::checks()
         QCOMPARE(box.title, QStringLiteral("错误"));
         QCOMPARE(box.icon, 0);
     }
-    QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focused);
+    QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                             : QString(),
+                 focused);
     QCOMPARE(requestsTo("/zhmm.php"), 0);
 }
 
@@ -177,12 +189,16 @@ void RecoverPasswordViewTest::failuresRenewTheCode_data()
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QString>("message"); // empty: no box
 
-    QTest::newRow("no match") << "失败" << "用户名或注册手机号不正确,请正确填写";
-    QTest::newRow("wrong code") << "验证码不正确" << "验证码不正确,请确认后重新提交";
+    QTest::newRow("no match") << "失败"
+                              << "用户名或注册手机号不正确,请正确填写";
+    QTest::newRow("wrong code") << "验证码不正确"
+                                << "验证码不正确,请确认后重新提交";
     QTest::newRow("once an hour") << "一个小时内只能找回一次"
                                   << "为了您的账户安全,密码找回功能每小时仅能使用一次,请稍后再试";
-    QTest::newRow("not sent") << "发送不成功" << "未知原因导致密码找回短信发送失败,请稍后再试,或联系管理员";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("not sent") << "发送不成功"
+                              << "未知原因导致密码找回短信发送失败,请稍后再试,或联系管理员";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void RecoverPasswordViewTest::failuresRenewTheCode()
@@ -204,7 +220,7 @@ void RecoverPasswordViewTest::failuresRenewTheCode()
         if (request.target() != "/zhmm.php")
             continue;
         QCOMPARE(request.header("Cookie"), QByteArray("VDCODE=0123abcd"));
-        QVERIFY(GbkText::decode(request.body).startsWith(QStringLiteral("zb_#<>#demo2#<>#13987654321#<>#ABC234#<>#")));
+        QCOMPARE(request.frameFields(), (QStringList{"demo2", "13987654321", "ABC234"}));
     }
     QTRY_COMPARE(m_view->codePictureBytes(), picture(Qt::blue));
     QCOMPARE(requestsTo("/zhyzm.php"), 2);
@@ -241,8 +257,10 @@ void RecoverPasswordViewTest::successCloses()
     m_view->recoverButton()->click();
     QTRY_VERIFY(!m_view);
     QCOMPARE(MessageBoxHook::records().size(), 1);
-    QCOMPARE(MessageBoxHook::last().text,
-             QStringLiteral("双密码短信已发送至您的手机,为了您的账户安全,请在阅读并牢记短信内容后,删除该短信"));
+    QCOMPARE(
+        MessageBoxHook::last().text,
+        QStringLiteral(
+            "双密码短信已发送至您的手机,为了您的账户安全,请在阅读并牢记短信内容后,删除该短信"));
     QCOMPARE(MessageBoxHook::last().title, QStringLiteral("找回成功"));
     QCOMPARE(MessageBoxHook::last().icon, int(SystemMessageBox::IconInformation));
     // The login view is as it was.
@@ -265,7 +283,10 @@ void RecoverPasswordViewTest::closingDuringAFetch()
     auto* manager = m_shell->context().transport()->findChild<QNetworkAccessManager*>();
     QVERIFY(manager);
     QSignalSpy finished(manager, &QNetworkAccessManager::finished);
-    m_shell->window().view<LoginView>()->findChild<KitLink*>(QStringLiteral("recoverLink"))->clicked();
+    m_shell->window()
+        .view<LoginView>()
+        ->findChild<KitLink*>(QStringLiteral("recoverLink"))
+        ->clicked();
     m_view = m_shell->window().findChild<RecoverPasswordView*>();
     QVERIFY(m_view);
     m_view->closeButton()->click();

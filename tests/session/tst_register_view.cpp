@@ -3,7 +3,6 @@
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
 
-#include "protocol/GbkText.h"
 #include "session/LoginView.h"
 #include "session/RegisterView.h"
 #include "ui/KitButton.h"
@@ -16,21 +15,6 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
-
-namespace {
-
-const QString Separator = QStringLiteral("#<>#");
-
-// The request fields of a recorded frame (without the tag and the digest).
-QStringList sentFields(const RecordedRequest& request)
-{
-    QStringList parts = GbkText::decode(request.body).split(Separator);
-    if (parts.size() < 2)
-        return {};
-    return parts.mid(1, parts.size() - 2);
-}
-
-} // namespace
 
 class RegisterViewTest : public QObject
 {
@@ -86,9 +70,7 @@ void RegisterViewTest::showView()
 
 void RegisterViewTest::answer(const QByteArray& path, const QString& reply)
 {
-    CannedResponse response;
-    response.body = GbkText::encode(reply);
-    m_server->setResponse(path, response);
+    m_server->setReplyText(path, reply);
 }
 
 qsizetype RegisterViewTest::requestsTo(const QByteArray& path) const
@@ -122,28 +104,51 @@ void RegisterViewTest::checks_data()
         return values;
     };
     const QString characters = QStringLiteral("账号只能是由数字或字母组成 不能包含特殊符号或汉字");
-    QTest::newRow("valid") << good << send << "" << "abcd12";
-    QTest::newRow("capitals lower-cased and sent") << with(0, "AbCD12") << send << "" << "abcd12";
-    QTest::newRow("16 characters") << with(0, "abcdefghij123456") << send << "" << "abcdefghij123456";
+    QTest::newRow("valid") << good << send << ""
+                           << "abcd12";
+    QTest::newRow("capitals lower-cased and sent") << with(0, "AbCD12") << send << ""
+                                                   << "abcd12";
+    QTest::newRow("16 characters") << with(0, "abcdefghij123456") << send << ""
+                                   << "abcdefghij123456";
     QTest::newRow("17 characters") << with(0, "abcdefghij1234567") << "账号长度应在4-16位之间"
-                                   << "accountEdit" << "";
-    QTest::newRow("underscore") << with(0, "ab_cd") << characters << "accountEdit" << "";
-    QTest::newRow("account placeholder") << with(0, "用户名") << "" << "accountEdit" << "";
-    QTest::newRow("capital in the password") << with(1, "abCd")
-                                             << "密码只能是由数字或字母组成 不能包含特殊符号或汉字"
-                                             << "passwordEdit" << "";
-    QTest::newRow("3-character password") << with(1, "abc") << "密码长度不能小于4位或大于20位" << "passwordEdit" << "";
-    QTest::newRow("pay = login, wrong length too") << with(2, "abcd") << "为了您的账户安全,登录密码与支付密码不能相同"
-                                                   << "payPasswordEdit" << "";
-    QTest::newRow("5-character pay password") << with(2, "abc12") << "支付密码长度不能小于6位或大于20位"
-                                              << "payPasswordEdit" << "";
-    QTest::newRow("pay password with a symbol") << with(2, "abc12!")
-                                                << "支付密码只能是由数字或字母组成 不能包含特殊符号或汉字"
-                                                << "payPasswordEdit" << "";
-    QTest::newRow("name placeholder") << with(3, "姓名") << "" << "nameEdit" << "";
-    QTest::newRow("10-digit phone") << with(4, "1391111222") << "请输入正确的手机号" << "phoneEdit" << "";
-    QTest::newRow("5-character code") << with(5, "12345") << "请输入正确的短信验证码" << "smsCodeEdit" << "";
-    QTest::newRow("code placeholder") << with(5, "短信验证码") << "" << "smsCodeEdit" << "";
+                                   << "accountEdit"
+                                   << "";
+    QTest::newRow("underscore") << with(0, "ab_cd") << characters << "accountEdit"
+                                << "";
+    QTest::newRow("account placeholder") << with(0, "用户名") << ""
+                                         << "accountEdit"
+                                         << "";
+    QTest::newRow("capital in the password")
+        << with(1, "abCd") << "密码只能是由数字或字母组成 不能包含特殊符号或汉字"
+        << "passwordEdit"
+        << "";
+    QTest::newRow("3-character password") << with(1, "abc") << "密码长度不能小于4位或大于20位"
+                                          << "passwordEdit"
+                                          << "";
+    QTest::newRow("pay = login, wrong length too")
+        << with(2, "abcd") << "为了您的账户安全,登录密码与支付密码不能相同"
+        << "payPasswordEdit"
+        << "";
+    QTest::newRow("5-character pay password")
+        << with(2, "abc12") << "支付密码长度不能小于6位或大于20位"
+        << "payPasswordEdit"
+        << "";
+    QTest::newRow("pay password with a symbol")
+        << with(2, "abc12!") << "支付密码只能是由数字或字母组成 不能包含特殊符号或汉字"
+        << "payPasswordEdit"
+        << "";
+    QTest::newRow("name placeholder") << with(3, "姓名") << ""
+                                      << "nameEdit"
+                                      << "";
+    QTest::newRow("10-digit phone") << with(4, "1391111222") << "请输入正确的手机号"
+                                    << "phoneEdit"
+                                    << "";
+    QTest::newRow("5-character code") << with(5, "12345") << "请输入正确的短信验证码"
+                                      << "smsCodeEdit"
+                                      << "";
+    QTest::newRow("code placeholder") << with(5, "短信验证码") << ""
+                                      << "smsCodeEdit"
+                                      << "";
 }
 
 void RegisterViewTest::checks()
@@ -161,7 +166,7 @@ void RegisterViewTest::checks()
         QCOMPARE(MessageBoxHook::records().size(), 1);
         QCOMPARE(MessageBoxHook::last().title, QStringLiteral("注册提示"));
         QVERIFY(m_server->waitForRequests(1));
-        const QStringList fields = sentFields(m_server->requests().first());
+        const QStringList fields = m_server->requests().first().frameFields();
         QCOMPARE(fields.size(), 6);
         QCOMPARE(fields.first(), sentAccount);
         QCOMPARE(m_view->accountEdit()->text(), sentAccount);
@@ -178,7 +183,9 @@ void RegisterViewTest::checks()
         QCOMPARE(MessageBoxHook::last().title, MessageBox::defaultTitle());
         QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::WarningIcon));
     }
-    QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focused);
+    QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                             : QString(),
+                 focused);
     QCOMPARE(m_server->requestCount(), 0);
     QVERIFY(m_view->registerButton()->isEnabled());
 }
@@ -190,7 +197,9 @@ void RegisterViewTest::cancelSendsNothing()
     m_view->registerButton()->click();
     QCOMPARE(MessageBoxHook::records().size(), 1);
     const MessageBoxRecord confirmation = MessageBoxHook::last();
-    QCOMPARE(confirmation.text, QStringLiteral("倘若姓名填写错误将导致您在使用过程中无法正常提现,是否确认姓名填写正确？"));
+    QCOMPARE(
+        confirmation.text,
+        QStringLiteral("倘若姓名填写错误将导致您在使用过程中无法正常提现,是否确认姓名填写正确？"));
     QCOMPARE(confirmation.buttons, int(MessageBox::CancelConfirm));
     QCOMPARE(confirmation.icon, int(MessageBox::QuestionIcon));
     QVERIFY(m_view->registerButton()->isEnabled());
@@ -205,14 +214,23 @@ void RegisterViewTest::codeRequestReplies_data()
     QTest::addColumn<int>("icon");
 
     const QString failed = QStringLiteral("手机号码错误或其他原因导致本次验证码发送失败,请重试.");
-    QTest::newRow("too soon") << "13911112222" << "3分钟内只能发送一次验证码"
+    QTest::newRow("too soon") << "13911112222"
+                              << "3分钟内只能发送一次验证码"
                               << "同一客户端同一手机号,三分钟内只能发送一次验证码,请稍后重试"
                               << int(MessageBox::WarningIcon);
-    QTest::newRow("failed") << "13911112222" << "发送失败" << failed << int(MessageBox::ErrorIcon);
-    QTest::newRow("empty") << "13911112222" << "" << failed << int(MessageBox::ErrorIcon);
-    QTest::newRow("anything else") << "13911112222" << "请求字段数量不符" << "" << 0;
-    QTest::newRow("10-digit phone") << "1391111222" << "" << "请输入正确的手机号码" << int(MessageBox::WarningIcon);
-    QTest::newRow("placeholder") << "手机号" << "" << "请输入正确的手机号码" << int(MessageBox::WarningIcon);
+    QTest::newRow("failed") << "13911112222"
+                            << "发送失败" << failed << int(MessageBox::ErrorIcon);
+    QTest::newRow("empty") << "13911112222"
+                           << "" << failed << int(MessageBox::ErrorIcon);
+    QTest::newRow("anything else") << "13911112222"
+                                   << "请求字段数量不符"
+                                   << "" << 0;
+    QTest::newRow("10-digit phone") << "1391111222"
+                                    << ""
+                                    << "请输入正确的手机号码" << int(MessageBox::WarningIcon);
+    QTest::newRow("placeholder") << "手机号"
+                                 << ""
+                                 << "请输入正确的手机号码" << int(MessageBox::WarningIcon);
 }
 
 void RegisterViewTest::codeRequestReplies()
@@ -231,7 +249,7 @@ void RegisterViewTest::codeRequestReplies()
         QVERIFY(m_view->phoneLocked());
         QVERIFY(!m_view->phoneEdit()->isEnabled());
         QVERIFY(m_server->waitForRequests(1));
-        QCOMPARE(sentFields(m_server->requests().first()), QStringList{phone});
+        QCOMPARE(m_server->requests().first().frameFields(), QStringList{phone});
         QTRY_VERIFY(m_view->codeButton()->isEnabled());
     } else {
         QTRY_VERIFY(m_view->phoneEdit()->hasFocus());
@@ -255,7 +273,8 @@ void RegisterViewTest::countdown()
     m_view->phoneEdit()->setText(QStringLiteral("13911112222"));
     m_view->codeButton()->click();
     QTRY_COMPARE(MessageBoxHook::records().size(), 1);
-    QCOMPARE(MessageBoxHook::last().text, QStringLiteral("验证码已成功发送至您的手机,请及时查收并在三分钟内使用。"));
+    QCOMPARE(MessageBoxHook::last().text,
+             QStringLiteral("验证码已成功发送至您的手机,请及时查收并在三分钟内使用。"));
     QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::InformationIcon));
 
     QTimer* timer = m_view->countdownTimer();
@@ -266,7 +285,9 @@ void RegisterViewTest::countdown()
     QVERIFY(m_view->phoneLocked());
 
     // The timer is driven by hand: each timeout is one second.
-    auto tick = [timer] { QVERIFY(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection)); };
+    auto tick = [timer] {
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection));
+    };
     for (int expected = 179; expected >= 90; --expected) {
         tick();
         QCOMPARE(m_view->codeButton()->text(), QString::number(expected));
@@ -300,10 +321,18 @@ void RegisterViewTest::registerReplies_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("focused");
 
-    QTest::newRow("wrong code") << "验证码不正确" << "短信验证码效验失败" << MessageBox::defaultTitle() << "smsCodeEdit";
-    QTest::newRow("taken") << "存在" << "用户名已存在,请重新填写" << MessageBox::defaultTitle() << "accountEdit";
-    QTest::newRow("empty") << "" << ServiceNotices::networkFailureText() << MessageBox::defaultTitle() << "";
-    QTest::newRow("anything else") << "注册人数过多" << "注册人数过多" << "提示" << "";
+    QTest::newRow("wrong code") << "验证码不正确"
+                                << "短信验证码效验失败" << MessageBox::defaultTitle()
+                                << "smsCodeEdit";
+    QTest::newRow("taken") << "存在"
+                           << "用户名已存在,请重新填写" << MessageBox::defaultTitle()
+                           << "accountEdit";
+    QTest::newRow("empty") << "" << ServiceNotices::networkFailureText()
+                           << MessageBox::defaultTitle() << "";
+    QTest::newRow("anything else") << "注册人数过多"
+                                   << "注册人数过多"
+                                   << "提示"
+                                   << "";
 }
 
 void RegisterViewTest::registerReplies()
@@ -328,7 +357,7 @@ void RegisterViewTest::registerReplies()
         QTRY_COMPARE(QApplication::focusWidget()->objectName(), focused);
     // The boxes keep what was typed, so one field can be corrected.
     QCOMPARE(m_view->smsCodeEdit()->text(), values.last());
-    QCOMPARE(sentFields(m_server->requests().first()), values);
+    QCOMPARE(m_server->requests().first().frameFields(), values);
     QVERIFY(m_view->isVisible());
 }
 
@@ -347,7 +376,8 @@ void RegisterViewTest::successFillsLoginView()
     QVERIFY(!m_view->isVisible());
     QCOMPARE(login->accountEdit()->text(), QStringLiteral("newuser1"));
     QCOMPARE(login->accountEdit()->cursorPosition(), 8);
-    QCOMPARE(login->accountEdit()->palette().color(QPalette::Active, QPalette::Text), QColor(96, 96, 96));
+    QCOMPARE(login->accountEdit()->palette().color(QPalette::Active, QPalette::Text),
+             QColor(96, 96, 96));
     const QStringList placeholders{"用户名", "密码", "支付密码", "姓名", "手机号", "短信验证码"};
     QLineEdit* boxes[] = {m_view->accountEdit(), m_view->passwordEdit(), m_view->payPasswordEdit(),
                           m_view->nameEdit(),    m_view->phoneEdit(),    m_view->smsCodeEdit()};
@@ -361,8 +391,8 @@ void RegisterViewTest::successFillsLoginView()
 void RegisterViewTest::links()
 {
     m_view->findChild<KitLink*>(QStringLiteral("agreementLink"))->clicked();
-    QCOMPARE(m_shell->platform().openedAddresses,
-             QStringList{m_shell->context().config.siteOrigin + QStringLiteral("/xieyi/zcxy.html")});
+    QCOMPARE(m_shell->platform().openedAddresses, QStringList{m_shell->context().config.siteOrigin +
+                                                              QStringLiteral("/xieyi/zcxy.html")});
     m_view->findChild<KitLink*>(QStringLiteral("loginLink"))->clicked();
     QVERIFY(m_shell->window().view<LoginView>()->isVisible());
     QVERIFY(!m_view->isVisible());
