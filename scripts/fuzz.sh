@@ -17,7 +17,9 @@ targets=("$@")
 
 scripts/ensure-packages.sh clang-14 libclang-rt-14-dev
 build=${VARDELO_FUZZ_BUILD_DIR:-build-fuzz}
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# (The function check of UBSan is left out: clang 14 cannot build coroutines with it
+# under coverage instrumentation.)
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_FLAGS="$flags" \
     -DVARDELO_BUILD_TESTS=OFF -DVARDELO_BUILD_BENCH=OFF -DVARDELO_BUILD_FUZZ=ON >/dev/null
