@@ -7,6 +7,11 @@
 // signIn repeats a known account's sign-in (the credential cache answers after the first);
 // otherRequests alternates price lookups and refreshes; firstSignIn uses a new password for
 // every request, so each one pays a full key derivation (the ceiling for cold sign-ins).
+//
+// On the 2-core development machine (shared, load average about 9), 3 s per benchmark:
+//   signIn         about 1800 requests/s, 0 failed
+//   otherRequests  about 2700 requests/s, 0 failed
+//   firstSignIn    about  120 requests/s, 0 failed (two cores deriving keys)
 
 #include "BlockingHttpClient.h"
 #include "protocol/GbkText.h"
