@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString key = QString::fromUtf8(parts[1]);
     const QString separator = QString::fromUtf8(parts[2]);
     const QString page = QString::fromUtf8(parts[0]);
-    const QString value = ExtractKeyedValue(page, key, separator);
+    const QString value = extractKeyedValue(page, key, separator);
     FuzzInput::require(value.size() <= page.size());
     if (!value.isEmpty())
         FuzzInput::require(page.contains(key + value + separator));

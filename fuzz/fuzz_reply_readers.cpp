@@ -1,5 +1,5 @@
 // Service replies as the client reads them: GBK decoding, field splitting and the
-// judging of the login, refresh, price lookup and order replies.
+// judging of the login, refresh, sign-out, price lookup and order replies.
 
 #include "FuzzInput.h"
 
@@ -9,6 +9,7 @@
 #include "recharge/PriceLookupExchange.h"
 #include "recharge/RechargeOrderExchange.h"
 #include "session/LoginExchange.h"
+#include "session/LogoutExchange.h"
 #include "session/RefreshExchange.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -33,5 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int page = 0; page < 6; ++page)
         PriceLookupExchange::judge(page, reply);
     RechargeOrderExchange::judge(reply);
+    LogoutExchange::judge(reply);
     return 0;
 }

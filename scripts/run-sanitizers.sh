@@ -3,6 +3,9 @@
 # the whole test suite under them. Any report fails the run.
 #
 #   scripts/run-sanitizers.sh [ctest arguments...]
+#
+# VARDELO_SANITIZE_TARGETS="tst_a tst_b" builds only those targets (then pass e.g.
+# -R 'tst_a|tst_b' to ctest), for a quicker look at one area.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-packages.sh
@@ -12,7 +15,12 @@ flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-fr
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DVARDELO_BUILD_TESTS=ON -DVARDELO_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
+if [ -n "${VARDELO_SANITIZE_TARGETS:-}" ]; then
+    # shellcheck disable=SC2086
+    cmake --build "$build" -j "$(nproc)" --target $VARDELO_SANITIZE_TARGETS
+else
+    cmake --build "$build" -j "$(nproc)"
+fi
 
 # Leaks inside system libraries that the program cannot free (font and display caches
 # kept until exit) are listed in scripts/lsan.supp.
