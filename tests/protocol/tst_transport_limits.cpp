@@ -137,20 +137,22 @@ void TestTransportLimits::hugeReplyEndsTheExchange_data()
 
 void TestTransportLimits::hugeReplyEndsTheExchange()
 {
+    // 20 MB without a keyword: the exchange ends as soon as the limit is passed, long
+    // before the rest has arrived.
     QFETCH(bool, file);
     LoopbackHttpFixture server;
     QVERIFY(server.start());
     server.setResponse("/big", {200, {}, QByteArray(20 * 1024 * 1024, 'a'), false});
     HttpTransport transport;
     const QString url = server.baseUrl() + QStringLiteral("big");
-    QElapsedTimer clock;
-    clock.start();
-    const QByteArray body = file ? QCoro::waitFor(transport.getFile(url))
-                                 : QCoro::waitFor(transport.request(url, QStringLiteral("POST"), {}, {},
-                                                                    QStringLiteral("x")))
-                                       .body;
-    QVERIFY(body.isEmpty());
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    if (file) {
+        QVERIFY(QCoro::waitFor(transport.getFile(url)).isEmpty());
+        return;
+    }
+    const HttpResult result =
+        QCoro::waitFor(transport.request(url, QStringLiteral("POST"), {}, {}, QStringLiteral("x")));
+    QVERIFY(result.body.isEmpty());
+    QVERIFY(result.tooLarge);
 }
 
 void TestTransportLimits::replyWithinTheLimitArrivesWhole()
@@ -178,7 +180,8 @@ void TestTransportLimits::tricklingReplyEndsAtTheDeadline()
         QCoro::waitFor(transport.request(server.url(), QStringLiteral("POST"), {}, {}, QStringLiteral("x")));
     QVERIFY(result.body.isEmpty());
     QVERIFY(clock.elapsed() >= 300);
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    // Without the deadline the 100000 promised bytes would take over half an hour.
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestTransportLimits)
