@@ -1,5 +1,6 @@
 #include "DemoDatabase.h"
 
+#include "CredentialCache.h"
 #include "DemoSeed.h"
 #include "PasswordHash.h"
 
@@ -177,6 +178,8 @@ bool DemoDatabase::open(const QString& path, bool reset)
             m_error = QStringLiteral("seeding the demo accounts failed");
         return false;
     }
+    // Made now, so the first unknown name costs no more than any other.
+    PasswordHash::dummyRecord();
     return true;
 }
 
@@ -257,26 +260,35 @@ std::optional<AccountRecord> DemoDatabase::authenticate(const QString& name,
 {
     if (!isOpen() || name.isEmpty())
         return std::nullopt;
-    QSqlQuery query(db());
-    query.prepare(QStringLiteral("SELECT login_hash FROM accounts WHERE name = ?"));
-    query.addBindValue(name);
-    if (!query.exec() || !query.next())
-        return std::nullopt;
-    if (!PasswordHash::verify(password, query.value(0).toString()))
+    // Unknown names are checked against a dummy record, so they cost what known ones cost.
+    if (!CredentialCache::instance().verify(name, password, loginRecord(name)))
         return std::nullopt;
     return account(name);
+}
+
+QString DemoDatabase::loginRecord(const QString& name) const
+{
+    return passwordRecord(QStringLiteral("login_hash"), name);
+}
+
+QString DemoDatabase::passwordRecord(const QString& column, const QString& name) const
+{
+    if (!isOpen() || name.isEmpty())
+        return PasswordHash::dummyRecord();
+    QSqlQuery query(db());
+    query.prepare(QStringLiteral("SELECT %1 FROM accounts WHERE name = ?").arg(column));
+    query.addBindValue(name);
+    if (!query.exec() || !query.next())
+        return PasswordHash::dummyRecord();
+    return query.value(0).toString();
 }
 
 bool DemoDatabase::checkPayPassword(const QString& name, const QString& payPassword) const
 {
     if (!isOpen() || name.isEmpty())
         return false;
-    QSqlQuery query(db());
-    query.prepare(QStringLiteral("SELECT pay_hash FROM accounts WHERE name = ?"));
-    query.addBindValue(name);
-    if (!query.exec() || !query.next())
-        return false;
-    return PasswordHash::verify(payPassword, query.value(0).toString());
+    return CredentialCache::instance().verify(name, payPassword,
+                                              passwordRecord(QStringLiteral("pay_hash"), name));
 }
 
 QByteArray DemoDatabase::avatar(const QString& name) const

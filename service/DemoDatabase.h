@@ -45,6 +45,8 @@ public:
     // The account when name and login password match, else nothing.
     std::optional<AccountRecord> authenticate(const QString& name, const QString& password) const;
     bool checkPayPassword(const QString& name, const QString& payPassword) const;
+    // The stored login password record of an account; a dummy record for unknown names.
+    QString loginRecord(const QString& name) const;
 
     QByteArray avatar(const QString& name) const;
     bool storeAvatar(const QString& name, const QByteArray& bytes);
@@ -71,6 +73,7 @@ public:
     static QString timeText(const QDateTime& time);
 
 private:
+    QString passwordRecord(const QString& column, const QString& name) const;
     bool createSchema();
     bool dropSchema();
     bool exec(const QString& statement);

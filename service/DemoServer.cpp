@@ -1,5 +1,6 @@
 #include "DemoServer.h"
 
+#include "CredentialCache.h"
 #include "DemoDatabase.h"
 #include "HttpListener.h"
 #include "RequestLog.h"
@@ -17,6 +18,7 @@ DemoServer::DemoServer(DemoDatabase* database, QObject* parent)
       m_outsideServer(
           new HttpListener([this](const HttpRequest& r) { return handleOutside(r); }, this))
 {
+    m_service->setPrework([this](const HttpRequest& r) { return credentialPrework(r); });
     m_accountScripts.registerInto(m_scripts);
     m_accountRecoveryScripts.registerInto(m_scripts);
     m_rechargeScripts.registerInto(m_scripts);
@@ -71,6 +73,28 @@ quint16 DemoServer::filePort() const
 quint16 DemoServer::outsidePort() const
 {
     return m_outsideServer->port();
+}
+
+void DemoServer::setHttpLimits(const HttpLimits& limits)
+{
+    m_service->setLimits(limits);
+    m_fileServer->setLimits(limits);
+    m_outsideServer->setLimits(limits);
+}
+
+std::function<void()> DemoServer::credentialPrework(const HttpRequest& request) const
+{
+    if (request.method != "POST" || !m_scripts.contains(request.path.mid(1)))
+        return {};
+    const RequestReader reader(request.body);
+    if (!reader.ok() || reader.count() < 2 || reader.field(1).isEmpty())
+        return {};
+    const QString name = reader.field(1);
+    const QString password = reader.field(2);
+    const QString record = m_database->loginRecord(name);
+    if (CredentialCache::instance().knows(name, password, record))
+        return {};
+    return [name, password, record] { CredentialCache::instance().verify(name, password, record); };
 }
 
 HttpResponse DemoServer::handleService(const HttpRequest& request) const

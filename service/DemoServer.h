@@ -3,6 +3,7 @@
 #include "AccountRecoveryScripts.h"
 #include "AccountScripts.h"
 #include "AvatarFiles.h"
+#include "HttpLimits.h"
 #include "HttpRequest.h"
 #include "HttpResponse.h"
 #include "OutsideStandIns.h"
@@ -13,6 +14,8 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 class DemoDatabase;
 class HttpListener;
@@ -46,7 +49,16 @@ public:
     // The outside stand-ins, and the demo SMS inbox and agreement page.
     HttpResponse handleOutside(const HttpRequest& request) const;
 
+    // Bounds for all three ports; applies to connections accepted afterwards.
+    void setHttpLimits(const HttpLimits& limits);
+    const HttpListener& serviceListener() const { return *m_service; }
+
 private:
+    // Checks the account and login password of a service request (its first two fields) on
+    // the worker pool before the script runs, so that the script's own check finds the result
+    // in the credential cache instead of deriving a key on the event loop.
+    std::function<void()> credentialPrework(const HttpRequest& request) const;
+
     DemoDatabase* m_database;
     ScriptRegistry m_scripts;
     AccountScripts m_accountScripts;

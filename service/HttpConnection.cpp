@@ -1,207 +1,211 @@
 #include "HttpConnection.h"
 
+#include <QFutureWatcher>
 #include <QTcpSocket>
-#include <QUrl>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 
 namespace {
 
-bool isToken(const QByteArray& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (char c : text) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                        QByteArrayView("!#$%&'*+-.^_`|~").contains(c);
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
-bool isDigits(const QByteArray& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
-}
+// Qt's own receive buffer per socket; the request itself is collected in m_buffer.
+constexpr qint64 SocketReadBuffer = 64 * 1024;
 
 } // namespace
 
-HttpConnection::HttpConnection(QTcpSocket* socket, HttpHandler handler, QObject* parent)
+HttpConnection::HttpConnection(QTcpSocket* socket, HttpHandler handler, HttpPrework prework,
+                               const HttpLimits& limits, QObject* parent)
     : QObject(parent)
     , m_socket(socket)
     , m_handler(std::move(handler))
+    , m_prework(std::move(prework))
+    , m_limits(limits)
 {
+    m_progress.start();
     m_socket->setParent(this);
-    m_idle.setSingleShot(true);
-    m_idle.setInterval(IdleTimeoutMs);
-    connect(&m_idle, &QTimer::timeout, this, [this] { m_socket->abort(); });
-    connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
-    connect(m_socket, &QTcpSocket::disconnected, this, [this] {
-        m_idle.stop();
-        Q_EMIT finished();
-        deleteLater();
-    });
-    m_idle.start();
+    m_socket->setReadBufferSize(SocketReadBuffer);
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &HttpConnection::onTimeout);
+    connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::pump);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::onBytesWritten);
+    connect(m_socket, &QTcpSocket::disconnected, this, &HttpConnection::finish);
+    armWaitTimer();
     if (m_socket->bytesAvailable() > 0)
-        QMetaObject::invokeMethod(this, &HttpConnection::onReadyRead, Qt::QueuedConnection);
+        schedulePump();
 }
 
-void HttpConnection::onReadyRead()
+qsizetype HttpConnection::bufferedBytes() const
 {
+    return m_buffer.size() + m_socket->bytesAvailable() + m_socket->bytesToWrite();
+}
+
+void HttpConnection::evict()
+{
+    m_socket->abort();
+    finish();
+}
+
+void HttpConnection::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_timer.stop();
+    Q_EMIT finished();
+    deleteLater();
+}
+
+void HttpConnection::schedulePump()
+{
+    if (m_pumpQueued)
+        return;
+    m_pumpQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_pumpQueued = false;
+            pump();
+        },
+        Qt::QueuedConnection);
+}
+
+void HttpConnection::startRequestClock()
+{
+    if (m_requestClock.isValid())
+        return;
+    m_requestClock.start();
+    m_timer.start(m_limits.headDeadlineMs);
+}
+
+void HttpConnection::armWaitTimer()
+{
+    // Between requests the idle timeout applies; once a request has begun, its deadlines.
+    if (m_buffer.isEmpty() && !m_haveHead) {
+        m_requestClock.invalidate();
+        m_timer.start(m_limits.idleTimeoutMs);
+        return;
+    }
+    m_requestClock.invalidate();
+    startRequestClock();
+}
+
+// Reads what the socket holds and handles at most one complete request.
+void HttpConnection::pump()
+{
+    if (m_finished)
+        return;
     if (m_closing) {
         m_socket->readAll();
         return;
     }
-    m_buffer += m_socket->readAll();
-    m_idle.start();
-    processBuffer();
-}
-
-void HttpConnection::processBuffer()
-{
-    while (!m_closing) {
-        if (!m_haveHead) {
-            const HeadResult head = parseHead();
-            if (head == HeadResult::Incomplete || head == HeadResult::Failed)
-                return;
-            m_haveHead = true;
+    if (m_handling)
+        return;
+    if (m_socket->bytesToWrite() > m_limits.maxPendingOutput) {
+        if (!m_paused) {
+            // The peer does not read: stop reading its requests, and drop it when it stays so.
+            m_paused = true;
+            m_timer.start(m_limits.idleTimeoutMs);
         }
-        if (m_buffer.size() < m_bodyLength)
+        return;
+    }
+    if (m_paused) {
+        m_paused = false;
+        armWaitTimer();
+    }
+
+    const qsizetype room = m_limits.maxHeadBytes + 4 + m_limits.maxBodyBytes - m_buffer.size();
+    if (room > 0 && m_socket->bytesAvailable() > 0) {
+        m_buffer += m_socket->read(room);
+        startRequestClock();
+    }
+
+    if (!m_haveHead) {
+        HttpHeadParser::Result head = HttpHeadParser::parse(m_buffer, m_limits);
+        if (head.status == HttpHeadParser::Status::Failed) {
+            refuse(head.errorStatus, head.errorText);
             return;
-
-        m_request.body = m_buffer.left(m_bodyLength);
-        m_buffer.remove(0, m_bodyLength);
-        m_haveHead = false;
-
-        const bool keepAlive = wantsKeepAlive();
-        const bool headOnly = m_request.method == "HEAD";
-        HttpResponse response;
-        try {
-            response = m_handler(m_request);
-        } catch (const std::exception&) {
-            response = HttpResponse::gbkText(QStringLiteral("服务内部故障"), 500);
         }
-        respond(response, keepAlive, headOnly);
-        m_request = HttpRequest();
+        if (head.status == HttpHeadParser::Status::Incomplete) {
+            if (m_buffer.isEmpty())
+                armWaitTimer(); // only blank lines so far
+            return;
+        }
+        m_haveHead = true;
+        m_request = std::move(head.request);
+        m_bodyLength = head.bodyLength;
+        if (head.expectsContinue)
+            m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+        m_timer.start(qMax<qint64>(0, m_limits.requestDeadlineMs - m_requestClock.elapsed()));
     }
+    if (m_buffer.size() < m_bodyLength)
+        return;
+
+    HttpRequest request = std::move(m_request);
+    request.body = m_buffer.left(m_bodyLength);
+    m_buffer.remove(0, m_bodyLength);
+    m_haveHead = false;
+    m_request = HttpRequest();
+    handle(std::move(request));
 }
 
-HttpConnection::HeadResult HttpConnection::parseHead()
+void HttpConnection::handle(HttpRequest request)
 {
-    // Blank lines between pipelined requests are tolerated.
-    while (m_buffer.startsWith("\r\n"))
-        m_buffer.remove(0, 2);
-
-    const qsizetype end = m_buffer.indexOf("\r\n\r\n");
-    if (end < 0) {
-        if (m_buffer.size() > MaxHeadBytes)
-            refuse(431, QStringLiteral("请求头过长"));
-        return m_closing ? HeadResult::Failed : HeadResult::Incomplete;
+    m_timer.stop();
+    m_handling = true;
+    std::function<void()> job = m_prework ? m_prework(request) : std::function<void()>();
+    if (!job) {
+        complete(request);
+        return;
     }
-    if (end > MaxHeadBytes) {
-        refuse(431, QStringLiteral("请求头过长"));
-        return HeadResult::Failed;
-    }
-
-    const QByteArray head = m_buffer.left(end);
-    m_buffer.remove(0, end + 4);
-    const QList<QByteArray> lines = head.split('\n');
-    if (lines.size() > MaxHeaderLines + 1) {
-        refuse(431, QStringLiteral("请求头过长"));
-        return HeadResult::Failed;
-    }
-
-    HttpRequest request;
-    QByteArray requestLine = lines.first();
-    if (requestLine.endsWith('\r'))
-        requestLine.chop(1);
-    const QList<QByteArray> parts = requestLine.split(' ');
-    if (parts.size() != 3 || !isToken(parts[0]) || parts[1].isEmpty()) {
-        refuse(400, QStringLiteral("请求行无法识别"));
-        return HeadResult::Failed;
-    }
-    request.method = parts[0].toUpper();
-    request.version = parts[2];
-    if (request.version != "HTTP/1.1" && request.version != "HTTP/1.0") {
-        refuse(505, QStringLiteral("协议版本不受支持"));
-        return HeadResult::Failed;
-    }
-
-    QByteArray target = parts[1];
-    if (target.startsWith("http://")) {
-        // Absolute form, as proxies send it: keep only the path and query.
-        const qsizetype slash = target.indexOf('/', 7);
-        target = slash < 0 ? QByteArray("/") : target.mid(slash);
-    }
-    if (!target.startsWith('/')) {
-        refuse(400, QStringLiteral("请求行无法识别"));
-        return HeadResult::Failed;
-    }
-    const qsizetype question = target.indexOf('?');
-    const QByteArray rawPath = question < 0 ? target : target.left(question);
-    request.query = question < 0 ? QByteArray() : target.mid(question + 1);
-    request.path = QUrl::fromPercentEncoding(rawPath);
-
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        QByteArray line = lines[i];
-        if (line.endsWith('\r'))
-            line.chop(1);
-        const qsizetype colon = line.indexOf(':');
-        if (line.startsWith(' ') || line.startsWith('\t') || colon <= 0 ||
-            !isToken(line.left(colon))) {
-            refuse(400, QStringLiteral("请求头无法识别"));
-            return HeadResult::Failed;
-        }
-        request.headers.append({line.left(colon), line.mid(colon + 1).trimmed()});
-    }
-
-    if (request.hasHeader("Transfer-Encoding")) {
-        refuse(501, QStringLiteral("只接受带长度的请求体"));
-        return HeadResult::Failed;
-    }
-    qsizetype length = 0;
-    QByteArray lengthText;
-    for (const auto& header : request.headers) {
-        if (header.first.compare("Content-Length", Qt::CaseInsensitive) != 0)
-            continue;
-        if (!isDigits(header.second) || (!lengthText.isEmpty() && lengthText != header.second)) {
-            refuse(400, QStringLiteral("请求长度无法识别"));
-            return HeadResult::Failed;
-        }
-        lengthText = header.second;
-    }
-    if (!lengthText.isEmpty()) {
-        if (lengthText.size() > 10) {
-            refuse(413, QStringLiteral("请求内容过大"));
-            return HeadResult::Failed;
-        }
-        length = lengthText.toLongLong();
-        if (length > MaxBodyBytes) {
-            refuse(413, QStringLiteral("请求内容过大"));
-            return HeadResult::Failed;
-        }
-    }
-    if (request.header("Expect").compare("100-continue", Qt::CaseInsensitive) == 0 && length > 0)
-        m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
-
-    m_request = request;
-    m_bodyLength = length;
-    return HeadResult::Ready;
+    // The watcher dies with the connection, so a job that ends after a disconnect is
+    // simply dropped.
+    auto* watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, request] {
+        watcher->deleteLater();
+        complete(request);
+    });
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), std::move(job)));
 }
 
-bool HttpConnection::wantsKeepAlive() const
+void HttpConnection::complete(const HttpRequest& request)
 {
-    const QByteArray connection = m_request.header("Connection").toLower();
-    if (m_request.version == "HTTP/1.0")
-        return connection.contains("keep-alive");
-    return !connection.contains("close");
+    m_handling = false;
+    m_progress.restart();
+    const QByteArray connection = request.header("Connection").toLower();
+    const bool keepAlive = request.version == "HTTP/1.0" ? connection.contains("keep-alive")
+                                                         : !connection.contains("close");
+    HttpResponse response;
+    try {
+        response = m_handler(request);
+    } catch (const std::exception&) {
+        response = HttpResponse::gbkText(QStringLiteral("服务内部故障"), 500);
+    }
+    respond(response, keepAlive, request.method == "HEAD");
+    if (m_closing || m_finished)
+        return;
+    armWaitTimer();
+    // The next pipelined request waits for the next turn of the event loop, so one
+    // connection cannot keep the others waiting.
+    schedulePump();
+}
+
+void HttpConnection::onBytesWritten()
+{
+    if (m_paused && m_socket->bytesToWrite() <= m_limits.maxPendingOutput)
+        schedulePump();
+}
+
+void HttpConnection::onTimeout()
+{
+    if (m_handling || m_finished)
+        return;
+    if (m_closing || m_paused || !m_requestClock.isValid()) {
+        m_socket->abort();
+        finish();
+        return;
+    }
+    refuse(408, QStringLiteral("请求超时"));
 }
 
 void HttpConnection::respond(const HttpResponse& response, bool keepAlive, bool headOnly)
@@ -209,8 +213,13 @@ void HttpConnection::respond(const HttpResponse& response, bool keepAlive, bool 
     m_socket->write(response.serialize(keepAlive, headOnly));
     if (!keepAlive) {
         m_closing = true;
+        m_timer.stop();
+        m_requestClock.invalidate();
         m_buffer.clear();
         m_socket->disconnectFromHost();
+        // A peer that takes no data must not hold the socket for ever.
+        if (m_socket->state() != QAbstractSocket::UnconnectedState)
+            m_timer.start(m_limits.idleTimeoutMs);
     }
 }
 

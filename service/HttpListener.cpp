@@ -31,16 +31,64 @@ QString HttpListener::errorString() const
     return m_server->errorString();
 }
 
+int HttpListener::pausedConnections() const
+{
+    int paused = 0;
+    for (auto it = m_connections.constBegin(); it != m_connections.constEnd(); ++it)
+        paused += it.key()->isPaused() ? 1 : 0;
+    return paused;
+}
+
+qsizetype HttpListener::bufferedBytes() const
+{
+    qsizetype bytes = 0;
+    for (auto it = m_connections.constBegin(); it != m_connections.constEnd(); ++it)
+        bytes += it.key()->bufferedBytes();
+    return bytes;
+}
+
+bool HttpListener::evictStalest(const QHostAddress* peer)
+{
+    HttpConnection* stalest = nullptr;
+    for (auto it = m_connections.constBegin(); it != m_connections.constEnd(); ++it) {
+        HttpConnection* candidate = it.key();
+        if (candidate->isHandling() || (peer && it.value() != *peer))
+            continue;
+        if (!stalest || candidate->msSinceProgress() > stalest->msSinceProgress())
+            stalest = candidate;
+    }
+    if (!stalest)
+        return false;
+    stalest->evict();
+    return true;
+}
+
+void HttpListener::forget(HttpConnection* connection)
+{
+    const auto it = m_connections.constFind(connection);
+    if (it == m_connections.constEnd())
+        return;
+    const QHostAddress peer = it.value();
+    m_connections.erase(it);
+    if (--m_perAddress[peer] <= 0)
+        m_perAddress.remove(peer);
+}
+
 void HttpListener::accept()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-        if (m_open >= MaxConnections) {
+        const QHostAddress peer = socket->peerAddress();
+        const bool room =
+            (m_perAddress.value(peer) < m_limits.maxConnectionsPerAddress || evictStalest(&peer)) &&
+            (m_connections.size() < m_limits.maxConnections || evictStalest(nullptr));
+        if (!room) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        ++m_open;
-        auto* connection = new HttpConnection(socket, m_handler, this);
-        connect(connection, &HttpConnection::finished, this, [this] { --m_open; });
+        auto* connection = new HttpConnection(socket, m_handler, m_prework, m_limits, this);
+        m_connections.insert(connection, peer);
+        ++m_perAddress[peer];
+        connect(connection, &HttpConnection::finished, this, [this, connection] { forget(connection); });
     }
 }

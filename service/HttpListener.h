@@ -1,8 +1,11 @@
 #pragma once
 
 #include "HttpConnection.h"
+#include "HttpLimits.h"
 
+#include <QHash>
 #include <QHostAddress>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -13,10 +16,12 @@ class HttpListener : public QObject
 {
     Q_OBJECT
 public:
-    // Connections beyond this many at once are closed as soon as they are accepted.
-    static constexpr int MaxConnections = 256;
-
     HttpListener(HttpHandler handler, QObject* parent = nullptr);
+
+    // Applies to connections accepted from now on.
+    void setLimits(const HttpLimits& limits) { m_limits = limits; }
+    const HttpLimits& limits() const { return m_limits; }
+    void setPrework(HttpPrework prework) { m_prework = std::move(prework); }
 
     // port 0 picks any free port.
     bool listen(const QHostAddress& address, quint16 port);
@@ -24,10 +29,22 @@ public:
     quint16 port() const;
     QString errorString() const;
 
+    int openConnections() const { return int(m_connections.size()); }
+    int pausedConnections() const;
+    // Input and output held for all open connections.
+    qsizetype bufferedBytes() const;
+
 private:
     void accept();
+    // Closes the connection (of that peer, or of any peer when null) that has gone longest
+    // without completing a request and is not busy with one; false when there is none.
+    bool evictStalest(const QHostAddress* peer);
+    void forget(HttpConnection* connection);
 
     QTcpServer* m_server;
     HttpHandler m_handler;
-    int m_open = 0;
+    HttpPrework m_prework;
+    HttpLimits m_limits;
+    QHash<HttpConnection*, QHostAddress> m_connections;
+    QHash<QHostAddress, int> m_perAddress;
 };

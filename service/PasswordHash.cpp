@@ -1,39 +1,47 @@
 #include "PasswordHash.h"
 
-#include <QCryptographicHash>
-#include <QPasswordDigestor>
+#include <QByteArray>
 #include <QRandomGenerator>
 #include <QStringList>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include <atomic>
 
 namespace {
 
 constexpr int SaltBytes = 16;
 constexpr int KeyBytes = 32;
 
+std::atomic<quint64> g_derivations{0};
+
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
-                                              iterations, KeyBytes);
+    ++g_derivations;
+    const QByteArray secret = password.toUtf8();
+    QByteArray key(KeyBytes, Qt::Uninitialized);
+    const int ok = PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()),
+                                     reinterpret_cast<const unsigned char*>(salt.constData()),
+                                     int(salt.size()), iterations, EVP_sha256(), KeyBytes,
+                                     reinterpret_cast<unsigned char*>(key.data()));
+    return ok == 1 ? key : QByteArray();
 }
 
-bool sameBytes(const QByteArray& a, const QByteArray& b)
+QByteArray randomSalt()
 {
-    if (a.size() != b.size())
-        return false;
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
+    QByteArray salt(SaltBytes, Qt::Uninitialized);
+    QRandomGenerator* random = QRandomGenerator::system();
+    for (qsizetype i = 0; i < salt.size(); ++i)
+        salt[i] = static_cast<char>(random->bounded(256));
+    return salt;
 }
 
 } // namespace
 
 QString PasswordHash::make(const QString& password)
 {
-    QByteArray salt(SaltBytes, Qt::Uninitialized);
-    QRandomGenerator* random = QRandomGenerator::system();
-    for (qsizetype i = 0; i < salt.size(); ++i)
-        salt[i] = static_cast<char>(random->bounded(256));
+    const QByteArray salt = randomSalt();
     const QByteArray key = derive(password, salt, Iterations);
     return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
         .arg(Iterations)
@@ -53,5 +61,18 @@ bool PasswordHash::verify(const QString& password, const QString& record)
     const QByteArray expected = QByteArray::fromHex(parts[3].toLatin1());
     if (salt.isEmpty() || expected.size() != KeyBytes)
         return false;
-    return sameBytes(derive(password, salt, iterations), expected);
+    const QByteArray key = derive(password, salt, iterations);
+    return key.size() == KeyBytes && CRYPTO_memcmp(key.constData(), expected.constData(), KeyBytes) == 0;
+}
+
+const QString& PasswordHash::dummyRecord()
+{
+    // A random password nobody knows, hashed once per process.
+    static const QString record = make(QString::fromLatin1(randomSalt().toHex()));
+    return record;
+}
+
+quint64 PasswordHash::derivations()
+{
+    return g_derivations.load();
 }

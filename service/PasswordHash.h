@@ -3,6 +3,7 @@
 #include <QString>
 
 // Salted PBKDF2-HMAC-SHA256 password records: "pbkdf2-sha256$<iterations>$<salt hex>$<key hex>".
+// The key is derived with OpenSSL; every function is safe to call from any thread.
 class PasswordHash
 {
 public:
@@ -10,4 +11,11 @@ public:
 
     static QString make(const QString& password);
     static bool verify(const QString& password, const QString& record);
+
+    // A well-formed record for no account: checking a password against it costs what a real
+    // check costs, so unknown names take as long as known ones.
+    static const QString& dummyRecord();
+
+    // How many keys have been derived since start-up (make and verify alike).
+    static quint64 derivations();
 };

@@ -28,8 +28,9 @@ QByteArray numberPart(const QString& text, bool* negative)
 double Amount::readDecimal(const QString& text)
 {
     // As C's atof reads it, whatever the locale: leading blanks and a sign, then the
-    // longest decimal or hexadecimal ("0x") number, "inf" or "nan"; a value too large
-    // becomes infinite and one too small zero; no number at all is 0.
+    // longest decimal or hexadecimal ("0x") number; a value too small becomes zero and no
+    // number at all is 0. "inf", "nan" and values too large for a double are no amount:
+    // they read 0 as well, so no figure ever shows them.
     bool negative = false;
     const QByteArray rest = numberPart(text, &negative);
     const char* first = rest.constData();
@@ -51,6 +52,8 @@ double Amount::readDecimal(const QString& text)
     } else if (read.ec != std::errc()) {
         value = 0;
     }
+    if (!std::isfinite(value))
+        return 0.0;
     return negative ? -value : value;
 }
 
@@ -77,6 +80,8 @@ int Amount::readWhole(const QString& text)
 
 QString Amount::money(double value)
 {
+    if (!std::isfinite(value))
+        value = 0.0;
     const QString fixed = QString::asprintf("%.2f", value);
     const bool negative = fixed.startsWith(QLatin1Char('-'));
     QString digits = negative ? fixed.mid(1) : fixed;
@@ -90,11 +95,15 @@ QString Amount::money(double value)
 
 QString Amount::plain(double value)
 {
+    if (!std::isfinite(value))
+        value = 0.0;
     return QString::asprintf("%.13g", value);
 }
 
 QString Amount::normalizedTyped(const QString& text)
 {
-    const double value = std::round(std::fabs(readDecimal(text)) * 100.0) / 100.0;
-    return QString::asprintf("%.2f", value);
+    const double typed = std::fabs(readDecimal(text));
+    // Past 1e306 the scaling overflows; such a value has no decimals left to round anyway.
+    const double rounded = std::round(typed * 100.0) / 100.0;
+    return QString::asprintf("%.2f", std::isfinite(rounded) ? rounded : typed);
 }

@@ -2,6 +2,7 @@
 
 #include "protocol/GbkText.h"
 #include "protocol/HostCookieJar.h"
+#include "protocol/OneShotUpload.h"
 #include "protocol/UrlParts.h"
 
 #include <QNetworkAccessManager>
@@ -9,6 +10,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -51,6 +53,9 @@ bool isTransportError(QNetworkReply::NetworkError error)
     // HTTP status errors still carry the server's body, which the caller judges itself.
     if (error == QNetworkReply::NoError)
         return false;
+    // Qt wanted to send a request again that the server may have acted on already.
+    if (error == QNetworkReply::ContentReSendError)
+        return true;
     const int code = static_cast<int>(error);
     const bool httpStatus = (code >= 201 && code < 300) || (code >= 401 && code < 500);
     return !httpStatus;
@@ -172,8 +177,9 @@ QCoro::Task<HttpResult> HttpTransport::request(QString url, QString method, QStr
         proxied->setProxy(networkProxy);
         manager = proxied.get();
     }
-    const HttpResult received = co_await exchange(manager, request, verb, bodyBytes);
+    const HttpResult received = co_await exchange(manager, request, verb, bodyBytes, MaxReplyBytes, m_deadlineMs);
     result.body = received.body;
+    result.tooLarge = received.tooLarge;
     result.status = received.status;
     result.responseHeaders = received.responseHeaders;
     co_return result;
@@ -181,18 +187,50 @@ QCoro::Task<HttpResult> HttpTransport::request(QString url, QString method, QStr
 
 QCoro::Task<HttpResult> HttpTransport::exchange(QNetworkAccessManager* manager,
                                                 QNetworkRequest request, QByteArray verb,
-                                                QByteArray body)
+                                                QByteArray body, qint64 maxBytes, int deadlineMs)
 {
     // Without a body no upload device is made, so no Content-Length line is sent either.
-    QPointer<QNetworkReply> reply = body.isEmpty() ? manager->sendCustomRequest(request, verb)
-                                                   : manager->sendCustomRequest(request, verb, body);
-    co_await qCoro(reply.get()).waitForFinished();
+    QNetworkReply* sent = nullptr;
+    if (body.isEmpty()) {
+        sent = manager->sendCustomRequest(request, verb);
+    } else {
+        // Known from the header text already; Qt uploads from the device without copying.
+        if (!request.header(QNetworkRequest::ContentLengthHeader).isValid())
+            request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto* upload = new OneShotUpload(body);
+        sent = manager->sendCustomRequest(request, verb, upload);
+        upload->setParent(sent);
+    }
+    QPointer<QNetworkReply> reply = sent;
+    // Shared with the handlers below, which may outlive this frame by a little.
+    auto tooLarge = std::make_shared<bool>(false);
+    auto dropIfTooLarge = [reply, tooLarge, maxBytes](qint64 bytes) {
+        if (bytes > maxBytes && reply && !*tooLarge) {
+            *tooLarge = true;
+            reply->abort();
+        }
+    };
+    QObject::connect(sent, &QNetworkReply::metaDataChanged, sent, [reply, dropIfTooLarge] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid())
+            dropIfTooLarge(length.toLongLong());
+    });
+    QObject::connect(sent, &QNetworkReply::downloadProgress, sent,
+                     [dropIfTooLarge](qint64 received, qint64) { dropIfTooLarge(received); });
+    // The transfer timeout only measures silence; this ends a trickle too.
+    QTimer::singleShot(deadlineMs, sent, [reply] {
+        if (reply && reply->isRunning())
+            reply->abort();
+    });
+    co_await qCoro(sent).waitForFinished();
     HttpResult result;
     if (!reply)
         co_return result;
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
         reply.get(), [](QNetworkReply* r) { r->deleteLater(); });
-    if (isTransportError(reply->error()))
+    result.tooLarge = *tooLarge;
+    if (isTransportError(reply->error()) || result.tooLarge)
         co_return result;
     result.body = reply->readAll();
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -219,7 +257,8 @@ QCoro::Task<QByteArray> HttpTransport::getFile(QString url)
     QNetworkRequest request{QUrl(url, QUrl::TolerantMode)};
     prepare(request);
     request.setRawHeader("User-Agent", userAgent().toLatin1());
-    const HttpResult result = co_await exchange(m_manager, request, QByteArrayLiteral("GET"), {});
+    const HttpResult result =
+        co_await exchange(m_manager, request, QByteArrayLiteral("GET"), {}, MaxFileBytes, m_deadlineMs);
     if (result.status < 200 || result.status > 299)
         co_return QByteArray();
     co_return result.body;

@@ -14,6 +14,7 @@ class HostCookieJar;
 struct HttpResult
 {
     QByteArray body;         // empty on any failure
+    bool tooLarge = false;   // the reply passed the size limit and was dropped
     int status = 0;          // HTTP status code; 0 when no response arrived
     QString sentHeaders;     // the caller's header lines plus the defaults that were added
     QString responseHeaders; // status line and header lines, CR LF terminated
@@ -29,6 +30,13 @@ public:
     // No byte for this long ends the exchange as a failure (Qt sets no limit of its own;
     // this is of the order of the usual platform defaults).
     static constexpr int TransferTimeoutMs = 30000;
+    // However the data trickles in, an exchange ends as a failure after this long.
+    static constexpr int ExchangeDeadlineMs = 60000;
+    // Replies larger than this end the exchange as a failure: service replies (the
+    // largest, a records query, stays far below) and outside pages, and file downloads
+    // (avatar and QR pictures).
+    static constexpr qint64 MaxReplyBytes = 1024 * 1024;
+    static constexpr qint64 MaxFileBytes = 4 * 1024 * 1024;
 
     explicit HttpTransport(QObject* parent = nullptr);
     ~HttpTransport() override;
@@ -56,13 +64,20 @@ public:
     HostCookieJar* cookieJar() const { return m_jar; }
     // Exchanges started and not yet handed back to their callers.
     int inFlight() const { return m_inFlight; }
+    // Tests shorten the overall deadline; ExchangeDeadlineMs otherwise.
+    void setExchangeDeadline(int ms) { m_deadlineMs = ms; }
 
 private:
+    // A POST body is handed to Qt as a device that cannot be rewound once read, so Qt's HTTP
+    // layer never sends a request again after a dropped connection: the server may have
+    // acted on it. The exchange then ends as a failure and the user decides.
     static QCoro::Task<HttpResult> exchange(QNetworkAccessManager* manager, QNetworkRequest request,
-                                            QByteArray verb, QByteArray body);
+                                            QByteArray verb, QByteArray body, qint64 maxBytes,
+                                            int deadlineMs);
     static void prepare(QNetworkRequest& request);
 
     QNetworkAccessManager* m_manager = nullptr;
     HostCookieJar* m_jar = nullptr;
     int m_inFlight = 0;
+    int m_deadlineMs = ExchangeDeadlineMs;
 };

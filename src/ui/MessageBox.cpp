@@ -51,9 +51,21 @@ QMessageBox::Icon standardIcon(MessageBox::Icon icon)
 
 } // namespace
 
-int MessageBox::show(QWidget* owner, const QString& text, int buttons, const QString& title,
+QString MessageBox::shortened(const QString& text)
+{
+    if (text.size() <= MaxTextChars)
+        return text;
+    qsizetype cut = MaxTextChars - 1;
+    // Never split a surrogate pair.
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QChar(0x2026);
+}
+
+int MessageBox::show(QWidget* owner, const QString& fullText, int buttons, const QString& title,
                      Icon icon, int defaultButton)
 {
+    const QString text = shortened(fullText);
     const QString caption = title.isEmpty() ? defaultTitle() : title;
     const QVector<ButtonSpec> specs = buttonsOf(buttons);
     if (MessageBoxHook::enabled()) {
@@ -63,6 +75,7 @@ int MessageBox::show(QWidget* owner, const QString& text, int buttons, const QSt
 
     QMessageBox box(owner);
     box.setWindowTitle(caption);
+    box.setTextFormat(Qt::PlainText); // server texts are shown as they are, never as markup
     box.setText(text);
     box.setIcon(standardIcon(icon));
     if (icon == UserIcon)

@@ -22,6 +22,11 @@ public:
 
     static QString defaultTitle() { return QStringLiteral("提示："); }
 
+    // Texts longer than this are cut and end in "…", so that whatever a server sends, a box
+    // stays small and quick to lay out. Both message boxes apply it.
+    static constexpr qsizetype MaxTextChars = 400;
+    static QString shortened(const QString& text);
+
     // title: empty gives the default title. defaultButton: a Result, or -1.
     static int show(QWidget* owner, const QString& text, int buttons = Confirm,
                     const QString& title = QString(), Icon icon = NoIcon, int defaultButton = -1);

@@ -1,12 +1,14 @@
 #include "ui/SystemMessageBox.h"
 
+#include "ui/MessageBox.h"
 #include "ui/MessageBoxHook.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-int SystemMessageBox::show(QWidget* owner, const QString& text, const QString& title, int flags)
+int SystemMessageBox::show(QWidget* owner, const QString& fullText, const QString& title, int flags)
 {
+    const QString text = MessageBox::shortened(fullText);
     const int buttonBits = flags & 0xf;
     const int iconBits = flags & 0xf0;
     const QString caption = title.isEmpty() ? QApplication::applicationDisplayName() : title;
@@ -29,7 +31,9 @@ int SystemMessageBox::show(QWidget* owner, const QString& text, const QString& t
         icon = QMessageBox::Warning;
     else if (iconBits == IconInformation)
         icon = QMessageBox::Information;
-    QMessageBox box(icon, caption, text, buttons, owner);
+    QMessageBox box(icon, caption, QString(), buttons, owner);
+    box.setTextFormat(Qt::PlainText); // server texts are shown as they are, never as markup
+    box.setText(text);
     if (iconBits == IconUser)
         box.setIconPixmap(QApplication::windowIcon().pixmap(32, 32));
     if (iconBits != 0)

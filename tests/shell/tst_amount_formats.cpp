@@ -45,6 +45,15 @@ void tst_amount_formats::formats_data()
     QTest::newRow("decimal text") << "decimal" << "abc" << "0";
     QTest::newRow("decimal empty") << "decimal" << "" << "0";
     QTest::newRow("decimal exponent") << "decimal" << "1e3" << "1000";
+    QTest::newRow("decimal nan") << "decimal" << "nan" << "0";
+    QTest::newRow("decimal inf") << "decimal" << "-inf" << "0";
+    QTest::newRow("decimal past the range") << "decimal" << "1e309" << "0";
+    QTest::newRow("money of nan") << "money" << "nan" << "0.00";
+    QTest::newRow("money of inf") << "money" << "-inf" << "0.00";
+    QTest::newRow("plain of inf") << "plain" << "inf" << "0";
+    QTest::newRow("typed nan") << "typed" << "nan" << "0.00";
+    QTest::newRow("typed rounds") << "typed" << "-12.345" << "12.35";
+    QTest::newRow("typed near the range") << "typed" << "1e307" << QString::asprintf("%.2f", 1e307);
 
     QTest::newRow("whole plain") << "whole" << "42" << "42";
     QTest::newRow("whole stops at point") << "whole" << "12.9" << "12";
@@ -78,6 +87,8 @@ void tst_amount_formats::formats()
         actual = Amount::plain(number(input));
     else if (rule == QLatin1String("decimal"))
         actual = Amount::plain(Amount::readDecimal(input));
+    else if (rule == QLatin1String("typed"))
+        actual = Amount::normalizedTyped(input);
     else if (rule == QLatin1String("whole"))
         actual = QString::number(Amount::readWhole(input));
     else if (rule == QLatin1String("atLeast"))

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void systemBoxResults_data();
     void systemBoxResults();
     void hookRecordsAndAnswers();
+    void serverTextsAreShortenedAndPlain_data();
+    void serverTextsAreShortenedAndPlain();
 };
 
 void MessageBoxTest::buttonSets_data()
@@ -173,6 +175,41 @@ void MessageBoxTest::hookRecordsAndAnswers()
     QVERIFY(MessageBoxHook::last().system);
     MessageBoxHook::enable(false);
     MessageBoxHook::clear();
+}
+
+void MessageBoxTest::serverTextsAreShortenedAndPlain_data()
+{
+    QTest::addColumn<bool>("system");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+
+    const QString huge(20 * 1024 * 1024, QLatin1Char('x'));
+    const QString cut = QString(MessageBox::MaxTextChars - 1, QLatin1Char('x')) + QChar(0x2026);
+    const QString exact(MessageBox::MaxTextChars, QLatin1Char('y'));
+    QTest::newRow("20 MB reply") << false << huge << cut;
+    QTest::newRow("20 MB reply, system box") << true << huge << cut;
+    QTest::newRow("as long as allowed") << false << exact << exact;
+    QTest::newRow("markup stays text") << true << QStringLiteral("<b>粗</b>") << QStringLiteral("<b>粗</b>");
+}
+
+void MessageBoxTest::serverTextsAreShortenedAndPlain()
+{
+    QFETCH(bool, system);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QString seen;
+    Qt::TextFormat format = Qt::AutoText;
+    whenShown([&](QMessageBox* box) {
+        seen = box->text();
+        format = box->textFormat();
+        box->buttons().first()->click();
+    });
+    if (system)
+        SystemMessageBox::show(nullptr, text);
+    else
+        MessageBox::show(nullptr, text);
+    QCOMPARE(seen, shown);
+    QCOMPARE(format, Qt::PlainText);
 }
 
 QTEST_MAIN(MessageBoxTest)

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The bounds every listener of the demo service keeps, so that slow, flooding or
+// non-reading clients cannot take it over. Tests set small values.
+struct HttpLimits
+{
+    qsizetype maxHeadBytes = 16 * 1024;
+    qsizetype maxBodyBytes = 1024 * 1024;
+    int maxHeaderLines = 100;
+    // A kept-alive connection that sends nothing for this long is closed.
+    int idleTimeoutMs = 60000;
+    // From the first byte of a request until its head is complete, and until its body is.
+    int headDeadlineMs = 10000;
+    int requestDeadlineMs = 60000;
+    // While more reply bytes than this wait to be sent, no further request is read.
+    qsizetype maxPendingOutput = 1024 * 1024;
+    // Open connections in all and per peer address. When a new connection would pass
+    // either, the one that has gone longest without completing a request makes room.
+    int maxConnections = 256;
+    int maxConnectionsPerAddress = 32;
+};
