@@ -57,7 +57,8 @@ public:
     // when the account does not exist or the update failed.
     bool setLoginPassword(const QString& name, const QString& loginPassword);
     bool setPayPassword(const QString& name, const QString& payPassword);
-    bool setPasswords(const QString& name, const QString& loginPassword, const QString& payPassword);
+    bool setPasswords(const QString& name, const QString& loginPassword,
+                      const QString& payPassword);
 
     // Charges order.price to the credit points, moves it to the frozen credit and stores the
     // order "处理中", all in one transaction. Fills order.id, state and times, and *after with
@@ -79,7 +80,8 @@ private:
     bool exec(const QString& statement);
     QSqlDatabase db() const;
     bool fail(const QSqlQuery& query);
-    bool updateHashes(const QString& name, const QString& assignments, const QStringList& passwords);
+    bool updateHashes(const QString& name, const QString& assignments,
+                      const QStringList& passwords);
 
     QString m_connection;
     QString m_path;

@@ -2,8 +2,10 @@
 
 void ScriptRegistry::add(const QString& name, Script script)
 {
-    m_scripts.insert(name, [script = std::move(script)](const QStringList& fields,
-                                                        const HttpRequest&) { return script(fields); });
+    m_scripts.insert(name,
+                     [script = std::move(script)](const QStringList& fields, const HttpRequest&) {
+                         return script(fields);
+                     });
 }
 
 void ScriptRegistry::addWithRequest(const QString& name, RequestScript script)

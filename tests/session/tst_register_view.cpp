@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTimer>
 #include <QtTest>
 
@@ -415,6 +416,16 @@ void RegisterViewTest::typedTextKeepsItsColour()
     QCOMPARE(name->text(), QStringLiteral("abc"));
     QCOMPARE(colour(), typed);
     QCOMPARE(m_view->smsCodeEdit()->palette().color(QPalette::Active, QPalette::Text), typed);
+
+    // The password boxes mask with the bullet while they hold a typed value.
+    for (QLineEdit* box : {m_view->passwordEdit(), m_view->payPasswordEdit()}) {
+        QCOMPARE(box->echoMode(), QLineEdit::Normal); // the placeholder reads plainly
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(box->echoMode(), QLineEdit::Password);
+        QCOMPARE(box->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, box),
+                 0x25CF);
+    }
 }
 
 QTEST_MAIN(RegisterViewTest)
