@@ -73,6 +73,7 @@ public:
 
 private:
     bool createSchema();
+    bool createFundsTables();
     bool dropSchema();
     bool exec(const QString& statement);
     QSqlDatabase db() const;
