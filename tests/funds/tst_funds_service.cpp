@@ -29,6 +29,7 @@ class TestFundsService : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -52,6 +53,8 @@ private:
     std::optional<AccountRecord> account(const QString& name) const { return m_database->account(name); }
     QString outside() const;
 
+    QTemporaryDir m_seeded;
+    int m_runs = 0;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<DemoDatabase> m_database;
     std::unique_ptr<DemoServer> m_server;
@@ -59,14 +62,23 @@ private:
     std::unique_ptr<ServiceClient> m_client;
 };
 
-void TestFundsService::init()
+void TestFundsService::initTestCase()
 {
     RequestLog::setEnabled(false);
+    // Seeding hashes every password; it is done once and the file copied for each test.
+    QVERIFY(m_seeded.isValid());
+    DemoDatabase seeded;
+    QVERIFY2(seeded.open(m_seeded.filePath(QStringLiteral("seed.sqlite"))), qPrintable(seeded.errorString()));
+}
+
+void TestFundsService::init()
+{
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
+    const QString path = m_dir->filePath(QStringLiteral("demo%1.sqlite").arg(++m_runs));
+    QVERIFY(QFile::copy(m_seeded.filePath(QStringLiteral("seed.sqlite")), path));
     m_database = std::make_unique<DemoDatabase>();
-    QVERIFY2(m_database->open(m_dir->filePath(QStringLiteral("demo.sqlite"))),
-             qPrintable(m_database->errorString()));
+    QVERIFY2(m_database->open(path), qPrintable(m_database->errorString()));
     m_server = std::make_unique<DemoServer>(m_database.get());
     QVERIFY2(m_server->listen(QHostAddress::LocalHost, 0, 0, 0), qPrintable(m_server->errorString()));
     m_transport = std::make_unique<HttpTransport>();
@@ -237,7 +249,7 @@ void TestFundsService::bindCard()
     const AccountRecord before = *this->account(account);
     QCOMPARE(call(QStringLiteral("bdyhk.php"), {account, Login, number, bank, remark}), reply);
     const AccountRecord after = *this->account(account);
-    if (reply == QLatin1String("成功")) {
+    if (reply == QStringLiteral("成功")) {
         QCOMPARE(after.bankCard, number);
         QCOMPARE(after.bankName, bank);
         QCOMPARE(after.bankRemark, remark);
@@ -286,7 +298,7 @@ void TestFundsService::withdrawal()
     const AccountRecord after = *this->account(account);
     QCOMPARE(after.funds, funds);
     QCOMPARE(after.withdrawing, withdrawing);
-    if (reply == QLatin1String("成功")) {
+    if (reply == QStringLiteral("成功")) {
         QCOMPARE(fields.count(), 4);
         QCOMPARE(FundsScripts::parseYuan(fields.text(2)).value_or(-1), funds);
         QCOMPARE(FundsScripts::parseYuan(fields.text(3)).value_or(-1), withdrawing);
