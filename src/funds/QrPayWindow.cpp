@@ -36,6 +36,7 @@ QrPayWindow* QrPayWindow::open(QWidget* mainWindow, const QString& method, const
 QrPayWindow::QrPayWindow(QWidget* mainWindow, const QString& method, const QString& link,
                          const QString& amountText)
     : QWidget(nullptr)
+    , m_text(link)
 {
     setObjectName(QStringLiteral("QrPayWindow"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -32,6 +32,8 @@ public:
     QLabel* qrBox() const { return m_qr; }
     KitButton* closeButton() const { return m_close; }
     bool hasCode() const { return !m_code.isNull(); }
+    // The text the code carries (the payment link).
+    QString encodedText() const { return m_text; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +42,7 @@ private:
     QrPayWindow(QWidget* mainWindow, const QString& method, const QString& link,
                 const QString& amountText);
 
+    QString m_text;
     QPixmap m_snapshot;
     QImage m_code;
     KitLabel* m_heading = nullptr;
