@@ -105,6 +105,7 @@ BankCardDialog::BankCardDialog(AppContext& context, QWidget* owner, std::functio
     m_bank->setEditable(true);
     m_bank->addItems({QStringLiteral("中国银行"), QStringLiteral("建设银行"), QStringLiteral("农业银行"),
                       QStringLiteral("工商银行")});
+    m_bank->lineEdit()->setFont(Fonts::yahei(12));
     m_bank->setCurrentIndex(-1);
     m_bank->setEditText(QString());
     m_bank->setGeometry(80, 164, 267, 34);
@@ -144,6 +145,7 @@ bool BankCardDialog::eventFilter(QObject* watched, QEvent* event)
 
 void BankCardDialog::lockCard()
 {
+    m_numberAccepted = true;
     m_card->setEnabled(false);
 }
 
@@ -155,7 +157,7 @@ void BankCardDialog::setDetailsEditable(bool editable)
 
 QCoro::Task<> BankCardDialog::lookUpCard()
 {
-    if (!m_context.session.loggedIn)
+    if (!m_context.session.loggedIn || m_numberAccepted)
         co_return;
     m_card->setText(withoutBlanks(m_card->text()));
     if (m_card->text().isEmpty()) {

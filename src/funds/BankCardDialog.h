@@ -48,6 +48,8 @@ private:
     void setDetailsEditable(bool editable);
 
     AppContext& m_context;
+    // A number the service accepted stays for the rest of this opening.
+    bool m_numberAccepted = false;
     std::function<void()> m_onBound;
     QLineEdit* m_card = nullptr;
     KitButton* m_lookup = nullptr;

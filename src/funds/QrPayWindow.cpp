@@ -55,7 +55,7 @@ QrPayWindow::QrPayWindow(QWidget* mainWindow, const QString& method, const QStri
     auto* frame = new QLabel(this);
     frame->setObjectName(QStringLiteral("qrFrame"));
     frame->setGeometry(left + (width - FrameSide) / 2, PanelRect.top() + 78, FrameSide, FrameSide);
-    frame->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid #c8d4e0; border-radius: 6px; }"));
+    frame->setStyleSheet(QStringLiteral("QLabel#qrFrame { background: white; border: 1px solid #c8d4e0; border-radius: 6px; }"));
 
     m_code = QrCodePicture::render(link, QrSide);
     m_qr = new QLabel(frame);
@@ -96,7 +96,7 @@ void QrPayWindow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.drawPixmap(0, 0, m_snapshot);
-    painter.fillRect(rect(), QColor(20, 28, 40, 150));
+    painter.fillRect(rect(), QColor(20, 28, 40, 170));
     QPainterPath panel;
     panel.addRoundedRect(PanelRect, 10, 10);
     painter.fillPath(panel, QColor(255, 255, 255, 248));

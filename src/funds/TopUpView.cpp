@@ -91,7 +91,7 @@ void TopUpView::buildStrip()
         button->setGeometry(2, i * 50, 176, 50);
         auto* icon = new QLabel(button);
         icon->setPixmap(ArtLibrary::pixmap(QString::fromLatin1(entries[i].icon), QSize(26, 26)));
-        icon->setGeometry(22, 12, 26, 26);
+        icon->setGeometry(14, 12, 26, 26);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         const int page = i + 1;
         connect(button, &KitButton::clicked, this, [this, page] { selectPage(page); });

@@ -59,6 +59,8 @@ struct Bench
         s.creditBalance = 80;
         s.realName = QStringLiteral("李娜");
         shell->signInLocally(QStringLiteral("demo2"), QStringLiteral("个人专业版"));
+        shell->window().activateWindow();
+        QTest::qWaitForWindowActive(&shell->window());
         MessageBoxHook::clear();
     }
 
@@ -90,6 +92,7 @@ QrPayWindow* openQrWindow(MainWindow& window)
 QString decodeQr(const QImage& picture)
 {
 #ifdef VARDELO_HAVE_ZBAR
+    using namespace zbar;
     const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
     QByteArray raw;
     for (int y = 0; y < grey.height(); ++y)
@@ -560,6 +563,7 @@ void TestFundsViews::cardLookup()
     QCOMPARE(dialog->remarkEdit()->isEnabled(), manual);
     QCOMPARE(dialog->bankBox()->currentText(), bank);
     // One lookup per opening: after an accepted number nothing more is sent.
+    QTest::mouseClick(dialog->lookupButton(), Qt::LeftButton);
     QCoro::waitFor(dialog->lookUpCard());
     if (accepted)
         QCOMPARE(b.server.requestCount(), 1);
@@ -804,10 +808,10 @@ void TestFundsViews::againstDemoService()
 
     const AccountRecord stored = *db.account(QStringLiteral("demo1"));
     QCOMPARE(stored.funds, qint64(std::llround((afterTopUp - 100 - 50 + 10.5) * 100)));
-    QCOMPARE(stored.credit, 500 + 5000 - 1050);
-    QCOMPARE(stored.withdrawing, 10000);
+    QCOMPARE(stored.credit, qint64(500 + 5000 - 1050));
+    QCOMPARE(stored.withdrawing, qint64(10000));
     QCOMPARE(transfer->fundsFigure()->text(), QString::asprintf("%.2f", stored.funds / 100.0));
-    QCOMPARE(transfer->creditFigure()->text(), QStringLiteral("49.50"));
+    QCOMPARE(transfer->creditFigure()->text(), QStringLiteral("44.50"));
     QCOMPARE(withdraw->availableValue()->text(), QString::asprintf("%.2f 元", stored.funds / 100.0));
 }
 
