@@ -11,7 +11,7 @@ QStringList BindCardExchange::requestFields(const QString& userName, const QStri
 
 QCoro::Task<BindCardOutcome> BindCardExchange::run(ServiceClient& client, QStringList fields)
 {
-    const ServiceReply reply = co_await client.Call(script(), fields);
+    const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(reply);
 }
 

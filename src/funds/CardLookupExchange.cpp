@@ -11,7 +11,7 @@ QStringList CardLookupExchange::requestFields(const QString& userName, const QSt
 
 QCoro::Task<CardLookupOutcome> CardLookupExchange::run(ServiceClient& client, QStringList fields)
 {
-    const ServiceReply reply = co_await client.Call(script(), fields);
+    const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(reply);
 }
 

@@ -13,7 +13,7 @@ QStringList CreditTransferExchange::requestFields(const QString& userName,
 QCoro::Task<CreditTransferOutcome> CreditTransferExchange::run(ServiceClient& client, bool toCredit,
                                                                QStringList fields)
 {
-    const ServiceReply reply = co_await client.Call(script(toCredit), fields);
+    const ServiceReply reply = co_await client.call(script(toCredit), fields);
     co_return judge(reply);
 }
 

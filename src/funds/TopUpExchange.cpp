@@ -16,7 +16,7 @@ QStringList TopUpExchange::requestFields(const QString& userName, const QString&
 
 QCoro::Task<TopUpOutcome> TopUpExchange::run(ServiceClient& client, QString method, QStringList fields)
 {
-    const ServiceReply reply = co_await client.Call(script(), fields);
+    const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(method, reply);
 }
 

@@ -220,9 +220,10 @@ void TopUpView::selectPage(int page)
         return;
     m_page = page;
     paintStrip();
-    if (auto* transfer = shell().view<CreditTransferView>())
+    // The withdrawal and transfer pages are this view's own, laid over its page area.
+    if (auto* transfer = findChild<CreditTransferView*>())
         transfer->setVisible(page == 2);
-    if (auto* withdraw = shell().view<WithdrawView>())
+    if (auto* withdraw = findChild<WithdrawView*>())
         withdraw->setVisible(page == 3);
     m_topUpPage->setVisible(page == 1);
 }
@@ -239,41 +240,47 @@ QCoro::Task<> TopUpView::submitTopUp()
     }
 
     QPointer<TopUpView> self(this);
-    BusyIndicator busy{m_submit};
-    m_submitting = true;
     const QString method = m_method;
     const QString amountText = m_amount->text();
-    const Session& s = session();
-    const QStringList fields = TopUpExchange::requestFields(s.userName, s.loginPassword, method, amountText);
-    const TopUpOutcome outcome = co_await TopUpExchange::run(*context().client(), method, fields);
-    if (!self)
-        co_return;
-    QWidget* owner = shell().messageOwner();
-    if (!ServiceNotices::settleShared(owner, outcome, QStringLiteral("登录失败"), MessageBox::WarningIcon)) {
-        using Kind = TopUpOutcome::Kind;
-        switch (outcome.kind) {
-        case Kind::Maintenance:
-            SystemMessageBox::show(owner, QStringLiteral("该充值渠道正在维护,请使用其他充值方式"), QStringLiteral("提示"),
-                                   SystemMessageBox::Ok | SystemMessageBox::IconError);
-            break;
-        case Kind::QrLink:
-            QrPayWindow::open(owner, method, outcome.link, amountText);
-            break;
-        case Kind::BrowserLink:
-            if (SystemMessageBox::show(owner,
-                                       QStringLiteral("确定向账户充值 ") + amountText + QStringLiteral(" 元吗？"),
-                                       QStringLiteral("提示"),
-                                       SystemMessageBox::YesNo | SystemMessageBox::IconQuestion) ==
-                SystemMessageBox::YesResult)
-                PlatformActions::instance().openAddress(outcome.link);
-            break;
-        default:
-            break;
-        }
+    m_submitting = true;
+    {
+        BusyIndicator busy{m_submit};
+        const Session& s = session();
+        const QStringList fields = TopUpExchange::requestFields(s.userName, s.loginPassword, method, amountText);
+        const TopUpOutcome outcome = co_await TopUpExchange::run(*context().client(), method, fields);
+        if (!self)
+            co_return;
+        showOutcome(outcome, method, amountText);
     }
     if (!self)
         co_return;
+    // Enabled again on every outcome, as long as the agreement is still checked.
     m_submitting = false;
-    busy.release();
     m_submit->setEnabled(m_agreement->isChecked());
+}
+
+void TopUpView::showOutcome(const TopUpOutcome& outcome, const QString& method, const QString& amountText)
+{
+    QWidget* owner = shell().messageOwner();
+    if (ServiceNotices::settleShared(owner, outcome, QStringLiteral("登录失败"), MessageBox::WarningIcon))
+        return;
+    using Kind = TopUpOutcome::Kind;
+    switch (outcome.kind) {
+    case Kind::Maintenance:
+        SystemMessageBox::show(owner, QStringLiteral("该充值渠道正在维护,请使用其他充值方式"), QStringLiteral("提示"),
+                               SystemMessageBox::Ok | SystemMessageBox::IconError);
+        break;
+    case Kind::QrLink:
+        QrPayWindow::open(owner, method, outcome.link, amountText);
+        break;
+    case Kind::BrowserLink:
+        if (SystemMessageBox::show(owner, QStringLiteral("确定向账户充值 ") + amountText + QStringLiteral(" 元吗？"),
+                                   QStringLiteral("提示"), SystemMessageBox::YesNo | SystemMessageBox::IconQuestion) ==
+            SystemMessageBox::YesResult)
+            PlatformActions::instance().openAddress(outcome.link);
+        break;
+    default:
+        // Any other reply shows nothing.
+        break;
+    }
 }

@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 class KitButton;
+struct TopUpOutcome;
 class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
@@ -45,6 +46,7 @@ private:
     void buildTopUpPage();
     void styleOptions();
     void paintStrip();
+    void showOutcome(const TopUpOutcome& outcome, const QString& method, const QString& amountText);
 
     int m_page = 1;
     QString m_method;

@@ -11,7 +11,7 @@ QStringList WithdrawExchange::requestFields(const QString& userName, const QStri
 
 QCoro::Task<WithdrawOutcome> WithdrawExchange::run(ServiceClient& client, QStringList fields)
 {
-    const ServiceReply reply = co_await client.Call(script(), fields);
+    const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(reply);
 }
 

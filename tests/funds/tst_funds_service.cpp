@@ -102,7 +102,7 @@ QString TestFundsService::outside() const
 
 QString TestFundsService::call(const QString& script, const QStringList& fields)
 {
-    return QCoro::waitFor(m_client->Call(script, fields)).text;
+    return QCoro::waitFor(m_client->call(script, fields)).text;
 }
 
 void TestFundsService::parseYuan_data()
@@ -175,7 +175,7 @@ void TestFundsService::paymentPageCreditsOnce()
                               {QStringLiteral("demo1"), Login, QStringLiteral("weixin"),
                                QStringLiteral("88.80"), QStringLiteral("1")});
     const QString id = link.section(QLatin1Char('='), 1);
-    const HttpResult page = QCoro::waitFor(m_transport->Request(link, QStringLiteral("GET")));
+    const HttpResult page = QCoro::waitFor(m_transport->request(link, QStringLiteral("GET")));
     QCOMPARE(page.status, 200);
     QVERIFY(page.body.contains("88.80"));
     QVERIFY(page.body.contains(id.toLatin1()));
@@ -184,16 +184,16 @@ void TestFundsService::paymentPageCreditsOnce()
     const QString form = QStringLiteral("order=") + id;
     for (int i = 0; i < 2; ++i) {
         const HttpResult paid = QCoro::waitFor(
-            m_transport->Request(outside() + FundsScripts::paymentPath(), QStringLiteral("POST"), {}, {}, form));
+            m_transport->request(outside() + FundsScripts::paymentPath(), QStringLiteral("POST"), {}, {}, form));
         QCOMPARE(paid.status, 200);
     }
     QCOMPARE(account(QStringLiteral("demo1"))->funds, 12000 + 8880);
-    const HttpResult unknown = QCoro::waitFor(m_transport->Request(
+    const HttpResult unknown = QCoro::waitFor(m_transport->request(
         outside() + FundsScripts::paymentPath(), QStringLiteral("POST"), {}, {}, QStringLiteral("order=1")));
     QCOMPARE(unknown.status, 404);
     // The other stand-ins still answer on the same port.
     const HttpResult mobile = QCoro::waitFor(
-        m_transport->Request(outside() + QStringLiteral("/mobinfo.do?mobilenum=13800000000"), {}));
+        m_transport->request(outside() + QStringLiteral("/mobinfo.do?mobilenum=13800000000"), {}));
     QCOMPARE(mobile.status, 200);
 }
 
@@ -314,8 +314,8 @@ void TestFundsService::withdrawal()
 void TestFundsService::oneWithdrawalAtATime()
 {
     // Two requests sent together: the second finds the first pending.
-    auto first = m_client->Call(QStringLiteral("tixian.php"), {QStringLiteral("demo2"), Login, Pay, QStringLiteral("100")});
-    auto second = m_client->Call(QStringLiteral("tixian.php"), {QStringLiteral("demo2"), Login, Pay, QStringLiteral("200")});
+    auto first = m_client->call(QStringLiteral("tixian.php"), {QStringLiteral("demo2"), Login, Pay, QStringLiteral("100")});
+    auto second = m_client->call(QStringLiteral("tixian.php"), {QStringLiteral("demo2"), Login, Pay, QStringLiteral("200")});
     const QString a = QCoro::waitFor(std::move(first)).text;
     const QString b = QCoro::waitFor(std::move(second)).text;
     QCOMPARE(int(a.startsWith(QStringLiteral("成功"))) + int(b.startsWith(QStringLiteral("成功"))), 1);

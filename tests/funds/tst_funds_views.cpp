@@ -768,9 +768,9 @@ void TestFundsViews::againstDemoService()
     const DemoDatabase& db = demo.database();
     {
         HttpTransport transport;
-        const HttpResult page = QCoro::waitFor(transport.Request(link, QStringLiteral("GET")));
+        const HttpResult page = QCoro::waitFor(transport.request(link, QStringLiteral("GET")));
         QVERIFY(page.body.contains("100.00"));
-        const HttpResult paid = QCoro::waitFor(transport.Request(demo.outsideOrigin() + QStringLiteral("/pay/topup"),
+        const HttpResult paid = QCoro::waitFor(transport.request(demo.outsideOrigin() + QStringLiteral("/pay/topup"),
                                                                  QStringLiteral("POST"), {}, {},
                                                                  QStringLiteral("order=") + link.section(QLatin1Char('='), 1)));
         QCOMPARE(paid.status, 200);
