@@ -7,7 +7,13 @@
 class BankCardCatalog
 {
 public:
-    enum class Kind { Malformed, Unknown, Debit, Credit };
+    enum class Kind
+    {
+        Malformed,
+        Unknown,
+        Debit,
+        Credit
+    };
     struct Card
     {
         Kind kind = Kind::Malformed;

@@ -49,10 +49,7 @@ bool run(QSqlQuery& query, const QVariantList& values)
 
 } // namespace
 
-FundsLedger::FundsLedger(DemoDatabase* database)
-    : m_database(database)
-{
-}
+FundsLedger::FundsLedger(DemoDatabase* database) : m_database(database) {}
 
 QStringList FundsLedger::createStatements()
 {
@@ -162,10 +159,10 @@ FundsLedger::Result FundsLedger::createTopUp(const QString& account, const QStri
     o.state = QStringLiteral("待支付");
     o.createdAt = timeText(now);
     QSqlQuery insert(db());
-    insert.prepare(QStringLiteral("INSERT INTO top_up_orders (%1) VALUES (?,?,?,?,?,?,?)")
-                       .arg(TopUpColumns));
-    if (!run(insert, {o.id, o.account, o.method, o.amount, o.state, o.createdAt,
-                      QStringLiteral("")}) ||
+    insert.prepare(
+        QStringLiteral("INSERT INTO top_up_orders (%1) VALUES (?,?,?,?,?,?,?)").arg(TopUpColumns));
+    if (!run(insert,
+             {o.id, o.account, o.method, o.amount, o.state, o.createdAt, QStringLiteral("")}) ||
         !commit())
         return rollback(Result::Failed);
     if (order)
@@ -258,14 +255,15 @@ FundsLedger::Result FundsLedger::withdraw(const QString& account, qint64 amount,
     w.submittedAt = timeText(now);
     w.dueAt = timeText(dueAt);
     QSqlQuery move(db());
-    move.prepare(QStringLiteral("UPDATE accounts SET funds = funds - ?, withdrawing = withdrawing + ?,"
-                                " withdrawal_due = ? WHERE name = ? AND funds >= ?"));
+    move.prepare(
+        QStringLiteral("UPDATE accounts SET funds = funds - ?, withdrawing = withdrawing + ?,"
+                       " withdrawal_due = ? WHERE name = ? AND funds >= ?"));
     QSqlQuery insert(db());
     insert.prepare(QStringLiteral("INSERT INTO withdrawals (%1) VALUES (?,?,?,?,?,?,?,?)")
                        .arg(WithdrawalColumns));
     if (!run(move, {amount, amount, w.dueAt, account, amount}) || move.numRowsAffected() != 1 ||
-        !run(insert, {w.id, w.account, w.amount, w.card, w.bankName, w.state, w.submittedAt,
-                      w.dueAt}))
+        !run(insert,
+             {w.id, w.account, w.amount, w.card, w.bankName, w.state, w.submittedAt, w.dueAt}))
         return rollback(Result::Failed);
     const auto now2 = balances(account);
     if (!now2 || !commit())

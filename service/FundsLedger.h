@@ -17,10 +17,11 @@ class QSqlDatabase;
 class FundsLedger
 {
 public:
-    enum class Result {
+    enum class Result
+    {
         Done,
         UnknownAccount,
-        Insufficient,     // the balance the movement draws on is too low
+        Insufficient, // the balance the movement draws on is too low
         PendingWithdrawal,
         NoCard,
         UnknownOrder,
@@ -41,11 +42,11 @@ public:
     {
         QString id;
         QString account;
-        QString method;   // weixin, qq, kuaijie, zhifubao
+        QString method; // weixin, qq, kuaijie, zhifubao
         qint64 amount = 0;
-        QString state;    // "待支付", then "成功"
+        QString state; // "待支付", then "成功"
         QString createdAt;
-        QString paidAt;   // empty until paid
+        QString paidAt; // empty until paid
     };
 
     struct Withdrawal
@@ -55,7 +56,7 @@ public:
         qint64 amount = 0;
         QString card;
         QString bankName;
-        QString state;    // "处理中"
+        QString state; // "处理中"
         QString submittedAt;
         QString dueAt;
     };
@@ -75,8 +76,8 @@ public:
 
     // Moves amount from the cash balance into the withdrawing amount and records the
     // request, due at dueAt. Refuses while another withdrawal is pending.
-    Result withdraw(const QString& account, qint64 amount, const QDateTime& dueAt,
-                    Balances* after, Withdrawal* record);
+    Result withdraw(const QString& account, qint64 amount, const QDateTime& dueAt, Balances* after,
+                    Withdrawal* record);
     QList<Withdrawal> withdrawals(const QString& account) const;
 
     Result bindCard(const QString& account, const QString& card, const QString& bankName,

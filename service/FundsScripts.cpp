@@ -62,14 +62,15 @@ QString escaped(const QString& text)
 HttpResponse page(const QString& title, const QString& body, int status = 200)
 {
     const QString html =
-        QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"gbk\"><title>%1</title>"
-                       "<style>body{font-family:sans-serif;background:#f4f6f9;margin:0}"
-                       ".card{width:420px;margin:60px auto;background:#fff;border:1px solid #d0d7e2;"
-                       "border-radius:8px;padding:24px 32px}h1{font-size:22px;color:#0088ff}"
-                       "td{padding:6px 12px 6px 0}button{background:#0088ff;color:#fff;border:0;"
-                       "border-radius:4px;font-size:18px;padding:10px 36px;cursor:pointer}"
-                       ".done{color:#2a8a2a;font-size:18px}</style></head>"
-                       "<body><div class=\"card\"><h1>%1</h1>%2</div></body></html>")
+        QStringLiteral(
+            "<!DOCTYPE html><html><head><meta charset=\"gbk\"><title>%1</title>"
+            "<style>body{font-family:sans-serif;background:#f4f6f9;margin:0}"
+            ".card{width:420px;margin:60px auto;background:#fff;border:1px solid #d0d7e2;"
+            "border-radius:8px;padding:24px 32px}h1{font-size:22px;color:#0088ff}"
+            "td{padding:6px 12px 6px 0}button{background:#0088ff;color:#fff;border:0;"
+            "border-radius:4px;font-size:18px;padding:10px 36px;cursor:pointer}"
+            ".done{color:#2a8a2a;font-size:18px}</style></head>"
+            "<body><div class=\"card\"><h1>%1</h1>%2</div></body></html>")
             .arg(escaped(title), body);
     return HttpResponse::gbkText(html, status);
 }
@@ -77,16 +78,15 @@ HttpResponse page(const QString& title, const QString& body, int status = 200)
 } // namespace
 
 FundsScripts::FundsScripts(DemoDatabase* database, std::function<QString()> outsideOrigin)
-    : m_database(database)
-    , m_ledger(database)
-    , m_outsideOrigin(std::move(outsideOrigin))
+    : m_database(database), m_ledger(database), m_outsideOrigin(std::move(outsideOrigin))
 {
 }
 
 void FundsScripts::registerInto(ScriptRegistry& registry)
 {
     registry.add(QStringLiteral("jiakuan.php"), [this](const QStringList& f) { return topUp(f); });
-    registry.add(QStringLiteral("tixian.php"), [this](const QStringList& f) { return withdraw(f); });
+    registry.add(QStringLiteral("tixian.php"),
+                 [this](const QStringList& f) { return withdraw(f); });
     registry.add(QStringLiteral("chaxunkaxinxi.php"),
                  [this](const QStringList& f) { return lookUpCard(f); });
     registry.add(QStringLiteral("bdyhk.php"), [this](const QStringList& f) { return bindCard(f); });
@@ -134,7 +134,8 @@ ScriptOutcome FundsScripts::topUp(const QStringList& fields)
     if (result != Result::Done)
         return {storeFailedReply(), name, method + QStringLiteral(" 存储失败")};
     const QString link = m_outsideOrigin() + paymentPath() + QStringLiteral("?order=") + order.id;
-    const QString note = method + QLatin1Char(' ') + Cents::text(*amount) + QLatin1Char(' ') + order.id;
+    const QString note =
+        method + QLatin1Char(' ') + Cents::text(*amount) + QLatin1Char(' ') + order.id;
     if (method == QLatin1String("weixin") || method == QLatin1String("qq"))
         return {link, name, note};
     return {joined({QStringLiteral("成功"), link}), name, note};
@@ -163,9 +164,10 @@ ScriptOutcome FundsScripts::withdraw(const QStringList& fields)
     switch (m_ledger.withdraw(name, *amount, withdrawalDue(QDateTime::currentDateTime()), &after,
                               &record)) {
     case Result::Done:
-        return {joined({QStringLiteral("成功"), Cents::text(after.funds), Cents::text(after.withdrawing),
-                        after.withdrawalDue}),
-                name, QStringLiteral("成功 ") + Cents::text(*amount) + QLatin1Char(' ') + record.id};
+        return {joined({QStringLiteral("成功"), Cents::text(after.funds),
+                        Cents::text(after.withdrawing), after.withdrawalDue}),
+                name,
+                QStringLiteral("成功 ") + Cents::text(*amount) + QLatin1Char(' ') + record.id};
     case Result::NoCard:
         return {QStringLiteral("您尚未绑定提现银行卡,请先进行银行卡绑定"), name, {}};
     case Result::PendingWithdrawal:
@@ -217,7 +219,8 @@ ScriptOutcome FundsScripts::bindCard(const QStringList& fields)
     if (!BankCardCatalog::wellFormed(number))
         return {QStringLiteral("银行卡号格式不正确,请输入16至19位数字"), name, {}};
     if (BankCardCatalog::lookUp(number).kind == BankCardCatalog::Kind::Credit)
-        return {QStringLiteral("不能绑定信用卡等特殊卡种为提现银行卡,请更换为普通储蓄卡"), name, {}};
+        return {
+            QStringLiteral("不能绑定信用卡等特殊卡种为提现银行卡,请更换为普通储蓄卡"), name, {}};
     if (bank.isEmpty() || remark.isEmpty())
         return {QStringLiteral("请完整填写提现银行卡信息"), name, {}};
     if (bank.size() > 20 || remark.size() > 40)
@@ -264,8 +267,9 @@ ScriptOutcome FundsScripts::transfer(const QStringList& fields, bool toCredit)
     FundsLedger::Balances after;
     switch (m_ledger.transfer(name, *amount, toCredit, &after)) {
     case Result::Done:
-        return {joined({QStringLiteral("成功"), Cents::text(after.funds), Cents::text(after.credit)}),
-                name, QStringLiteral("成功 ") + Cents::text(*amount)};
+        return {
+            joined({QStringLiteral("成功"), Cents::text(after.funds), Cents::text(after.credit)}),
+            name, QStringLiteral("成功 ") + Cents::text(*amount)};
     case Result::Insufficient:
         return {toCredit ? QStringLiteral("转入的资金不能大于账户可用资金")
                          : QStringLiteral("转出的信用点不能大于账户可用信用点"),
@@ -301,22 +305,25 @@ HttpResponse FundsScripts::paymentPage(const QString& orderId) const
                       order ? order->account : QString(),
                       order ? order->state : QStringLiteral("404"));
     if (!order)
-        return page(QStringLiteral("订单不存在"), QStringLiteral("<p>没有找到该充值订单。</p>"), 404);
-    QString body = QStringLiteral("<table><tr><td>订单号</td><td>%1</td></tr>"
-                                  "<tr><td>充值账户</td><td>%2</td></tr>"
-                                  "<tr><td>支付方式</td><td>%3</td></tr>"
-                                  "<tr><td>支付金额</td><td><b>%4 元</b></td></tr>"
-                                  "<tr><td>下单时间</td><td>%5</td></tr></table>")
-                       .arg(escaped(order->id), escaped(order->account),
-                            escaped(methodName(order->method)), Cents::text(order->amount),
-                            escaped(order->createdAt));
+        return page(QStringLiteral("订单不存在"), QStringLiteral("<p>没有找到该充值订单。</p>"),
+                    404);
+    QString body =
+        QStringLiteral("<table><tr><td>订单号</td><td>%1</td></tr>"
+                       "<tr><td>充值账户</td><td>%2</td></tr>"
+                       "<tr><td>支付方式</td><td>%3</td></tr>"
+                       "<tr><td>支付金额</td><td><b>%4 元</b></td></tr>"
+                       "<tr><td>下单时间</td><td>%5</td></tr></table>")
+            .arg(escaped(order->id), escaped(order->account), escaped(methodName(order->method)),
+                 Cents::text(order->amount), escaped(order->createdAt));
     if (order->paidAt.isEmpty()) {
-        body += QStringLiteral("<form method=\"post\" action=\"%1\">"
-                               "<input type=\"hidden\" name=\"order\" value=\"%2\">"
-                               "<p><button type=\"submit\" id=\"confirm\">确认支付</button></p></form>")
-                    .arg(paymentPath(), escaped(order->id));
+        body +=
+            QStringLiteral("<form method=\"post\" action=\"%1\">"
+                           "<input type=\"hidden\" name=\"order\" value=\"%2\">"
+                           "<p><button type=\"submit\" id=\"confirm\">确认支付</button></p></form>")
+                .arg(paymentPath(), escaped(order->id));
     } else {
-        body += QStringLiteral("<p class=\"done\">该订单已于 %1 支付成功。</p>").arg(escaped(order->paidAt));
+        body += QStringLiteral("<p class=\"done\">该订单已于 %1 支付成功。</p>")
+                    .arg(escaped(order->paidAt));
     }
     return page(QStringLiteral("Vardelo 演示收银台"), body);
 }
@@ -326,8 +333,8 @@ HttpResponse FundsScripts::confirmPayment(const QString& orderId)
     FundsLedger::TopUpOrder order;
     FundsLedger::Balances after;
     const Result result = m_ledger.payTopUp(orderId, &order, &after);
-    RequestLog::write(QStringLiteral("outside"), paymentPath() + QStringLiteral(" 确认支付 ") + orderId,
-                      order.account,
+    RequestLog::write(QStringLiteral("outside"),
+                      paymentPath() + QStringLiteral(" 确认支付 ") + orderId, order.account,
                       result == Result::Done ? QStringLiteral("成功 ") + Cents::text(order.amount)
                                              : QStringLiteral("refused"));
     switch (result) {
@@ -337,10 +344,12 @@ HttpResponse FundsScripts::confirmPayment(const QString& orderId)
                                    "<p>请关闭二维码窗口，并在客户端中刷新账户。</p>")
                         .arg(escaped(order.account), Cents::text(order.amount)));
     case Result::AlreadyPaid:
-        return page(QStringLiteral("订单已支付"),
-                    QStringLiteral("<p>该订单已于 %1 支付，不会重复入账。</p>").arg(escaped(order.paidAt)));
+        return page(
+            QStringLiteral("订单已支付"),
+            QStringLiteral("<p>该订单已于 %1 支付，不会重复入账。</p>").arg(escaped(order.paidAt)));
     case Result::UnknownOrder:
-        return page(QStringLiteral("订单不存在"), QStringLiteral("<p>没有找到该充值订单。</p>"), 404);
+        return page(QStringLiteral("订单不存在"), QStringLiteral("<p>没有找到该充值订单。</p>"),
+                    404);
     default:
         break;
     }

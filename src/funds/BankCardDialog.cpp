@@ -20,9 +20,10 @@
 
 namespace {
 
-const QString FieldStyle = QStringLiteral(
-    "QLineEdit, QComboBox { background: white; border: 1px solid rgb(192,192,192); padding: 0 6px; }"
-    "QLineEdit:disabled, QComboBox:disabled { background: rgb(236,236,236); color: rgb(96,96,96); }");
+const QString FieldStyle = QStringLiteral("QLineEdit, QComboBox { background: white; border: 1px "
+                                          "solid rgb(192,192,192); padding: 0 6px; }"
+                                          "QLineEdit:disabled, QComboBox:disabled { background: "
+                                          "rgb(236,236,236); color: rgb(96,96,96); }");
 
 QString lookupFailedTitle()
 {
@@ -31,7 +32,8 @@ QString lookupFailedTitle()
 
 } // namespace
 
-BankCardDialog* BankCardDialog::open(AppContext& context, QWidget* owner, std::function<void()> onBound)
+BankCardDialog* BankCardDialog::open(AppContext& context, QWidget* owner,
+                                     std::function<void()> onBound)
 {
     auto* dialog = new BankCardDialog(context, owner, std::move(onBound));
     if (owner)
@@ -54,9 +56,7 @@ QString BankCardDialog::withoutBlanks(const QString& text)
 }
 
 BankCardDialog::BankCardDialog(AppContext& context, QWidget* owner, std::function<void()> onBound)
-    : QWidget(owner, Qt::Dialog)
-    , m_context(context)
-    , m_onBound(std::move(onBound))
+    : QWidget(owner, Qt::Dialog), m_context(context), m_onBound(std::move(onBound))
 {
     setObjectName(QStringLiteral("BankCardDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -87,10 +87,12 @@ BankCardDialog::BankCardDialog(AppContext& context, QWidget* owner, std::functio
     m_lookup->setGeometry(262, 46, 85, 36);
     connect(m_lookup, &KitButton::clicked, this, [this] { lookUpCard(); });
 
-    auto* hint = new KitLabel(QStringLiteral("禁止输入空格或其他特殊字符"), Fonts::yahei(9), QColor(160, 160, 160), this);
+    auto* hint = new KitLabel(QStringLiteral("禁止输入空格或其他特殊字符"), Fonts::yahei(9),
+                              QColor(160, 160, 160), this);
     hint->setGeometry(20, 86, 327, 20);
 
-    auto* heading = new KitLabel(QStringLiteral("银行卡信息"), Fonts::yahei(13, true), Colours::highlight(), this);
+    auto* heading = new KitLabel(QStringLiteral("银行卡信息"), Fonts::yahei(13, true),
+                                 Colours::highlight(), this);
     heading->setGeometry(20, 118, 200, 28);
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -103,8 +105,8 @@ BankCardDialog::BankCardDialog(AppContext& context, QWidget* owner, std::functio
     m_bank->setObjectName(QStringLiteral("bankNameBox"));
     m_bank->setFont(Fonts::yahei(12));
     m_bank->setEditable(true);
-    m_bank->addItems({QStringLiteral("中国银行"), QStringLiteral("建设银行"), QStringLiteral("农业银行"),
-                      QStringLiteral("工商银行")});
+    m_bank->addItems({QStringLiteral("中国银行"), QStringLiteral("建设银行"),
+                      QStringLiteral("农业银行"), QStringLiteral("工商银行")});
     m_bank->lineEdit()->setFont(Fonts::yahei(12));
     m_bank->setCurrentIndex(-1);
     m_bank->setEditText(QString());
@@ -126,8 +128,9 @@ BankCardDialog::BankCardDialog(AppContext& context, QWidget* owner, std::functio
     m_bind->setGeometry(20, 260, 327, 40);
     connect(m_bind, &KitButton::clicked, this, [this] { bindCard(); });
 
-    QString notice = QStringLiteral("注意事项\r\n\r\n1、所绑定的银行卡必须与账户注册者姓名相一致\r\n\r\n"
-                                    "2、不能绑定信用卡等特殊卡种为提现银行卡,请使用普通储蓄卡");
+    QString notice =
+        QStringLiteral("注意事项\r\n\r\n1、所绑定的银行卡必须与账户注册者姓名相一致\r\n\r\n"
+                       "2、不能绑定信用卡等特殊卡种为提现银行卡,请使用普通储蓄卡");
     notice.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     auto* notes = new KitLabel(notice, Fonts::yahei(10), QColor(128, 128, 128), this);
     notes->setObjectName(QStringLiteral("cardNotice"));
@@ -167,7 +170,8 @@ QCoro::Task<> BankCardDialog::lookUpCard()
     // Stays disabled after a lookup the service accepted: one number per opening.
     m_lookup->setEnabled(false);
     const Session& s = m_context.session;
-    const QStringList fields = CardLookupExchange::requestFields(s.userName, s.loginPassword, m_card->text());
+    const QStringList fields =
+        CardLookupExchange::requestFields(s.userName, s.loginPassword, m_card->text());
     QPointer<BankCardDialog> self(this);
     const CardLookupOutcome outcome = co_await CardLookupExchange::run(*m_context.client(), fields);
     if (!self)
@@ -181,21 +185,25 @@ QCoro::Task<> BankCardDialog::lookUpCard()
         m_lookup->setEnabled(true);
         break;
     case Kind::NotACardNumber:
-        SystemMessageBox::show(this, QStringLiteral("不是正确的银行卡号,请确认后重新输入"), lookupFailedTitle(), errorBox);
+        SystemMessageBox::show(this, QStringLiteral("不是正确的银行卡号,请确认后重新输入"),
+                               lookupFailedTitle(), errorBox);
         m_card->clear();
         m_lookup->setEnabled(true);
         break;
     case Kind::NetworkFailure:
-        SystemMessageBox::show(this, ServiceNotices::networkFailureText(), lookupFailedTitle(), errorBox);
+        SystemMessageBox::show(this, ServiceNotices::networkFailureText(), lookupFailedTitle(),
+                               errorBox);
         m_lookup->setEnabled(true);
         break;
     case Kind::Failed:
-        SystemMessageBox::show(this, QStringLiteral("未知原因导致查询失败,请退出系统后重试"), lookupFailedTitle(), errorBox);
+        SystemMessageBox::show(this, QStringLiteral("未知原因导致查询失败,请退出系统后重试"),
+                               lookupFailedTitle(), errorBox);
         m_lookup->setEnabled(true);
         break;
     case Kind::CreditCard:
-        SystemMessageBox::show(this, QStringLiteral("不能绑定信用卡等特殊卡种为提现银行卡,请更换为普通储蓄卡"),
-                               lookupFailedTitle(), errorBox);
+        SystemMessageBox::show(
+            this, QStringLiteral("不能绑定信用卡等特殊卡种为提现银行卡,请更换为普通储蓄卡"),
+            lookupFailedTitle(), errorBox);
         m_card->clear();
         m_lookup->setEnabled(true);
         break;
@@ -206,9 +214,11 @@ QCoro::Task<> BankCardDialog::lookUpCard()
         break;
     case Kind::Unidentified:
         if (outcome.notFoundNotice) {
-            SystemMessageBox::show(this, QStringLiteral("未找到该卡号所对应的银行信息,确认卡号正确的话请手动填写相关信息"),
-                                   QStringLiteral("请确认银行卡是否正确"),
-                                   SystemMessageBox::Ok | SystemMessageBox::IconInformation);
+            SystemMessageBox::show(
+                this,
+                QStringLiteral("未找到该卡号所对应的银行信息,确认卡号正确的话请手动填写相关信息"),
+                QStringLiteral("请确认银行卡是否正确"),
+                SystemMessageBox::Ok | SystemMessageBox::IconInformation);
         }
         if (!self)
             co_return;
@@ -230,8 +240,9 @@ QCoro::Task<> BankCardDialog::bindCard()
         SystemMessageBox::show(this, QStringLiteral("请完整填写提现银行卡信息"));
         co_return;
     }
-    const QString question = QStringLiteral("如果卡号错误或与您的姓名 ") + m_context.session.realName +
-                             QStringLiteral(" 不匹配将导致提现失败\r\n确认添加该银行卡为您的提现账号吗？");
+    const QString question =
+        QStringLiteral("如果卡号错误或与您的姓名 ") + m_context.session.realName +
+        QStringLiteral(" 不匹配将导致提现失败\r\n确认添加该银行卡为您的提现账号吗？");
     if (SystemMessageBox::show(this, question, QStringLiteral("绑卡提示"),
                                SystemMessageBox::OkCancel | SystemMessageBox::IconQuestion) !=
         SystemMessageBox::OkResult)
@@ -239,7 +250,8 @@ QCoro::Task<> BankCardDialog::bindCard()
 
     BusyIndicator busy{m_bind};
     const Session& s = m_context.session;
-    const QStringList fields = BindCardExchange::requestFields(s.userName, s.loginPassword, number, bank, remark);
+    const QStringList fields =
+        BindCardExchange::requestFields(s.userName, s.loginPassword, number, bank, remark);
     QPointer<BankCardDialog> self(this);
     AppContext& context = m_context;
     const std::function<void()> onBound = m_onBound;
@@ -269,7 +281,8 @@ QCoro::Task<> BankCardDialog::bindCard()
         ServiceNotices::showRefusedInput(this);
         break;
     case Kind::NetworkFailure:
-        SystemMessageBox::show(this, ServiceNotices::networkFailureText(), QStringLiteral("绑定失败"),
+        SystemMessageBox::show(this, ServiceNotices::networkFailureText(),
+                               QStringLiteral("绑定失败"),
                                SystemMessageBox::Ok | SystemMessageBox::IconError);
         break;
     default:

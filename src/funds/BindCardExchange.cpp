@@ -21,6 +21,6 @@ BindCardOutcome BindCardExchange::judge(const ServiceReply& reply)
     if (settleSharedReply(reply, outcome))
         return outcome;
     outcome.kind = reply.text == QStringLiteral("成功") ? BindCardOutcome::Kind::Bound
-                                                       : BindCardOutcome::Kind::Rejected;
+                                                        : BindCardOutcome::Kind::Rejected;
     return outcome;
 }

@@ -11,7 +11,8 @@ struct ServiceReply;
 // bdyhk.php: account, login password, card number, bank name, remark.
 struct BindCardOutcome
 {
-    enum class Kind {
+    enum class Kind
+    {
         Refused,        // a field held the separator; nothing was sent
         NetworkFailure, // empty reply
         Bound,          // the whole reply "成功"

@@ -11,7 +11,8 @@ struct ServiceReply;
 // chaxunkaxinxi.php: account, login password, card number.
 struct CardLookupOutcome
 {
-    enum class Kind {
+    enum class Kind
+    {
         Refused,        // a field held the separator; nothing was sent
         NetworkFailure, // empty reply
         NotACardNumber, // the whole reply "不是正确的的银行卡号"

@@ -12,7 +12,8 @@ struct ServiceReply;
 // account, login password, the normalised amount.
 struct CreditTransferOutcome
 {
-    enum class Kind {
+    enum class Kind
+    {
         Refused,        // a field held the separator; nothing was sent
         NetworkFailure, // empty reply
         Transferred,    // "成功" with the new cash balance and the new credit balance

@@ -35,9 +35,10 @@ CreditTransferView::CreditTransferView(AppContext& context, Shell& shell, QWidge
     resize(705, 477);
     setStyleSheet(EditStyle);
 
-    const Half in = buildHalf(0, QStringLiteral("账户资金余额转入为信用点"),
-                              QStringLiteral("*账户资金余额可用于账户开通、账户升级、资金提现等操作"),
-                              QStringLiteral("可转入资金"), QStringLiteral("转 入"), QStringLiteral("transferIn"));
+    const Half in = buildHalf(
+        0, QStringLiteral("账户资金余额转入为信用点"),
+        QStringLiteral("*账户资金余额可用于账户开通、账户升级、资金提现等操作"),
+        QStringLiteral("可转入资金"), QStringLiteral("转 入"), QStringLiteral("transferIn"));
     m_fundsFigure = in.figure;
     m_inEdit = in.edit;
     m_inButton = in.button;
@@ -48,10 +49,12 @@ CreditTransferView::CreditTransferView(AppContext& context, Shell& shell, QWidge
     divider->setStyleSheet(QStringLiteral("color: rgb(224,228,234);"));
     divider->setGeometry(30, 237, 645, 2);
 
-    const Half out = buildHalf(240, QStringLiteral("信用点转出为账户资金"),
-                               QStringLiteral("*信用点可用于综合查询缴费系列服务的消费，与判断每日签到(自动签到)时的预计当日"
-                                              "综合消费依据,可间接影响每日签到收入的多少"),
-                               QStringLiteral("可转出信用点"), QStringLiteral("转 出"), QStringLiteral("transferOut"));
+    const Half out = buildHalf(
+        240, QStringLiteral("信用点转出为账户资金"),
+        QStringLiteral(
+            "*信用点可用于综合查询缴费系列服务的消费，与判断每日签到(自动签到)时的预计当日"
+            "综合消费依据,可间接影响每日签到收入的多少"),
+        QStringLiteral("可转出信用点"), QStringLiteral("转 出"), QStringLiteral("transferOut"));
     m_creditFigure = out.figure;
     m_outEdit = out.edit;
     m_outButton = out.button;
@@ -61,8 +64,10 @@ CreditTransferView::CreditTransferView(AppContext& context, Shell& shell, QWidge
     reset(true);
 }
 
-CreditTransferView::Half CreditTransferView::buildHalf(int top, const QString& heading, const QString& note,
-                                                       const QString& figureCaption, const QString& buttonCaption,
+CreditTransferView::Half CreditTransferView::buildHalf(int top, const QString& heading,
+                                                       const QString& note,
+                                                       const QString& figureCaption,
+                                                       const QString& buttonCaption,
                                                        const QString& prefix)
 {
     auto* title = new KitLabel(heading, Fonts::yahei(15, true), QColor(51, 51, 51), this);
@@ -78,7 +83,8 @@ CreditTransferView::Half CreditTransferView::buildHalf(int top, const QString& h
     auto* caption = new KitLabel(figureCaption, Fonts::yahei(12), Colours::caption(), this);
     caption->setGeometry(30, top + 100, 200, 26);
 
-    auto* figure = new KitLabel(QStringLiteral("0.00"), Fonts::yahei(28, true), Colours::orange(), this);
+    auto* figure =
+        new KitLabel(QStringLiteral("0.00"), Fonts::yahei(28, true), Colours::orange(), this);
     figure->setObjectName(prefix + QStringLiteral("Figure"));
     figure->setGeometry(30, top + 128, 300, 54);
 
@@ -136,15 +142,16 @@ QCoro::Task<> CreditTransferView::transfer(bool toCredit)
     const Session& s = session();
     using Refusal = TransferRules::Refusal;
     const auto direction = toCredit ? TransferRules::Direction::In : TransferRules::Direction::Out;
-    switch (TransferRules::check(direction, amountText, toCredit ? s.fundsBalance : s.creditBalance)) {
+    switch (
+        TransferRules::check(direction, amountText, toCredit ? s.fundsBalance : s.creditBalance)) {
     case Refusal::None:
         break;
     case Refusal::NoAmount:
         edit->setFocus();
         co_return;
     case Refusal::BelowMinimum:
-        MessageBox::show(owner, QStringLiteral("单次转入资金需在50元以上"), MessageBox::Confirm, QString(),
-                         MessageBox::WarningIcon);
+        MessageBox::show(owner, QStringLiteral("单次转入资金需在50元以上"), MessageBox::Confirm,
+                         QString(), MessageBox::WarningIcon);
         edit->setFocus();
         co_return;
     case Refusal::AboveBalance:
@@ -158,24 +165,28 @@ QCoro::Task<> CreditTransferView::transfer(bool toCredit)
 
     const QString question = toCredit ? QStringLiteral("确认将余额账户可用资金") + amountText +
                                             QStringLiteral("元,转入至信用点账户吗？")
-                                      : QStringLiteral("确认将信用点账户中可用信用点") + amountText +
-                                            QStringLiteral("元,转出至账户余额吗？");
+                                      : QStringLiteral("确认将信用点账户中可用信用点") +
+                                            amountText + QStringLiteral("元,转出至账户余额吗？");
     QPointer<CreditTransferView> self(this);
     // Money moves only on an explicit 是; 否 and a closed box both leave it where it is.
-    if (MessageBox::show(owner, question, MessageBox::NoYes, QString(), MessageBox::QuestionIcon) != MessageBox::Yes)
+    if (MessageBox::show(owner, question, MessageBox::NoYes, QString(), MessageBox::QuestionIcon) !=
+        MessageBox::Yes)
         co_return;
     if (!self || !session().loggedIn)
         co_return;
 
     BusyIndicator busy{button};
-    const QStringList fields = CreditTransferExchange::requestFields(s.userName, s.loginPassword, amountText);
-    const CreditTransferOutcome outcome = co_await CreditTransferExchange::run(*context().client(), toCredit, fields);
+    const QStringList fields =
+        CreditTransferExchange::requestFields(s.userName, s.loginPassword, amountText);
+    const CreditTransferOutcome outcome =
+        co_await CreditTransferExchange::run(*context().client(), toCredit, fields);
     if (!self)
         co_return;
     if (ServiceNotices::settleShared(owner, outcome, QString(), MessageBox::WarningIcon))
         co_return;
     if (outcome.kind != CreditTransferOutcome::Kind::Transferred) {
-        MessageBox::show(owner, outcome.text, MessageBox::Confirm, QString(), MessageBox::WarningIcon);
+        MessageBox::show(owner, outcome.text, MessageBox::Confirm, QString(),
+                         MessageBox::WarningIcon);
         co_return;
     }
     // The service has moved the money: the session follows it whatever happens next.
@@ -183,8 +194,10 @@ QCoro::Task<> CreditTransferView::transfer(bool toCredit)
     session.fundsBalance = outcome.fundsBalance;
     session.creditBalance = outcome.creditBalance;
     MessageBox::show(owner,
-                     toCredit ? QStringLiteral("已成功转入至信用点账户") : QStringLiteral("已成功将相应信用点转出至账户余额"),
-                     MessageBox::Confirm, toCredit ? QStringLiteral("转入成功") : QStringLiteral("转出成功"),
+                     toCredit ? QStringLiteral("已成功转入至信用点账户")
+                              : QStringLiteral("已成功将相应信用点转出至账户余额"),
+                     MessageBox::Confirm,
+                     toCredit ? QStringLiteral("转入成功") : QStringLiteral("转出成功"),
                      MessageBox::InformationIcon);
     if (!self)
         co_return;

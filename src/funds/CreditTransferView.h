@@ -35,8 +35,9 @@ private:
         QLineEdit* edit;
         KitButton* button;
     };
-    Half buildHalf(int top, const QString& heading, const QString& note, const QString& figureCaption,
-                   const QString& buttonCaption, const QString& prefix);
+    Half buildHalf(int top, const QString& heading, const QString& note,
+                   const QString& figureCaption, const QString& buttonCaption,
+                   const QString& prefix);
     void fill();
     void reset(bool signedOut);
 

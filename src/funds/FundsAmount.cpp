@@ -14,7 +14,8 @@ double FundsAmount::value(const QString& text)
     const QString digits = QString::asprintf("%.15g", read);
     const qsizetype point = digits.indexOf(QLatin1Char('.'));
     const QString whole = point < 0 ? digits : digits.left(point);
-    const QString fraction = (point < 0 ? QString() : digits.mid(point + 1)) + QStringLiteral("000");
+    const QString fraction =
+        (point < 0 ? QString() : digits.mid(point + 1)) + QStringLiteral("000");
     qint64 cents = whole.toLongLong() * 100 + fraction.left(2).toLongLong();
     if (fraction.at(2) >= QLatin1Char('5'))
         ++cents;

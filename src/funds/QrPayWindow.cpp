@@ -19,7 +19,8 @@ const QRect PanelRect(241, 60, 420, 520);
 
 QString QrPayWindow::headingFor(const QString& method)
 {
-    return method == TopUpExchange::qq() ? QStringLiteral("手机QQ扫码支付") : QStringLiteral("微信扫码支付");
+    return method == TopUpExchange::qq() ? QStringLiteral("手机QQ扫码支付")
+                                         : QStringLiteral("微信扫码支付");
 }
 
 QrPayWindow* QrPayWindow::open(QWidget* mainWindow, const QString& method, const QString& link,
@@ -35,8 +36,7 @@ QrPayWindow* QrPayWindow::open(QWidget* mainWindow, const QString& method, const
 
 QrPayWindow::QrPayWindow(QWidget* mainWindow, const QString& method, const QString& link,
                          const QString& amountText)
-    : QWidget(nullptr)
-    , m_text(link)
+    : QWidget(nullptr), m_text(link)
 {
     setObjectName(QStringLiteral("QrPayWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -47,7 +47,8 @@ QrPayWindow::QrPayWindow(QWidget* mainWindow, const QString& method, const QStri
 
     const int left = PanelRect.left();
     const int width = PanelRect.width();
-    m_heading = new KitLabel(headingFor(method), Fonts::yahei(18, true), Colours::highlight(), this);
+    m_heading =
+        new KitLabel(headingFor(method), Fonts::yahei(18, true), Colours::highlight(), this);
     m_heading->setObjectName(QStringLiteral("qrHeading"));
     m_heading->setAlignment(Qt::AlignCenter);
     m_heading->setGeometry(left, PanelRect.top() + 24, width, 36);
@@ -55,7 +56,8 @@ QrPayWindow::QrPayWindow(QWidget* mainWindow, const QString& method, const QStri
     auto* frame = new QLabel(this);
     frame->setObjectName(QStringLiteral("qrFrame"));
     frame->setGeometry(left + (width - FrameSide) / 2, PanelRect.top() + 78, FrameSide, FrameSide);
-    frame->setStyleSheet(QStringLiteral("QLabel#qrFrame { background: white; border: 1px solid #c8d4e0; border-radius: 6px; }"));
+    frame->setStyleSheet(QStringLiteral(
+        "QLabel#qrFrame { background: white; border: 1px solid #c8d4e0; border-radius: 6px; }"));
 
     m_code = QrCodePicture::render(link, QrSide);
     m_qr = new QLabel(frame);
@@ -70,13 +72,14 @@ QrPayWindow::QrPayWindow(QWidget* mainWindow, const QString& method, const QStri
         m_qr->setPixmap(QPixmap::fromImage(m_code));
     }
 
-    m_amount = new KitLabel(QStringLiteral("支付金额：") + amountText + QStringLiteral("元"), Fonts::yahei(15),
-                            Colours::orange(), this);
+    m_amount = new KitLabel(QStringLiteral("支付金额：") + amountText + QStringLiteral("元"),
+                            Fonts::yahei(15), Colours::orange(), this);
     m_amount->setObjectName(QStringLiteral("qrAmount"));
     m_amount->setAlignment(Qt::AlignCenter);
     m_amount->setGeometry(left, PanelRect.top() + 340, width, 30);
 
-    QString instruction = QStringLiteral("请打开手机扫一扫进行支付\r\n\r\n请在支付成功后关闭二维码窗口，并刷新账户。");
+    QString instruction = QStringLiteral(
+        "请打开手机扫一扫进行支付\r\n\r\n请在支付成功后关闭二维码窗口，并刷新账户。");
     instruction.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     auto* note = new KitLabel(instruction, Fonts::yahei(11), Colours::caption(), this);
     note->setObjectName(QStringLiteral("qrInstruction"));

@@ -14,7 +14,8 @@ QStringList TopUpExchange::requestFields(const QString& userName, const QString&
     return {userName, loginPassword, method, amountText, QStringLiteral("1")};
 }
 
-QCoro::Task<TopUpOutcome> TopUpExchange::run(ServiceClient& client, QString method, QStringList fields)
+QCoro::Task<TopUpOutcome> TopUpExchange::run(ServiceClient& client, QString method,
+                                             QStringList fields)
 {
     const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(method, reply);

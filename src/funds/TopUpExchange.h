@@ -11,7 +11,8 @@ struct ServiceReply;
 // jiakuan.php: account, login password, method code, the normalised amount, "1".
 struct TopUpOutcome
 {
-    enum class Kind {
+    enum class Kind
+    {
         Refused,        // a field held the separator; nothing was sent
         NetworkFailure, // empty reply
         Maintenance,    // the whole reply "维护"

@@ -56,8 +56,7 @@ QPixmap skin(const QString& fileName, const QString& fallback)
 } // namespace
 
 TopUpView::TopUpView(AppContext& context, Shell& shell, QWidget* parent)
-    : ViewBase(context, shell, parent)
-    , m_method(TopUpExchange::kuaijie())
+    : ViewBase(context, shell, parent), m_method(TopUpExchange::kuaijie())
 {
     setObjectName(QStringLiteral("TopUpView"));
     resize(886, 477);
@@ -108,7 +107,8 @@ void TopUpView::buildTopUpPage()
         "QLineEdit { background: white; border: 1px solid rgb(192,192,192); padding: 0 6px; }"
         "QLineEdit:focus { border-color: rgb(0,136,255); }"));
 
-    auto* caption = new KitLabel(QStringLiteral("充值金额："), Fonts::yahei(13), Colours::caption(), m_topUpPage);
+    auto* caption = new KitLabel(QStringLiteral("充值金额："), Fonts::yahei(13), Colours::caption(),
+                                 m_topUpPage);
     caption->setGeometry(40, 36, 100, 36);
     m_amount = new QLineEdit(m_topUpPage);
     m_amount->setObjectName(QStringLiteral("topUpAmountEdit"));
@@ -137,9 +137,9 @@ void TopUpView::buildTopUpPage()
     picture->setPixmap(ArtLibrary::pixmap(QStringLiteral("topup_picture"), QSize(256, 256)));
     picture->setGeometry(400, 70, 256, 256);
 
-    m_agreement = new QCheckBox(
-        QStringLiteral("我已了解：账户余额仅能提现至账户本人（注册时填写的姓名）银行卡中，请您谨慎选择充值/付款。"),
-        m_topUpPage);
+    m_agreement = new QCheckBox(QStringLiteral("我已了解：账户余额仅能提现至账户本人（注册时填写的"
+                                               "姓名）银行卡中，请您谨慎选择充值/付款。"),
+                                m_topUpPage);
     m_agreement->setObjectName(QStringLiteral("topUpAgreement"));
     m_agreement->setFont(Fonts::yahei(9));
     m_agreement->setGeometry(40, 350, 650, 28);
@@ -147,10 +147,11 @@ void TopUpView::buildTopUpPage()
 
     m_submit = new KitButton(QString(), m_topUpPage);
     m_submit->setObjectName(QStringLiteral("topUpSubmitButton"));
-    m_submit->setPictures(ArtLibrary::pixmap(QStringLiteral("button_submit_normal"), QSize(150, 46)),
-                          ArtLibrary::pixmap(QStringLiteral("button_submit_hover"), QSize(150, 46)),
-                          ArtLibrary::pixmap(QStringLiteral("button_submit_pressed"), QSize(150, 46)),
-                          ArtLibrary::pixmap(QStringLiteral("button_submit_disabled"), QSize(150, 46)));
+    m_submit->setPictures(
+        ArtLibrary::pixmap(QStringLiteral("button_submit_normal"), QSize(150, 46)),
+        ArtLibrary::pixmap(QStringLiteral("button_submit_hover"), QSize(150, 46)),
+        ArtLibrary::pixmap(QStringLiteral("button_submit_pressed"), QSize(150, 46)),
+        ArtLibrary::pixmap(QStringLiteral("button_submit_disabled"), QSize(150, 46)));
     m_submit->setHandCursor(true);
     m_submit->setGeometry(40, 396, 150, 46);
     m_submit->setEnabled(false);
@@ -204,7 +205,8 @@ void TopUpView::paintStrip()
 {
     // The skins are read from the program's folder whenever the strip changes.
     const QPixmap down = skin(QStringLiteral("btn_down.png"), QStringLiteral("skin_side_pressed"));
-    const QPixmap normal = skin(QStringLiteral("btn_highlight1.png"), QStringLiteral("skin_side_normal"));
+    const QPixmap normal =
+        skin(QStringLiteral("btn_highlight1.png"), QStringLiteral("skin_side_normal"));
     for (int i = 0; i < m_strip.size(); ++i) {
         KitButton* entry = m_strip.at(i);
         if (i + 1 == m_page)
@@ -234,7 +236,8 @@ QCoro::Task<> TopUpView::submitTopUp()
         co_return;
     m_amount->setText(FundsAmount::normalized(m_amount->text()));
     if (!FundsAmount::positive(m_amount->text())) {
-        SystemMessageBox::show(shell().messageOwner(), QStringLiteral("金额输入有误"), QStringLiteral("提示"),
+        SystemMessageBox::show(shell().messageOwner(), QStringLiteral("金额输入有误"),
+                               QStringLiteral("提示"),
                                SystemMessageBox::Ok | SystemMessageBox::IconError);
         co_return;
     }
@@ -246,8 +249,10 @@ QCoro::Task<> TopUpView::submitTopUp()
     {
         BusyIndicator busy{m_submit};
         const Session& s = session();
-        const QStringList fields = TopUpExchange::requestFields(s.userName, s.loginPassword, method, amountText);
-        const TopUpOutcome outcome = co_await TopUpExchange::run(*context().client(), method, fields);
+        const QStringList fields =
+            TopUpExchange::requestFields(s.userName, s.loginPassword, method, amountText);
+        const TopUpOutcome outcome =
+            co_await TopUpExchange::run(*context().client(), method, fields);
         if (!self)
             co_return;
         showOutcome(outcome, method, amountText);
@@ -259,23 +264,27 @@ QCoro::Task<> TopUpView::submitTopUp()
     m_submit->setEnabled(m_agreement->isChecked());
 }
 
-void TopUpView::showOutcome(const TopUpOutcome& outcome, const QString& method, const QString& amountText)
+void TopUpView::showOutcome(const TopUpOutcome& outcome, const QString& method,
+                            const QString& amountText)
 {
     QWidget* owner = shell().messageOwner();
-    if (ServiceNotices::settleShared(owner, outcome, QStringLiteral("登录失败"), MessageBox::WarningIcon))
+    if (ServiceNotices::settleShared(owner, outcome, QStringLiteral("登录失败"),
+                                     MessageBox::WarningIcon))
         return;
     using Kind = TopUpOutcome::Kind;
     switch (outcome.kind) {
     case Kind::Maintenance:
-        SystemMessageBox::show(owner, QStringLiteral("该充值渠道正在维护,请使用其他充值方式"), QStringLiteral("提示"),
+        SystemMessageBox::show(owner, QStringLiteral("该充值渠道正在维护,请使用其他充值方式"),
+                               QStringLiteral("提示"),
                                SystemMessageBox::Ok | SystemMessageBox::IconError);
         break;
     case Kind::QrLink:
         QrPayWindow::open(owner, method, outcome.link, amountText);
         break;
     case Kind::BrowserLink:
-        if (SystemMessageBox::show(owner, QStringLiteral("确定向账户充值 ") + amountText + QStringLiteral(" 元吗？"),
-                                   QStringLiteral("提示"), SystemMessageBox::YesNo | SystemMessageBox::IconQuestion) ==
+        if (SystemMessageBox::show(
+                owner, QStringLiteral("确定向账户充值 ") + amountText + QStringLiteral(" 元吗？"),
+                QStringLiteral("提示"), SystemMessageBox::YesNo | SystemMessageBox::IconQuestion) ==
             SystemMessageBox::YesResult)
             PlatformActions::instance().openAddress(outcome.link);
         break;

@@ -10,8 +10,13 @@ public:
     // Cash into credit points needs at least this much; credit points out have no minimum.
     static constexpr double MinimumIn = 50;
 
-    enum class Direction { In, Out };
-    enum class Refusal {
+    enum class Direction
+    {
+        In,
+        Out
+    };
+    enum class Refusal
+    {
         None,
         NoAmount,     // empty or zero: the field takes the focus, nothing is said
         BelowMinimum, // transfers in only

@@ -11,12 +11,13 @@ struct ServiceReply;
 // tixian.php: account, login password, pay password, the normalised amount.
 struct WithdrawOutcome
 {
-    enum class Kind {
-        Refused,             // a field held the separator; nothing was sent
-        NetworkFailure,      // empty reply
-        PayPasswordRefused,  // the whole reply "失败"
-        Withdrawn,           // "成功" with the new balance, withdrawing amount and due time
-        Rejected             // anything else, a "成功" short of its fields included: shown as it is
+    enum class Kind
+    {
+        Refused,            // a field held the separator; nothing was sent
+        NetworkFailure,     // empty reply
+        PayPasswordRefused, // the whole reply "失败"
+        Withdrawn,          // "成功" with the new balance, withdrawing amount and due time
+        Rejected // anything else, a "成功" short of its fields included: shown as it is
     };
     Kind kind = Kind::NetworkFailure;
     QString text;

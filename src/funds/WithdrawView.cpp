@@ -48,7 +48,8 @@ WithdrawView::WithdrawView(AppContext& context, Shell& shell, QWidget* parent)
     setStyleSheet(EditStyle);
     const QColor grey = Colours::caption();
 
-    auto* heading = new KitLabel(QStringLiteral("提现的银行卡"), Fonts::yahei(15, true), QColor(51, 51, 51), this);
+    auto* heading = new KitLabel(QStringLiteral("提现的银行卡"), Fonts::yahei(15, true),
+                                 QColor(51, 51, 51), this);
     heading->setObjectName(QStringLiteral("withdrawCardHeading"));
     heading->setGeometry(40, 24, 130, 32);
 
@@ -74,13 +75,15 @@ WithdrawView::WithdrawView(AppContext& context, Shell& shell, QWidget* parent)
     divider->setStyleSheet(QStringLiteral("color: rgb(224,228,234);"));
     divider->setGeometry(40, 192, 630, 2);
 
-    auto* availableCaption = new KitLabel(QStringLiteral("可提现金额:"), Fonts::yahei(12), grey, this);
+    auto* availableCaption =
+        new KitLabel(QStringLiteral("可提现金额:"), Fonts::yahei(12), grey, this);
     availableCaption->setGeometry(40, 218, 100, 30);
     m_available = new KitLabel(QString(), Fonts::yahei(15, true), Colours::orange(), this);
     m_available->setObjectName(QStringLiteral("availableValue"));
     m_available->setGeometry(ValueLeft + 20, 216, 300, 32);
 
-    auto* amountCaption = new KitLabel(QStringLiteral("本次提现金额:"), Fonts::yahei(12), grey, this);
+    auto* amountCaption =
+        new KitLabel(QStringLiteral("本次提现金额:"), Fonts::yahei(12), grey, this);
     amountCaption->setGeometry(40, 270, 110, 34);
     m_amount = new QLineEdit(this);
     m_amount->setObjectName(QStringLiteral("withdrawAmountEdit"));
@@ -184,32 +187,34 @@ QCoro::Task<> WithdrawView::withdraw()
     QWidget* owner = shell().messageOwner();
     const Session& s = session();
     using Refusal = WithdrawalRules::Refusal;
-    const Refusal refusal = WithdrawalRules::check(
-        {s.bankCardNumber, s.fundsBalance, s.withdrawingFunds, m_amount->text(), m_payPassword->text()});
+    const Refusal refusal =
+        WithdrawalRules::check({s.bankCardNumber, s.fundsBalance, s.withdrawingFunds,
+                                m_amount->text(), m_payPassword->text()});
     switch (refusal) {
     case Refusal::None:
         break;
     case Refusal::NoCard:
-        MessageBox::show(owner, QStringLiteral("您尚未绑定提现银行卡,请先进行银行卡绑定"), MessageBox::Confirm, title(),
-                         MessageBox::InformationIcon);
+        MessageBox::show(owner, QStringLiteral("您尚未绑定提现银行卡,请先进行银行卡绑定"),
+                         MessageBox::Confirm, title(), MessageBox::InformationIcon);
         co_return;
     case Refusal::BadAmount:
-        MessageBox::show(owner, QStringLiteral("提现金额填写有误"), MessageBox::Confirm, title(), MessageBox::ErrorIcon);
+        MessageBox::show(owner, QStringLiteral("提现金额填写有误"), MessageBox::Confirm, title(),
+                         MessageBox::ErrorIcon);
         m_amount->setFocus();
         co_return;
     case Refusal::AboveBalance:
-        MessageBox::show(owner, QStringLiteral("提现金额不能大于账户资金"), MessageBox::Confirm, title(),
-                         MessageBox::WarningIcon);
+        MessageBox::show(owner, QStringLiteral("提现金额不能大于账户资金"), MessageBox::Confirm,
+                         title(), MessageBox::WarningIcon);
         m_amount->setFocus();
         co_return;
     case Refusal::BelowMinimum:
-        MessageBox::show(owner, QStringLiteral("提现金额不能小于100元"), MessageBox::Confirm, title(),
-                         MessageBox::WarningIcon);
+        MessageBox::show(owner, QStringLiteral("提现金额不能小于100元"), MessageBox::Confirm,
+                         title(), MessageBox::WarningIcon);
         m_amount->setFocus();
         co_return;
     case Refusal::AboveMaximum:
-        MessageBox::show(owner, QStringLiteral("单次提现金额不能大于3万元"), MessageBox::Confirm, title(),
-                         MessageBox::WarningIcon);
+        MessageBox::show(owner, QStringLiteral("单次提现金额不能大于3万元"), MessageBox::Confirm,
+                         title(), MessageBox::WarningIcon);
         m_amount->setFocus();
         co_return;
     case Refusal::Pending:
@@ -219,20 +224,22 @@ QCoro::Task<> WithdrawView::withdraw()
                          MessageBox::Confirm, title(), MessageBox::InformationIcon);
         co_return;
     case Refusal::NoPayPassword:
-        MessageBox::show(owner, QStringLiteral("请输入支付密码"), MessageBox::Confirm, title(), MessageBox::WarningIcon);
+        MessageBox::show(owner, QStringLiteral("请输入支付密码"), MessageBox::Confirm, title(),
+                         MessageBox::WarningIcon);
         m_payPassword->setFocus();
         co_return;
     }
 
     BusyIndicator busy{m_withdraw};
     const QString amountText = FundsAmount::normalized(m_amount->text());
-    const QStringList fields =
-        WithdrawExchange::requestFields(s.userName, s.loginPassword, m_payPassword->text(), amountText);
+    const QStringList fields = WithdrawExchange::requestFields(s.userName, s.loginPassword,
+                                                               m_payPassword->text(), amountText);
     QPointer<WithdrawView> self(this);
     const WithdrawOutcome outcome = co_await WithdrawExchange::run(*context().client(), fields);
     if (!self)
         co_return;
-    if (ServiceNotices::settleShared(owner, outcome, QStringLiteral("提现失败"), MessageBox::WarningIcon))
+    if (ServiceNotices::settleShared(owner, outcome, QStringLiteral("提现失败"),
+                                     MessageBox::WarningIcon))
         co_return;
 
     using Kind = WithdrawOutcome::Kind;
@@ -247,8 +254,9 @@ QCoro::Task<> WithdrawView::withdraw()
         session.fundsBalance = outcome.fundsBalance;
         session.withdrawingFunds = outcome.withdrawingFunds;
         session.withdrawalDueTime = outcome.dueTime;
-        MessageBox::show(owner, QStringLiteral("提现成功,您的提现资金将在一个工作日被处理"), MessageBox::Confirm,
-                         QStringLiteral("操作成功"), MessageBox::InformationIcon);
+        MessageBox::show(owner, QStringLiteral("提现成功,您的提现资金将在一个工作日被处理"),
+                         MessageBox::Confirm, QStringLiteral("操作成功"),
+                         MessageBox::InformationIcon);
         if (!self)
             co_return;
         shell().sessionViews().fillSessionViews();

@@ -9,14 +9,15 @@ public:
     static constexpr double Minimum = 100;
     static constexpr double Maximum = 30000;
 
-    enum class Refusal {
+    enum class Refusal
+    {
         None,
-        NoCard,          // no card bound
-        BadAmount,       // empty, zero or not a usable number
-        AboveBalance,    // more than the cash balance (tested before the minimum)
+        NoCard,       // no card bound
+        BadAmount,    // empty, zero or not a usable number
+        AboveBalance, // more than the cash balance (tested before the minimum)
         BelowMinimum,
         AboveMaximum,
-        Pending,         // another withdrawal is still being processed
+        Pending, // another withdrawal is still being processed
         NoPayPassword
     };
 

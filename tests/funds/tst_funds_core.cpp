@@ -53,21 +53,36 @@ void TestFundsCore::normalized_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
 
-    QTest::newRow("negative") << "-50" << "50.00";
-    QTest::newRow("three decimals up") << "12.345" << "12.35";
-    QTest::newRow("three decimals down") << "12.344" << "12.34";
-    QTest::newRow("binary half") << "1.005" << "1.01";
-    QTest::newRow("leading number") << "88元" << "88.00";
-    QTest::newRow("blanks first") << "  7.5" << "7.50";
-    QTest::newRow("not a number") << "abc" << "0.00";
-    QTest::newRow("zero") << "0" << "0.00";
-    QTest::newRow("below a cent") << "0.004" << "0.00";
-    QTest::newRow("nan") << "nan" << "0.00";
-    QTest::newRow("inf") << "-inf" << "0.00";
-    QTest::newRow("huge exponent") << "1e300" << "0.00";
-    QTest::newRow("just too large") << "1000000000.01" << "0.00";
-    QTest::newRow("largest") << "999999999.99" << "999999999.99";
-    QTest::newRow("hexadecimal") << "0x10" << "16.00";
+    QTest::newRow("negative") << "-50"
+                              << "50.00";
+    QTest::newRow("three decimals up") << "12.345"
+                                       << "12.35";
+    QTest::newRow("three decimals down") << "12.344"
+                                         << "12.34";
+    QTest::newRow("binary half") << "1.005"
+                                 << "1.01";
+    QTest::newRow("leading number") << "88元"
+                                    << "88.00";
+    QTest::newRow("blanks first") << "  7.5"
+                                  << "7.50";
+    QTest::newRow("not a number") << "abc"
+                                  << "0.00";
+    QTest::newRow("zero") << "0"
+                          << "0.00";
+    QTest::newRow("below a cent") << "0.004"
+                                  << "0.00";
+    QTest::newRow("nan") << "nan"
+                         << "0.00";
+    QTest::newRow("inf") << "-inf"
+                         << "0.00";
+    QTest::newRow("huge exponent") << "1e300"
+                                   << "0.00";
+    QTest::newRow("just too large") << "1000000000.01"
+                                    << "0.00";
+    QTest::newRow("largest") << "999999999.99"
+                             << "999999999.99";
+    QTest::newRow("hexadecimal") << "0x10"
+                                 << "16.00";
 }
 
 void TestFundsCore::normalized()
@@ -91,22 +106,38 @@ void TestFundsCore::withdrawalChecks_data()
     QTest::addColumn<R>("refusal");
 
     const QString card = QStringLiteral("6222021234567890");
-    QTest::newRow("100") << card << 500.0 << 0.0 << "100" << "pw" << R::None;
-    QTest::newRow("30,000") << card << 40000.0 << 0.0 << "30000" << "pw" << R::None;
-    QTest::newRow("the whole balance") << card << 150.25 << 0.0 << "150.25" << "pw" << R::None;
-    QTest::newRow("99.99") << card << 500.0 << 0.0 << "99.99" << "pw" << R::BelowMinimum;
-    QTest::newRow("30,000.01") << card << 40000.0 << 0.0 << "30000.01" << "pw" << R::AboveMaximum;
-    QTest::newRow("balance before minimum") << card << 20.0 << 0.0 << "50" << "pw" << R::AboveBalance;
-    QTest::newRow("150 of 120") << card << 120.0 << 0.0 << "150" << "pw" << R::AboveBalance;
-    QTest::newRow("negative typed") << card << 500.0 << 0.0 << "-150" << "pw" << R::None;
-    QTest::newRow("no card first") << "" << 0.0 << 200.0 << "" << "" << R::NoCard;
-    QTest::newRow("empty amount") << card << 500.0 << 0.0 << "" << "pw" << R::BadAmount;
-    QTest::newRow("zero") << card << 500.0 << 0.0 << "0" << "pw" << R::BadAmount;
-    QTest::newRow("normalised zero") << card << 500.0 << 0.0 << "0.00" << "pw" << R::BadAmount;
-    QTest::newRow("nan") << card << 500.0 << 0.0 << "nan" << "pw" << R::BadAmount;
-    QTest::newRow("pending") << card << 500.0 << 200.0 << "100" << "pw" << R::Pending;
-    QTest::newRow("pending below tolerance") << card << 500.0 << 0.00000001 << "100" << "pw" << R::None;
-    QTest::newRow("no pay password") << card << 500.0 << 0.0 << "100" << "" << R::NoPayPassword;
+    QTest::newRow("100") << card << 500.0 << 0.0 << "100"
+                         << "pw" << R::None;
+    QTest::newRow("30,000") << card << 40000.0 << 0.0 << "30000"
+                            << "pw" << R::None;
+    QTest::newRow("the whole balance") << card << 150.25 << 0.0 << "150.25"
+                                       << "pw" << R::None;
+    QTest::newRow("99.99") << card << 500.0 << 0.0 << "99.99"
+                           << "pw" << R::BelowMinimum;
+    QTest::newRow("30,000.01") << card << 40000.0 << 0.0 << "30000.01"
+                               << "pw" << R::AboveMaximum;
+    QTest::newRow("balance before minimum") << card << 20.0 << 0.0 << "50"
+                                            << "pw" << R::AboveBalance;
+    QTest::newRow("150 of 120") << card << 120.0 << 0.0 << "150"
+                                << "pw" << R::AboveBalance;
+    QTest::newRow("negative typed") << card << 500.0 << 0.0 << "-150"
+                                    << "pw" << R::None;
+    QTest::newRow("no card first") << "" << 0.0 << 200.0 << ""
+                                   << "" << R::NoCard;
+    QTest::newRow("empty amount") << card << 500.0 << 0.0 << ""
+                                  << "pw" << R::BadAmount;
+    QTest::newRow("zero") << card << 500.0 << 0.0 << "0"
+                          << "pw" << R::BadAmount;
+    QTest::newRow("normalised zero") << card << 500.0 << 0.0 << "0.00"
+                                     << "pw" << R::BadAmount;
+    QTest::newRow("nan") << card << 500.0 << 0.0 << "nan"
+                         << "pw" << R::BadAmount;
+    QTest::newRow("pending") << card << 500.0 << 200.0 << "100"
+                             << "pw" << R::Pending;
+    QTest::newRow("pending below tolerance") << card << 500.0 << 0.00000001 << "100"
+                                             << "pw" << R::None;
+    QTest::newRow("no pay password") << card << 500.0 << 0.0 << "100"
+                                     << "" << R::NoPayPassword;
 }
 
 void TestFundsCore::withdrawalChecks()
@@ -157,15 +188,24 @@ void TestFundsCore::topUpReplies_data()
     QTest::addColumn<K>("kind");
     QTest::addColumn<QString>("link");
 
-    QTest::newRow("weixin link") << "weixin" << "http://pay/x?o=1" << K::QrLink << "http://pay/x?o=1";
-    QTest::newRow("qq, any text") << "qq" << "成功#<>#a" << K::QrLink << "成功#<>#a";
-    QTest::newRow("maintenance") << "qq" << "维护" << K::Maintenance << "";
-    QTest::newRow("maintenance, browser") << "kuaijie" << "维护" << K::Maintenance << "";
-    QTest::newRow("kuaijie two items") << "kuaijie" << "x#<>#http://pay/1" << K::BrowserLink << "http://pay/1";
-    QTest::newRow("zhifubao two items") << "zhifubao" << "#<>#http://pay/2" << K::BrowserLink << "http://pay/2";
-    QTest::newRow("kuaijie one item") << "kuaijie" << "http://pay/1" << K::Other << "";
-    QTest::newRow("kuaijie three items") << "kuaijie" << "a#<>#b#<>#c" << K::Other << "";
-    QTest::newRow("empty") << "weixin" << "" << K::NetworkFailure << "";
+    QTest::newRow("weixin link") << "weixin"
+                                 << "http://pay/x?o=1" << K::QrLink << "http://pay/x?o=1";
+    QTest::newRow("qq, any text") << "qq"
+                                  << "成功#<>#a" << K::QrLink << "成功#<>#a";
+    QTest::newRow("maintenance") << "qq"
+                                 << "维护" << K::Maintenance << "";
+    QTest::newRow("maintenance, browser") << "kuaijie"
+                                          << "维护" << K::Maintenance << "";
+    QTest::newRow("kuaijie two items") << "kuaijie"
+                                       << "x#<>#http://pay/1" << K::BrowserLink << "http://pay/1";
+    QTest::newRow("zhifubao two items") << "zhifubao"
+                                        << "#<>#http://pay/2" << K::BrowserLink << "http://pay/2";
+    QTest::newRow("kuaijie one item") << "kuaijie"
+                                      << "http://pay/1" << K::Other << "";
+    QTest::newRow("kuaijie three items") << "kuaijie"
+                                         << "a#<>#b#<>#c" << K::Other << "";
+    QTest::newRow("empty") << "weixin"
+                           << "" << K::NetworkFailure << "";
 }
 
 void TestFundsCore::topUpReplies()
@@ -188,17 +228,29 @@ void TestFundsCore::cardLookupReplies_data()
     QTest::addColumn<QString>("remark");
     QTest::addColumn<bool>("notice");
 
-    QTest::newRow("not a card") << "不是正确的的银行卡号" << K::NotACardNumber << "" << "" << false;
-    QTest::newRow("empty") << "" << K::NetworkFailure << "" << "" << false;
-    QTest::newRow("failed") << "失败" << K::Failed << "" << "" << false;
-    QTest::newRow("credit card") << "信用卡" << K::CreditCard << "" << "" << false;
-    QTest::newRow("identified") << "成功#<>#工商银行#<>#借记卡" << K::Identified << "工商银行" << "借记卡" << false;
-    QTest::newRow("identified, empty remark") << "成功#<>#工商银行#<>#" << K::Identified << "工商银行" << "" << false;
-    QTest::newRow("success short of fields") << "成功#<>#工商银行" << K::Unidentified << "" << "" << false;
-    QTest::newRow("no record") << "暂无记录" << K::Unidentified << "" << "" << true;
-    QTest::newRow("not recognised") << "未能识别的银行卡号" << K::Unidentified << "" << "" << true;
-    QTest::newRow("inside a longer text") << "错误:不是正确的的银行卡号!" << K::Unidentified << "" << "" << true;
-    QTest::newRow("other") << "稍后再试" << K::Unidentified << "" << "" << false;
+    QTest::newRow("not a card") << "不是正确的的银行卡号" << K::NotACardNumber << ""
+                                << "" << false;
+    QTest::newRow("empty") << "" << K::NetworkFailure << ""
+                           << "" << false;
+    QTest::newRow("failed") << "失败" << K::Failed << ""
+                            << "" << false;
+    QTest::newRow("credit card") << "信用卡" << K::CreditCard << ""
+                                 << "" << false;
+    QTest::newRow("identified") << "成功#<>#工商银行#<>#借记卡" << K::Identified << "工商银行"
+                                << "借记卡" << false;
+    QTest::newRow("identified, empty remark")
+        << "成功#<>#工商银行#<>#" << K::Identified << "工商银行"
+        << "" << false;
+    QTest::newRow("success short of fields") << "成功#<>#工商银行" << K::Unidentified << ""
+                                             << "" << false;
+    QTest::newRow("no record") << "暂无记录" << K::Unidentified << ""
+                               << "" << true;
+    QTest::newRow("not recognised") << "未能识别的银行卡号" << K::Unidentified << ""
+                                    << "" << true;
+    QTest::newRow("inside a longer text") << "错误:不是正确的的银行卡号!" << K::Unidentified << ""
+                                          << "" << true;
+    QTest::newRow("other") << "稍后再试" << K::Unidentified << ""
+                           << "" << false;
 }
 
 void TestFundsCore::cardLookupReplies()
@@ -220,18 +272,20 @@ void TestFundsCore::balanceReplies()
     // Withdrawal: "失败" exactly is the pay password; balances only from a complete "成功".
     QCOMPARE(WithdrawExchange::judge(reply(QStringLiteral("失败"))).kind,
              WithdrawOutcome::Kind::PayPasswordRefused);
-    const WithdrawOutcome done =
-        WithdrawExchange::judge(reply(QStringLiteral("成功#<>#2480.50#<>#100.00#<>#2026-12-14 17:00:00")));
+    const WithdrawOutcome done = WithdrawExchange::judge(
+        reply(QStringLiteral("成功#<>#2480.50#<>#100.00#<>#2026-12-14 17:00:00")));
     QCOMPARE(done.kind, WithdrawOutcome::Kind::Withdrawn);
     QCOMPARE(done.fundsBalance, 2480.5);
     QCOMPARE(done.withdrawingFunds, 100.0);
     QCOMPARE(done.dueTime, QStringLiteral("2026-12-14 17:00:00"));
     QCOMPARE(WithdrawExchange::judge(reply(QStringLiteral("成功#<>#2480.50#<>#100.00"))).kind,
              WithdrawOutcome::Kind::Rejected);
-    QCOMPARE(WithdrawExchange::judge(reply(QStringLiteral("失败 "))).kind, WithdrawOutcome::Kind::Rejected);
+    QCOMPARE(WithdrawExchange::judge(reply(QStringLiteral("失败 "))).kind,
+             WithdrawOutcome::Kind::Rejected);
 
     // Transfers.
-    const CreditTransferOutcome moved = CreditTransferExchange::judge(reply(QStringLiteral("成功#<>#70.00#<>#55.00")));
+    const CreditTransferOutcome moved =
+        CreditTransferExchange::judge(reply(QStringLiteral("成功#<>#70.00#<>#55.00")));
     QCOMPARE(moved.kind, CreditTransferOutcome::Kind::Transferred);
     QCOMPARE(moved.fundsBalance, 70.0);
     QCOMPARE(moved.creditBalance, 55.0);
@@ -244,8 +298,10 @@ void TestFundsCore::balanceReplies()
     QCOMPARE(CreditTransferExchange::judge(refused).kind, CreditTransferOutcome::Kind::Refused);
 
     // Binding: exactly "成功".
-    QCOMPARE(BindCardExchange::judge(reply(QStringLiteral("成功"))).kind, BindCardOutcome::Kind::Bound);
-    QCOMPARE(BindCardExchange::judge(reply(QStringLiteral("成功 "))).kind, BindCardOutcome::Kind::Rejected);
+    QCOMPARE(BindCardExchange::judge(reply(QStringLiteral("成功"))).kind,
+             BindCardOutcome::Kind::Bound);
+    QCOMPARE(BindCardExchange::judge(reply(QStringLiteral("成功 "))).kind,
+             BindCardOutcome::Kind::Rejected);
 }
 
 QTEST_GUILESS_MAIN(TestFundsCore)

@@ -48,6 +48,7 @@ struct Bench
 {
     LoopbackHttpFixture server;
     std::unique_ptr<ShellHarness> shell;
+    bool active = false; // the window has the keyboard focus
 
     Bench()
     {
@@ -60,13 +61,12 @@ struct Bench
         s.realName = QStringLiteral("李娜");
         shell->signInLocally(QStringLiteral("demo2"), QStringLiteral("个人专业版"));
         shell->window().activateWindow();
-        QTest::qWaitForWindowActive(&shell->window());
+        active = QTest::qWaitForWindowActive(&shell->window());
         MessageBoxHook::clear();
     }
 
     Session& session() { return shell->session(); }
-    template <typename T>
-    T* view() { return shell->window().view<T>(); }
+    template <typename T> T* view() { return shell->window().view<T>(); }
 
     void answer(const QByteArray& script, const QString& reply)
     {
@@ -169,7 +169,8 @@ void TestFundsViews::pagesAndSessionRows()
     topUp->chooseMethod(QStringLiteral("qq"));
     QCOMPARE(topUp->topUpMethod(), QStringLiteral("qq"));
     QVERIFY(topUp->methodOption(QStringLiteral("qq"))->font().bold());
-    QCOMPARE(topUp->methodOption(QStringLiteral("qq"))->palette().color(QPalette::WindowText), QColor(0, 136, 255));
+    QCOMPARE(topUp->methodOption(QStringLiteral("qq"))->palette().color(QPalette::WindowText),
+             QColor(0, 136, 255));
     QVERIFY(!topUp->methodOption(QStringLiteral("kuaijie"))->font().bold());
 
     // demo2 signed in without a card: "------" rows, "添加银行卡"; figures in money format.
@@ -206,12 +207,18 @@ void TestFundsViews::topUpAmount_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("sent"); // empty: refused before any request
 
-    QTest::newRow("negative") << "-50" << "50.00";
-    QTest::newRow("three decimals") << "12.345" << "12.35";
-    QTest::newRow("not a number") << "abc" << "";
-    QTest::newRow("zero") << "0" << "";
-    QTest::newRow("nan") << "nan" << "";
-    QTest::newRow("huge exponent") << "1e999" << "";
+    QTest::newRow("negative") << "-50"
+                              << "50.00";
+    QTest::newRow("three decimals") << "12.345"
+                                    << "12.35";
+    QTest::newRow("not a number") << "abc"
+                                  << "";
+    QTest::newRow("zero") << "0"
+                          << "";
+    QTest::newRow("nan") << "nan"
+                         << "";
+    QTest::newRow("huge exponent") << "1e999"
+                                   << "";
 }
 
 void TestFundsViews::topUpAmount()
@@ -242,7 +249,8 @@ void TestFundsViews::topUpAmount()
     QCOMPARE(b.sent(), QStringList({"demo2", "pass1234", "weixin", sent, "1"}));
     QrPayWindow* window = openQrWindow(b.shell->window());
     QVERIFY(window);
-    QCOMPARE(window->amountLine()->text(), QStringLiteral("支付金额：") + sent + QStringLiteral("元"));
+    QCOMPARE(window->amountLine()->text(),
+             QStringLiteral("支付金额：") + sent + QStringLiteral("元"));
     window->close();
 }
 
@@ -258,10 +266,12 @@ void TestFundsViews::agreementGatesSubmit()
     topUp->amountEdit()->setText(QStringLiteral("50"));
     QTest::mouseClick(topUp->submitButton(), Qt::LeftButton);
     QCOMPARE(b.server.requestCount(), 0);
-    QTest::mouseClick(topUp->agreementBox(), Qt::LeftButton, {}, QPoint(8, topUp->agreementBox()->height() / 2));
+    QTest::mouseClick(topUp->agreementBox(), Qt::LeftButton, {},
+                      QPoint(8, topUp->agreementBox()->height() / 2));
     QVERIFY(topUp->agreementBox()->isChecked());
     QVERIFY(topUp->submitButton()->isEnabled());
-    QTest::mouseClick(topUp->agreementBox(), Qt::LeftButton, {}, QPoint(8, topUp->agreementBox()->height() / 2));
+    QTest::mouseClick(topUp->agreementBox(), Qt::LeftButton, {},
+                      QPoint(8, topUp->agreementBox()->height() / 2));
     QVERIFY(!topUp->submitButton()->isEnabled());
 }
 
@@ -269,23 +279,38 @@ void TestFundsViews::topUpReplies_data()
 {
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("reply");
-    QTest::addColumn<int>("answer");     // to the confirmation, when one is asked
+    QTest::addColumn<int>("answer");      // to the confirmation, when one is asked
     QTest::addColumn<QString>("heading"); // of the QR window; empty: none opens
     QTest::addColumn<QString>("message"); // the one box shown, if any
     QTest::addColumn<QString>("opened");  // the address opened in the browser
 
     const QString link = QStringLiteral("http://127.0.0.1:9/pay/topup?order=2026121300000001");
     const QString confirm = QStringLiteral("确定向账户充值 88.00 元吗？");
-    QTest::newRow("weixin") << "weixin" << link << 0 << "微信扫码支付" << "" << "";
-    QTest::newRow("qq") << "qq" << link << 0 << "手机QQ扫码支付" << "" << "";
-    QTest::newRow("maintenance") << "qq" << "维护" << 0 << "" << "该充值渠道正在维护,请使用其他充值方式" << "";
-    QTest::newRow("kuaijie, yes") << "kuaijie" << "成功" + Sep + link << int(SystemMessageBox::YesResult) << ""
+    QTest::newRow("weixin") << "weixin" << link << 0 << "微信扫码支付"
+                            << ""
+                            << "";
+    QTest::newRow("qq") << "qq" << link << 0 << "手机QQ扫码支付"
+                        << ""
+                        << "";
+    QTest::newRow("maintenance") << "qq"
+                                 << "维护" << 0 << ""
+                                 << "该充值渠道正在维护,请使用其他充值方式"
+                                 << "";
+    QTest::newRow("kuaijie, yes") << "kuaijie"
+                                  << "成功" + Sep + link << int(SystemMessageBox::YesResult) << ""
                                   << confirm << link;
-    QTest::newRow("zhifubao, no") << "zhifubao" << "成功" + Sep + link << int(SystemMessageBox::NoResult) << ""
+    QTest::newRow("zhifubao, no") << "zhifubao"
+                                  << "成功" + Sep + link << int(SystemMessageBox::NoResult) << ""
                                   << confirm << "";
-    QTest::newRow("kuaijie, one item") << "kuaijie" << link << 0 << "" << "" << "";
-    QTest::newRow("kuaijie, three items") << "kuaijie" << "a" + Sep + link + Sep + "c" << 0 << "" << "" << "";
-    QTest::newRow("empty") << "weixin" << "" << 0 << "" << ServiceNotices::networkFailureText() << "";
+    QTest::newRow("kuaijie, one item") << "kuaijie" << link << 0 << ""
+                                       << ""
+                                       << "";
+    QTest::newRow("kuaijie, three items") << "kuaijie"
+                                          << "a" + Sep + link + Sep + "c" << 0 << ""
+                                          << ""
+                                          << "";
+    QTest::newRow("empty") << "weixin"
+                           << "" << 0 << "" << ServiceNotices::networkFailureText() << "";
 }
 
 void TestFundsViews::topUpReplies()
@@ -331,7 +356,8 @@ void TestFundsViews::topUpReplies()
         if (message == ServiceNotices::networkFailureText())
             QCOMPARE(MessageBoxHook::last().title, QStringLiteral("登录失败"));
     }
-    QCOMPARE(b.shell->platform().openedAddresses, opened.isEmpty() ? QStringList() : QStringList{opened});
+    QCOMPARE(b.shell->platform().openedAddresses,
+             opened.isEmpty() ? QStringList() : QStringList{opened});
 }
 
 void TestFundsViews::qrPicture_data()
@@ -339,8 +365,10 @@ void TestFundsViews::qrPicture_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("drawn");
 
-    QTest::newRow("payment link") << "http://127.0.0.1:9524/pay/topup?order=2026121300000001" << true;
-    QTest::newRow("long link") << "https://pay.example.com/qr?" + QString(300, QLatin1Char('a')) << true;
+    QTest::newRow("payment link") << "http://127.0.0.1:9524/pay/topup?order=2026121300000001"
+                                  << true;
+    QTest::newRow("long link") << "https://pay.example.com/qr?" + QString(300, QLatin1Char('a'))
+                               << true;
     QTest::newRow("too long") << QString(3000, QLatin1Char('x')) << false;
 }
 
@@ -350,7 +378,8 @@ void TestFundsViews::qrPicture()
     QFETCH(bool, drawn);
     Bench b;
     QVERIFY(b.shell);
-    QrPayWindow* window = QrPayWindow::open(&b.shell->window(), QStringLiteral("weixin"), text, QStringLiteral("1.00"));
+    QrPayWindow* window = QrPayWindow::open(&b.shell->window(), QStringLiteral("weixin"), text,
+                                            QStringLiteral("1.00"));
     QCOMPARE(window->hasCode(), drawn);
     QCOMPARE(window->qrBox()->size(), QSize(218, 218));
     QCOMPARE(window->qrBox()->parentWidget()->size(), QSize(250, 250));
@@ -368,13 +397,15 @@ void TestFundsViews::qrPicture()
     const int offset = (218 - modules * scale) / 2;
     QVERIFY(offset >= QrCodePicture::QuietModules * scale);
     for (int i = 0; i < 218; ++i) {
-        for (const QPoint p : {QPoint(i, offset - 1), QPoint(offset - 1, i), QPoint(i, offset + modules * scale),
-                               QPoint(offset + modules * scale, i)})
+        for (const QPoint p :
+             {QPoint(i, offset - 1), QPoint(offset - 1, i), QPoint(i, offset + modules * scale),
+              QPoint(offset + modules * scale, i)})
             QCOMPARE(shown.pixel(p), qRgb(255, 255, 255));
     }
     // The three finder patterns: dark corners of the grid.
     for (const QPoint corner : {QPoint(0, 0), QPoint(modules - 1, 0), QPoint(0, modules - 1)})
-        QCOMPARE(shown.pixel(offset + corner.x() * scale + scale / 2, offset + corner.y() * scale + scale / 2),
+        QCOMPARE(shown.pixel(offset + corner.x() * scale + scale / 2,
+                             offset + corner.y() * scale + scale / 2),
                  qRgb(0, 0, 0));
 #ifdef VARDELO_HAVE_ZBAR
     QCOMPARE(decodeQr(shown), text);
@@ -391,28 +422,42 @@ void TestFundsViews::withdrawal_data()
     QTest::addColumn<QString>("payPassword");
     QTest::addColumn<QString>("message"); // empty: the request goes out
     QTest::addColumn<int>("icon");
-    QTest::addColumn<QString>("focus");    // object name of the field given the focus
+    QTest::addColumn<QString>("focus"); // object name of the field given the focus
 
     const QString card = QStringLiteral("6222021234567890");
     const int warn = MessageBox::WarningIcon;
-    QTest::newRow("100") << card << 500.0 << 0.0 << "100" << "pay" << "" << 0 << "";
-    QTest::newRow("30,000") << card << 40000.0 << 0.0 << "30000" << "pay" << "" << 0 << "";
-    QTest::newRow("99.99") << card << 500.0 << 0.0 << "99.99" << "pay" << "提现金额不能小于100元" << warn
-                           << "withdrawAmountEdit";
-    QTest::newRow("30,000.01") << card << 40000.0 << 0.0 << "30000.01" << "pay" << "单次提现金额不能大于3万元" << warn
-                               << "withdrawAmountEdit";
-    QTest::newRow("balance before minimum") << card << 20.0 << 0.0 << "50" << "pay" << "提现金额不能大于账户资金"
-                                            << warn << "withdrawAmountEdit";
-    QTest::newRow("no card") << "" << 500.0 << 0.0 << "100" << "pay" << "您尚未绑定提现银行卡,请先进行银行卡绑定"
+    QTest::newRow("100") << card << 500.0 << 0.0 << "100"
+                         << "pay"
+                         << "" << 0 << "";
+    QTest::newRow("30,000") << card << 40000.0 << 0.0 << "30000"
+                            << "pay"
+                            << "" << 0 << "";
+    QTest::newRow("99.99") << card << 500.0 << 0.0 << "99.99"
+                           << "pay"
+                           << "提现金额不能小于100元" << warn << "withdrawAmountEdit";
+    QTest::newRow("30,000.01") << card << 40000.0 << 0.0 << "30000.01"
+                               << "pay"
+                               << "单次提现金额不能大于3万元" << warn << "withdrawAmountEdit";
+    QTest::newRow("balance before minimum")
+        << card << 20.0 << 0.0 << "50"
+        << "pay"
+        << "提现金额不能大于账户资金" << warn << "withdrawAmountEdit";
+    QTest::newRow("no card") << "" << 500.0 << 0.0 << "100"
+                             << "pay"
+                             << "您尚未绑定提现银行卡,请先进行银行卡绑定"
                              << int(MessageBox::InformationIcon) << "";
-    QTest::newRow("zero") << card << 500.0 << 0.0 << "0" << "pay" << "提现金额填写有误" << int(MessageBox::ErrorIcon)
+    QTest::newRow("zero") << card << 500.0 << 0.0 << "0"
+                          << "pay"
+                          << "提现金额填写有误" << int(MessageBox::ErrorIcon)
                           << "withdrawAmountEdit";
-    QTest::newRow("pending") << card << 500.0 << 200.0 << "100" << "pay"
+    QTest::newRow("pending") << card << 500.0 << 200.0 << "100"
+                             << "pay"
                              << "为了您的账户资金安全,一个账户同时只能进行一笔资金提现,"
                                 "请等待您账户中上一提现订单处理完成后再次提交"
                              << int(MessageBox::InformationIcon) << "";
-    QTest::newRow("no pay password") << card << 500.0 << 0.0 << "100" << "" << "请输入支付密码" << warn
-                                     << "withdrawPayPasswordEdit";
+    QTest::newRow("no pay password") << card << 500.0 << 0.0 << "100"
+                                     << ""
+                                     << "请输入支付密码" << warn << "withdrawPayPasswordEdit";
 }
 
 void TestFundsViews::withdrawal()
@@ -443,7 +488,8 @@ void TestFundsViews::withdrawal()
 
     if (message.isEmpty()) {
         QCOMPARE(b.server.requestCount(), 1);
-        QCOMPARE(b.sent(), QStringList({"demo2", "pass1234", payPassword, QString::asprintf("%.2f", amount.toDouble())}));
+        QCOMPARE(b.sent(), QStringList({"demo2", "pass1234", payPassword,
+                                        QString::asprintf("%.2f", amount.toDouble())}));
         QCOMPARE(MessageBoxHook::last().text, QStringLiteral("余额不足"));
         QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::ErrorIcon));
         return;
@@ -453,8 +499,12 @@ void TestFundsViews::withdrawal()
     QCOMPARE(MessageBoxHook::last().text, message);
     QCOMPARE(MessageBoxHook::last().title, QStringLiteral("提示"));
     QCOMPARE(MessageBoxHook::last().icon, icon);
-    if (!focus.isEmpty())
-        QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+    if (!focus.isEmpty()) {
+        QVERIFY(b.active);
+        QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                             : QString(),
+                 focus);
+    }
 }
 
 void TestFundsViews::withdrawalReplies_data()
@@ -465,12 +515,18 @@ void TestFundsViews::withdrawalReplies_data()
     QTest::addColumn<double>("balance");
     QTest::addColumn<QString>("passwordAfter");
 
-    QTest::newRow("success") << "成功" + Sep + "380.00" + Sep + "120.00" + Sep + "2026-12-14 10:00:00"
-                             << "提现成功,您的提现资金将在一个工作日被处理" << "操作成功" << 380.0 << "";
+    QTest::newRow("success") << "成功" + Sep + "380.00" + Sep + "120.00" + Sep +
+                                    "2026-12-14 10:00:00"
+                             << "提现成功,您的提现资金将在一个工作日被处理"
+                             << "操作成功" << 380.0 << "";
     QTest::newRow("success short of fields") << "成功" + Sep + "380.00" + Sep + "120.00"
-                                             << "成功" + Sep + "380.00" + Sep + "120.00" << "提示" << 500.0 << "pay";
-    QTest::newRow("pay password") << "失败" << "支付密码验证错误,请重新填写" << "提现失败" << 500.0 << "";
-    QTest::newRow("empty") << "" << ServiceNotices::networkFailureText() << "提现失败" << 500.0 << "pay";
+                                             << "成功" + Sep + "380.00" + Sep + "120.00"
+                                             << "提示" << 500.0 << "pay";
+    QTest::newRow("pay password") << "失败"
+                                  << "支付密码验证错误,请重新填写"
+                                  << "提现失败" << 500.0 << "";
+    QTest::newRow("empty") << "" << ServiceNotices::networkFailureText() << "提现失败" << 500.0
+                           << "pay";
 }
 
 void TestFundsViews::withdrawalReplies()
@@ -510,23 +566,31 @@ void TestFundsViews::cardLookup_data()
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QString>("message"); // empty: none
     QTest::addColumn<QString>("title");
-    QTest::addColumn<bool>("accepted");   // number locked, "查询" stays disabled
+    QTest::addColumn<bool>("accepted"); // number locked, "查询" stays disabled
     QTest::addColumn<bool>("emptied");
-    QTest::addColumn<bool>("manual");     // bank and remark open for typing
+    QTest::addColumn<bool>("manual"); // bank and remark open for typing
     QTest::addColumn<QString>("bank");
 
-    QTest::newRow("identified") << "成功" + Sep + "工商银行" + Sep + "借记卡" << "" << "" << true << false << false
-                                << "工商银行";
-    QTest::newRow("no record") << "暂无记录" << "未找到该卡号所对应的银行信息,确认卡号正确的话请手动填写相关信息"
+    QTest::newRow("identified") << "成功" + Sep + "工商银行" + Sep + "借记卡"
+                                << ""
+                                << "" << true << false << false << "工商银行";
+    QTest::newRow("no record") << "暂无记录"
+                               << "未找到该卡号所对应的银行信息,确认卡号正确的话请手动填写相关信息"
                                << "请确认银行卡是否正确" << true << false << true << "";
-    QTest::newRow("other text") << "稍后再试" << "" << "" << true << false << true << "";
-    QTest::newRow("not a card") << "不是正确的的银行卡号" << "不是正确的银行卡号,请确认后重新输入" << "查询失败" << false
-                                << true << false << "";
-    QTest::newRow("credit card") << "信用卡" << "不能绑定信用卡等特殊卡种为提现银行卡,请更换为普通储蓄卡" << "查询失败"
-                                 << false << true << false << "";
-    QTest::newRow("failed") << "失败" << "未知原因导致查询失败,请退出系统后重试" << "查询失败" << false << false << false
-                            << "";
-    QTest::newRow("empty") << "" << ServiceNotices::networkFailureText() << "查询失败" << false << false << false << "";
+    QTest::newRow("other text") << "稍后再试"
+                                << ""
+                                << "" << true << false << true << "";
+    QTest::newRow("not a card") << "不是正确的的银行卡号"
+                                << "不是正确的银行卡号,请确认后重新输入"
+                                << "查询失败" << false << true << false << "";
+    QTest::newRow("credit card") << "信用卡"
+                                 << "不能绑定信用卡等特殊卡种为提现银行卡,请更换为普通储蓄卡"
+                                 << "查询失败" << false << true << false << "";
+    QTest::newRow("failed") << "失败"
+                            << "未知原因导致查询失败,请退出系统后重试"
+                            << "查询失败" << false << false << false << "";
+    QTest::newRow("empty") << "" << ServiceNotices::networkFailureText() << "查询失败" << false
+                           << false << false << "";
 }
 
 void TestFundsViews::cardLookup()
@@ -579,9 +643,11 @@ void TestFundsViews::bindCard_data()
     QTest::addColumn<bool>("bound");
 
     QTest::newRow("bound") << "工资卡" << int(SystemMessageBox::OkResult) << "成功" << 1 << true;
-    QTest::newRow("cancelled") << "工资卡" << int(SystemMessageBox::CancelResult) << "成功" << 0 << false;
+    QTest::newRow("cancelled") << "工资卡" << int(SystemMessageBox::CancelResult) << "成功" << 0
+                               << false;
     QTest::newRow("no remark") << "" << int(SystemMessageBox::OkResult) << "成功" << 0 << false;
-    QTest::newRow("refused") << "工资卡" << int(SystemMessageBox::OkResult) << "卡号与姓名不符" << 1 << false;
+    QTest::newRow("refused") << "工资卡" << int(SystemMessageBox::OkResult) << "卡号与姓名不符" << 1
+                             << false;
 }
 
 void TestFundsViews::bindCard()
@@ -616,11 +682,13 @@ void TestFundsViews::bindCard()
     } else {
         const MessageBoxRecord question = MessageBoxHook::records().constFirst();
         QCOMPARE(question.title, QStringLiteral("绑卡提示"));
-        QCOMPARE(question.text, QStringLiteral("如果卡号错误或与您的姓名 李娜 不匹配将导致提现失败\r\n"
-                                               "确认添加该银行卡为您的提现账号吗？"));
+        QCOMPARE(question.text,
+                 QStringLiteral("如果卡号错误或与您的姓名 李娜 不匹配将导致提现失败\r\n"
+                                "确认添加该银行卡为您的提现账号吗？"));
     }
     if (requests > 0)
-        QCOMPARE(b.sent(1), QStringList({"demo2", "pass1234", "6200001234567890", "农业银行", remark}));
+        QCOMPARE(b.sent(1),
+                 QStringList({"demo2", "pass1234", "6200001234567890", "农业银行", remark}));
     QCOMPARE(b.session().bankCardNumber, bound ? QStringLiteral("6200001234567890") : QString());
     if (bound) {
         QCOMPARE(MessageBoxHook::last().text, QStringLiteral("绑定成功"));
@@ -650,19 +718,24 @@ void TestFundsViews::transfer_data()
     QTest::addColumn<int>("requests");
 
     const int yes = MessageBox::Yes;
-    QTest::newRow("in 50 of 50") << true << "50" << 50.0 << 0.0 << yes << "确认将余额账户可用资金50.00元,转入至信用点账户吗？" << 1;
-    QTest::newRow("in 49.99") << true << "49.99" << 500.0 << 0.0 << yes << "单次转入资金需在50元以上" << 0;
-    QTest::newRow("in 60 of 55") << true << "60" << 55.0 << 0.0 << yes << "转入的资金不能大于账户可用资金" << 0;
-    QTest::newRow("in -80") << true << "-80" << 500.0 << 0.0 << yes << "确认将余额账户可用资金80.00元,转入至信用点账户吗？" << 1;
+    QTest::newRow("in 50 of 50") << true << "50" << 50.0 << 0.0 << yes
+                                 << "确认将余额账户可用资金50.00元,转入至信用点账户吗？" << 1;
+    QTest::newRow("in 49.99") << true << "49.99" << 500.0 << 0.0 << yes
+                              << "单次转入资金需在50元以上" << 0;
+    QTest::newRow("in 60 of 55") << true << "60" << 55.0 << 0.0 << yes
+                                 << "转入的资金不能大于账户可用资金" << 0;
+    QTest::newRow("in -80") << true << "-80" << 500.0 << 0.0 << yes
+                            << "确认将余额账户可用资金80.00元,转入至信用点账户吗？" << 1;
     QTest::newRow("in, 否") << true << "80" << 500.0 << 0.0 << int(MessageBox::No)
-                           << "确认将余额账户可用资金80.00元,转入至信用点账户吗？" << 0;
+                            << "确认将余额账户可用资金80.00元,转入至信用点账户吗？" << 0;
     QTest::newRow("in, box closed") << true << "80" << 500.0 << 0.0 << int(MessageBox::Cancelled)
                                     << "确认将余额账户可用资金80.00元,转入至信用点账户吗？" << 0;
     QTest::newRow("in empty") << true << "" << 500.0 << 0.0 << yes << "" << 0;
     QTest::newRow("in zero") << true << "0" << 500.0 << 0.0 << yes << "" << 0;
-    QTest::newRow("out 0.5") << false << "0.5" << 0.0 << 1.0 << yes << "确认将信用点账户中可用信用点0.50元,转出至账户余额吗？" << 1;
-    QTest::newRow("out above the credit") << false << "1.01" << 0.0 << 1.0 << yes
-                                          << "转出的信用点不能大于账户可用信用点" << 0;
+    QTest::newRow("out 0.5") << false << "0.5" << 0.0 << 1.0 << yes
+                             << "确认将信用点账户中可用信用点0.50元,转出至账户余额吗？" << 1;
+    QTest::newRow("out above the credit")
+        << false << "1.01" << 0.0 << 1.0 << yes << "转出的信用点不能大于账户可用信用点" << 0;
 }
 
 void TestFundsViews::transfer()
@@ -693,13 +766,16 @@ void TestFundsViews::transfer()
         QCOMPARE(MessageBoxHook::records().constFirst().text, message);
     }
     if (requests == 0) {
-        QCOMPARE(edit->text(), typed.isEmpty() ? QString() : QString::asprintf("%.2f", std::fabs(typed.toDouble())));
+        QCOMPARE(edit->text(), typed.isEmpty()
+                                   ? QString()
+                                   : QString::asprintf("%.2f", std::fabs(typed.toDouble())));
         QCOMPARE(b.session().fundsBalance, funds);
         return;
     }
     QCOMPARE(b.target(), toCredit ? QByteArray("/zhuanru.php") : QByteArray("/zhuanchu.php"));
     QCOMPARE(b.sent().last(), QString::asprintf("%.2f", std::fabs(typed.toDouble())));
-    QCOMPARE(MessageBoxHook::last().title, toCredit ? QStringLiteral("转入成功") : QStringLiteral("转出成功"));
+    QCOMPARE(MessageBoxHook::last().title,
+             toCredit ? QStringLiteral("转入成功") : QStringLiteral("转出成功"));
     QCOMPARE(b.session().fundsBalance, 1.0);
     QCOMPARE(b.session().creditBalance, 2.0);
     QVERIFY(edit->text().isEmpty());
@@ -711,7 +787,8 @@ void TestFundsViews::doubleClickSendsOnce()
 {
     Bench b;
     QVERIFY(b.shell);
-    b.answer("tixian.php", QStringLiteral("成功") + Sep + "400.00" + Sep + "100.00" + Sep + "2026-12-14 10:00:00");
+    b.answer("tixian.php", QStringLiteral("成功") + Sep + "400.00" + Sep + "100.00" + Sep +
+                               "2026-12-14 10:00:00");
     b.answer("zhuanchu.php", QStringLiteral("成功") + Sep + "510.00" + Sep + "70.00");
     b.session().bankCardNumber = QStringLiteral("6222021234567890");
     b.shell->window().navigateTo(6);
@@ -763,16 +840,17 @@ void TestFundsViews::againstDemoService()
 #else
     const QString link = qr->encodedText();
 #endif
-    QVERIFY2(link.startsWith(demo.outsideOrigin() + QStringLiteral("/pay/topup?order=")), qPrintable(link));
+    QVERIFY2(link.startsWith(demo.outsideOrigin() + QStringLiteral("/pay/topup?order=")),
+             qPrintable(link));
     qr->close();
     const DemoDatabase& db = demo.database();
     {
         HttpTransport transport;
         const HttpResult page = QCoro::waitFor(transport.request(link, QStringLiteral("GET")));
         QVERIFY(page.body.contains("100.00"));
-        const HttpResult paid = QCoro::waitFor(transport.request(demo.outsideOrigin() + QStringLiteral("/pay/topup"),
-                                                                 QStringLiteral("POST"), {}, {},
-                                                                 QStringLiteral("order=") + link.section(QLatin1Char('='), 1)));
+        const HttpResult paid = QCoro::waitFor(transport.request(
+            demo.outsideOrigin() + QStringLiteral("/pay/topup"), QStringLiteral("POST"), {}, {},
+            QStringLiteral("order=") + link.section(QLatin1Char('='), 1)));
         QCOMPARE(paid.status, 200);
     }
     QCoro::waitFor(window.view<UserCenterPanel>()->refresh());
@@ -812,7 +890,8 @@ void TestFundsViews::againstDemoService()
     QCOMPARE(stored.withdrawing, qint64(10000));
     QCOMPARE(transfer->fundsFigure()->text(), QString::asprintf("%.2f", stored.funds / 100.0));
     QCOMPARE(transfer->creditFigure()->text(), QStringLiteral("44.50"));
-    QCOMPARE(withdraw->availableValue()->text(), QString::asprintf("%.2f 元", stored.funds / 100.0));
+    QCOMPARE(withdraw->availableValue()->text(),
+             QString::asprintf("%.2f 元", stored.funds / 100.0));
 }
 
 QTEST_MAIN(TestFundsViews)
