@@ -7,6 +7,7 @@
 #include "ShellHarness.h"
 
 #include "DemoDatabase.h"
+#include "RequestLog.h"
 #include "funds/BankCardDialog.h"
 #include "funds/CreditTransferView.h"
 #include "funds/QrCodePicture.h"
@@ -816,6 +817,7 @@ void TestFundsViews::doubleClickSendsOnce()
 
 void TestFundsViews::againstDemoService()
 {
+    RequestLog::setEnabled(false);
     DemoServiceRunner demo;
     QVERIFY(demo.isRunning());
     ShellHarness shell(demo.serviceUrl(), demo.fileUrl(), demo.outsideOrigin());
