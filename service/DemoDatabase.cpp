@@ -2,6 +2,7 @@
 
 #include "CredentialCache.h"
 #include "DemoSeed.h"
+#include "FundsLedger.h"
 #include "PasswordHash.h"
 
 #include <QAtomicInt>
@@ -185,6 +186,10 @@ bool DemoDatabase::open(const QString& path, bool reset)
 
 bool DemoDatabase::dropSchema()
 {
+    for (const QString& statement : FundsLedger::dropStatements()) {
+        if (!exec(statement))
+            return false;
+    }
     return exec(QStringLiteral("DROP TABLE IF EXISTS recharge_orders")) &&
            exec(QStringLiteral("DROP TABLE IF EXISTS avatars")) &&
            exec(QStringLiteral("DROP TABLE IF EXISTS accounts"));
@@ -234,7 +239,16 @@ bool DemoDatabase::createSchema()
            exec(QStringLiteral(
                "CREATE INDEX IF NOT EXISTS recharge_orders_by_type"
                " ON recharge_orders (account, record_type, submitted_at)")) &&
-           exec(QStringLiteral("PRAGMA user_version = 1"));
+           exec(QStringLiteral("PRAGMA user_version = 1")) && createFundsTables();
+}
+
+bool DemoDatabase::createFundsTables()
+{
+    for (const QString& statement : FundsLedger::createStatements()) {
+        if (!exec(statement))
+            return false;
+    }
+    return true;
 }
 
 std::optional<AccountRecord> DemoDatabase::account(const QString& name) const

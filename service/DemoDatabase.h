@@ -76,6 +76,7 @@ public:
 private:
     QString passwordRecord(const QString& column, const QString& name) const;
     bool createSchema();
+    bool createFundsTables();
     bool dropSchema();
     bool exec(const QString& statement);
     QSqlDatabase db() const;

@@ -11,18 +11,24 @@
 DemoServer::DemoServer(DemoDatabase* database, QObject* parent)
     : QObject(parent), m_database(database), m_accountScripts(database),
       m_accountRecoveryScripts(database), m_rechargeScripts(database), m_verifyScripts(database),
-      m_files(database),
+      m_fundsScripts(database, [this] { return outsideOrigin(); }), m_files(database),
       m_service(new HttpListener([this](const HttpRequest& r) { return handleService(r); }, this)),
       m_fileServer(
           new HttpListener([this](const HttpRequest& r) { return m_files.handle(r); }, this)),
-      m_outsideServer(
-          new HttpListener([this](const HttpRequest& r) { return handleOutside(r); }, this))
+      m_outsideServer(new HttpListener(
+          [this](const HttpRequest& r) {
+              if (auto page = m_fundsScripts.handleOutside(r))
+                  return *page;
+              return handleOutside(r);
+          },
+          this))
 {
     m_service->setPrework([this](const HttpRequest& r) { return credentialPrework(r); });
     m_accountScripts.registerInto(m_scripts);
     m_accountRecoveryScripts.registerInto(m_scripts);
     m_rechargeScripts.registerInto(m_scripts);
     m_verifyScripts.registerInto(m_scripts);
+    m_fundsScripts.registerInto(m_scripts);
 }
 
 DemoServer::~DemoServer() = default;
@@ -31,6 +37,7 @@ bool DemoServer::listen(const QHostAddress& address, quint16 servicePort, quint1
                         quint16 outsidePort)
 {
     close();
+    m_address = address;
     const struct
     {
         HttpListener* listener;
@@ -68,6 +75,18 @@ quint16 DemoServer::servicePort() const
 quint16 DemoServer::filePort() const
 {
     return m_fileServer->port();
+}
+
+QString DemoServer::outsideOrigin() const
+{
+    const bool any = m_address == QHostAddress(QHostAddress::Any) ||
+                     m_address == QHostAddress(QHostAddress::AnyIPv4) ||
+                     m_address == QHostAddress(QHostAddress::AnyIPv6);
+    const QHostAddress host = any ? QHostAddress(QHostAddress::LocalHost) : m_address;
+    const QString text = host.protocol() == QAbstractSocket::IPv6Protocol
+                             ? QLatin1Char('[') + host.toString() + QLatin1Char(']')
+                             : host.toString();
+    return QStringLiteral("http://%1:%2").arg(text).arg(outsidePort());
 }
 
 quint16 DemoServer::outsidePort() const

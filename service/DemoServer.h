@@ -3,6 +3,7 @@
 #include "AccountRecoveryScripts.h"
 #include "AccountScripts.h"
 #include "AvatarFiles.h"
+#include "FundsScripts.h"
 #include "HttpLimits.h"
 #include "HttpRequest.h"
 #include "HttpResponse.h"
@@ -48,6 +49,8 @@ public:
     HttpResponse handleService(const HttpRequest& request) const;
     // The outside stand-ins, and the demo SMS inbox and agreement page.
     HttpResponse handleOutside(const HttpRequest& request) const;
+    // "http://host:port" of the outside port, as links to its pages are written.
+    QString outsideOrigin() const;
 
     // Bounds for all three ports; applies to connections accepted afterwards.
     void setHttpLimits(const HttpLimits& limits);
@@ -65,10 +68,12 @@ private:
     AccountRecoveryScripts m_accountRecoveryScripts;
     RechargeScripts m_rechargeScripts;
     VerifyScripts m_verifyScripts;
+    FundsScripts m_fundsScripts;
     OutsideStandIns m_outside;
     AvatarFiles m_files;
     HttpListener* m_service;
     HttpListener* m_fileServer;
     HttpListener* m_outsideServer;
     QString m_error;
+    QHostAddress m_address = QHostAddress(QHostAddress::LocalHost);
 };

@@ -2,10 +2,49 @@
 
 #include "shell/ViewBase.h"
 
-// Created with the view tree; its content comes with its own feature.
+#include <qcoro/qcorotask.h>
+
+class KitButton;
+class KitLabel;
+class QLineEdit;
+
+// The credit conversion page of the funds area (705 × 477): the top half moves cash into
+// credit points ("转 入"), the bottom half credit points back into cash ("转 出").
 class CreditTransferView : public ViewBase
 {
     Q_OBJECT
 public:
     CreditTransferView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
+
+    void viewsReady() override;
+
+    KitLabel* fundsFigure() const { return m_fundsFigure; }
+    KitLabel* creditFigure() const { return m_creditFigure; }
+    QLineEdit* inEdit() const { return m_inEdit; }
+    QLineEdit* outEdit() const { return m_outEdit; }
+    KitButton* inButton() const { return m_inButton; }
+    KitButton* outButton() const { return m_outButton; }
+
+    // "转 入" (toCredit) and "转 出".
+    QCoro::Task<> transfer(bool toCredit);
+
+private:
+    struct Half
+    {
+        KitLabel* figure;
+        QLineEdit* edit;
+        KitButton* button;
+    };
+    Half buildHalf(int top, const QString& heading, const QString& note,
+                   const QString& figureCaption, const QString& buttonCaption,
+                   const QString& prefix);
+    void fill();
+    void reset(bool signedOut);
+
+    KitLabel* m_fundsFigure = nullptr;
+    KitLabel* m_creditFigure = nullptr;
+    QLineEdit* m_inEdit = nullptr;
+    QLineEdit* m_outEdit = nullptr;
+    KitButton* m_inButton = nullptr;
+    KitButton* m_outButton = nullptr;
 };

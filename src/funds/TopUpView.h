@@ -2,17 +2,60 @@
 
 #include "shell/ViewBase.h"
 
-// Created with the view tree; its content comes with its own feature.
+#include <QList>
+
+#include <qcoro/qcorotask.h>
+
+class KitButton;
+struct TopUpOutcome;
+class QButtonGroup;
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+
+// The funds area (886 × 477): the left strip ("账户充值", "信用转换", "资金提现") and the
+// top-up page. The credit transfer and withdrawal pages are views of their own, placed
+// beside the strip by the shell and shown by selectPage.
 class TopUpView : public ViewBase
 {
     Q_OBJECT
 public:
     TopUpView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
-    // The funds pages: 1 "账户充值", 2 "信用转换" (credit transfer), 3 "资金提现" (withdrawal).
+    // The one way to pick a page: 1 "账户充值" (top-up), 2 "信用转换" (credit transfer),
+    // 3 "资金提现" (withdrawal).
     void selectPage(int page);
     int page() const { return m_page; }
 
+    // The chosen method code: weixin, qq, kuaijie (at start) or zhifubao.
+    QString topUpMethod() const { return m_method; }
+    void chooseMethod(const QString& code);
+
+    KitButton* stripEntry(int page) const;
+    QWidget* topUpPage() const { return m_topUpPage; }
+    QLineEdit* amountEdit() const { return m_amount; }
+    QRadioButton* methodOption(const QString& code) const;
+    QCheckBox* agreementBox() const { return m_agreement; }
+    KitButton* submitButton() const { return m_submit; }
+
+    // The submit button's handler.
+    QCoro::Task<> submitTopUp();
+
 private:
+    void buildStrip();
+    void buildTopUpPage();
+    void styleOptions();
+    void paintStrip();
+    void showOutcome(const TopUpOutcome& outcome, const QString& method, const QString& amountText);
+
     int m_page = 1;
+    QString m_method;
+    bool m_submitting = false;
+    QList<KitButton*> m_strip;
+    QWidget* m_topUpPage = nullptr;
+    QLineEdit* m_amount = nullptr;
+    QButtonGroup* m_methods = nullptr;
+    QList<QRadioButton*> m_options;
+    QCheckBox* m_agreement = nullptr;
+    KitButton* m_submit = nullptr;
 };

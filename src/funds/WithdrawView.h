@@ -2,10 +2,50 @@
 
 #include "shell/ViewBase.h"
 
-// Created with the view tree; its content comes with its own feature.
+#include <qcoro/qcorotask.h>
+
+class KitButton;
+class KitLabel;
+class QLineEdit;
+
+// The withdrawal page of the funds area (705 × 477): the bound card, the amount that can
+// be withdrawn, the amount and pay password of a withdrawal and "提 现".
 class WithdrawView : public ViewBase
 {
     Q_OBJECT
 public:
     WithdrawView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
+
+    void viewsReady() override;
+
+    KitButton* cardButton() const { return m_cardButton; }
+    KitLabel* holderValue() const { return m_holder; }
+    KitLabel* cardValue() const { return m_card; }
+    KitLabel* cardInfoValue() const { return m_cardInfo; }
+    KitLabel* availableValue() const { return m_available; }
+    QLineEdit* amountEdit() const { return m_amount; }
+    QLineEdit* payPasswordEdit() const { return m_payPassword; }
+    KitButton* withdrawButton() const { return m_withdraw; }
+
+    // "添加银行卡" / "修改银行卡": opens the card dialog.
+    void openCardDialog();
+    // "提 现".
+    QCoro::Task<> withdraw();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fill();
+    void reset(bool signedOut);
+    KitLabel* row(const QString& caption, int top, const QString& valueName);
+
+    KitButton* m_cardButton = nullptr;
+    KitLabel* m_holder = nullptr;
+    KitLabel* m_card = nullptr;
+    KitLabel* m_cardInfo = nullptr;
+    KitLabel* m_available = nullptr;
+    QLineEdit* m_amount = nullptr;
+    QLineEdit* m_payPassword = nullptr;
+    KitButton* m_withdraw = nullptr;
 };

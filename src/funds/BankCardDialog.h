@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+#include <qcoro/qcorotask.h>
+
+class AppContext;
+class KitButton;
+class KitLabel;
+class QComboBox;
+class QLineEdit;
+
+// "添加/更新提现银行卡" (367 × 467), modal over the main window, created when opened and
+// destroyed when closed. The card number is looked up once per opening: a number the
+// service accepts (bank identified or not) stays locked, a refused one is emptied for
+// another try. Binding updates the session and closes the dialog.
+class BankCardDialog : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr QSize DialogSize{367, 467};
+
+    // onBound runs once a card is bound (the session already holds it), even when the
+    // dialog was closed while the request was out.
+    static BankCardDialog* open(AppContext& context, QWidget* owner, std::function<void()> onBound);
+
+    QLineEdit* cardEdit() const { return m_card; }
+    KitButton* lookupButton() const { return m_lookup; }
+    QComboBox* bankBox() const { return m_bank; }
+    QLineEdit* remarkEdit() const { return m_remark; }
+    KitButton* bindButton() const { return m_bind; }
+
+    // "查询" and "确认添加/更新".
+    QCoro::Task<> lookUpCard();
+    QCoro::Task<> bindCard();
+
+    // The card number with every blank taken out, as it is shown and sent.
+    static QString withoutBlanks(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    BankCardDialog(AppContext& context, QWidget* owner, std::function<void()> onBound);
+    void lockCard();
+    void setDetailsEditable(bool editable);
+
+    AppContext& m_context;
+    // A number the service accepted stays for the rest of this opening.
+    bool m_numberAccepted = false;
+    std::function<void()> m_onBound;
+    QLineEdit* m_card = nullptr;
+    KitButton* m_lookup = nullptr;
+    QComboBox* m_bank = nullptr;
+    QLineEdit* m_remark = nullptr;
+    KitButton* m_bind = nullptr;
+};

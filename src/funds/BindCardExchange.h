@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+class ServiceClient;
+struct ServiceReply;
+
+// bdyhk.php: account, login password, card number, bank name, remark.
+struct BindCardOutcome
+{
+    enum class Kind
+    {
+        Refused,        // a field held the separator; nothing was sent
+        NetworkFailure, // empty reply
+        Bound,          // the whole reply "成功"
+        Rejected        // anything else: the service's message
+    };
+    Kind kind = Kind::NetworkFailure;
+    QString text;
+};
+
+class BindCardExchange
+{
+public:
+    static QString script() { return QStringLiteral("bdyhk.php"); }
+
+    static QStringList requestFields(const QString& userName, const QString& loginPassword,
+                                     const QString& cardNumber, const QString& bankName,
+                                     const QString& remark);
+    static QCoro::Task<BindCardOutcome> run(ServiceClient& client, QStringList fields);
+    static BindCardOutcome judge(const ServiceReply& reply);
+};

@@ -1,0 +1,51 @@
+#include "funds/CardLookupExchange.h"
+
+#include "protocol/ReplyFields.h"
+#include "protocol/ServiceClient.h"
+
+QStringList CardLookupExchange::requestFields(const QString& userName, const QString& loginPassword,
+                                              const QString& cardNumber)
+{
+    return {userName, loginPassword, cardNumber};
+}
+
+QCoro::Task<CardLookupOutcome> CardLookupExchange::run(ServiceClient& client, QStringList fields)
+{
+    const ServiceReply reply = co_await client.call(script(), fields);
+    co_return judge(reply);
+}
+
+CardLookupOutcome CardLookupExchange::judge(const ServiceReply& reply)
+{
+    using Kind = CardLookupOutcome::Kind;
+    const QString notACard = QStringLiteral("不是正确的的银行卡号");
+    CardLookupOutcome outcome;
+    if (!reply.refused && reply.text == notACard) {
+        outcome.text = reply.text;
+        outcome.kind = Kind::NotACardNumber;
+        return outcome;
+    }
+    if (settleSharedReply(reply, outcome))
+        return outcome;
+    if (reply.text == QStringLiteral("失败")) {
+        outcome.kind = Kind::Failed;
+        return outcome;
+    }
+    if (reply.text == QStringLiteral("信用卡")) {
+        outcome.kind = Kind::CreditCard;
+        return outcome;
+    }
+    const ReplyFields fields(reply.text);
+    // A "成功" without its bank and remark fields names no bank: the user fills them in.
+    if (reply.text.contains(QStringLiteral("成功")) && fields.count() >= 3) {
+        outcome.kind = Kind::Identified;
+        outcome.bankName = fields.text(2);
+        outcome.remark = fields.text(3);
+        return outcome;
+    }
+    outcome.kind = Kind::Unidentified;
+    outcome.notFoundNotice = reply.text.contains(QStringLiteral("暂无记录")) ||
+                             reply.text.contains(notACard) ||
+                             reply.text.contains(QStringLiteral("未能识别的银行卡号"));
+    return outcome;
+}

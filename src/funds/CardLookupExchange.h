@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+class ServiceClient;
+struct ServiceReply;
+
+// chaxunkaxinxi.php: account, login password, card number.
+struct CardLookupOutcome
+{
+    enum class Kind
+    {
+        Refused,        // a field held the separator; nothing was sent
+        NetworkFailure, // empty reply
+        NotACardNumber, // the whole reply "不是正确的的银行卡号"
+        Failed,         // the whole reply "失败"
+        CreditCard,     // the whole reply "信用卡"
+        Identified,     // "成功" with the bank name and the card remark
+        Unidentified    // anything else: bank and remark are filled in by hand
+    };
+    Kind kind = Kind::NetworkFailure;
+    QString text;
+    QString bankName;
+    QString remark;
+    // Unidentified: the reply says the service has no record of the card.
+    bool notFoundNotice = false;
+};
+
+class CardLookupExchange
+{
+public:
+    static QString script() { return QStringLiteral("chaxunkaxinxi.php"); }
+
+    static QStringList requestFields(const QString& userName, const QString& loginPassword,
+                                     const QString& cardNumber);
+    static QCoro::Task<CardLookupOutcome> run(ServiceClient& client, QStringList fields);
+    static CardLookupOutcome judge(const ServiceReply& reply);
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+class ServiceClient;
+struct ServiceReply;
+
+// zhuanru.php (cash into credit points) and zhuanchu.php (credit points into cash):
+// account, login password, the normalised amount.
+struct CreditTransferOutcome
+{
+    enum class Kind
+    {
+        Refused,        // a field held the separator; nothing was sent
+        NetworkFailure, // empty reply
+        Transferred,    // "成功" with the new cash balance and the new credit balance
+        Rejected        // anything else, a "成功" short of its fields included: shown as it is
+    };
+    Kind kind = Kind::NetworkFailure;
+    QString text;
+    double fundsBalance = 0;
+    double creditBalance = 0;
+};
+
+class CreditTransferExchange
+{
+public:
+    static QString script(bool toCredit)
+    {
+        return toCredit ? QStringLiteral("zhuanru.php") : QStringLiteral("zhuanchu.php");
+    }
+
+    static QStringList requestFields(const QString& userName, const QString& loginPassword,
+                                     const QString& amountText);
+    static QCoro::Task<CreditTransferOutcome> run(ServiceClient& client, bool toCredit,
+                                                  QStringList fields);
+    static CreditTransferOutcome judge(const ServiceReply& reply);
+};

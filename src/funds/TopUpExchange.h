@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+class ServiceClient;
+struct ServiceReply;
+
+// jiakuan.php: account, login password, method code, the normalised amount, "1".
+struct TopUpOutcome
+{
+    enum class Kind
+    {
+        Refused,        // a field held the separator; nothing was sent
+        NetworkFailure, // empty reply
+        Maintenance,    // the whole reply "维护"
+        QrLink,         // weixin, qq: the whole reply is the payment link
+        BrowserLink,    // kuaijie, zhifubao: two fields, the second the payment page
+        Other           // anything else: nothing is shown
+    };
+    Kind kind = Kind::NetworkFailure;
+    QString text;
+    QString link;
+};
+
+class TopUpExchange
+{
+public:
+    static QString script() { return QStringLiteral("jiakuan.php"); }
+
+    // The method codes, as the service knows them.
+    static QString weixin() { return QStringLiteral("weixin"); }
+    static QString qq() { return QStringLiteral("qq"); }
+    static QString kuaijie() { return QStringLiteral("kuaijie"); }
+    static QString zhifubao() { return QStringLiteral("zhifubao"); }
+    // weixin and qq show their link as a QR code; the others open it in the browser.
+    static bool showsQrCode(const QString& method);
+
+    static QStringList requestFields(const QString& userName, const QString& loginPassword,
+                                     const QString& method, const QString& amountText);
+    static QCoro::Task<TopUpOutcome> run(ServiceClient& client, QString method, QStringList fields);
+    static TopUpOutcome judge(const QString& method, const ServiceReply& reply);
+};
