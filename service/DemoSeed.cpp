@@ -2,6 +2,7 @@
 
 #include "AvatarPainter.h"
 #include "DemoDatabase.h"
+#include "MembershipStore.h"
 
 #include <QDate>
 #include <QList>
@@ -23,7 +24,7 @@ QList<AccountRecord> accounts()
     AccountRecord a;
     a.name = QStringLiteral("demo1");
     a.level = QStringLiteral("个人普通版");
-    a.funds = 12000;
+    a.funds = 70000;
     a.credit = 500;
     a.realName = QStringLiteral("王小明");
     a.phone = QStringLiteral("13812345678");
@@ -177,5 +178,6 @@ bool DemoSeed::fill(DemoDatabase& database)
                                   AvatarPainter::png(QColor(0, 136, 255), QColor(255, 255, 255))))
             return false;
     }
-    return true;
+    // Vouchers and sign-in history; the accounts' sign-in figures follow that history.
+    return MembershipStore::seed(database);
 }

@@ -10,6 +10,7 @@
 DemoServer::DemoServer(DemoDatabase* database, QObject* parent)
     : QObject(parent), m_database(database), m_accountScripts(database),
       m_accountRecoveryScripts(database), m_rechargeScripts(database), m_verifyScripts(database),
+      m_membershipScripts(database),
       m_files(database),
       m_service(new HttpListener([this](const HttpRequest& r) { return handleService(r); }, this)),
       m_fileServer(
@@ -21,6 +22,7 @@ DemoServer::DemoServer(DemoDatabase* database, QObject* parent)
     m_accountRecoveryScripts.registerInto(m_scripts);
     m_rechargeScripts.registerInto(m_scripts);
     m_verifyScripts.registerInto(m_scripts);
+    m_membershipScripts.registerInto(m_scripts);
 }
 
 DemoServer::~DemoServer() = default;

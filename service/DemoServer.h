@@ -5,6 +5,7 @@
 #include "AvatarFiles.h"
 #include "HttpRequest.h"
 #include "HttpResponse.h"
+#include "MembershipScripts.h"
 #include "OutsideStandIns.h"
 #include "RechargeScripts.h"
 #include "ScriptRegistry.h"
@@ -53,6 +54,7 @@ private:
     AccountRecoveryScripts m_accountRecoveryScripts;
     RechargeScripts m_rechargeScripts;
     VerifyScripts m_verifyScripts;
+    MembershipScripts m_membershipScripts;
     OutsideStandIns m_outside;
     AvatarFiles m_files;
     HttpListener* m_service;
