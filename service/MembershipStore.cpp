@@ -148,7 +148,8 @@ bool recordLevelOrder(QSqlDatabase db, const QString& account, const QString& ki
     insert.prepare(QStringLiteral(
         "INSERT INTO level_orders (seq, id, account, kind, from_level, to_level, price, voucher, created_at)"
         " VALUES (?,?,?,?,?,?,?,?,?)"));
-    return run(insert, {seq, id, account, kind, from, to, price, voucher, DemoDatabase::timeText(now)});
+    return run(insert, {seq, id, account, kind, from, to, price, voucher.isNull() ? QStringLiteral("") : voucher,
+                        DemoDatabase::timeText(now)});
 }
 
 bool insertSignIn(QSqlDatabase db, const QString& account, SignInEntry& entry, const QDateTime& at)
