@@ -170,10 +170,8 @@ bool insertSignIn(QSqlDatabase db, const QString& account, SignInEntry& entry, c
 struct HistorySpec
 {
     const char* account;
-    int days;
     bool today;
     bool automatic;
-    qint64 baseCents;
 };
 
 } // namespace
@@ -258,42 +256,56 @@ bool MembershipStore::seed(DemoDatabase& database)
     if (!run(loose, {freeVoucher(), usedVoucher(), QStringLiteral("2024-05-20 14:30:00")}))
         return false;
 
-    // Sign-in history: demo2 fills the records grid and more, demo1 has none.
+    // Sign-in history, one record a day up to today or yesterday, as many as the account's
+    // sign-in count and adding up to its sign-in income: demo2 fills the records grid, demo1
+    // has none. The best day is worked out from it.
     const HistorySpec specs[] = {
-        {"demo2", 28, true, false, 25},
-        {"demo3", 30, true, true, 40},
-        {"demo4", 15, false, true, 40},
-        {"demo5", 40, false, false, 55},
+        {"demo2", true, false},
+        {"demo3", true, true},
+        {"demo4", false, true},
+        {"demo5", false, false},
     };
     const QDate today = QDate::currentDate();
     for (const HistorySpec& spec : specs) {
         const QString account = QString::fromLatin1(spec.account);
-        qint64 income = 0;
+        QSqlQuery figures(db);
+        figures.prepare(QStringLiteral("SELECT sign_in_count, sign_in_income FROM accounts WHERE name = ?"));
+        if (!run(figures, {account}) || !figures.next())
+            return false;
+        const int days = figures.value(0).toInt();
+        const qint64 income = figures.value(1).toLongLong();
+        if (days <= 0)
+            continue;
+        const qint64 share = income / days;
+        qint64 rest = income - share * days;
         qint64 best = 0;
         QString bestDay = QStringLiteral("无");
         const int newest = spec.today ? 0 : 1;
-        for (int back = spec.days - 1 + newest; back >= newest; --back) {
-            const int i = spec.days - back;
+        for (int i = 0; i < days; ++i) {
+            const int back = newest + days - 1 - i;
             SignInEntry entry;
             entry.method = spec.automatic ? Automatic : Manual;
             entry.terminal = spec.automatic ? QStringLiteral("系统") : QStringLiteral("PC");
-            entry.amount = spec.baseCents + ((i * 7) % 5) * 5;
+            // Alternating a little above and below the share; pairs cancel out.
+            const bool unpaired = days % 2 == 1 && i == days - 1;
+            entry.amount = share + (unpaired ? 0 : (i % 2 == 0 ? 5 : -5));
+            if (rest > 0) {
+                ++entry.amount;
+                --rest;
+            }
             const QTime time = spec.automatic ? QTime(8, (i * 7) % 50, (i * 13) % 60)
                                               : QTime(10 + i % 9, (i * 13) % 60, (i * 29) % 60);
             const QDate day = today.addDays(-back);
             if (!insertSignIn(db, account, entry, QDateTime(day, time)))
                 return false;
-            income += entry.amount;
             if (entry.amount > best) {
                 best = entry.amount;
                 bestDay = dayText(day);
             }
         }
-        QSqlQuery figures(db);
-        figures.prepare(QStringLiteral(
-            "UPDATE accounts SET sign_in_count = ?, sign_in_income = ?, sign_in_stat_amount = ?,"
-            " sign_in_stat_note = ? WHERE name = ?"));
-        if (!run(figures, {spec.days, income, Cents::text(best), bestDay, account}))
+        QSqlQuery stat(db);
+        stat.prepare(QStringLiteral("UPDATE accounts SET sign_in_stat_amount = ?, sign_in_stat_note = ? WHERE name = ?"));
+        if (!run(stat, {Cents::text(best), bestDay, account}))
             return false;
     }
     QSqlQuery none(db);
