@@ -1,5 +1,7 @@
 #include "membership/AccountLevel.h"
 
+#include "membership/FeatureGates.h"
+
 namespace {
 
 struct LevelFacts
@@ -52,13 +54,12 @@ QString AccountLevel::badgeName(const QString& level)
 
 bool AccountLevel::hasServiceContact(const QString& level)
 {
-    // Everything but the two personal levels, exactly as the sign-in decides it.
-    return level != personal() && level != professional();
+    return FeatureGates::allows(FeatureGates::Operation::ServiceContact, level);
 }
 
 AccountLevel::UpgradeRoute AccountLevel::upgradeRoute(const QString& level)
 {
-    if (level == enterpriseFlagship())
+    if (!FeatureGates::allows(FeatureGates::Operation::OpenOrUpgrade, level))
         return UpgradeRoute::Highest;
     if (level == personal())
         return UpgradeRoute::OpenService;

@@ -16,6 +16,8 @@
 
 #include <QPointer>
 
+#include <optional>
+
 namespace {
 
 template <typename Window>
@@ -25,7 +27,6 @@ void replace(QPointer<Window>& slot, Window* window)
         slot->close();
     slot = window;
     window->show();
-    window->raise();
     window->activateWindow();
 }
 
@@ -36,6 +37,21 @@ MembershipActions::MembershipActions(AppContext& context, Shell& shell, QObject*
     , m_context(context)
     , m_shell(shell)
 {
+}
+
+AutoSignInDialog* MembershipActions::autoSignInDialog() const
+{
+    return m_autoSignIn;
+}
+
+TasksDialog* MembershipActions::tasksDialog() const
+{
+    return m_tasks;
+}
+
+ServiceContactWindow* MembershipActions::serviceContactWindow() const
+{
+    return m_contact;
 }
 
 QCoro::Task<> MembershipActions::claimSignIn()
@@ -49,7 +65,8 @@ QCoro::Task<> MembershipActions::claimSignIn()
         co_return;
     }
     // A second press while the claim is on its way would claim twice.
-    BusyIndicator busy{button};
+    std::optional<BusyIndicator> busy;
+    busy.emplace(std::initializer_list<QWidget*>{button});
     const QStringList fields = SignInClaimExchange::requestFields(s.userName, s.loginPassword);
     QPointer<MembershipActions> self(this);
     const SignInClaimOutcome outcome = co_await SignInClaimExchange::run(*m_context.client(), fields);
@@ -70,7 +87,7 @@ QCoro::Task<> MembershipActions::claimSignIn()
     s.signedInToday = true;
     s.signInAmount = outcome.amount;
     // The projection decides the button from here on.
-    busy.release();
+    busy.reset();
     m_shell.sessionViews().fillSessionViews();
 }
 

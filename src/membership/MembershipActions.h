@@ -20,9 +20,9 @@ class MembershipActions : public QObject
 public:
     MembershipActions(AppContext& context, Shell& shell, QObject* parent = nullptr);
 
-    AutoSignInDialog* autoSignInDialog() const { return m_autoSignIn; }
-    TasksDialog* tasksDialog() const { return m_tasks; }
-    ServiceContactWindow* serviceContactWindow() const { return m_contact; }
+    AutoSignInDialog* autoSignInDialog() const;
+    TasksDialog* tasksDialog() const;
+    ServiceContactWindow* serviceContactWindow() const;
 
     // "签 到": claims today's reward.
     QCoro::Task<> claimSignIn();

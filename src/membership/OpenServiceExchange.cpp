@@ -9,7 +9,7 @@ QStringList OpenServiceExchange::requestFields(const QString& userName, const QS
 
 QCoro::Task<OpenServiceOutcome> OpenServiceExchange::run(ServiceClient& client, QStringList fields)
 {
-    const ServiceReply reply = co_await client.Call(script(), fields);
+    const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(reply);
 }
 

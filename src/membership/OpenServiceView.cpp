@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <optional>
+
 namespace {
 
 // The value of one cash voucher, taken off the opening price only.
@@ -189,7 +191,8 @@ QCoro::Task<> OpenServiceView::verifyVoucher()
         MessageBox::warn(owner, QStringLiteral("请输入正确的现金抵用卷密码"));
         co_return;
     }
-    BusyIndicator busy{m_use};
+    std::optional<BusyIndicator> busy;
+    busy.emplace(std::initializer_list<QWidget*>{m_use});
     const QStringList fields = VoucherCheckExchange::requestFields(session().userName, session().loginPassword,
                                                                    m_voucher->text());
     QPointer<OpenServiceView> self(this);
@@ -204,7 +207,7 @@ QCoro::Task<> OpenServiceView::verifyVoucher()
         MessageBox::inform(owner, QStringLiteral("现金抵用卷验证成功,可抵用300元相关费用,"), QStringLiteral("恭喜"));
         m_open->setText(openCaption(fullPrice() - VoucherDiscount));
         // A verified voucher keeps "使用" and its field disabled.
-        busy.release();
+        busy.reset();
         m_use->setEnabled(false);
         m_voucher->setEnabled(false);
         co_return;
@@ -254,7 +257,8 @@ QCoro::Task<> OpenServiceView::open()
     if (answer != MessageBox::Confirmed)
         co_return;
 
-    BusyIndicator busy{m_open};
+    std::optional<BusyIndicator> busy;
+    busy.emplace(std::initializer_list<QWidget*>{m_open});
     const QStringList fields = OpenServiceExchange::requestFields(session().userName, session().loginPassword, code);
     QPointer<OpenServiceView> self(this);
     const OpenServiceOutcome outcome = co_await OpenServiceExchange::run(*context().client(), fields);
@@ -267,6 +271,6 @@ QCoro::Task<> OpenServiceView::open()
         co_return;
     }
     MessageBox::inform(owner, QStringLiteral("开通成功,点击确认重新登录"), QStringLiteral("恭喜"));
-    busy.release();
+    busy.reset();
     ForcedRelogin::run(shell(), session());
 }

@@ -10,7 +10,7 @@ QStringList SignInClaimExchange::requestFields(const QString& userName, const QS
 
 QCoro::Task<SignInClaimOutcome> SignInClaimExchange::run(ServiceClient& client, QStringList fields)
 {
-    const ServiceReply reply = co_await client.Call(script(), fields);
+    const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(reply);
 }
 

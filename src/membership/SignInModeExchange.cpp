@@ -10,7 +10,7 @@ QStringList SignInModeExchange::requestFields(const QString& userName, const QSt
 
 QCoro::Task<SignInModeOutcome> SignInModeExchange::run(ServiceClient& client, QStringList fields)
 {
-    const ServiceReply reply = co_await client.Call(script(), fields);
+    const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(reply);
 }
 

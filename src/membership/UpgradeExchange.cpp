@@ -9,7 +9,7 @@ QStringList UpgradeExchange::requestFields(const QString& userName, const QStrin
 
 QCoro::Task<UpgradeOutcome> UpgradeExchange::run(ServiceClient& client, QStringList fields)
 {
-    const ServiceReply reply = co_await client.Call(script(), fields);
+    const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(reply);
 }
 

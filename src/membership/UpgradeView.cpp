@@ -28,6 +28,8 @@
 #include <QPointer>
 #include <QRadioButton>
 
+#include <optional>
+
 namespace {
 
 const QColor Chosen(255, 128, 192);
@@ -187,7 +189,8 @@ QCoro::Task<> UpgradeView::upgrade()
     if (answer != MessageBox::Confirmed)
         co_return;
 
-    BusyIndicator busy{m_upgrade};
+    std::optional<BusyIndicator> busy;
+    busy.emplace(std::initializer_list<QWidget*>{m_upgrade});
     const QStringList fields =
         UpgradeExchange::requestFields(session().userName, session().loginPassword, m_upgradeTarget);
     QPointer<UpgradeView> self(this);
@@ -201,6 +204,6 @@ QCoro::Task<> UpgradeView::upgrade()
         co_return;
     }
     MessageBox::inform(owner, QStringLiteral("升级成功,点击确认重新登录"), QStringLiteral("恭喜"));
-    busy.release();
+    busy.reset();
     ForcedRelogin::run(shell(), session());
 }

@@ -9,7 +9,7 @@ QStringList VoucherCheckExchange::requestFields(const QString& userName, const Q
 
 QCoro::Task<VoucherCheckOutcome> VoucherCheckExchange::run(ServiceClient& client, QStringList fields)
 {
-    const ServiceReply reply = co_await client.Call(script(), fields);
+    const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(reply);
 }
 

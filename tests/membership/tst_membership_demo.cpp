@@ -99,7 +99,7 @@ void TestMembershipDemo::openUpgradeClaimAndMode()
     shell.platform().clock = QDateTime(QDate(2026, 12, 13), QTime(12, 0));
     logIn(shell, QStringLiteral("demo4"));
     QVERIFY(!panel->signInButton()->isEnabled());
-    MembershipActions* actions = window.membershipActions();
+    MembershipActions* actions = window.findChild<MembershipActions*>();
     actions->openAutoSignIn();
     AutoSignInDialog* dialog = actions->autoSignInDialog();
     QVERIFY(dialog);

@@ -34,9 +34,12 @@ namespace {
 
 const QString Sep = QStringLiteral("#<>#");
 
+// The request's fields after the tag, without the digest at the end.
 QStringList sentFields(const RecordedRequest& request)
 {
-    return GbkText::decode(request.body).split(Sep);
+    QStringList fields = GbkText::decode(request.body).split(Sep);
+    fields.removeLast();
+    return fields;
 }
 
 void answer(LoopbackHttpFixture& server, const QByteArray& script, const QString& reply)
@@ -79,7 +82,7 @@ private:
     void signIn(const QString& level, const QString& user = QStringLiteral("demo2"));
     template <typename View>
     View* view() { return m_shell->window().view<View>(); }
-    MembershipActions* actions() { return m_shell->window().membershipActions(); }
+    MembershipActions* actions() { return m_shell->window().findChild<MembershipActions*>(); }
 
     std::unique_ptr<LoopbackHttpFixture> m_server;
     std::unique_ptr<ShellHarness> m_shell;
@@ -313,7 +316,7 @@ void TestMembershipViews::claim()
     QCOMPARE(sentFields(m_server->requests().constFirst()).mid(1), QStringList({"demo2", "pass1234", "PC"}));
     QCOMPARE(MessageBoxHook::last().text, message);
     const bool claimed = credit != 12.0;
-    QCOMPARE(MessageBoxHook::last().title, claimed ? QStringLiteral("消息提示") : QString());
+    QCOMPARE(MessageBoxHook::last().title, claimed ? QStringLiteral("消息提示") : MessageBox::defaultTitle());
     QCOMPARE(MessageBoxHook::last().icon, claimed ? int(MessageBox::NoIcon) : int(MessageBox::WarningIcon));
     QCOMPARE(m_shell->session().signedInToday, claimed);
     // After a claim the projection disables the button; after a refusal it is usable again.
