@@ -39,7 +39,7 @@ QList<AccountRecord> accounts()
     a.signInStatNote = QStringLiteral("2024-06-02");
     a.mood = QStringLiteral("今天也要加油！");
     a.contactName = QStringLiteral("客服小美");
-    a.contact = QStringLiteral("QQ 800012345");
+    a.contact = QStringLiteral("800012345");
     list << a;
 
     // Personal professional level with a bound card and an avatar; manual sign-in, taken today.
@@ -66,7 +66,7 @@ QList<AccountRecord> accounts()
     b.signInStatNote = QStringLiteral("2024-01-01");
     b.mood = QStringLiteral("生活明朗，万物可爱");
     b.contactName = QStringLiteral("客服小美");
-    b.contact = QStringLiteral("QQ 800012345");
+    b.contact = QStringLiteral("800012345");
     b.hasAvatar = true;
     list << b;
 
@@ -100,7 +100,7 @@ QList<AccountRecord> accounts()
     c.signInStatNote = QStringLiteral("2023-12-12");
     c.mood = QStringLiteral("诚信经营，用心服务");
     c.contactName = QStringLiteral("企业客服专员小周");
-    c.contact = QStringLiteral("QQ 800023456");
+    c.contact = QStringLiteral("800023456");
     list << c;
 
     // Enterprise custom: automatic sign-in not yet done today; the web tools are locked.
@@ -130,7 +130,7 @@ QList<AccountRecord> accounts()
     d.signInStatNote = QStringLiteral("2023-09-30");
     d.mood = QStringLiteral("定制服务，专属体验");
     d.contactName = QStringLiteral("企业客服专员小周");
-    d.contact = QStringLiteral("QQ 800023456");
+    d.contact = QStringLiteral("800023456");
     list << d;
 
     // Enterprise flagship: everything built, credit being transferred out, no sign-in today.
@@ -160,7 +160,7 @@ QList<AccountRecord> accounts()
     e.signInStatNote = QStringLiteral("2022-11-11");
     e.mood = QStringLiteral("旗舰品质，一路同行");
     e.contactName = QStringLiteral("VIP客户经理陈经理");
-    e.contact = QStringLiteral("QQ 800034567");
+    e.contact = QStringLiteral("800034567");
     list << e;
 
     return list;

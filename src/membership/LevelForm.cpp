@@ -30,11 +30,11 @@ KitLabel* LevelForm::balanceRow(QWidget* parent, int y)
     caption(parent, QStringLiteral("付费模式："), y);
     auto* tile = new QLabel(parent);
     tile->setObjectName(QStringLiteral("balanceTile"));
-    tile->setGeometry(ValueLeft, y, 140, RowHeight);
+    tile->setGeometry(ValueLeft, y, 120, RowHeight);
     tile->setPixmap(ArtLibrary::pixmap(QStringLiteral("tile_balance"), tile->size()));
     auto* balance = new KitLabel(balanceText(0), Fonts::yahei(11), Colours::caption(), parent);
     balance->setObjectName(QStringLiteral("balanceLabel"));
-    balance->setGeometry(ValueLeft + 150, y, 300, RowHeight);
+    balance->setGeometry(ValueLeft + 128, y, 196, RowHeight);
     return balance;
 }
 

@@ -50,7 +50,7 @@ OpenServiceView::OpenServiceView(AppContext& context, Shell& shell, QWidget* par
     LevelForm::caption(this, QStringLiteral("开通服务："), 30);
     auto* tile = new QLabel(this);
     tile->setObjectName(QStringLiteral("levelTile"));
-    tile->setGeometry(Left, 30, 140, 36);
+    tile->setGeometry(Left, 30, 120, 36);
     tile->setPixmap(ArtLibrary::pixmap(QStringLiteral("tile_level_pro"), tile->size()));
 
     LevelForm::caption(this, QStringLiteral("开通账号："), 80);
@@ -81,11 +81,11 @@ OpenServiceView::OpenServiceView(AppContext& context, Shell& shell, QWidget* par
 
     m_voucherFrame = new QWidget(this);
     m_voucherFrame->setObjectName(QStringLiteral("voucherFrame"));
-    m_voucherFrame->setGeometry(m_voucherBox->geometry().right() + 8, 233, 150, 30);
+    m_voucherFrame->setGeometry(m_voucherBox->geometry().right() + 8, 233, 130, 30);
     m_voucherFrame->setStyleSheet(QStringLiteral("#voucherFrame { border: 1px solid rgb(192,192,192); background: white; }"));
     m_voucher = new QLineEdit(m_voucherFrame);
     m_voucher->setObjectName(QStringLiteral("voucherEdit"));
-    m_voucher->setGeometry(4, 2, 142, 26);
+    m_voucher->setGeometry(4, 2, 122, 26);
     m_voucher->setFont(Fonts::yahei(10));
     m_voucher->setFrame(false);
     m_voucher->setText(voucherPlaceholder());
@@ -117,12 +117,12 @@ OpenServiceView::OpenServiceView(AppContext& context, Shell& shell, QWidget* par
 
     auto* card = new QLabel(this);
     card->setObjectName(QStringLiteral("levelCard"));
-    card->setGeometry(440, 24, 250, 400);
+    card->setGeometry(450, 24, 245, 392);
     card->setPixmap(ArtLibrary::pixmap(QStringLiteral("level_card_pro"), card->size()));
     auto* all = new KitLabel(QStringLiteral("<查看用户组全部功能>"), Fonts::yahei(10), Colours::highlight(), this);
     all->setObjectName(QStringLiteral("allFeaturesText"));
     all->setAlignment(Qt::AlignCenter);
-    all->setGeometry(440, 430, 250, 24);
+    all->setGeometry(450, 422, 245, 24);
 
     this->shell().sessionViews().addFillStep(8, this, [this] { fillFigures(); });
 }

@@ -3,7 +3,6 @@
 #include "membership/TaskBoard.h"
 #include "membership/TaskProgressCanvas.h"
 #include "session/Session.h"
-#include "shell/AvatarPicture.h"
 #include "ui/ArtLibrary.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
@@ -13,6 +12,8 @@
 #include "ui/SystemMessageBox.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 
 namespace {
 
@@ -21,10 +22,32 @@ constexpr int CardTop = 112;
 constexpr int CardLefts[3] = {18, 262, 506};
 // Inside a card: the progress row and the reward rows.
 constexpr int ProgressTop = 184;
-constexpr int RewardTop = 256;
+constexpr int RewardTop = 252;
 const QSize CopySize(44, 22);
 // The gap between a code and its copy button.
 constexpr int CopyGap = 5;
+
+// The avatar in a white ring, cut round; the built-in picture when the bytes are none.
+QPixmap roundPicture(const QByteArray& bytes, QSize size)
+{
+    QPixmap source;
+    if (!source.loadFromData(bytes))
+        source = ArtLibrary::pixmap(QStringLiteral("default_avatar"), size);
+    QPixmap round(size);
+    round.fill(Qt::transparent);
+    QPainter painter(&round);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath circle;
+    circle.addEllipse(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(2, 2, -2, -2));
+    painter.setClipPath(circle);
+    painter.fillRect(round.rect(), QColor(249, 249, 249));
+    painter.drawPixmap(round.rect(), source.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    painter.setClipping(false);
+    painter.setPen(QPen(Qt::white, 2));
+    painter.drawPath(circle);
+    return round;
+}
 
 } // namespace
 
@@ -36,7 +59,7 @@ TasksDialog::TasksDialog(const Session& session)
     setBackgroundColour(QColor(244, 247, 251));
     auto* header = picture(QStringLiteral("tasks_header"), QPoint(0, 0), QSize(width(), 96));
     header->setObjectName(QStringLiteral("tasksHeader"));
-    m_avatar = new AvatarPicture(this);
+    m_avatar = new QLabel(this);
     m_avatar->setObjectName(QStringLiteral("tasksAvatar"));
     m_avatar->setGeometry(28, 18, 60, 60);
     addCloseButton(true);
@@ -58,7 +81,7 @@ TasksDialog::TasksDialog(const Session& session)
         // A sample text until the codes are filled.
         m_codes[i] = new KitLabel(QStringLiteral("VDQ300XXXXXX"), Fonts::yahei(11), Colours::caption(), this);
         m_codes[i]->setObjectName(QStringLiteral("codeLabel%1").arg(i + 1));
-        m_codes[i]->move(first, CardTop + RewardTop + i * 28);
+        m_codes[i]->move(first, CardTop + RewardTop + i * 26);
         m_codes[i]->resize(120, CopySize.height());
         auto* copy = new KitButton(QString(), this);
         copy->setObjectName(QStringLiteral("copyButton%1").arg(i + 1));
@@ -101,7 +124,7 @@ QLabel* TasksDialog::picture(const QString& name, QPoint at, QSize size)
 
 void TasksDialog::fill(const Session& session)
 {
-    m_avatar->setPictureBytes(session.avatarImage);
+    m_avatar->setPixmap(roundPicture(session.avatarImage, m_avatar->size()));
     const TaskBoard board = TaskBoard::of(session.level, session.taskCodes, session.taskCount);
 
     const QString codes[2] = {board.firstCode, board.secondCode};

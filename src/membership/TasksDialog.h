@@ -4,7 +4,6 @@
 
 #include <array>
 
-class AvatarPicture;
 class KitButton;
 class KitLabel;
 class QLabel;
@@ -21,7 +20,7 @@ public:
 
     explicit TasksDialog(const Session& session);
 
-    AvatarPicture* avatar() const { return m_avatar; }
+    QLabel* avatar() const { return m_avatar; }
     KitLabel* codeLabel(int index) const { return m_codes.at(index); }
     KitButton* copyButton(int index) const { return m_copies.at(index); }
     KitLabel* firstTaskDone() const { return m_firstDone; }
@@ -38,7 +37,7 @@ private:
     void fill(const Session& session);
     QLabel* picture(const QString& name, QPoint at, QSize size);
 
-    AvatarPicture* m_avatar = nullptr;
+    QLabel* m_avatar = nullptr;
     std::array<KitLabel*, 2> m_codes{};
     std::array<KitButton*, 2> m_copies{};
     KitLabel* m_firstDone = nullptr;

@@ -91,7 +91,7 @@ UpgradeView::UpgradeView(AppContext& context, Shell& shell, QWidget* parent)
 
     m_card = new QLabel(this);
     m_card->setObjectName(QStringLiteral("targetCard"));
-    m_card->setGeometry(440, 24, 250, 400);
+    m_card->setGeometry(450, 24, 245, 392);
     m_card->setPixmap(ArtLibrary::pixmap(QString::fromLatin1(Cards[0]), m_card->size()));
 
     this->shell().sessionViews().addFillStep(9, this, [this] { fillLevel(); });

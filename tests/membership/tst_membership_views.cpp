@@ -110,7 +110,7 @@ void TestMembershipViews::signIn(const QString& level, const QString& user)
     s.taskCodes = QStringLiteral("VDQ300A8K2#VDQ300B7M5");
     s.taskCount = QStringLiteral("998");
     s.serviceContactName = QStringLiteral("客服小美");
-    s.serviceContact = QStringLiteral("QQ 800012345");
+    s.serviceContact = QStringLiteral("800012345");
     s.pcShopUrl = QStringLiteral("http://127.0.0.1/shop/");
     s.wapShopUrl = QStringLiteral("无");
     s.androidAppUrl = QStringLiteral("http://127.0.0.1/app.apk");
@@ -462,9 +462,9 @@ void TestMembershipViews::serviceCard()
     QVERIFY(card);
     QCOMPARE(card->size(), QSize(511, 180));
     QCOMPARE(card->nameLabel()->text(), QStringLiteral("客服小美"));
-    QCOMPARE(card->contactLabel()->text(), QStringLiteral("QQ 800012345"));
+    QCOMPARE(card->contactLabel()->text(), QStringLiteral("800012345"));
     card->copyButton()->click();
-    QCOMPARE(m_shell->platform().clipboard, QStringLiteral("QQ 800012345"));
+    QCOMPARE(m_shell->platform().clipboard, QStringLiteral("800012345"));
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("复制成功"));
     QCOMPARE(MessageBoxHook::last().icon, int(SystemMessageBox::IconInformation));
 }
