@@ -100,7 +100,7 @@ void TestMembershipService::cleanup()
 
 QString TestMembershipService::call(const QString& script, const QStringList& fields)
 {
-    return QCoro::waitFor(m_client->Call(script, fields)).text;
+    return QCoro::waitFor(m_client->call(script, fields)).text;
 }
 
 void TestMembershipService::setFunds(const QString& name, qint64 cents)
