@@ -19,22 +19,27 @@ const QString Success = QStringLiteral("成功");
 } // namespace
 
 MembershipScripts::MembershipScripts(DemoDatabase* database)
-    : m_database(database)
-    , m_store(database)
+    : m_database(database), m_store(database)
 {
 }
 
 void MembershipScripts::registerInto(ScriptRegistry& registry)
 {
-    registry.add(QStringLiteral("yanzhengdyj.php"), [this](const QStringList& f) { return checkVoucher(f); });
-    registry.add(QStringLiteral("kaitong.php"), [this](const QStringList& f) { return openLevel(f); });
-    registry.add(QStringLiteral("shengji.php"), [this](const QStringList& f) { return upgradeLevel(f); });
-    registry.add(QStringLiteral("qiandao.php"), [this](const QStringList& f) { return claimSignIn(f); });
+    registry.add(QStringLiteral("yanzhengdyj.php"),
+                 [this](const QStringList& f) { return checkVoucher(f); });
+    registry.add(QStringLiteral("kaitong.php"),
+                 [this](const QStringList& f) { return openLevel(f); });
+    registry.add(QStringLiteral("shengji.php"),
+                 [this](const QStringList& f) { return upgradeLevel(f); });
+    registry.add(QStringLiteral("qiandao.php"),
+                 [this](const QStringList& f) { return claimSignIn(f); });
     registry.add(QStringLiteral("moshi.php"), [this](const QStringList& f) { return setMode(f); });
-    registry.add(QStringLiteral("qiandaojilu.php"), [this](const QStringList& f) { return signInRecords(f); });
+    registry.add(QStringLiteral("qiandaojilu.php"),
+                 [this](const QStringList& f) { return signInRecords(f); });
 }
 
-ScriptOutcome MembershipScripts::refusalFor(MembershipStore::Result result, const QString& account) const
+ScriptOutcome MembershipScripts::refusalFor(MembershipStore::Result result,
+                                            const QString& account) const
 {
     using Result = MembershipStore::Result;
     switch (result) {
@@ -113,15 +118,17 @@ ScriptOutcome MembershipScripts::claimSignIn(const QStringList& fields)
         return {noSignInForLevelReply(), name, {}};
     if (result != MembershipStore::Result::Done)
         return refusalFor(result, name);
-    return {joined({Success, Cents::text(credit), Cents::text(entry.amount), entry.id, entry.creditedAt}), name,
-            Success};
+    return {joined({Success, Cents::text(credit), Cents::text(entry.amount), entry.id,
+                    entry.creditedAt}),
+            name, Success};
 }
 
 // Fields: account, login password, "0" (manual) or "1" (automatic). Success: 成功, the mode.
 ScriptOutcome MembershipScripts::setMode(const QStringList& fields)
 {
     const QString name = fields.value(0);
-    if (fields.size() != 3 || (fields.at(2) != QStringLiteral("0") && fields.at(2) != QStringLiteral("1")))
+    if (fields.size() != 3 ||
+        (fields.at(2) != QStringLiteral("0") && fields.at(2) != QStringLiteral("1")))
         return {AccountScripts::fieldCountReply(), name, {}};
     if (!m_database->authenticate(name, fields.at(1)))
         return {AccountScripts::badCredentialsReply(), name, {}};
@@ -145,11 +152,14 @@ ScriptOutcome MembershipScripts::signInRecords(const QStringList& fields) const
         return {AccountScripts::badCredentialsReply(), name, {}};
     QStringList records;
     for (const SignInEntry& entry : m_store.latestSignIns(name, RecordLimit)) {
-        records << QStringList{entry.id, entry.method, entry.terminal, Cents::text(entry.amount), entry.creditedAt}
+        records << QStringList{entry.id, entry.method, entry.terminal, Cents::text(entry.amount),
+                               entry.creditedAt}
                        .join(QLatin1Char('#'));
     }
-    return {joined({Success, QString::number(account->signInCount), Cents::text(account->signInIncome),
-                    account->signInStatAmount, account->signInStatNote,
-                    records.isEmpty() ? QStringLiteral("无记录") : records.join(QStringLiteral("*&*"))}),
-            name, Success};
+    return {
+        joined(
+            {Success, QString::number(account->signInCount), Cents::text(account->signInIncome),
+             account->signInStatAmount, account->signInStatNote,
+             records.isEmpty() ? QStringLiteral("无记录") : records.join(QStringLiteral("*&*"))}),
+        name, Success};
 }

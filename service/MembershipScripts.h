@@ -30,10 +30,16 @@ public:
     static constexpr int RecordLimit = 10;
 
     // Refusal texts.
-    static QString openedAlreadyReply() { return QStringLiteral("当前账户已开通个人专业版或更高级别,无需重复开通"); }
+    static QString openedAlreadyReply()
+    {
+        return QStringLiteral("当前账户已开通个人专业版或更高级别,无需重复开通");
+    }
     static QString voucherInvalidReply() { return QStringLiteral("现金抵用卷无效或已被使用"); }
     static QString fundsTooLowReply() { return QStringLiteral("账户余额不足"); }
-    static QString upgradeRefusedReply() { return QStringLiteral("只能升级到高于当前级别的企业版本"); }
+    static QString upgradeRefusedReply()
+    {
+        return QStringLiteral("只能升级到高于当前级别的企业版本");
+    }
     static QString noSignInForLevelReply() { return QStringLiteral("当前级别不能使用签到功能"); }
     static QString claimedAlreadyReply() { return QStringLiteral("今日已签到,请明日再来"); }
     static QString nothingToClaimReply() { return QStringLiteral("今日暂无可手动领取的签到收入"); }

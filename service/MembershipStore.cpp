@@ -34,8 +34,7 @@ QString dayText(const QDate& day)
 class Transaction
 {
 public:
-    explicit Transaction(QSqlDatabase db)
-        : m_db(db)
+    explicit Transaction(QSqlDatabase db) : m_db(db)
     {
         QSqlQuery begin(m_db);
         m_open = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -103,7 +102,8 @@ std::optional<AccountRow> readAccount(QSqlDatabase db, const QString& name)
 QString recordId(QSqlDatabase db, const QString& table, const QDate& day, qint64* seq)
 {
     QSqlQuery next(db);
-    if (!next.exec(QStringLiteral("SELECT COALESCE(MAX(seq), 0) + 1 FROM %1").arg(table)) || !next.next())
+    if (!next.exec(QStringLiteral("SELECT COALESCE(MAX(seq), 0) + 1 FROM %1").arg(table)) ||
+        !next.next())
         return {};
     *seq = next.value(0).toLongLong();
     return day.toString(QStringLiteral("yyyyMMdd")) +
@@ -129,15 +129,16 @@ bool grantTaskVouchers(QSqlDatabase db, const QString& account)
         return false;
     for (int i = held.value(0).toInt(); i < 2; ++i) {
         QSqlQuery insert(db);
-        insert.prepare(QStringLiteral("INSERT OR IGNORE INTO vouchers (code, owner) VALUES (?, ?)"));
+        insert.prepare(
+            QStringLiteral("INSERT OR IGNORE INTO vouchers (code, owner) VALUES (?, ?)"));
         if (!run(insert, {newVoucherCode(), account}))
             return false;
     }
     return true;
 }
 
-bool recordLevelOrder(QSqlDatabase db, const QString& account, const QString& kind, const QString& from,
-                      const QString& to, qint64 price, const QString& voucher)
+bool recordLevelOrder(QSqlDatabase db, const QString& account, const QString& kind,
+                      const QString& from, const QString& to, qint64 price, const QString& voucher)
 {
     qint64 seq = 0;
     const QDateTime now = QDateTime::currentDateTime();
@@ -145,11 +146,12 @@ bool recordLevelOrder(QSqlDatabase db, const QString& account, const QString& ki
     if (id.isEmpty())
         return false;
     QSqlQuery insert(db);
-    insert.prepare(QStringLiteral(
-        "INSERT INTO level_orders (seq, id, account, kind, from_level, to_level, price, voucher, created_at)"
-        " VALUES (?,?,?,?,?,?,?,?,?)"));
-    return run(insert, {seq, id, account, kind, from, to, price, voucher.isNull() ? QStringLiteral("") : voucher,
-                        DemoDatabase::timeText(now)});
+    insert.prepare(QStringLiteral("INSERT INTO level_orders (seq, id, account, kind, from_level, "
+                                  "to_level, price, voucher, created_at)"
+                                  " VALUES (?,?,?,?,?,?,?,?,?)"));
+    return run(insert,
+               {seq, id, account, kind, from, to, price,
+                voucher.isNull() ? QStringLiteral("") : voucher, DemoDatabase::timeText(now)});
 }
 
 bool insertSignIn(QSqlDatabase db, const QString& account, SignInEntry& entry, const QDateTime& at)
@@ -206,7 +208,8 @@ bool MembershipStore::createSchema(QSqlDatabase db, QString* error)
                        " method TEXT NOT NULL, terminal TEXT NOT NULL, amount INTEGER NOT NULL,"
                        " day TEXT NOT NULL, credited_at TEXT NOT NULL)"),
         // One sign-in per account and day, whatever the client does.
-        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS sign_ins_once_a_day ON sign_ins (account, day)"),
+        QStringLiteral(
+            "CREATE UNIQUE INDEX IF NOT EXISTS sign_ins_once_a_day ON sign_ins (account, day)"),
     };
     for (const QString& statement : statements) {
         QSqlQuery query(db);
@@ -239,11 +242,13 @@ bool MembershipStore::seed(DemoDatabase& database)
 
     // The task codes the seed gave the accounts are their vouchers.
     QSqlQuery owners(db);
-    if (!owners.exec(QStringLiteral("SELECT name, task_codes FROM accounts WHERE task_codes <> '' ORDER BY name")))
+    if (!owners.exec(QStringLiteral(
+            "SELECT name, task_codes FROM accounts WHERE task_codes <> '' ORDER BY name")))
         return false;
     while (owners.next()) {
         const QString owner = owners.value(0).toString();
-        for (const QString& code : owners.value(1).toString().split(QLatin1Char('#'), Qt::SkipEmptyParts)) {
+        for (const QString& code :
+             owners.value(1).toString().split(QLatin1Char('#'), Qt::SkipEmptyParts)) {
             QSqlQuery insert(db);
             insert.prepare(QStringLiteral("INSERT INTO vouchers (code, owner) VALUES (?, ?)"));
             if (!run(insert, {code, owner}))
@@ -251,8 +256,9 @@ bool MembershipStore::seed(DemoDatabase& database)
         }
     }
     QSqlQuery loose(db);
-    loose.prepare(QStringLiteral("INSERT INTO vouchers (code, owner, used_by, used_at) VALUES (?, NULL, '', ''),"
-                                 " (?, NULL, 'demo3', ?)"));
+    loose.prepare(QStringLiteral(
+        "INSERT INTO vouchers (code, owner, used_by, used_at) VALUES (?, NULL, '', ''),"
+        " (?, NULL, 'demo3', ?)"));
     if (!run(loose, {freeVoucher(), usedVoucher(), QStringLiteral("2024-05-20 14:30:00")}))
         return false;
 
@@ -269,7 +275,8 @@ bool MembershipStore::seed(DemoDatabase& database)
     for (const HistorySpec& spec : specs) {
         const QString account = QString::fromLatin1(spec.account);
         QSqlQuery figures(db);
-        figures.prepare(QStringLiteral("SELECT sign_in_count, sign_in_income FROM accounts WHERE name = ?"));
+        figures.prepare(
+            QStringLiteral("SELECT sign_in_count, sign_in_income FROM accounts WHERE name = ?"));
         if (!run(figures, {account}) || !figures.next())
             return false;
         const int days = figures.value(0).toInt();
@@ -304,21 +311,20 @@ bool MembershipStore::seed(DemoDatabase& database)
             }
         }
         QSqlQuery stat(db);
-        stat.prepare(QStringLiteral("UPDATE accounts SET sign_in_stat_amount = ?, sign_in_stat_note = ? WHERE name = ?"));
+        stat.prepare(QStringLiteral(
+            "UPDATE accounts SET sign_in_stat_amount = ?, sign_in_stat_note = ? WHERE name = ?"));
         if (!run(stat, {Cents::text(best), bestDay, account}))
             return false;
     }
     QSqlQuery none(db);
-    if (!none.exec(QStringLiteral("UPDATE accounts SET sign_in_count = 0, sign_in_income = 0,"
-                                  " sign_in_stat_amount = '0', sign_in_stat_note = '无' WHERE name = 'demo1'")))
+    if (!none.exec(QStringLiteral(
+            "UPDATE accounts SET sign_in_count = 0, sign_in_income = 0,"
+            " sign_in_stat_amount = '0', sign_in_stat_note = '无' WHERE name = 'demo1'")))
         return false;
     return transaction.commit();
 }
 
-MembershipStore::MembershipStore(DemoDatabase* database)
-    : m_database(database)
-{
-}
+MembershipStore::MembershipStore(DemoDatabase* database) : m_database(database) {}
 
 bool MembershipStore::voucherUsable(const QString& code) const
 {
@@ -329,7 +335,8 @@ bool MembershipStore::voucherUsable(const QString& code) const
     return run(query, {code}) && query.next();
 }
 
-MembershipStore::Result MembershipStore::openProfessional(const QString& account, const QString& voucher)
+MembershipStore::Result MembershipStore::openProfessional(const QString& account,
+                                                          const QString& voucher)
 {
     QSqlDatabase db = m_database->connection();
     Transaction transaction(db);
@@ -345,7 +352,8 @@ MembershipStore::Result MembershipStore::openProfessional(const QString& account
     const QDateTime now = QDateTime::currentDateTime();
     if (!voucher.isEmpty()) {
         QSqlQuery spend(db);
-        spend.prepare(QStringLiteral("UPDATE vouchers SET used_by = ?, used_at = ? WHERE code = ? AND used_by = ''"));
+        spend.prepare(QStringLiteral(
+            "UPDATE vouchers SET used_by = ?, used_at = ? WHERE code = ? AND used_by = ''"));
         if (!run(spend, {account, DemoDatabase::timeText(now), voucher}))
             return Result::Failed;
         if (spend.numRowsAffected() != 1)
@@ -355,9 +363,11 @@ MembershipStore::Result MembershipStore::openProfessional(const QString& account
     if (row->funds < price)
         return Result::FundsTooLow;
     QSqlQuery raise(db);
-    raise.prepare(QStringLiteral("UPDATE accounts SET level = ?, funds = funds - ? WHERE name = ?"));
+    raise.prepare(
+        QStringLiteral("UPDATE accounts SET level = ?, funds = funds - ? WHERE name = ?"));
     if (!run(raise, {target, price, account}) ||
-        !recordLevelOrder(db, account, QStringLiteral("开通"), row->level, target, price, voucher) ||
+        !recordLevelOrder(db, account, QStringLiteral("开通"), row->level, target, price,
+                          voucher) ||
         !grantTaskVouchers(db, account))
         return Result::Failed;
     return transaction.commit() ? Result::Done : Result::Failed;
@@ -381,16 +391,19 @@ MembershipStore::Result MembershipStore::upgrade(const QString& account, const Q
     if (row->funds < fee)
         return Result::FundsTooLow;
     QSqlQuery raise(db);
-    raise.prepare(QStringLiteral("UPDATE accounts SET level = ?, funds = funds - ? WHERE name = ?"));
+    raise.prepare(
+        QStringLiteral("UPDATE accounts SET level = ?, funds = funds - ? WHERE name = ?"));
     if (!run(raise, {target, fee, account}) ||
-        !recordLevelOrder(db, account, QStringLiteral("升级"), row->level, target, fee, QString()) ||
+        !recordLevelOrder(db, account, QStringLiteral("升级"), row->level, target, fee,
+                          QString()) ||
         !grantTaskVouchers(db, account))
         return Result::Failed;
     return transaction.commit() ? Result::Done : Result::Failed;
 }
 
-MembershipStore::Result MembershipStore::claimSignIn(const QString& account, const QString& terminal,
-                                                     SignInEntry* entry, qint64* newCredit)
+MembershipStore::Result MembershipStore::claimSignIn(const QString& account,
+                                                     const QString& terminal, SignInEntry* entry,
+                                                     qint64* newCredit)
 {
     QSqlDatabase db = m_database->connection();
     Transaction transaction(db);
@@ -421,11 +434,13 @@ MembershipStore::Result MembershipStore::claimSignIn(const QString& account, con
     const bool best = amount > row->statCents;
     QSqlQuery credit(db);
     credit.prepare(QStringLiteral(
-        "UPDATE accounts SET credit = credit + ?, signed_in_today = 1, sign_in_count = sign_in_count + 1,"
+        "UPDATE accounts SET credit = credit + ?, signed_in_today = 1, sign_in_count = "
+        "sign_in_count + 1,"
         " sign_in_income = sign_in_income + ?,"
         " sign_in_stat_amount = CASE WHEN ? THEN ? ELSE sign_in_stat_amount END,"
         " sign_in_stat_note = CASE WHEN ? THEN ? ELSE sign_in_stat_note END WHERE name = ?"));
-    if (!run(credit, {amount, amount, int(best), Cents::text(amount), int(best), dayText(now.date()), account}))
+    if (!run(credit, {amount, amount, int(best), Cents::text(amount), int(best),
+                      dayText(now.date()), account}))
         return Result::Failed;
     if (!transaction.commit())
         return Result::Failed;

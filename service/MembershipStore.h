@@ -23,7 +23,8 @@ struct SignInEntry
 class MembershipStore
 {
 public:
-    enum class Result {
+    enum class Result
+    {
         Done,
         UnknownAccount,
         WrongLevel,     // the operation is not open to the account's level

@@ -13,11 +13,8 @@ struct LevelFacts
 
 // Indexed by rank - 1.
 constexpr LevelFacts Facts[AccountLevel::LevelCount] = {
-    {0, 70, "badge_level1"},
-    {990, 200, "badge_level2"},
-    {2590, 250, "badge_level34"},
-    {3490, 300, "badge_level34"},
-    {4990, 378, "badge_level5"},
+    {0, 70, "badge_level1"},      {990, 200, "badge_level2"},  {2590, 250, "badge_level34"},
+    {3490, 300, "badge_level34"}, {4990, 378, "badge_level5"},
 };
 
 } // namespace

@@ -27,9 +27,8 @@ constexpr int SignInLineStep = 2;
 } // namespace
 
 AutoSignInDialog::AutoSignInDialog(AppContext& context, Shell& shell)
-    : FramedWindow(shell.messageOwner(), Size, QStringLiteral("自动签到设置"))
-    , m_context(context)
-    , m_shell(shell)
+    : FramedWindow(shell.messageOwner(), Size, QStringLiteral("自动签到设置")), m_context(context),
+      m_shell(shell)
 {
     setObjectName(QStringLiteral("AutoSignInDialog"));
     setBorderColour(QColor(0, 112, 214));
@@ -49,9 +48,11 @@ AutoSignInDialog::AutoSignInDialog(AppContext& context, Shell& shell)
     m_status->setObjectName(QStringLiteral("statusLabel"));
     m_status->setGeometry(38, 40, 250, 28);
 
-    auto* setting = new KitLabel(QStringLiteral("签到设置"), Fonts::yahei(11, true), Colours::caption(), this);
+    auto* setting =
+        new KitLabel(QStringLiteral("签到设置"), Fonts::yahei(11, true), Colours::caption(), this);
     setting->setGeometry(16, 84, 80, 24);
-    auto* hours = new KitLabel(QStringLiteral("该功能可用时间为10:00至22:00"), Fonts::yahei(9), Colours::caption(), this);
+    auto* hours = new KitLabel(QStringLiteral("该功能可用时间为10:00至22:00"), Fonts::yahei(9),
+                               Colours::caption(), this);
     hours->setGeometry(100, 84, 186, 24);
     hours->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -62,7 +63,8 @@ AutoSignInDialog::AutoSignInDialog(AppContext& context, Shell& shell)
 
     QColor hintColour = Colours::caption();
     hintColour.setAlpha(150);
-    auto* hint = new KitLabel(QStringLiteral("自动签到设置后可每日定时自动领取签到收入"), Fonts::yahei(9), hintColour, this);
+    auto* hint = new KitLabel(QStringLiteral("自动签到设置后可每日定时自动领取签到收入"),
+                              Fonts::yahei(9), hintColour, this);
     hint->setGeometry(16, 152, 270, 22);
 
     const int hour = PlatformActions::instance().now().time().hour();
@@ -103,11 +105,13 @@ QCoro::Task<> AutoSignInDialog::setMode(bool automatic)
     Session& s = m_context.session;
     QWidget* owner = m_shell.messageOwner();
     if (automatic && !FeatureGates::allows(FeatureGates::Operation::AutoSignInMode, s.level)) {
-        MessageBox::warn(owner, FeatureGates::gate(FeatureGates::Operation::AutoSignInMode).refusal);
+        MessageBox::warn(owner,
+                         FeatureGates::gate(FeatureGates::Operation::AutoSignInMode).refusal);
         co_return;
     }
     BusyIndicator busy{m_automatic, m_manual};
-    const QStringList fields = SignInModeExchange::requestFields(s.userName, s.loginPassword, automatic);
+    const QStringList fields =
+        SignInModeExchange::requestFields(s.userName, s.loginPassword, automatic);
     QPointer<AutoSignInDialog> self(this);
     const SignInModeOutcome outcome = co_await SignInModeExchange::run(*m_context.client(), fields);
     if (!self)
@@ -115,7 +119,8 @@ QCoro::Task<> AutoSignInDialog::setMode(bool automatic)
     if (ServiceNotices::settleShared(owner, outcome))
         co_return;
     if (outcome.kind == SignInModeOutcome::Kind::ModeSet) {
-        MessageBox::inform(owner, automatic ? QStringLiteral("自动签到设置成功") : QStringLiteral("手动签到设置成功"));
+        MessageBox::inform(owner, automatic ? QStringLiteral("自动签到设置成功")
+                                            : QStringLiteral("手动签到设置成功"));
         s.autoSignIn = automatic;
     } else {
         MessageBox::warn(owner, outcome.text);

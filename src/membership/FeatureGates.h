@@ -11,25 +11,32 @@
 class FeatureGates
 {
 public:
-    enum class Operation {
-        PaidQuery,        // the four paid verification queries
-        GameGrid,         // double-click on the game grid
-        WebTool,          // opening a web tool by double-click
-        ClaimSignIn,      // "签 到": disabled, no message
-        OpenAutoSignIn,   // the sign-in mode dialog
-        AutoSignInMode,   // choosing "自动" in the dialog
-        TaskCodes,        // task 01 voucher codes and their copy buttons
-        TaskProgress,     // task 02 progress
-        ServiceContact,   // the menu entry "我的客服"
-        PcShop,           // the outlets of the privileges view
+    enum class Operation
+    {
+        PaidQuery,      // the four paid verification queries
+        GameGrid,       // double-click on the game grid
+        WebTool,        // opening a web tool by double-click
+        ClaimSignIn,    // "签 到": disabled, no message
+        OpenAutoSignIn, // the sign-in mode dialog
+        AutoSignInMode, // choosing "自动" in the dialog
+        TaskCodes,      // task 01 voucher codes and their copy buttons
+        TaskProgress,   // task 02 progress
+        ServiceContact, // the menu entry "我的客服"
+        PcShop,         // the outlets of the privileges view
         WapShop,
         AndroidApp,
         IosApp,
-        OpenOrUpgrade,    // the level button and "点击升级"
+        OpenOrUpgrade, // the level button and "点击升级"
     };
 
     // How a refusal is shown: a message box with this icon, or nothing.
-    enum class Notice { None, Information, Warning, User };
+    enum class Notice
+    {
+        None,
+        Information,
+        Warning,
+        User
+    };
 
     struct Gate
     {

@@ -21,8 +21,8 @@ KitButton* FramedWindow::addCloseButton(bool light)
     close->setGeometry(width() - 26, 8, 18, 18);
     close->setHandCursor(true);
     close->setFocusPolicy(Qt::NoFocus);
-    const QPixmap face = ArtLibrary::pixmap(light ? QStringLiteral("close_light") : QStringLiteral("close_dark"),
-                                            close->size());
+    const QPixmap face = ArtLibrary::pixmap(
+        light ? QStringLiteral("close_light") : QStringLiteral("close_dark"), close->size());
     // The pressed picture is the normal one.
     close->setPictures(face, face, face);
     connect(close, &KitButton::clicked, this, &QWidget::close);

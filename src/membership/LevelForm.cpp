@@ -52,7 +52,8 @@ QCheckBox* LevelForm::agreementRow(QWidget* parent, int y, KitLink** link)
     box->setCursor(Qt::PointingHandCursor);
     box->adjustSize();
     box->move(ValueLeft, y + (RowHeight - box->height()) / 2);
-    *link = new KitLink(QStringLiteral("<用户开通/升级协议>"), Fonts::yahei(10), Colours::highlight(), parent);
+    *link = new KitLink(QStringLiteral("<用户开通/升级协议>"), Fonts::yahei(10),
+                        Colours::highlight(), parent);
     (*link)->setObjectName(QStringLiteral("agreementLink"));
     (*link)->adjustSize();
     (*link)->move(box->geometry().right() + 4, y + (RowHeight - (*link)->height()) / 2);

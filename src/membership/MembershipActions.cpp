@@ -20,8 +20,7 @@
 
 namespace {
 
-template <typename Window>
-void replace(QPointer<Window>& slot, Window* window)
+template <typename Window> void replace(QPointer<Window>& slot, Window* window)
 {
     if (slot)
         slot->close();
@@ -33,9 +32,7 @@ void replace(QPointer<Window>& slot, Window* window)
 } // namespace
 
 MembershipActions::MembershipActions(AppContext& context, Shell& shell, QObject* parent)
-    : QObject(parent)
-    , m_context(context)
-    , m_shell(shell)
+    : QObject(parent), m_context(context), m_shell(shell)
 {
 }
 
@@ -60,7 +57,8 @@ QCoro::Task<> MembershipActions::claimSignIn()
     if (!s.loggedIn)
         co_return;
     KitButton* button = m_shell.view<UserCenterPanel>()->signInButton();
-    if (!FeatureGates::allows(FeatureGates::Operation::ClaimSignIn, s.level) || s.signedInToday || s.autoSignIn) {
+    if (!FeatureGates::allows(FeatureGates::Operation::ClaimSignIn, s.level) || s.signedInToday ||
+        s.autoSignIn) {
         button->setEnabled(false);
         co_return;
     }
@@ -69,7 +67,8 @@ QCoro::Task<> MembershipActions::claimSignIn()
     busy.emplace(std::initializer_list<QWidget*>{button});
     const QStringList fields = SignInClaimExchange::requestFields(s.userName, s.loginPassword);
     QPointer<MembershipActions> self(this);
-    const SignInClaimOutcome outcome = co_await SignInClaimExchange::run(*m_context.client(), fields);
+    const SignInClaimOutcome outcome =
+        co_await SignInClaimExchange::run(*m_context.client(), fields);
     if (!self)
         co_return;
     QWidget* owner = m_shell.messageOwner();
@@ -79,10 +78,12 @@ QCoro::Task<> MembershipActions::claimSignIn()
         MessageBox::warn(owner, outcome.text);
         co_return;
     }
-    const QString text = QStringLiteral("领取金额：") + outcome.amount +
-                         QStringLiteral("\r\n\r\n入账账户：信用账户\r\n\r\n到账状态：成功\r\n\r\n到账时间：") +
-                         outcome.creditedAt + QStringLiteral("\r\n");
-    MessageBox::show(owner, text, MessageBox::Confirm, QStringLiteral("消息提示"), MessageBox::NoIcon);
+    const QString text =
+        QStringLiteral("领取金额：") + outcome.amount +
+        QStringLiteral("\r\n\r\n入账账户：信用账户\r\n\r\n到账状态：成功\r\n\r\n到账时间：") +
+        outcome.creditedAt + QStringLiteral("\r\n");
+    MessageBox::show(owner, text, MessageBox::Confirm, QStringLiteral("消息提示"),
+                     MessageBox::NoIcon);
     s.creditBalance = outcome.creditBalance;
     s.signedInToday = true;
     s.signInAmount = outcome.amount;

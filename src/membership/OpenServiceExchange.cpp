@@ -2,7 +2,9 @@
 
 #include "protocol/ServiceClient.h"
 
-QStringList OpenServiceExchange::requestFields(const QString& userName, const QString& loginPassword, const QString& voucherCode)
+QStringList OpenServiceExchange::requestFields(const QString& userName,
+                                               const QString& loginPassword,
+                                               const QString& voucherCode)
 {
     return {userName, loginPassword, voucherCode, QStringLiteral("kt")};
 }

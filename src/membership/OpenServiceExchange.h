@@ -12,7 +12,8 @@ struct ServiceReply;
 // The whole reply is compared with "成功".
 struct OpenServiceOutcome
 {
-    enum class Kind {
+    enum class Kind
+    {
         Refused,        // a field held the separator; nothing was sent
         NetworkFailure, // empty reply
         Opened,         // "成功"
@@ -27,7 +28,8 @@ class OpenServiceExchange
 public:
     static QString script() { return QStringLiteral("kaitong.php"); }
 
-    static QStringList requestFields(const QString& userName, const QString& loginPassword, const QString& voucherCode);
+    static QStringList requestFields(const QString& userName, const QString& loginPassword,
+                                     const QString& voucherCode);
     static QCoro::Task<OpenServiceOutcome> run(ServiceClient& client, QStringList fields);
     static OpenServiceOutcome judge(const ServiceReply& reply);
 };

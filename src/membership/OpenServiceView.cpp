@@ -59,12 +59,13 @@ OpenServiceView::OpenServiceView(AppContext& context, Shell& shell, QWidget* par
     m_account->setGeometry(Left, 84, 200, 28);
     m_account->setFont(Fonts::yahei(11));
     m_account->setReadOnly(true);
-    m_account->setStyleSheet(QStringLiteral("QLineEdit { color: rgb(96,96,96); border: 1px solid rgb(216,216,216);"
-                                            " background: rgb(249,249,249); padding-left: 4px; }"));
+    m_account->setStyleSheet(
+        QStringLiteral("QLineEdit { color: rgb(96,96,96); border: 1px solid rgb(216,216,216);"
+                       " background: rgb(249,249,249); padding-left: 4px; }"));
 
     LevelForm::caption(this, QStringLiteral("服务费用："), 130);
-    m_price = new KitLabel(Amount::plain(fullPrice()) + QStringLiteral("元"), Fonts::yahei(14, true),
-                           Colours::orange(), this);
+    m_price = new KitLabel(Amount::plain(fullPrice()) + QStringLiteral("元"),
+                           Fonts::yahei(14, true), Colours::orange(), this);
     m_price->setObjectName(QStringLiteral("priceLabel"));
     m_price->setGeometry(Left, 130, 200, 36);
 
@@ -82,7 +83,8 @@ OpenServiceView::OpenServiceView(AppContext& context, Shell& shell, QWidget* par
     m_voucherFrame = new QWidget(this);
     m_voucherFrame->setObjectName(QStringLiteral("voucherFrame"));
     m_voucherFrame->setGeometry(m_voucherBox->geometry().right() + 8, 233, 130, 30);
-    m_voucherFrame->setStyleSheet(QStringLiteral("#voucherFrame { border: 1px solid rgb(192,192,192); background: white; }"));
+    m_voucherFrame->setStyleSheet(
+        QStringLiteral("#voucherFrame { border: 1px solid rgb(192,192,192); background: white; }"));
     m_voucher = new QLineEdit(m_voucherFrame);
     m_voucher->setObjectName(QStringLiteral("voucherEdit"));
     m_voucher->setGeometry(4, 2, 122, 26);
@@ -119,7 +121,8 @@ OpenServiceView::OpenServiceView(AppContext& context, Shell& shell, QWidget* par
     card->setObjectName(QStringLiteral("levelCard"));
     card->setGeometry(450, 24, 245, 392);
     card->setPixmap(ArtLibrary::pixmap(QStringLiteral("level_card_pro"), card->size()));
-    auto* all = new KitLabel(QStringLiteral("<查看用户组全部功能>"), Fonts::yahei(10), Colours::highlight(), this);
+    auto* all = new KitLabel(QStringLiteral("<查看用户组全部功能>"), Fonts::yahei(10),
+                             Colours::highlight(), this);
     all->setObjectName(QStringLiteral("allFeaturesText"));
     all->setAlignment(Qt::AlignCenter);
     all->setGeometry(450, 422, 245, 24);
@@ -141,7 +144,8 @@ void OpenServiceView::fillFigures()
 bool OpenServiceView::eventFilter(QObject* watched, QEvent* event)
 {
     // Only the gained focus clears the placeholder; leaving the field leaves it as it is.
-    if (watched == m_voucher && event->type() == QEvent::FocusIn && m_voucher->text() == voucherPlaceholder()) {
+    if (watched == m_voucher && event->type() == QEvent::FocusIn &&
+        m_voucher->text() == voucherPlaceholder()) {
         m_voucher->clear();
         setVoucherColour(Colours::caption());
     }
@@ -193,10 +197,11 @@ QCoro::Task<> OpenServiceView::verifyVoucher()
     }
     std::optional<BusyIndicator> busy;
     busy.emplace(std::initializer_list<QWidget*>{m_use});
-    const QStringList fields = VoucherCheckExchange::requestFields(session().userName, session().loginPassword,
-                                                                   m_voucher->text());
+    const QStringList fields = VoucherCheckExchange::requestFields(
+        session().userName, session().loginPassword, m_voucher->text());
     QPointer<OpenServiceView> self(this);
-    const VoucherCheckOutcome outcome = co_await VoucherCheckExchange::run(*context().client(), fields);
+    const VoucherCheckOutcome outcome =
+        co_await VoucherCheckExchange::run(*context().client(), fields);
     if (!self)
         co_return;
     if (ServiceNotices::settleShared(owner, outcome))
@@ -204,7 +209,8 @@ QCoro::Task<> OpenServiceView::verifyVoucher()
     using Kind = VoucherCheckOutcome::Kind;
     switch (outcome.kind) {
     case Kind::Verified:
-        MessageBox::inform(owner, QStringLiteral("现金抵用卷验证成功,可抵用300元相关费用,"), QStringLiteral("恭喜"));
+        MessageBox::inform(owner, QStringLiteral("现金抵用卷验证成功,可抵用300元相关费用,"),
+                           QStringLiteral("恭喜"));
         m_open->setText(openCaption(fullPrice() - VoucherDiscount));
         // A verified voucher keeps "使用" and its field disabled.
         busy.reset();
@@ -212,7 +218,8 @@ QCoro::Task<> OpenServiceView::verifyVoucher()
         m_voucher->setEnabled(false);
         co_return;
     case Kind::NotFound:
-        MessageBox::warn(owner, QStringLiteral("未找到相关信息,或现金抵用卷已被使用,请确认后重新输入"));
+        MessageBox::warn(owner,
+                         QStringLiteral("未找到相关信息,或现金抵用卷已被使用,请确认后重新输入"));
         co_return;
     default:
         MessageBox::inform(owner, outcome.text);
@@ -227,7 +234,8 @@ void OpenServiceView::toggleAgreement()
 
 void OpenServiceView::showAgreement()
 {
-    PlatformActions::instance().openAddress(LevelForm::agreementAddress(context().config.siteOrigin));
+    PlatformActions::instance().openAddress(
+        LevelForm::agreementAddress(context().config.siteOrigin));
 }
 
 QCoro::Task<> OpenServiceView::open()
@@ -241,8 +249,9 @@ QCoro::Task<> OpenServiceView::open()
     }
     const double price = m_voucherBox->isChecked() ? fullPrice() - VoucherDiscount : fullPrice();
     if (session().fundsBalance - price < -Amount::Tolerance) {
-        const int answer = MessageBox::show(owner, QStringLiteral("账户余额不足,点击确认进入账户余额充值界面"),
-                                            MessageBox::CancelConfirm, QString(), MessageBox::WarningIcon);
+        const int answer =
+            MessageBox::show(owner, QStringLiteral("账户余额不足,点击确认进入账户余额充值界面"),
+                             MessageBox::CancelConfirm, QString(), MessageBox::WarningIcon);
         if (answer == MessageBox::Confirmed) {
             shell().navigateTo(6);
             shell().view<TopUpView>()->selectPage(1);
@@ -252,16 +261,19 @@ QCoro::Task<> OpenServiceView::open()
     if (m_voucherBox->isChecked() && m_voucher->text().isEmpty())
         co_return;
     const QString code = voucherFieldEmpty() ? QStringLiteral("wu") : m_voucher->text();
-    const int answer = MessageBox::show(owner, QStringLiteral("确认要开通相关服务吗？开通成功后将立即生效"),
-                                        MessageBox::CancelConfirm, QString(), MessageBox::QuestionIcon);
+    const int answer =
+        MessageBox::show(owner, QStringLiteral("确认要开通相关服务吗？开通成功后将立即生效"),
+                         MessageBox::CancelConfirm, QString(), MessageBox::QuestionIcon);
     if (answer != MessageBox::Confirmed)
         co_return;
 
     std::optional<BusyIndicator> busy;
     busy.emplace(std::initializer_list<QWidget*>{m_open});
-    const QStringList fields = OpenServiceExchange::requestFields(session().userName, session().loginPassword, code);
+    const QStringList fields =
+        OpenServiceExchange::requestFields(session().userName, session().loginPassword, code);
     QPointer<OpenServiceView> self(this);
-    const OpenServiceOutcome outcome = co_await OpenServiceExchange::run(*context().client(), fields);
+    const OpenServiceOutcome outcome =
+        co_await OpenServiceExchange::run(*context().client(), fields);
     if (!self)
         co_return;
     if (ServiceNotices::settleShared(owner, outcome))

@@ -3,14 +3,15 @@
 #include "membership/AccountLevel.h"
 #include "membership/FeatureGates.h"
 
-std::optional<PrivilegeState> PrivilegeState::of(const QString& level, const std::array<QString, OutletCount>& urls)
+std::optional<PrivilegeState> PrivilegeState::of(const QString& level,
+                                                 const std::array<QString, OutletCount>& urls)
 {
     if (!AccountLevel::isLevel(level))
         return std::nullopt;
     using Op = FeatureGates::Operation;
     PrivilegeState state;
     // 综合缴费, 综合查询, 便民查询, 每日签到, 自动签到, 任务参与1, 任务参与2.
-    const Op features[FeatureCount - 1] = {Op::PaidQuery, Op::WebTool, Op::ClaimSignIn,
+    const Op features[FeatureCount - 1] = {Op::PaidQuery,      Op::WebTool,   Op::ClaimSignIn,
                                            Op::AutoSignInMode, Op::TaskCodes, Op::TaskProgress};
     state.ticks[0] = true; // payments come with every level
     for (int i = 1; i < FeatureCount; ++i)

@@ -15,8 +15,9 @@
 
 namespace {
 
-const char* const Features[PrivilegeState::FeatureCount] = {"综合缴费：", "综合查询：", "便民查询：", "每日签到：",
-                                                            "自动签到：", "任务参与1：", "任务参与2："};
+const char* const Features[PrivilegeState::FeatureCount] = {
+    "综合缴费：", "综合查询：",  "便民查询：", "每日签到：",
+    "自动签到：", "任务参与1：", "任务参与2："};
 
 struct OutletFacts
 {
@@ -30,7 +31,8 @@ struct OutletFacts
 const OutletFacts Outlets[PrivilegeState::OutletCount] = {
     {"outlet_pc", "独立PC商城", "点击进入", "", "商城正在架设中,暂未生效,请尽快与客服专员联系"},
     {"outlet_wap", "独立Wap手机商城", "移动设备中访问",
-     "Wap商城地址已复制到剪贴板，请将网址在移动设备端浏览器中打开", "Wap商城正在架设中,暂未生效,请尽快与客服专员联系"},
+     "Wap商城地址已复制到剪贴板，请将网址在移动设备端浏览器中打开",
+     "Wap商城正在架设中,暂未生效,请尽快与客服专员联系"},
     {"outlet_android", "我的安卓APP应用", "复制下载地址",
      "安卓应用下载地址已复制到剪贴板，请下载至安卓设备中并安装，制作二维码可联系客服专员。",
      "应用制作中,暂未生效,请尽快与客服专员联系"},
@@ -67,7 +69,8 @@ PrivilegesView::PrivilegesView(AppContext& context, Shell& shell, QWidget* paren
         const int row = i < 4 ? i : i - 4;
         const int left = 48 + column * 330;
         const int top = 96 + row * 32;
-        auto* caption = new KitLabel(QString::fromUtf8(Features[i]), Fonts::yahei(11), Colours::caption(), this);
+        auto* caption = new KitLabel(QString::fromUtf8(Features[i]), Fonts::yahei(11),
+                                     Colours::caption(), this);
         caption->setGeometry(left, top, 110, 26);
         m_marks[i] = new QLabel(this);
         m_marks[i]->setObjectName(QStringLiteral("featureMark%1").arg(i + 1));
@@ -82,9 +85,11 @@ PrivilegesView::PrivilegesView(AppContext& context, Shell& shell, QWidget* paren
         auto* icon = new QLabel(this);
         icon->setGeometry(48, top, 36, 36);
         icon->setPixmap(ArtLibrary::pixmap(QString::fromLatin1(facts.icon), icon->size()));
-        auto* caption = new KitLabel(QString::fromUtf8(facts.caption), Fonts::yahei(11), Colours::caption(), this);
+        auto* caption = new KitLabel(QString::fromUtf8(facts.caption), Fonts::yahei(11),
+                                     Colours::caption(), this);
         caption->setGeometry(96, top + 5, 170, 26);
-        m_statuses[i] = new KitLabel(PrivilegeState::notOwnedText(), Fonts::yahei(11), Colours::red(), this);
+        m_statuses[i] =
+            new KitLabel(PrivilegeState::notOwnedText(), Fonts::yahei(11), Colours::red(), this);
         m_statuses[i]->setObjectName(QStringLiteral("outletStatus%1").arg(i + 1));
         m_statuses[i]->setGeometry(280, top + 5, 220, 26);
         auto* button = new KitButton(QString::fromUtf8(facts.button), this);
@@ -93,10 +98,11 @@ PrivilegesView::PrivilegesView(AppContext& context, Shell& shell, QWidget* paren
         button->setCaptionFont(Fonts::yahei(13));
         button->setCaptionColour(Qt::white);
         button->setHandCursor(true);
-        button->setPictures(ArtLibrary::pixmap(QStringLiteral("button_blue_normal"), button->size()),
-                            ArtLibrary::pixmap(QStringLiteral("button_blue_hover"), button->size()),
-                            ArtLibrary::pixmap(QStringLiteral("button_blue_pressed"), button->size()),
-                            ArtLibrary::pixmap(QStringLiteral("button_blue_disabled"), button->size()));
+        button->setPictures(
+            ArtLibrary::pixmap(QStringLiteral("button_blue_normal"), button->size()),
+            ArtLibrary::pixmap(QStringLiteral("button_blue_hover"), button->size()),
+            ArtLibrary::pixmap(QStringLiteral("button_blue_pressed"), button->size()),
+            ArtLibrary::pixmap(QStringLiteral("button_blue_disabled"), button->size()));
         button->setEnabled(false);
         connect(button, &KitButton::clicked, this, [this, i] { useOutlet(i); });
         m_buttons[i] = button;
@@ -110,13 +116,15 @@ PrivilegesView::PrivilegesView(AppContext& context, Shell& shell, QWidget* paren
 void PrivilegesView::setMark(int row, bool ticked)
 {
     m_ticked[row] = ticked;
-    m_marks[row]->setPixmap(ArtLibrary::pixmap(ticked ? QStringLiteral("tick") : QStringLiteral("cross"), QSize(16, 16)));
+    m_marks[row]->setPixmap(ArtLibrary::pixmap(
+        ticked ? QStringLiteral("tick") : QStringLiteral("cross"), QSize(16, 16)));
 }
 
 void PrivilegesView::fillFeatures()
 {
     const Session& s = session();
-    const auto state = PrivilegeState::of(s.level, {s.pcShopUrl, s.wapShopUrl, s.androidAppUrl, s.iosAppUrl});
+    const auto state =
+        PrivilegeState::of(s.level, {s.pcShopUrl, s.wapShopUrl, s.androidAppUrl, s.iosAppUrl});
     if (!state)
         return;
     for (int i = 0; i < PrivilegeState::FeatureCount; ++i)
@@ -139,13 +147,15 @@ void PrivilegesView::useOutlet(int outlet)
     if (outlet < 0 || outlet >= PrivilegeState::OutletCount)
         return;
     const Session& s = session();
-    const QString addresses[PrivilegeState::OutletCount] = {s.pcShopUrl, s.wapShopUrl, s.androidAppUrl, s.iosAppUrl};
+    const QString addresses[PrivilegeState::OutletCount] = {s.pcShopUrl, s.wapShopUrl,
+                                                            s.androidAppUrl, s.iosAppUrl};
     const QString& address = addresses[outlet];
     const OutletFacts& facts = Outlets[outlet];
     QWidget* owner = shell().messageOwner();
     const int flags = SystemMessageBox::Ok | SystemMessageBox::IconInformation;
     if (address == PrivilegeState::notReady()) {
-        SystemMessageBox::show(owner, QString::fromUtf8(facts.notReady), QStringLiteral("提示"), flags);
+        SystemMessageBox::show(owner, QString::fromUtf8(facts.notReady), QStringLiteral("提示"),
+                               flags);
         return;
     }
     if (outlet == PrivilegeState::PcShop) {

@@ -3,7 +3,8 @@
 #include "protocol/ReplyFields.h"
 #include "protocol/ServiceClient.h"
 
-QStringList SignInClaimExchange::requestFields(const QString& userName, const QString& loginPassword)
+QStringList SignInClaimExchange::requestFields(const QString& userName,
+                                               const QString& loginPassword)
 {
     return {userName, loginPassword, terminal()};
 }

@@ -12,7 +12,8 @@ struct ServiceReply;
 // anywhere is a claim: field 2 the new credit balance, 3 the amount, 5 the time credited.
 struct SignInClaimOutcome
 {
-    enum class Kind {
+    enum class Kind
+    {
         Refused,        // a field held the separator; nothing was sent
         NetworkFailure, // empty reply
         Claimed,        // holds "成功" and all five fields

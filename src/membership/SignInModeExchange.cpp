@@ -3,7 +3,8 @@
 #include "protocol/ReplyFields.h"
 #include "protocol/ServiceClient.h"
 
-QStringList SignInModeExchange::requestFields(const QString& userName, const QString& loginPassword, bool automatic)
+QStringList SignInModeExchange::requestFields(const QString& userName, const QString& loginPassword,
+                                              bool automatic)
 {
     return {userName, loginPassword, automatic ? QStringLiteral("1") : QStringLiteral("0")};
 }

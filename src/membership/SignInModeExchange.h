@@ -12,7 +12,8 @@ struct ServiceReply;
 // reply of exactly two fields is a success; their content is not read.
 struct SignInModeOutcome
 {
-    enum class Kind {
+    enum class Kind
+    {
         Refused,        // a field held the separator; nothing was sent
         NetworkFailure, // empty reply
         ModeSet,        // exactly two fields
@@ -27,7 +28,8 @@ class SignInModeExchange
 public:
     static QString script() { return QStringLiteral("moshi.php"); }
 
-    static QStringList requestFields(const QString& userName, const QString& loginPassword, bool automatic);
+    static QStringList requestFields(const QString& userName, const QString& loginPassword,
+                                     bool automatic);
     static QCoro::Task<SignInModeOutcome> run(ServiceClient& client, QStringList fields);
     static SignInModeOutcome judge(const ServiceReply& reply);
 };

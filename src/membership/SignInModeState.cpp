@@ -8,7 +8,8 @@ SignInModeState SignInModeState::of(bool autoSignIn, bool signedInToday, const Q
     state.automaticSelected = autoSignIn;
     state.manualSelected = !autoSignIn;
     const QString taken = signedInToday ? QStringLiteral("今日已") : QStringLiteral("今日待");
-    const QString how = autoSignIn ? QStringLiteral("自动签到领取 ") : QStringLiteral("手动签到领取 ");
+    const QString how =
+        autoSignIn ? QStringLiteral("自动签到领取 ") : QStringLiteral("手动签到领取 ");
     state.status = taken + how + amount + QStringLiteral(" 元");
     return state;
 }

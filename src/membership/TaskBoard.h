@@ -10,7 +10,8 @@ struct TaskBoard
     QString firstCode;
     QString secondCode;
 
-    enum class Progress {
+    enum class Progress
+    {
         NotOpen,    // "0 / 999" with the do-the-task picture
         InProgress, // the count / 999 with the in-progress picture
         Done        // "已完成"

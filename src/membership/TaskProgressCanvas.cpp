@@ -15,8 +15,7 @@ QString goalText()
 
 } // namespace
 
-TaskProgressCanvas::TaskProgressCanvas(QWidget* parent)
-    : QWidget(parent)
+TaskProgressCanvas::TaskProgressCanvas(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
 }

@@ -42,7 +42,8 @@ QPixmap roundPicture(const QByteArray& bytes, QSize size)
     circle.addEllipse(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(2, 2, -2, -2));
     painter.setClipPath(circle);
     painter.fillRect(round.rect(), QColor(249, 249, 249));
-    painter.drawPixmap(round.rect(), source.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    painter.drawPixmap(round.rect(), source.scaled(size, Qt::KeepAspectRatioByExpanding,
+                                                   Qt::SmoothTransformation));
     painter.setClipping(false);
     painter.setPen(QPen(Qt::white, 2));
     painter.drawPath(circle);
@@ -70,16 +71,20 @@ TasksDialog::TasksDialog(const Session& session)
 
     // Task 01.
     const int first = CardLefts[0] + 18;
-    m_firstDone = new KitLabel(QStringLiteral("已完成"), Fonts::yahei(14, true), QColor(33, 179, 90), this);
+    m_firstDone =
+        new KitLabel(QStringLiteral("已完成"), Fonts::yahei(14, true), QColor(33, 179, 90), this);
     m_firstDone->setObjectName(QStringLiteral("firstTaskDone"));
     m_firstDone->setGeometry(first, CardTop + ProgressTop, 100, 28);
-    m_zeroOne = picture(QStringLiteral("task_zero_one"), QPoint(first, CardTop + ProgressTop), QSize(64, 28));
+    m_zeroOne = picture(QStringLiteral("task_zero_one"), QPoint(first, CardTop + ProgressTop),
+                        QSize(64, 28));
     m_zeroOne->setObjectName(QStringLiteral("firstTaskZeroOne"));
-    m_firstInvitation = picture(QStringLiteral("task_do"), QPoint(CardLefts[0] + 133, CardTop + ProgressTop), QSize(84, 28));
+    m_firstInvitation = picture(QStringLiteral("task_do"),
+                                QPoint(CardLefts[0] + 133, CardTop + ProgressTop), QSize(84, 28));
     m_firstInvitation->setObjectName(QStringLiteral("firstTaskInvitation"));
     for (int i = 0; i < 2; ++i) {
         // A sample text until the codes are filled.
-        m_codes[i] = new KitLabel(QStringLiteral("VDQ300XXXXXX"), Fonts::yahei(11), Colours::caption(), this);
+        m_codes[i] = new KitLabel(QStringLiteral("VDQ300XXXXXX"), Fonts::yahei(11),
+                                  Colours::caption(), this);
         m_codes[i]->setObjectName(QStringLiteral("codeLabel%1").arg(i + 1));
         m_codes[i]->move(first, CardTop + RewardTop + i * 26);
         m_codes[i]->resize(120, CopySize.height());
@@ -99,7 +104,8 @@ TasksDialog::TasksDialog(const Session& session)
     m_canvas = new TaskProgressCanvas(this);
     m_canvas->setObjectName(QStringLiteral("secondTaskCanvas"));
     m_canvas->setGeometry(second, CardTop + ProgressTop, 110, 28);
-    m_secondDone = new KitLabel(QStringLiteral("已完成"), Fonts::yahei(14, true), QColor(33, 179, 90), this);
+    m_secondDone =
+        new KitLabel(QStringLiteral("已完成"), Fonts::yahei(14, true), QColor(33, 179, 90), this);
     m_secondDone->setObjectName(QStringLiteral("secondTaskDone"));
     m_secondDone->setGeometry(second, CardTop + ProgressTop, 100, 28);
     const QPoint badge(CardLefts[1] + 133, CardTop + ProgressTop);
@@ -107,7 +113,8 @@ TasksDialog::TasksDialog(const Session& session)
     m_secondInvitation->setObjectName(QStringLiteral("secondTaskInvitation"));
     m_inProgress = picture(QStringLiteral("task_in_progress"), badge, QSize(84, 28));
     m_inProgress->setObjectName(QStringLiteral("secondTaskInProgress"));
-    auto* reward = new KitLabel(QStringLiteral("4000元升级费用"), Fonts::yahei(14, true), Colours::orange(), this);
+    auto* reward = new KitLabel(QStringLiteral("4000元升级费用"), Fonts::yahei(14, true),
+                                Colours::orange(), this);
     reward->setObjectName(QStringLiteral("secondTaskReward"));
     reward->setGeometry(second, CardTop + RewardTop, 200, 28);
 
@@ -135,7 +142,8 @@ void TasksDialog::fill(const Session& session)
             continue;
         m_codes[i]->setText(codes[i]);
         // Widened to its text; the copy button follows it.
-        m_codes[i]->resize(m_codes[i]->fontMetrics().horizontalAdvance(codes[i]) + 2, m_codes[i]->height());
+        m_codes[i]->resize(m_codes[i]->fontMetrics().horizontalAdvance(codes[i]) + 2,
+                           m_codes[i]->height());
         m_copies[i]->move(m_codes[i]->geometry().right() + 1 + CopyGap, m_codes[i]->y());
     }
     m_firstDone->setVisible(board.codesShown);

@@ -2,7 +2,8 @@
 
 #include "protocol/ServiceClient.h"
 
-QStringList UpgradeExchange::requestFields(const QString& userName, const QString& loginPassword, const QString& target)
+QStringList UpgradeExchange::requestFields(const QString& userName, const QString& loginPassword,
+                                           const QString& target)
 {
     return {userName, loginPassword, QStringLiteral("升级"), target};
 }

@@ -12,7 +12,8 @@ struct ServiceReply;
 // compared with "成功".
 struct UpgradeOutcome
 {
-    enum class Kind {
+    enum class Kind
+    {
         Refused,        // a field held the separator; nothing was sent
         NetworkFailure, // empty reply
         Upgraded,       // "成功"
@@ -27,7 +28,8 @@ class UpgradeExchange
 public:
     static QString script() { return QStringLiteral("shengji.php"); }
 
-    static QStringList requestFields(const QString& userName, const QString& loginPassword, const QString& target);
+    static QStringList requestFields(const QString& userName, const QString& loginPassword,
+                                     const QString& target);
     static QCoro::Task<UpgradeOutcome> run(ServiceClient& client, QStringList fields);
     static UpgradeOutcome judge(const ServiceReply& reply);
 };

@@ -5,7 +5,8 @@
 
 const QStringList& UpgradeTargets::names()
 {
-    static const QStringList list{AccountLevel::enterpriseStandard(), AccountLevel::enterpriseCustom(),
+    static const QStringList list{AccountLevel::enterpriseStandard(),
+                                  AccountLevel::enterpriseCustom(),
                                   AccountLevel::enterpriseFlagship()};
     return list;
 }

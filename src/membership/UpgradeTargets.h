@@ -18,10 +18,11 @@ public:
 
     struct Options
     {
-        enum class Change {
-            Keep,  // 个人普通版: the options stay as they are
-            Set,   // enabled set as below, the selection too unless selected is -1
-            Clear  // a level outside the five names: nothing chosen, nothing offered
+        enum class Change
+        {
+            Keep, // 个人普通版: the options stay as they are
+            Set,  // enabled set as below, the selection too unless selected is -1
+            Clear // a level outside the five names: nothing chosen, nothing offered
         };
         Change change = Change::Keep;
         std::array<bool, Count> enabled{};

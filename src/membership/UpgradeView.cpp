@@ -34,7 +34,8 @@ namespace {
 
 const QColor Chosen(255, 128, 192);
 
-const char* const Cards[UpgradeTargets::Count] = {"level_card_standard", "level_card_custom", "level_card_flagship"};
+const char* const Cards[UpgradeTargets::Count] = {"level_card_standard", "level_card_custom",
+                                                  "level_card_flagship"};
 
 } // namespace
 
@@ -77,7 +78,8 @@ UpgradeView::UpgradeView(AppContext& context, Shell& shell, QWidget* parent)
     m_contact->setFont(Fonts::yahei(10));
     m_contact->addItem(QStringLiteral("随机分配"));
     m_contact->setCurrentIndex(0);
-    m_contact->setStyleSheet(QStringLiteral("QComboBox, QComboBox:disabled { color: rgb(255,128,192); }"));
+    m_contact->setStyleSheet(
+        QStringLiteral("QComboBox, QComboBox:disabled { color: rgb(255,128,192); }"));
     m_contact->setEnabled(false);
 
     m_agreement = LevelForm::agreementRow(this, 280, &m_agreementLink);
@@ -105,7 +107,8 @@ void UpgradeView::paintOptions(int selected)
         font.setBold(chosen);
         m_options[i]->setFont(font);
         const QColor colour = chosen ? Chosen : Colours::caption();
-        m_options[i]->setStyleSheet(QStringLiteral("QRadioButton { color: %1; }").arg(colour.name()));
+        m_options[i]->setStyleSheet(
+            QStringLiteral("QRadioButton { color: %1; }").arg(colour.name()));
     }
 }
 
@@ -165,7 +168,8 @@ void UpgradeView::toggleAgreement()
 
 void UpgradeView::showAgreement()
 {
-    PlatformActions::instance().openAddress(LevelForm::agreementAddress(context().config.siteOrigin));
+    PlatformActions::instance().openAddress(
+        LevelForm::agreementAddress(context().config.siteOrigin));
 }
 
 QCoro::Task<> UpgradeView::upgrade()
@@ -175,24 +179,25 @@ QCoro::Task<> UpgradeView::upgrade()
     QWidget* owner = shell().messageOwner();
     const double fee = m_upgradeTargetPrice - m_currentLevelPrice;
     if (session().fundsBalance - fee < -Amount::Tolerance) {
-        const int answer = MessageBox::show(owner, QStringLiteral("账户余额不足,点击确认进入账户余额充值界面"),
-                                            MessageBox::CancelConfirm, QString(), MessageBox::WarningIcon);
+        const int answer =
+            MessageBox::show(owner, QStringLiteral("账户余额不足,点击确认进入账户余额充值界面"),
+                             MessageBox::CancelConfirm, QString(), MessageBox::WarningIcon);
         if (answer == MessageBox::Confirmed) {
             shell().navigateTo(6);
             shell().view<TopUpView>()->selectPage(1);
         }
         co_return;
     }
-    const int answer =
-        MessageBox::show(owner, QStringLiteral("确认要升级相关服务级别吗？开通成功后将立即生效,且无法撤回"),
-                         MessageBox::CancelConfirm, QString(), MessageBox::QuestionIcon);
+    const int answer = MessageBox::show(
+        owner, QStringLiteral("确认要升级相关服务级别吗？开通成功后将立即生效,且无法撤回"),
+        MessageBox::CancelConfirm, QString(), MessageBox::QuestionIcon);
     if (answer != MessageBox::Confirmed)
         co_return;
 
     std::optional<BusyIndicator> busy;
     busy.emplace(std::initializer_list<QWidget*>{m_upgrade});
-    const QStringList fields =
-        UpgradeExchange::requestFields(session().userName, session().loginPassword, m_upgradeTarget);
+    const QStringList fields = UpgradeExchange::requestFields(
+        session().userName, session().loginPassword, m_upgradeTarget);
     QPointer<UpgradeView> self(this);
     const UpgradeOutcome outcome = co_await UpgradeExchange::run(*context().client(), fields);
     if (!self)

@@ -2,12 +2,14 @@
 
 #include "protocol/ServiceClient.h"
 
-QStringList VoucherCheckExchange::requestFields(const QString& userName, const QString& loginPassword, const QString& code)
+QStringList VoucherCheckExchange::requestFields(const QString& userName,
+                                                const QString& loginPassword, const QString& code)
 {
     return {userName, loginPassword, code};
 }
 
-QCoro::Task<VoucherCheckOutcome> VoucherCheckExchange::run(ServiceClient& client, QStringList fields)
+QCoro::Task<VoucherCheckOutcome> VoucherCheckExchange::run(ServiceClient& client,
+                                                           QStringList fields)
 {
     const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(reply);

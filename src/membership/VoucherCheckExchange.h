@@ -12,7 +12,8 @@ struct ServiceReply;
 // compared with the keywords.
 struct VoucherCheckOutcome
 {
-    enum class Kind {
+    enum class Kind
+    {
         Refused,        // a field held the separator; nothing was sent
         NetworkFailure, // empty reply
         Verified,       // "成功"
@@ -28,7 +29,8 @@ class VoucherCheckExchange
 public:
     static QString script() { return QStringLiteral("yanzhengdyj.php"); }
 
-    static QStringList requestFields(const QString& userName, const QString& loginPassword, const QString& code);
+    static QStringList requestFields(const QString& userName, const QString& loginPassword,
+                                     const QString& code);
     static QCoro::Task<VoucherCheckOutcome> run(ServiceClient& client, QStringList fields);
     static VoucherCheckOutcome judge(const ServiceReply& reply);
 };

@@ -90,7 +90,8 @@ void TestMembershipRules::gates()
     QFETCH(QString, allowed);
     const QStringList levels{Basic, Pro, Standard, Custom, Flagship, Unknown};
     for (int i = 0; i < levels.size(); ++i)
-        QVERIFY2(FeatureGates::allows(operation, levels.at(i)) == (allowed.at(i) == QLatin1Char('1')),
+        QVERIFY2(FeatureGates::allows(operation, levels.at(i)) ==
+                     (allowed.at(i) == QLatin1Char('1')),
                  qPrintable(levels.at(i)));
 }
 
@@ -111,7 +112,8 @@ void TestMembershipRules::gateNotices()
         {Op::OpenAutoSignIn, "您当前的级别不能使用该功能", Notice::Information},
         {Op::AutoSignInMode, "您没有自动签到功能权限", Notice::Warning},
         {Op::ServiceContact, "", Notice::None},
-        {Op::OpenOrUpgrade, "您已经为最高级别,享受系统的所有功能与最高特权服务", Notice::Information},
+        {Op::OpenOrUpgrade, "您已经为最高级别,享受系统的所有功能与最高特权服务",
+         Notice::Information},
     };
     for (const auto& e : expected) {
         QCOMPARE(FeatureGates::gate(e.op).refusal, QString::fromUtf8(e.text));
@@ -179,13 +181,20 @@ void TestMembershipRules::modeState_data()
     QTest::addColumn<QString>("selected"); // a = automatic, m = manual, b = both
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<QString>("status");
-    QTest::newRow("automatic, taken") << Standard << true << true << QTime(10, 0) << "a" << true << "今日已自动签到领取 0.5 元";
-    QTest::newRow("automatic, waiting") << Standard << true << false << QTime(21, 59) << "a" << true << "今日待自动签到领取 0.5 元";
-    QTest::newRow("manual, taken") << Pro << false << true << QTime(12, 0) << "m" << true << "今日已手动签到领取 0.5 元";
-    QTest::newRow("manual, waiting") << Pro << false << false << QTime(15, 0) << "m" << true << "今日待手动签到领取 0.5 元";
-    QTest::newRow("09:59") << Pro << false << false << QTime(9, 59) << "m" << false << "今日待手动签到领取 0.5 元";
-    QTest::newRow("22:00") << Flagship << true << false << QTime(22, 0) << "a" << false << "今日待自动签到领取 0.5 元";
-    QTest::newRow("个人普通版") << Basic << false << false << QTime(12, 0) << "b" << false << "您当前没有相关功能权限";
+    QTest::newRow("automatic, taken")
+        << Standard << true << true << QTime(10, 0) << "a" << true << "今日已自动签到领取 0.5 元";
+    QTest::newRow("automatic, waiting")
+        << Standard << true << false << QTime(21, 59) << "a" << true << "今日待自动签到领取 0.5 元";
+    QTest::newRow("manual, taken")
+        << Pro << false << true << QTime(12, 0) << "m" << true << "今日已手动签到领取 0.5 元";
+    QTest::newRow("manual, waiting")
+        << Pro << false << false << QTime(15, 0) << "m" << true << "今日待手动签到领取 0.5 元";
+    QTest::newRow("09:59") << Pro << false << false << QTime(9, 59) << "m" << false
+                           << "今日待手动签到领取 0.5 元";
+    QTest::newRow("22:00") << Flagship << true << false << QTime(22, 0) << "a" << false
+                           << "今日待自动签到领取 0.5 元";
+    QTest::newRow("个人普通版") << Basic << false << false << QTime(12, 0) << "b" << false
+                                << "您当前没有相关功能权限";
 }
 
 void TestMembershipRules::modeState()
@@ -197,7 +206,8 @@ void TestMembershipRules::modeState()
     QFETCH(QString, selected);
     QFETCH(bool, enabled);
     QFETCH(QString, status);
-    const SignInModeState state = SignInModeState::opening(level, automatic, today, QStringLiteral("0.5"), time.hour());
+    const SignInModeState state =
+        SignInModeState::opening(level, automatic, today, QStringLiteral("0.5"), time.hour());
     QCOMPARE(state.automaticSelected, selected != QStringLiteral("m"));
     QCOMPARE(state.manualSelected, selected != QStringLiteral("a"));
     QCOMPARE(state.buttonsEnabled, enabled);
@@ -214,11 +224,16 @@ void TestMembershipRules::taskBoard_data()
     QTest::addColumn<int>("progress");
     QTest::addColumn<QString>("shownCount");
     using P = TaskBoard::Progress;
-    QTest::newRow("普通") << Basic << "A#B" << "500" << false << "" << int(P::NotOpen) << "0";
-    QTest::newRow("专业: codes, 0 / 999") << Pro << "A1 #B2" << "500" << true << "B2" << int(P::NotOpen) << "0";
-    QTest::newRow("旗舰 998") << Flagship << "A#B" << "998" << true << "B" << int(P::InProgress) << "998";
-    QTest::newRow("旗舰 999") << Flagship << "A#B" << "999" << true << "B" << int(P::Done) << "";
-    QTest::newRow("one code only") << Custom << "ONLY" << "0" << true << "" << int(P::NotOpen) << "0";
+    QTest::newRow("普通") << Basic << "A#B"
+                          << "500" << false << "" << int(P::NotOpen) << "0";
+    QTest::newRow("专业: codes, 0 / 999") << Pro << "A1 #B2"
+                                          << "500" << true << "B2" << int(P::NotOpen) << "0";
+    QTest::newRow("旗舰 998") << Flagship << "A#B"
+                              << "998" << true << "B" << int(P::InProgress) << "998";
+    QTest::newRow("旗舰 999") << Flagship << "A#B"
+                              << "999" << true << "B" << int(P::Done) << "";
+    QTest::newRow("one code only") << Custom << "ONLY"
+                                   << "0" << true << "" << int(P::NotOpen) << "0";
 }
 
 void TestMembershipRules::taskBoard()
@@ -247,11 +262,16 @@ void TestMembershipRules::privileges_data()
     QTest::addColumn<QString>("level");
     QTest::addColumn<QString>("ticks");
     QTest::addColumn<QString>("outlets");
-    QTest::newRow("普通") << Basic << "1000000" << "rrrr";
-    QTest::newRow("专业") << Pro << "1111010" << "rrrr";
-    QTest::newRow("标准") << Standard << "1111110" << "brrr";
-    QTest::newRow("定制") << Custom << "1111110" << "bwrr";
-    QTest::newRow("旗舰") << Flagship << "1111111" << "bwbw";
+    QTest::newRow("普通") << Basic << "1000000"
+                          << "rrrr";
+    QTest::newRow("专业") << Pro << "1111010"
+                          << "rrrr";
+    QTest::newRow("标准") << Standard << "1111110"
+                          << "brrr";
+    QTest::newRow("定制") << Custom << "1111110"
+                          << "bwrr";
+    QTest::newRow("旗舰") << Flagship << "1111111"
+                          << "bwbw";
 }
 
 void TestMembershipRules::privileges()
@@ -265,7 +285,8 @@ void TestMembershipRules::privileges()
     QVERIFY(state);
     for (int i = 0; i < PrivilegeState::FeatureCount; ++i)
         QCOMPARE(state->ticks[i], ticks.at(i) == QLatin1Char('1'));
-    const char* const built[] = {"商城架设完成", "Wap商城架设完成", "应用已制作完成", "应用已制作完成"};
+    const char* const built[] = {"商城架设完成", "Wap商城架设完成", "应用已制作完成",
+                                 "应用已制作完成"};
     const char* const building[] = {"商城架设中", "Wap商城架设中", "应用制作中", "应用制作中"};
     for (int i = 0; i < PrivilegeState::OutletCount; ++i) {
         const auto& row = state->outlets[i];
@@ -287,25 +308,46 @@ void TestMembershipRules::exchanges_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QString>("kind");
-    QTest::newRow("v refused") << "v" << "" << true << "Refused";
-    QTest::newRow("v empty") << "v" << "" << false << "NetworkFailure";
-    QTest::newRow("v 成功") << "v" << "成功" << false << "Verified";
-    QTest::newRow("v 失败") << "v" << "失败" << false << "NotFound";
-    QTest::newRow("v 成功 with more") << "v" << "成功 " << false << "Other";
-    QTest::newRow("o 成功") << "o" << "成功" << false << "Opened";
-    QTest::newRow("o other") << "o" << "账户余额不足" << false << "Other";
-    QTest::newRow("o empty") << "o" << "" << false << "NetworkFailure";
-    QTest::newRow("u 成功") << "u" << "成功" << false << "Upgraded";
-    QTest::newRow("u 成功 field") << "u" << "成功#<>#1" << false << "Other";
-    QTest::newRow("c full") << "c" << "成功#<>#12.5#<>#0.5#<>#x#<>#2026-12-13 10:00:00" << false << "Claimed";
-    QTest::newRow("c inside a longer field") << "c" << "签到成功#<>#12.5#<>#0.5#<>#x#<>#t" << false << "Claimed";
-    QTest::newRow("c short") << "c" << "成功#<>#12.5#<>#0.5" << false << "Other";
-    QTest::newRow("c 失败") << "c" << "失败" << false << "Other";
-    QTest::newRow("c empty") << "c" << "" << false << "NetworkFailure";
-    QTest::newRow("m two fields") << "m" << "a#<>#b" << false << "ModeSet";
-    QTest::newRow("m one field") << "m" << "成功" << false << "Other";
-    QTest::newRow("m three fields") << "m" << "成功#<>#1#<>#x" << false << "Other";
-    QTest::newRow("m refused") << "m" << "" << true << "Refused";
+    QTest::newRow("v refused") << "v"
+                               << "" << true << "Refused";
+    QTest::newRow("v empty") << "v"
+                             << "" << false << "NetworkFailure";
+    QTest::newRow("v 成功") << "v"
+                            << "成功" << false << "Verified";
+    QTest::newRow("v 失败") << "v"
+                            << "失败" << false << "NotFound";
+    QTest::newRow("v 成功 with more") << "v"
+                                      << "成功 " << false << "Other";
+    QTest::newRow("o 成功") << "o"
+                            << "成功" << false << "Opened";
+    QTest::newRow("o other") << "o"
+                             << "账户余额不足" << false << "Other";
+    QTest::newRow("o empty") << "o"
+                             << "" << false << "NetworkFailure";
+    QTest::newRow("u 成功") << "u"
+                            << "成功" << false << "Upgraded";
+    QTest::newRow("u 成功 field") << "u"
+                                  << "成功#<>#1" << false << "Other";
+    QTest::newRow("c full") << "c"
+                            << "成功#<>#12.5#<>#0.5#<>#x#<>#2026-12-13 10:00:00" << false
+                            << "Claimed";
+    QTest::newRow("c inside a longer field")
+        << "c"
+        << "签到成功#<>#12.5#<>#0.5#<>#x#<>#t" << false << "Claimed";
+    QTest::newRow("c short") << "c"
+                             << "成功#<>#12.5#<>#0.5" << false << "Other";
+    QTest::newRow("c 失败") << "c"
+                            << "失败" << false << "Other";
+    QTest::newRow("c empty") << "c"
+                             << "" << false << "NetworkFailure";
+    QTest::newRow("m two fields") << "m"
+                                  << "a#<>#b" << false << "ModeSet";
+    QTest::newRow("m one field") << "m"
+                                 << "成功" << false << "Other";
+    QTest::newRow("m three fields") << "m"
+                                    << "成功#<>#1#<>#x" << false << "Other";
+    QTest::newRow("m refused") << "m"
+                               << "" << true << "Refused";
 }
 
 void TestMembershipRules::exchanges()
@@ -338,8 +380,8 @@ void TestMembershipRules::exchanges()
 
 void TestMembershipRules::claimFields()
 {
-    const SignInClaimOutcome outcome =
-        SignInClaimExchange::judge(reply(QStringLiteral("成功#<>#812.35#<>#0.35#<>#ignored#<>#2026-12-13 10:00:01")));
+    const SignInClaimOutcome outcome = SignInClaimExchange::judge(
+        reply(QStringLiteral("成功#<>#812.35#<>#0.35#<>#ignored#<>#2026-12-13 10:00:01")));
     QCOMPARE(outcome.creditBalance, 812.35);
     QCOMPARE(outcome.amount, QStringLiteral("0.35"));
     QCOMPARE(outcome.creditedAt, QStringLiteral("2026-12-13 10:00:01"));
@@ -347,7 +389,8 @@ void TestMembershipRules::claimFields()
              QStringList({"u", "p", "PC"}));
     QCOMPARE(SignInModeExchange::requestFields(QStringLiteral("u"), QStringLiteral("p"), true),
              QStringList({"u", "p", "1"}));
-    QCOMPARE(OpenServiceExchange::requestFields(QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("wu")),
+    QCOMPARE(OpenServiceExchange::requestFields(QStringLiteral("u"), QStringLiteral("p"),
+                                                QStringLiteral("wu")),
              QStringList({"u", "p", "wu", "kt"}));
     QCOMPARE(UpgradeExchange::requestFields(QStringLiteral("u"), QStringLiteral("p"), Flagship),
              QStringList({"u", "p", "升级", Flagship}));

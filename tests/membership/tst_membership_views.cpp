@@ -80,8 +80,7 @@ private Q_SLOTS:
 
 private:
     void signIn(const QString& level, const QString& user = QStringLiteral("demo2"));
-    template <typename View>
-    View* view() { return m_shell->window().view<View>(); }
+    template <typename View> View* view() { return m_shell->window().view<View>(); }
     MembershipActions* actions() { return m_shell->window().findChild<MembershipActions*>(); }
 
     std::unique_ptr<LoopbackHttpFixture> m_server;
@@ -146,15 +145,18 @@ void TestMembershipViews::openingBalance()
     MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
     open->openButton()->click();
     if (!sent) {
-        QCOMPARE(MessageBoxHook::last().text, QStringLiteral("账户余额不足,点击确认进入账户余额充值界面"));
+        QCOMPARE(MessageBoxHook::last().text,
+                 QStringLiteral("账户余额不足,点击确认进入账户余额充值界面"));
         QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::WarningIcon));
         QCOMPARE(view<TopUpView>()->isVisible(), answer == MessageBox::Confirmed);
         QCOMPARE(m_server->requestCount(), 0);
         return;
     }
     QTRY_VERIFY(!m_shell->session().loggedIn);
-    QCOMPARE(sentFields(m_server->requests().constFirst()).mid(1), QStringList({"demo2", "pass1234", "wu", "kt"}));
-    QCOMPARE(MessageBoxHook::records().first().text, QStringLiteral("确认要开通相关服务吗？开通成功后将立即生效"));
+    QCOMPARE(sentFields(m_server->requests().constFirst()).mid(1),
+             QStringList({"demo2", "pass1234", "wu", "kt"}));
+    QCOMPARE(MessageBoxHook::records().first().text,
+             QStringLiteral("确认要开通相关服务吗？开通成功后将立即生效"));
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("开通成功,点击确认重新登录"));
     QCOMPARE(MessageBoxHook::last().title, QStringLiteral("恭喜"));
     // A forced re-login: the login view, the session's fields kept.
@@ -192,7 +194,8 @@ void TestMembershipViews::voucherStates()
     QTest::keyClicks(open->voucherEdit(), QStringLiteral("VDQ300FREE01"));
     open->useButton()->click();
     QTRY_COMPARE(open->openButton()->text(), QStringLiteral("690元   开通"));
-    QCOMPARE(MessageBoxHook::last().text, QStringLiteral("现金抵用卷验证成功,可抵用300元相关费用,"));
+    QCOMPARE(MessageBoxHook::last().text,
+             QStringLiteral("现金抵用卷验证成功,可抵用300元相关费用,"));
     QCOMPARE(MessageBoxHook::last().title, QStringLiteral("恭喜"));
     QVERIFY(!open->useButton()->isEnabled());
     QVERIFY(!open->voucherEdit()->isEnabled());
@@ -224,10 +227,14 @@ void TestMembershipViews::upgradeOptions_data()
     QTest::addColumn<QString>("enabled");
     QTest::addColumn<int>("selected");
     QTest::addColumn<QString>("fee");
-    QTest::newRow("专业") << "个人专业版" << "111" << 0 << "1600元";
-    QTest::newRow("标准") << "企业标准版" << "011" << 1 << "900元";
-    QTest::newRow("定制") << "企业定制版" << "001" << 2 << "1500元";
-    QTest::newRow("unknown") << "黄金版" << "000" << -1 << "—";
+    QTest::newRow("专业") << "个人专业版"
+                          << "111" << 0 << "1600元";
+    QTest::newRow("标准") << "企业标准版"
+                          << "011" << 1 << "900元";
+    QTest::newRow("定制") << "企业定制版"
+                          << "001" << 2 << "1500元";
+    QTest::newRow("unknown") << "黄金版"
+                             << "000" << -1 << "—";
 }
 
 void TestMembershipViews::upgradeOptions()
@@ -289,10 +296,13 @@ void TestMembershipViews::claim_data()
     QTest::newRow("个人普通版: no request") << "个人普通版" << full << 0 << "" << 12.0;
     QTest::newRow("成功 inside a longer field")
         << "个人专业版" << full << 1
-        << "领取金额：0.35\r\n\r\n入账账户：信用账户\r\n\r\n到账状态：成功\r\n\r\n到账时间：2026-12-13 10:00:01\r\n"
+        << "领取金额：0.35\r\n\r\n入账账户：信用账户\r\n\r\n到账状态：成功\r\n\r\n到账时间：2026-"
+           "12-13 10:00:01\r\n"
         << 812.35;
-    QTest::newRow("失败") << "个人专业版" << "失败" << 1 << "失败" << 12.0;
-    QTest::newRow("short 成功") << "个人专业版" << "成功#<>#812.35" << 1 << "成功#<>#812.35" << 12.0;
+    QTest::newRow("失败") << "个人专业版"
+                          << "失败" << 1 << "失败" << 12.0;
+    QTest::newRow("short 成功") << "个人专业版"
+                                << "成功#<>#812.35" << 1 << "成功#<>#812.35" << 12.0;
 }
 
 void TestMembershipViews::claim()
@@ -313,11 +323,14 @@ void TestMembershipViews::claim()
         QVERIFY(MessageBoxHook::records().isEmpty());
         return;
     }
-    QCOMPARE(sentFields(m_server->requests().constFirst()).mid(1), QStringList({"demo2", "pass1234", "PC"}));
+    QCOMPARE(sentFields(m_server->requests().constFirst()).mid(1),
+             QStringList({"demo2", "pass1234", "PC"}));
     QCOMPARE(MessageBoxHook::last().text, message);
     const bool claimed = credit != 12.0;
-    QCOMPARE(MessageBoxHook::last().title, claimed ? QStringLiteral("消息提示") : MessageBox::defaultTitle());
-    QCOMPARE(MessageBoxHook::last().icon, claimed ? int(MessageBox::NoIcon) : int(MessageBox::WarningIcon));
+    QCOMPARE(MessageBoxHook::last().title,
+             claimed ? QStringLiteral("消息提示") : MessageBox::defaultTitle());
+    QCOMPARE(MessageBoxHook::last().icon,
+             claimed ? int(MessageBox::NoIcon) : int(MessageBox::WarningIcon));
     QCOMPARE(m_shell->session().signedInToday, claimed);
     // After a claim the projection disables the button; after a refusal it is usable again.
     QCOMPARE(button->isEnabled(), !claimed);
@@ -343,10 +356,14 @@ void TestMembershipViews::modeChange_data()
     QTest::addColumn<int>("requests");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("autoAfter");
-    QTest::newRow("manual while manual") << "个人专业版" << false << "成功#<>#0" << 0 << "" << false;
-    QTest::newRow("专业 automatic refused") << "个人专业版" << true << "成功#<>#1" << 0 << "您没有自动签到功能权限" << false;
-    QTest::newRow("标准 automatic") << "企业标准版" << true << "成功#<>#1" << 1 << "自动签到设置成功" << true;
-    QTest::newRow("three fields") << "企业标准版" << true << "成功#<>#1#<>#x" << 1 << "成功#<>#1#<>#x" << false;
+    QTest::newRow("manual while manual")
+        << "个人专业版" << false << "成功#<>#0" << 0 << "" << false;
+    QTest::newRow("专业 automatic refused")
+        << "个人专业版" << true << "成功#<>#1" << 0 << "您没有自动签到功能权限" << false;
+    QTest::newRow("标准 automatic")
+        << "企业标准版" << true << "成功#<>#1" << 1 << "自动签到设置成功" << true;
+    QTest::newRow("three fields") << "企业标准版" << true << "成功#<>#1#<>#x" << 1
+                                  << "成功#<>#1#<>#x" << false;
 }
 
 void TestMembershipViews::modeChange()
@@ -369,13 +386,15 @@ void TestMembershipViews::modeChange()
     QCoro::waitFor(dialog->setMode(automatic));
     QCOMPARE(m_server->requestCount(), requests);
     if (requests)
-        QCOMPARE(sentFields(m_server->requests().constFirst()).at(3), automatic ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(sentFields(m_server->requests().constFirst()).at(3),
+                 automatic ? QStringLiteral("1") : QStringLiteral("0"));
     if (!message.isEmpty())
         QCOMPARE(MessageBoxHook::last().text, message);
     QCOMPARE(m_shell->session().autoSignIn, autoAfter);
     QCOMPARE(dialog->state().automaticSelected, autoAfter);
-    QCOMPARE(dialog->statusLabel()->text(), autoAfter ? QStringLiteral("今日待自动签到领取 0.35 元")
-                                                      : QStringLiteral("今日待手动签到领取 0.35 元"));
+    QCOMPARE(dialog->statusLabel()->text(), autoAfter
+                                                ? QStringLiteral("今日待自动签到领取 0.35 元")
+                                                : QStringLiteral("今日待手动签到领取 0.35 元"));
     // The sign-in button follows the mode.
     QCOMPARE(view<UserCenterPanel>()->signInButton()->isEnabled(), !autoAfter);
     QVERIFY(dialog->automaticButton()->isEnabled());
@@ -410,10 +429,18 @@ void TestMembershipViews::tasks_data()
     QTest::addColumn<bool>("codes");
     QTest::addColumn<QString>("canvas");
     QTest::addColumn<QString>("shown"); // d done, p in progress, i invitation
-    QTest::newRow("普通") << "个人普通版" << "998" << false << "0 / 999" << "i";
-    QTest::newRow("专业") << "个人专业版" << "998" << true << "0 / 999" << "i";
-    QTest::newRow("旗舰 998") << "企业旗舰版" << "998" << true << "998 / 999" << "p";
-    QTest::newRow("旗舰 999") << "企业旗舰版" << "999" << true << "" << "d";
+    QTest::newRow("普通") << "个人普通版"
+                          << "998" << false << "0 / 999"
+                          << "i";
+    QTest::newRow("专业") << "个人专业版"
+                          << "998" << true << "0 / 999"
+                          << "i";
+    QTest::newRow("旗舰 998") << "企业旗舰版"
+                              << "998" << true << "998 / 999"
+                              << "p";
+    QTest::newRow("旗舰 999") << "企业旗舰版"
+                              << "999" << true << ""
+                              << "d";
 }
 
 void TestMembershipViews::tasks()
@@ -438,7 +465,8 @@ void TestMembershipViews::tasks()
     if (codes) {
         QCOMPARE(dialog->codeLabel(1)->text(), QStringLiteral("VDQ300B7M5"));
         for (int i = 0; i < 2; ++i)
-            QCOMPARE(dialog->copyButton(i)->x(), dialog->codeLabel(i)->x() + dialog->codeLabel(i)->width() + 5);
+            QCOMPARE(dialog->copyButton(i)->x(),
+                     dialog->codeLabel(i)->x() + dialog->codeLabel(i)->width() + 5);
         dialog->copyButton(1)->click();
         QCOMPARE(m_shell->platform().clipboard, QStringLiteral("VDQ300B7M5"));
         QCOMPARE(MessageBoxHook::last().text, QStringLiteral("复制成功"));
@@ -496,13 +524,15 @@ void TestMembershipViews::outletNotReady()
     m_shell->platform().clipboard = QStringLiteral("before");
     QVERIFY(privileges->outletButton(3)->isEnabled());
     privileges->outletButton(3)->click();
-    QCOMPARE(MessageBoxHook::last().text, QStringLiteral("应用制作中,暂未生效,请尽快与客服专员联系"));
+    QCOMPARE(MessageBoxHook::last().text,
+             QStringLiteral("应用制作中,暂未生效,请尽快与客服专员联系"));
     QCOMPARE(MessageBoxHook::last().title, QStringLiteral("提示"));
     QCOMPARE(m_shell->platform().clipboard, QStringLiteral("before"));
     privileges->outletButton(2)->click();
     QCOMPARE(m_shell->platform().clipboard, QStringLiteral("http://127.0.0.1/app.apk"));
     QCOMPARE(MessageBoxHook::last().text,
-             QStringLiteral("安卓应用下载地址已复制到剪贴板，请下载至安卓设备中并安装，制作二维码可联系客服专员。"));
+             QStringLiteral("安卓应用下载地址已复制到剪贴板，请下载至安卓设备中并安装，制作二维码可"
+                            "联系客服专员。"));
 }
 
 QTEST_MAIN(TestMembershipViews)

@@ -71,7 +71,8 @@ void TestMembershipService::initTestCase()
     RequestLog::setEnabled(false);
     QVERIFY(m_template.isValid());
     DemoDatabase seeded;
-    QVERIFY2(seeded.open(m_template.filePath(QStringLiteral("demo.sqlite"))), qPrintable(seeded.errorString()));
+    QVERIFY2(seeded.open(m_template.filePath(QStringLiteral("demo.sqlite"))),
+             qPrintable(seeded.errorString()));
 }
 
 void TestMembershipService::init()
@@ -85,8 +86,8 @@ void TestMembershipService::init()
     m_server = std::make_unique<DemoServer>(m_database.get());
     QVERIFY(m_server->listen(QHostAddress::LocalHost, 0, 0, 0));
     m_transport = std::make_unique<HttpTransport>();
-    m_client = std::make_unique<ServiceClient>(m_transport.get(),
-                                               QStringLiteral("http://127.0.0.1:%1/").arg(m_server->servicePort()));
+    m_client = std::make_unique<ServiceClient>(
+        m_transport.get(), QStringLiteral("http://127.0.0.1:%1/").arg(m_server->servicePort()));
 }
 
 void TestMembershipService::cleanup()
@@ -121,7 +122,8 @@ void TestMembershipService::voucherCheck_data()
     QTest::newRow("used") << QStringList{"demo1", Pass, MembershipStore::usedVoucher()} << "失败";
     QTest::newRow("unknown") << QStringList{"demo1", Pass, "NOPE"} << "失败";
     QTest::newRow("empty") << QStringList{"demo1", Pass, ""} << "失败";
-    QTest::newRow("wrong password") << QStringList{"demo1", "x", MembershipStore::freeVoucher()} << "账户或登录密码有误";
+    QTest::newRow("wrong password")
+        << QStringList{"demo1", "x", MembershipStore::freeVoucher()} << "账户或登录密码有误";
     QTest::newRow("no code") << QStringList{"demo1", Pass} << "请求字段数量不符";
 }
 
@@ -141,14 +143,22 @@ void TestMembershipService::opening_data()
     QTest::addColumn<QString>("level");
     QTest::addColumn<qint64>("fundsAfter");
     const QString free = MembershipStore::freeVoucher();
-    QTest::newRow("full price, exactly enough") << "demo1" << qint64(99000) << "wu" << "成功" << "个人专业版" << qint64(0);
-    QTest::newRow("full price, a cent short") << "demo1" << qint64(98999) << "wu" << "账户余额不足" << "个人普通版" << qint64(98999);
-    QTest::newRow("voucher, exactly enough") << "demo1" << qint64(69000) << free << "成功" << "个人专业版" << qint64(0);
-    QTest::newRow("voucher, a cent short") << "demo1" << qint64(68999) << free << "账户余额不足" << "个人普通版" << qint64(68999);
+    QTest::newRow("full price, exactly enough") << "demo1" << qint64(99000) << "wu"
+                                                << "成功"
+                                                << "个人专业版" << qint64(0);
+    QTest::newRow("full price, a cent short") << "demo1" << qint64(98999) << "wu"
+                                              << "账户余额不足"
+                                              << "个人普通版" << qint64(98999);
+    QTest::newRow("voucher, exactly enough") << "demo1" << qint64(69000) << free << "成功"
+                                             << "个人专业版" << qint64(0);
+    QTest::newRow("voucher, a cent short") << "demo1" << qint64(68999) << free << "账户余额不足"
+                                           << "个人普通版" << qint64(68999);
     QTest::newRow("used voucher") << "demo1" << qint64(100000) << MembershipStore::usedVoucher()
-                                  << "现金抵用卷无效或已被使用" << "个人普通版" << qint64(100000);
-    QTest::newRow("already opened") << "demo2" << qint64(100000) << "wu" << MembershipScripts::openedAlreadyReply()
-                                    << "个人专业版" << qint64(100000);
+                                  << "现金抵用卷无效或已被使用"
+                                  << "个人普通版" << qint64(100000);
+    QTest::newRow("already opened")
+        << "demo2" << qint64(100000) << "wu" << MembershipScripts::openedAlreadyReply()
+        << "个人专业版" << qint64(100000);
 }
 
 void TestMembershipService::opening()
@@ -160,18 +170,22 @@ void TestMembershipService::opening()
     QFETCH(QString, level);
     QFETCH(qint64, fundsAfter);
     setFunds(name, funds);
-    QCOMPARE(call(QStringLiteral("kaitong.php"), {name, Pass, voucher, QStringLiteral("kt")}), reply);
+    QCOMPARE(call(QStringLiteral("kaitong.php"), {name, Pass, voucher, QStringLiteral("kt")}),
+             reply);
     const AccountRecord after = account(name);
     QCOMPARE(after.level, level);
     QCOMPARE(after.funds, fundsAfter);
     // A refused opening spends no voucher.
-    if (voucher != QStringLiteral("wu") && reply != QStringLiteral("成功") && voucher == MembershipStore::freeVoucher())
-        QCOMPARE(call(QStringLiteral("yanzhengdyj.php"), {name, Pass, voucher}), QStringLiteral("成功"));
+    if (voucher != QStringLiteral("wu") && reply != QStringLiteral("成功") &&
+        voucher == MembershipStore::freeVoucher())
+        QCOMPARE(call(QStringLiteral("yanzhengdyj.php"), {name, Pass, voucher}),
+                 QStringLiteral("成功"));
     if (reply == QStringLiteral("成功") && name == QStringLiteral("demo1")) {
         // The opened account holds its two task vouchers now.
         QCOMPARE(after.taskCodes.split(QLatin1Char('#')).size(), 2);
         QSqlQuery record(m_database->connection());
-        QVERIFY(record.exec(QStringLiteral("SELECT kind, to_level, price FROM level_orders WHERE account = 'demo1'")));
+        QVERIFY(record.exec(QStringLiteral(
+            "SELECT kind, to_level, price FROM level_orders WHERE account = 'demo1'")));
         QVERIFY(record.next());
         QCOMPARE(record.value(0).toString(), QStringLiteral("开通"));
         QCOMPARE(record.value(2).toLongLong(), funds);
@@ -181,8 +195,10 @@ void TestMembershipService::opening()
 void TestMembershipService::voucherIsSpentOnce()
 {
     const QString free = MembershipStore::freeVoucher();
-    QCOMPARE(call(QStringLiteral("kaitong.php"), {"demo1", Pass, free, "kt"}), QStringLiteral("成功"));
-    QCOMPARE(call(QStringLiteral("yanzhengdyj.php"), {"demo2", Pass, free}), QStringLiteral("失败"));
+    QCOMPARE(call(QStringLiteral("kaitong.php"), {"demo1", Pass, free, "kt"}),
+             QStringLiteral("成功"));
+    QCOMPARE(call(QStringLiteral("yanzhengdyj.php"), {"demo2", Pass, free}),
+             QStringLiteral("失败"));
     QCOMPARE(account(QStringLiteral("demo1")).funds, 70000 - 69000);
 }
 
@@ -192,15 +208,33 @@ void TestMembershipService::upgrade_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("reply");
     QTest::addColumn<qint64>("charged");
-    QTest::newRow("专业 -> 标准") << "demo2" << "企业标准版" << "成功" << qint64(160000);
-    QTest::newRow("专业 -> 定制") << "demo2" << "企业定制版" << "成功" << qint64(250000);
-    QTest::newRow("标准 -> 旗舰") << "demo3" << "企业旗舰版" << "成功" << qint64(240000);
-    QTest::newRow("定制 -> 旗舰") << "demo4" << "企业旗舰版" << "成功" << qint64(150000);
-    QTest::newRow("定制 -> 标准 (down)") << "demo4" << "企业标准版" << MembershipScripts::upgradeRefusedReply() << qint64(0);
-    QTest::newRow("same level") << "demo3" << "企业标准版" << MembershipScripts::upgradeRefusedReply() << qint64(0);
-    QTest::newRow("not opened") << "demo1" << "企业标准版" << MembershipScripts::upgradeRefusedReply() << qint64(0);
-    QTest::newRow("to a personal level") << "demo2" << "个人专业版" << MembershipScripts::upgradeRefusedReply() << qint64(0);
-    QTest::newRow("unknown target") << "demo2" << "黄金版" << MembershipScripts::upgradeRefusedReply() << qint64(0);
+    QTest::newRow("专业 -> 标准") << "demo2"
+                                  << "企业标准版"
+                                  << "成功" << qint64(160000);
+    QTest::newRow("专业 -> 定制") << "demo2"
+                                  << "企业定制版"
+                                  << "成功" << qint64(250000);
+    QTest::newRow("标准 -> 旗舰") << "demo3"
+                                  << "企业旗舰版"
+                                  << "成功" << qint64(240000);
+    QTest::newRow("定制 -> 旗舰") << "demo4"
+                                  << "企业旗舰版"
+                                  << "成功" << qint64(150000);
+    QTest::newRow("定制 -> 标准 (down)")
+        << "demo4"
+        << "企业标准版" << MembershipScripts::upgradeRefusedReply() << qint64(0);
+    QTest::newRow("same level") << "demo3"
+                                << "企业标准版" << MembershipScripts::upgradeRefusedReply()
+                                << qint64(0);
+    QTest::newRow("not opened") << "demo1"
+                                << "企业标准版" << MembershipScripts::upgradeRefusedReply()
+                                << qint64(0);
+    QTest::newRow("to a personal level")
+        << "demo2"
+        << "个人专业版" << MembershipScripts::upgradeRefusedReply() << qint64(0);
+    QTest::newRow("unknown target")
+        << "demo2"
+        << "黄金版" << MembershipScripts::upgradeRefusedReply() << qint64(0);
 }
 
 void TestMembershipService::upgrade()
@@ -211,7 +245,8 @@ void TestMembershipService::upgrade()
     QFETCH(qint64, charged);
     const AccountRecord before = account(name);
     setFunds(name, 1000000);
-    QCOMPARE(call(QStringLiteral("shengji.php"), {name, Pass, QStringLiteral("升级"), target}), reply);
+    QCOMPARE(call(QStringLiteral("shengji.php"), {name, Pass, QStringLiteral("升级"), target}),
+             reply);
     const AccountRecord after = account(name);
     QCOMPARE(after.funds, 1000000 - charged);
     QCOMPARE(after.level, charged ? target : before.level);
@@ -254,7 +289,8 @@ void TestMembershipService::claimOnceADay()
     QVERIFY(after.signedInToday);
     QCOMPARE(after.signInCount, before.signInCount + 1);
     QCOMPARE(after.signInIncome, before.signInIncome + 50);
-    QCOMPARE(call(QStringLiteral("qiandao.php"), {"demo4", Pass, "PC"}), MembershipScripts::claimedAlreadyReply());
+    QCOMPARE(call(QStringLiteral("qiandao.php"), {"demo4", Pass, "PC"}),
+             MembershipScripts::claimedAlreadyReply());
     QCOMPARE(account(QStringLiteral("demo4")).credit, before.credit + 50);
 }
 
@@ -264,13 +300,25 @@ void TestMembershipService::mode_data()
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("reply");
     QTest::addColumn<bool>("automatic");
-    QTest::newRow("专业 manual") << "demo2" << "0" << "成功#<>#0" << false;
-    QTest::newRow("专业 automatic") << "demo2" << "1" << MembershipScripts::modeRefusedReply() << false;
-    QTest::newRow("标准 automatic") << "demo3" << "1" << "成功#<>#1" << true;
-    QTest::newRow("定制 manual") << "demo4" << "0" << "成功#<>#0" << false;
-    QTest::newRow("旗舰 to automatic") << "demo5" << "1" << "成功#<>#1" << true;
-    QTest::newRow("普通 manual") << "demo1" << "0" << MembershipScripts::modeRefusedReply() << false;
-    QTest::newRow("unknown mode") << "demo3" << "2" << "请求字段数量不符" << true;
+    QTest::newRow("专业 manual") << "demo2"
+                                 << "0"
+                                 << "成功#<>#0" << false;
+    QTest::newRow("专业 automatic") << "demo2"
+                                    << "1" << MembershipScripts::modeRefusedReply() << false;
+    QTest::newRow("标准 automatic") << "demo3"
+                                    << "1"
+                                    << "成功#<>#1" << true;
+    QTest::newRow("定制 manual") << "demo4"
+                                 << "0"
+                                 << "成功#<>#0" << false;
+    QTest::newRow("旗舰 to automatic") << "demo5"
+                                       << "1"
+                                       << "成功#<>#1" << true;
+    QTest::newRow("普通 manual") << "demo1"
+                                 << "0" << MembershipScripts::modeRefusedReply() << false;
+    QTest::newRow("unknown mode") << "demo3"
+                                  << "2"
+                                  << "请求字段数量不符" << true;
 }
 
 void TestMembershipService::mode()
@@ -288,8 +336,10 @@ void TestMembershipService::records_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("count");
     QTest::addColumn<int>("entries");
-    QTest::newRow("no history") << "demo1" << "0" << 0;
-    QTest::newRow("full grid") << "demo2" << "28" << MembershipScripts::RecordLimit;
+    QTest::newRow("no history") << "demo1"
+                                << "0" << 0;
+    QTest::newRow("full grid") << "demo2"
+                               << "28" << MembershipScripts::RecordLimit;
 }
 
 void TestMembershipService::records()
@@ -319,7 +369,8 @@ void TestMembershipService::records()
     QCOMPARE(newest.at(4).left(10), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     QCOMPARE(newest.at(4).mid(10, 1), QStringLiteral(" "));
     // Newest first.
-    QVERIFY(records.at(0).section(QLatin1Char('#'), 4) > records.at(1).section(QLatin1Char('#'), 4));
+    QVERIFY(records.at(0).section(QLatin1Char('#'), 4) >
+            records.at(1).section(QLatin1Char('#'), 4));
 }
 
 void TestMembershipService::taskCodesFollowVouchers()
