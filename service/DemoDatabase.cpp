@@ -3,9 +3,11 @@
 #include "CredentialCache.h"
 #include "DemoSeed.h"
 #include "FundsLedger.h"
+#include "MembershipStore.h"
 #include "PasswordHash.h"
 
 #include <QAtomicInt>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -66,6 +68,11 @@ AccountRecord accountFrom(const QSqlQuery& q)
     a.contactName = q.value(i++).toString();
     a.contact = q.value(i++).toString();
     a.hasAvatar = q.value(i++).toInt() != 0;
+    // Today's sign-in and the task codes follow the membership tables.
+    a.signedInToday = q.value(i++).toInt() != 0;
+    const QString codes = q.value(i++).toString();
+    if (!codes.isEmpty())
+        a.taskCodes = codes;
     return a;
 }
 
@@ -117,6 +124,11 @@ DemoDatabase::~DemoDatabase()
 QSqlDatabase DemoDatabase::db() const
 {
     return QSqlDatabase::database(m_connection, false);
+}
+
+QSqlDatabase DemoDatabase::connection() const
+{
+    return db();
 }
 
 bool DemoDatabase::isOpen() const
@@ -190,7 +202,8 @@ bool DemoDatabase::dropSchema()
         if (!exec(statement))
             return false;
     }
-    return exec(QStringLiteral("DROP TABLE IF EXISTS recharge_orders")) &&
+    return MembershipStore::dropSchema(db(), &m_error) &&
+           exec(QStringLiteral("DROP TABLE IF EXISTS recharge_orders")) &&
            exec(QStringLiteral("DROP TABLE IF EXISTS avatars")) &&
            exec(QStringLiteral("DROP TABLE IF EXISTS accounts"));
 }
@@ -239,6 +252,7 @@ bool DemoDatabase::createSchema()
            exec(QStringLiteral(
                "CREATE INDEX IF NOT EXISTS recharge_orders_by_type"
                " ON recharge_orders (account, record_type, submitted_at)")) &&
+           MembershipStore::createSchema(db(), &m_error) &&
            exec(QStringLiteral("PRAGMA user_version = 1")) && createFundsTables();
 }
 
@@ -256,9 +270,13 @@ std::optional<AccountRecord> DemoDatabase::account(const QString& name) const
     if (!isOpen() || name.isEmpty())
         return std::nullopt;
     QSqlQuery query(db());
-    query.prepare(QStringLiteral("SELECT %1, EXISTS (SELECT 1 FROM avatars v WHERE v.name = a.name)"
+    query.prepare(QStringLiteral("SELECT %1, EXISTS (SELECT 1 FROM avatars v WHERE v.name = a.name),"
+                                 " EXISTS (SELECT 1 FROM sign_ins s WHERE s.account = a.name AND s.day = ?),"
+                                 " (SELECT group_concat(code, '#') FROM"
+                                 "  (SELECT code FROM vouchers WHERE owner = a.name ORDER BY rowid))"
                                  " FROM accounts a WHERE a.name = ?")
                       .arg(AccountColumns));
+    query.addBindValue(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     query.addBindValue(name);
     if (!query.exec()) {
         m_error = query.lastError().text();

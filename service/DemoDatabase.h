@@ -40,6 +40,8 @@ public:
     QString path() const { return m_path; }
     // The Qt SQL connection of this database, for the stores that keep their own tables.
     QString connectionName() const { return m_connection; }
+    // That connection itself (MembershipStore keeps its tables beside the accounts).
+    QSqlDatabase connection() const;
 
     std::optional<AccountRecord> account(const QString& name) const;
     // The account when name and login password match, else nothing.

@@ -2,6 +2,7 @@
 
 #include "AvatarPainter.h"
 #include "DemoDatabase.h"
+#include "MembershipStore.h"
 
 #include <QDate>
 #include <QList>
@@ -23,7 +24,7 @@ QList<AccountRecord> accounts()
     AccountRecord a;
     a.name = QStringLiteral("demo1");
     a.level = QStringLiteral("个人普通版");
-    a.funds = 12000;
+    a.funds = 70000;
     a.credit = 500;
     a.realName = QStringLiteral("王小明");
     a.phone = QStringLiteral("13812345678");
@@ -38,7 +39,7 @@ QList<AccountRecord> accounts()
     a.signInStatNote = QStringLiteral("2024-06-02");
     a.mood = QStringLiteral("今天也要加油！");
     a.contactName = QStringLiteral("客服小美");
-    a.contact = QStringLiteral("QQ 800012345");
+    a.contact = QStringLiteral("800012345");
     list << a;
 
     // Personal professional level with a bound card and an avatar; manual sign-in, taken today.
@@ -65,7 +66,7 @@ QList<AccountRecord> accounts()
     b.signInStatNote = QStringLiteral("2024-01-01");
     b.mood = QStringLiteral("生活明朗，万物可爱");
     b.contactName = QStringLiteral("客服小美");
-    b.contact = QStringLiteral("QQ 800012345");
+    b.contact = QStringLiteral("800012345");
     b.hasAvatar = true;
     list << b;
 
@@ -99,7 +100,7 @@ QList<AccountRecord> accounts()
     c.signInStatNote = QStringLiteral("2023-12-12");
     c.mood = QStringLiteral("诚信经营，用心服务");
     c.contactName = QStringLiteral("企业客服专员小周");
-    c.contact = QStringLiteral("QQ 800023456");
+    c.contact = QStringLiteral("800023456");
     list << c;
 
     // Enterprise custom: automatic sign-in not yet done today; the web tools are locked.
@@ -129,7 +130,7 @@ QList<AccountRecord> accounts()
     d.signInStatNote = QStringLiteral("2023-09-30");
     d.mood = QStringLiteral("定制服务，专属体验");
     d.contactName = QStringLiteral("企业客服专员小周");
-    d.contact = QStringLiteral("QQ 800023456");
+    d.contact = QStringLiteral("800023456");
     list << d;
 
     // Enterprise flagship: everything built, credit being transferred out, no sign-in today.
@@ -159,7 +160,7 @@ QList<AccountRecord> accounts()
     e.signInStatNote = QStringLiteral("2022-11-11");
     e.mood = QStringLiteral("旗舰品质，一路同行");
     e.contactName = QStringLiteral("VIP客户经理陈经理");
-    e.contact = QStringLiteral("QQ 800034567");
+    e.contact = QStringLiteral("800034567");
     list << e;
 
     return list;
@@ -177,5 +178,6 @@ bool DemoSeed::fill(DemoDatabase& database)
                                   AvatarPainter::png(QColor(0, 136, 255), QColor(255, 255, 255))))
             return false;
     }
-    return true;
+    // Vouchers and sign-in history; the accounts' sign-in figures follow that history.
+    return MembershipStore::seed(database);
 }

@@ -7,6 +7,7 @@
 #include "HttpLimits.h"
 #include "HttpRequest.h"
 #include "HttpResponse.h"
+#include "MembershipScripts.h"
 #include "OutsideStandIns.h"
 #include "RechargeScripts.h"
 #include "ScriptRegistry.h"
@@ -69,6 +70,7 @@ private:
     RechargeScripts m_rechargeScripts;
     VerifyScripts m_verifyScripts;
     FundsScripts m_fundsScripts;
+    MembershipScripts m_membershipScripts;
     OutsideStandIns m_outside;
     AvatarFiles m_files;
     HttpListener* m_service;

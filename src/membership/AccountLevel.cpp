@@ -1,5 +1,7 @@
 #include "membership/AccountLevel.h"
 
+#include "membership/FeatureGates.h"
+
 namespace {
 
 struct LevelFacts
@@ -11,11 +13,8 @@ struct LevelFacts
 
 // Indexed by rank - 1.
 constexpr LevelFacts Facts[AccountLevel::LevelCount] = {
-    {0, 70, "badge_level1"},
-    {990, 200, "badge_level2"},
-    {2590, 250, "badge_level34"},
-    {3490, 300, "badge_level34"},
-    {4990, 378, "badge_level5"},
+    {0, 70, "badge_level1"},      {990, 200, "badge_level2"},  {2590, 250, "badge_level34"},
+    {3490, 300, "badge_level34"}, {4990, 378, "badge_level5"},
 };
 
 } // namespace
@@ -52,13 +51,12 @@ QString AccountLevel::badgeName(const QString& level)
 
 bool AccountLevel::hasServiceContact(const QString& level)
 {
-    // Everything but the two personal levels, exactly as the sign-in decides it.
-    return level != personal() && level != professional();
+    return FeatureGates::allows(FeatureGates::Operation::ServiceContact, level);
 }
 
 AccountLevel::UpgradeRoute AccountLevel::upgradeRoute(const QString& level)
 {
-    if (level == enterpriseFlagship())
+    if (!FeatureGates::allows(FeatureGates::Operation::OpenOrUpgrade, level))
         return UpgradeRoute::Highest;
     if (level == personal())
         return UpgradeRoute::OpenService;

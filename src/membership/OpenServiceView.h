@@ -2,10 +2,61 @@
 
 #include "shell/ViewBase.h"
 
-// Created with the view tree; its content comes with its own feature.
+#include <qcoro/qcorotask.h>
+
+class KitButton;
+class KitLabel;
+class KitLink;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+// Opens 个人专业版 for a 个人普通版 account, paid from the cash balance, optionally 300
+// yuan less with a verified cash voucher. Its state lives in its controls: the voucher is
+// verified while the voucher box is checked and "使用" stays disabled after a check.
 class OpenServiceView : public ViewBase
 {
     Q_OBJECT
 public:
     OpenServiceView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
+
+    static QString voucherPlaceholder() { return QStringLiteral("请输入抵用卷密码"); }
+    // The open button's caption for a price: "990元   开通".
+    static QString openCaption(double price);
+
+    QLineEdit* accountEdit() const { return m_account; }
+    KitLabel* priceLabel() const { return m_price; }
+    KitLabel* balanceLabel() const { return m_balance; }
+    QCheckBox* voucherBox() const { return m_voucherBox; }
+    QLineEdit* voucherEdit() const { return m_voucher; }
+    KitButton* useButton() const { return m_use; }
+    QCheckBox* agreementBox() const { return m_agreement; }
+    KitLink* agreementLink() const { return m_agreementLink; }
+    KitButton* openButton() const { return m_open; }
+
+    void toggleVoucher();
+    QCoro::Task<> verifyVoucher();
+    void toggleAgreement();
+    QCoro::Task<> open();
+    void showAgreement();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fillFigures();
+    bool voucherVerified() const;
+    bool voucherFieldEmpty() const;
+    void setVoucherColour(const QColor& colour);
+
+    QLineEdit* m_account = nullptr;
+    KitLabel* m_price = nullptr;
+    KitLabel* m_balance = nullptr;
+    QCheckBox* m_voucherBox = nullptr;
+    QWidget* m_voucherFrame = nullptr;
+    QLineEdit* m_voucher = nullptr;
+    KitButton* m_use = nullptr;
+    QCheckBox* m_agreement = nullptr;
+    KitLink* m_agreementLink = nullptr;
+    KitButton* m_open = nullptr;
 };

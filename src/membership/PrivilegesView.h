@@ -1,11 +1,39 @@
 #pragma once
 
+#include "membership/PrivilegeState.h"
 #include "shell/ViewBase.h"
 
-// Created with the view tree; its content comes with its own feature.
+#include <array>
+
+class KitButton;
+class KitLabel;
+class QLabel;
+
+// What the account's level includes: a tick or a cross per feature, and the state of the
+// account's own shops and apps with a button to reach each.
 class PrivilegesView : public ViewBase
 {
     Q_OBJECT
 public:
     PrivilegesView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
+
+    KitLabel* titleLabel() const { return m_title; }
+    QLabel* featureMark(int row) const { return m_marks.at(row); }
+    bool featureTicked(int row) const { return m_ticked.at(row); }
+    KitLabel* outletStatus(int outlet) const { return m_statuses.at(outlet); }
+    KitButton* outletButton(int outlet) const { return m_buttons.at(outlet); }
+
+    // The outlet buttons.
+    void useOutlet(int outlet);
+
+private:
+    void fillFeatures();
+    void fillTitle();
+    void setMark(int row, bool ticked);
+
+    KitLabel* m_title = nullptr;
+    std::array<QLabel*, PrivilegeState::FeatureCount> m_marks{};
+    std::array<bool, PrivilegeState::FeatureCount> m_ticked{};
+    std::array<KitLabel*, PrivilegeState::OutletCount> m_statuses{};
+    std::array<KitButton*, PrivilegeState::OutletCount> m_buttons{};
 };

@@ -1,7 +1,214 @@
 #include "membership/UpgradeView.h"
 
+#include "funds/TopUpView.h"
+#include "membership/AccountLevel.h"
+#include "membership/ForcedRelogin.h"
+#include "membership/LevelForm.h"
+#include "membership/UpgradeExchange.h"
+#include "membership/UpgradeTargets.h"
+#include "protocol/Amount.h"
+#include "session/AppContext.h"
+#include "shell/SessionViews.h"
+#include "shell/Shell.h"
+#include "ui/ArtLibrary.h"
+#include "ui/BusyIndicator.h"
+#include "ui/Colours.h"
+#include "ui/Fonts.h"
+#include "ui/KitButton.h"
+#include "ui/KitLabel.h"
+#include "ui/KitLink.h"
+#include "ui/MessageBox.h"
+#include "ui/PlatformActions.h"
+#include "ui/ServiceNotices.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QRadioButton>
+
+#include <optional>
+
+namespace {
+
+const QColor Chosen(255, 128, 192);
+
+const char* const Cards[UpgradeTargets::Count] = {"level_card_standard", "level_card_custom",
+                                                  "level_card_flagship"};
+
+} // namespace
+
 UpgradeView::UpgradeView(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("UpgradeView"));
+    constexpr int Left = LevelForm::ValueLeft;
+
+    LevelForm::caption(this, QStringLiteral("当前级别："), 30);
+    m_level = new KitLabel(QString(), Fonts::yahei(14, true), Colours::highlight(), this);
+    m_level->setObjectName(QStringLiteral("currentLevel"));
+    m_level->setGeometry(Left, 30, 280, 36);
+
+    LevelForm::caption(this, QStringLiteral("开通级别："), 80);
+    m_group = new QButtonGroup(this);
+    for (int i = 0; i < UpgradeTargets::Count; ++i) {
+        auto* option = new QRadioButton(UpgradeTargets::names().at(i), this);
+        option->setObjectName(QStringLiteral("targetOption%1").arg(i + 1));
+        option->setFont(Fonts::yahei(11));
+        option->setCursor(Qt::PointingHandCursor);
+        option->setGeometry(Left + i * 100, 80, 98, 36);
+        m_group->addButton(option, i);
+        m_options[i] = option;
+        connect(option, &QRadioButton::clicked, this, [this, i] { selectTarget(i); });
+    }
+    paintOptions(-1);
+
+    LevelForm::caption(this, QStringLiteral("升级费用："), 130);
+    m_fee = new KitLabel(QStringLiteral("0元"), Fonts::yahei(14, true), Colours::orange(), this);
+    m_fee->setObjectName(QStringLiteral("feeLabel"));
+    m_fee->setGeometry(Left, 130, 200, 36);
+
+    m_balance = LevelForm::balanceRow(this, 180);
+
+    LevelForm::caption(this, QStringLiteral("专属客服："), 230);
+    m_contact = new QComboBox(this);
+    m_contact->setObjectName(QStringLiteral("contactList"));
+    m_contact->setGeometry(Left, 234, 140, 28);
+    m_contact->setFont(Fonts::yahei(10));
+    m_contact->addItem(QStringLiteral("随机分配"));
+    m_contact->setCurrentIndex(0);
+    m_contact->setStyleSheet(
+        QStringLiteral("QComboBox, QComboBox:disabled { color: rgb(255,128,192); }"));
+    m_contact->setEnabled(false);
+
+    m_agreement = LevelForm::agreementRow(this, 280, &m_agreementLink);
+    connect(m_agreement, &QCheckBox::clicked, this, &UpgradeView::toggleAgreement);
+    connect(m_agreementLink, &KitLink::clicked, this, &UpgradeView::showAgreement);
+
+    m_upgrade = LevelForm::bigButton(this, QStringLiteral("升级"), 330);
+    m_upgrade->setObjectName(QStringLiteral("upgradeButton"));
+    m_upgrade->setEnabled(false);
+    connect(m_upgrade, &KitButton::clicked, this, [this] { upgrade(); });
+
+    m_card = new QLabel(this);
+    m_card->setObjectName(QStringLiteral("targetCard"));
+    m_card->setGeometry(450, 24, 245, 392);
+    m_card->setPixmap(ArtLibrary::pixmap(QString::fromLatin1(Cards[0]), m_card->size()));
+
+    this->shell().sessionViews().addFillStep(9, this, [this] { fillLevel(); });
+}
+
+void UpgradeView::paintOptions(int selected)
+{
+    for (int i = 0; i < UpgradeTargets::Count; ++i) {
+        const bool chosen = i == selected;
+        QFont font = m_options[i]->font();
+        font.setBold(chosen);
+        m_options[i]->setFont(font);
+        const QColor colour = chosen ? Chosen : Colours::caption();
+        m_options[i]->setStyleSheet(
+            QStringLiteral("QRadioButton { color: %1; }").arg(colour.name()));
+    }
+}
+
+void UpgradeView::selectTarget(int target)
+{
+    if (target < 0 || target >= UpgradeTargets::Count)
+        return;
+    m_options[target]->setChecked(true);
+    paintOptions(target);
+    m_card->setPixmap(ArtLibrary::pixmap(QString::fromLatin1(Cards[target]), m_card->size()));
+    m_upgradeTarget = UpgradeTargets::names().at(target);
+    m_upgradeTargetPrice = AccountLevel::price(m_upgradeTarget);
+    m_currentLevelPrice = UpgradeTargets::currentLevelPrice(session().level, m_currentLevelPrice);
+    m_fee->setText(UpgradeTargets::feeText(m_upgradeTargetPrice, m_currentLevelPrice));
+    toggleAgreement();
+}
+
+void UpgradeView::clearTarget()
+{
+    // A level outside the five names cannot be priced: nothing chosen, nothing to buy.
+    m_group->setExclusive(false);
+    for (QRadioButton* option : m_options) {
+        option->setChecked(false);
+        option->setEnabled(false);
+    }
+    m_group->setExclusive(true);
+    paintOptions(-1);
+    m_upgradeTarget.clear();
+    m_upgradeTargetPrice = 0;
+    m_fee->setText(UpgradeTargets::unknownFeeText());
+    toggleAgreement();
+}
+
+void UpgradeView::fillLevel()
+{
+    const Session& s = session();
+    m_level->setText(s.level);
+    m_balance->setText(LevelForm::balanceText(s.fundsBalance));
+    const UpgradeTargets::Options options = UpgradeTargets::forLevel(s.level);
+    using Change = UpgradeTargets::Options::Change;
+    if (options.change == Change::Keep)
+        return;
+    if (options.change == Change::Clear) {
+        clearTarget();
+        return;
+    }
+    for (int i = 0; i < UpgradeTargets::Count; ++i)
+        m_options[i]->setEnabled(options.enabled[i]);
+    if (options.selected >= 0)
+        selectTarget(options.selected);
+}
+
+void UpgradeView::toggleAgreement()
+{
+    m_upgrade->setEnabled(m_agreement->isChecked() && !m_upgradeTarget.isEmpty());
+}
+
+void UpgradeView::showAgreement()
+{
+    PlatformActions::instance().openAddress(
+        LevelForm::agreementAddress(context().config.siteOrigin));
+}
+
+QCoro::Task<> UpgradeView::upgrade()
+{
+    if (!session().loggedIn || !m_agreement->isChecked() || m_upgradeTarget.isEmpty())
+        co_return;
+    QWidget* owner = shell().messageOwner();
+    const double fee = m_upgradeTargetPrice - m_currentLevelPrice;
+    if (session().fundsBalance - fee < -Amount::Tolerance) {
+        const int answer =
+            MessageBox::show(owner, QStringLiteral("账户余额不足,点击确认进入账户余额充值界面"),
+                             MessageBox::CancelConfirm, QString(), MessageBox::WarningIcon);
+        if (answer == MessageBox::Confirmed) {
+            shell().navigateTo(6);
+            shell().view<TopUpView>()->selectPage(1);
+        }
+        co_return;
+    }
+    const int answer = MessageBox::show(
+        owner, QStringLiteral("确认要升级相关服务级别吗？开通成功后将立即生效,且无法撤回"),
+        MessageBox::CancelConfirm, QString(), MessageBox::QuestionIcon);
+    if (answer != MessageBox::Confirmed)
+        co_return;
+
+    std::optional<BusyIndicator> busy;
+    busy.emplace(std::initializer_list<QWidget*>{m_upgrade});
+    const QStringList fields = UpgradeExchange::requestFields(
+        session().userName, session().loginPassword, m_upgradeTarget);
+    QPointer<UpgradeView> self(this);
+    const UpgradeOutcome outcome = co_await UpgradeExchange::run(*context().client(), fields);
+    if (!self)
+        co_return;
+    if (ServiceNotices::settleShared(owner, outcome))
+        co_return;
+    if (outcome.kind != UpgradeOutcome::Kind::Upgraded) {
+        MessageBox::warn(owner, outcome.text);
+        co_return;
+    }
+    MessageBox::inform(owner, QStringLiteral("升级成功,点击确认重新登录"), QStringLiteral("恭喜"));
+    busy.reset();
+    ForcedRelogin::run(shell(), session());
 }

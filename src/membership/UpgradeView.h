@@ -2,10 +2,61 @@
 
 #include "shell/ViewBase.h"
 
-// Created with the view tree; its content comes with its own feature.
+#include <qcoro/qcorotask.h>
+
+#include <array>
+
+class KitButton;
+class KitLabel;
+class KitLink;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QRadioButton;
+
+// Raises a 个人专业版, 企业标准版 or 企业定制版 account to a chosen enterprise level for the
+// price difference.
 class UpgradeView : public ViewBase
 {
     Q_OBJECT
 public:
     UpgradeView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
+
+    KitLabel* levelLabel() const { return m_level; }
+    QRadioButton* targetOption(int index) const { return m_options.at(index); }
+    KitLabel* feeLabel() const { return m_fee; }
+    KitLabel* balanceLabel() const { return m_balance; }
+    QComboBox* contactList() const { return m_contact; }
+    QCheckBox* agreementBox() const { return m_agreement; }
+    KitLink* agreementLink() const { return m_agreementLink; }
+    KitButton* upgradeButton() const { return m_upgrade; }
+    QLabel* targetCard() const { return m_card; }
+    QString upgradeTarget() const { return m_upgradeTarget; }
+
+    // Target 0 企业标准版, 1 企业定制版, 2 企业旗舰版.
+    void selectTarget(int target);
+    void toggleAgreement();
+    QCoro::Task<> upgrade();
+    void showAgreement();
+
+private:
+    void fillLevel();
+    void clearTarget();
+    void paintOptions(int selected);
+
+    KitLabel* m_level = nullptr;
+    std::array<QRadioButton*, 3> m_options{};
+    QButtonGroup* m_group = nullptr;
+    KitLabel* m_fee = nullptr;
+    KitLabel* m_balance = nullptr;
+    QComboBox* m_contact = nullptr;
+    QCheckBox* m_agreement = nullptr;
+    KitLink* m_agreementLink = nullptr;
+    KitButton* m_upgrade = nullptr;
+    QLabel* m_card = nullptr;
+
+    QString m_upgradeTarget;
+    double m_upgradeTargetPrice = 0;
+    double m_currentLevelPrice = 0;
 };

@@ -1,5 +1,6 @@
 #include "recharge/GameRechargeView.h"
 
+#include "membership/GateNotice.h"
 #include "recharge/GameCatalogue.h"
 #include "session/Session.h"
 #include "shell/Shell.h"
@@ -74,11 +75,8 @@ void GameRechargeView::chooseProduct()
 {
     if (!session().loggedIn)
         return;
-    if (session().level == QStringLiteral("个人普通版")) {
-        MessageBox::show(shell().messageOwner(), QStringLiteral("当前级别不能使用该功能"), MessageBox::Confirm, QString(),
-                         MessageBox::InformationIcon);
+    if (!GateNotice::pass(shell().messageOwner(), FeatureGates::Operation::GameGrid, session().level))
         return;
-    }
     // The chosen name itself is not used.
     if (m_grid->currentRow() != -1 || m_grid->currentColumn() != -1) {
         SystemMessageBox::show(shell().messageOwner(), QStringLiteral("游戏充值渠道维护,请稍后再试"), QStringLiteral("维护"),

@@ -1,6 +1,7 @@
 #include "records/FundsSummaryView.h"
 
 #include "membership/AccountLevel.h"
+#include "membership/GateNotice.h"
 #include "protocol/Amount.h"
 #include "session/AppContext.h"
 #include "session/SignInLine.h"
@@ -230,10 +231,8 @@ void FundsSummaryView::openAutoSignIn()
 {
     if (!session().loggedIn)
         return;
-    if (session().level == AccountLevel::personal()) {
-        MessageBox::inform(shell().messageOwner(), QStringLiteral("您当前的级别不能使用该功能"));
+    if (!GateNotice::pass(shell().messageOwner(), FeatureGates::Operation::OpenAutoSignIn, session().level))
         return;
-    }
     Q_EMIT autoSignInRequested();
 }
 

@@ -3,6 +3,7 @@
 #include "funds/CreditTransferView.h"
 #include "funds/TopUpView.h"
 #include "funds/WithdrawView.h"
+#include "membership/MembershipActions.h"
 #include "membership/OpenServiceView.h"
 #include "membership/PrivilegesView.h"
 #include "membership/UpgradeView.h"
@@ -134,6 +135,12 @@ void MainWindow::connectViews()
         navigateTo(6);
         view<TopUpView>()->selectPage(page);
     });
+    // The sign-in claim, the sign-in mode dialog, the tasks dialog and the service card.
+    auto* membership = new MembershipActions(m_context, *this, this);
+    connect(panel, &UserCenterPanel::signInRequested, membership, [membership] { membership->claimSignIn(); });
+    connect(panel, &UserCenterPanel::tasksRequested, membership, &MembershipActions::openTasks);
+    connect(panel, &UserCenterPanel::serviceContactRequested, membership, &MembershipActions::openServiceContact);
+    connect(summary, &FundsSummaryView::autoSignInRequested, membership, &MembershipActions::openAutoSignIn);
 }
 
 QWidget* MainWindow::sectionView(int section)

@@ -26,6 +26,15 @@ void SessionViews::fillSessionViews()
     }
 }
 
+void SessionViews::fillSessionStep(int step)
+{
+    const QList<FillEntry> steps = m_fill;
+    for (const FillEntry& entry : steps) {
+        if (entry.order == step && entry.view)
+            entry.run();
+    }
+}
+
 void SessionViews::resetSessionViews(bool signedOut)
 {
     const QList<ResetEntry> rows = m_reset;

@@ -17,6 +17,8 @@ public:
     void addResetStep(int row, QObject* view, std::function<void(bool signedOut)> reset);
 
     void fillSessionViews();
+    // One step of the projection alone (a sign-in mode change redraws only the sign-in line).
+    void fillSessionStep(int step);
     void resetSessionViews(bool signedOut);
 
 private:

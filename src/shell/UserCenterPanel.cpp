@@ -1,6 +1,7 @@
 #include "shell/UserCenterPanel.h"
 
 #include "membership/AccountLevel.h"
+#include "membership/GateNotice.h"
 #include "membership/OpenServiceView.h"
 #include "membership/PrivilegesView.h"
 #include "membership/UpgradeView.h"
@@ -315,7 +316,7 @@ void UserCenterPanel::openOrUpgrade()
     switch (AccountLevel::upgradeRoute(session().level)) {
     case AccountLevel::UpgradeRoute::Highest:
         m_level->setEnabled(false);
-        MessageBox::inform(shell().messageOwner(), QStringLiteral("您已经为最高级别,享受系统的所有功能与最高特权服务"));
+        GateNotice::show(shell().messageOwner(), FeatureGates::Operation::OpenOrUpgrade);
         m_level->setEnabled(true);
         return;
     case AccountLevel::UpgradeRoute::OpenService:

@@ -1,5 +1,6 @@
 #include "verify/ToolCatalogView.h"
 
+#include "membership/GateNotice.h"
 #include "session/AppContext.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
@@ -50,16 +51,13 @@ void ToolCatalogView::openTool(QListWidgetItem* item)
     const Session& s = session();
     QWidget* owner = shell().messageOwner();
     if (!s.loggedIn) {
-        MessageBox::warn(owner, QStringLiteral("请登录后使用"));
+        MessageBox::warn(owner, FeatureGates::signedOutText());
         return;
     }
     if (s.toolsLocked)
         return;
-    if (s.level == QStringLiteral("个人普通版")) {
-        MessageBox::show(owner, QStringLiteral("您没有使用该功能的权限"), MessageBox::Confirm,
-                         QString(), MessageBox::UserIcon);
+    if (!GateNotice::pass(owner, FeatureGates::Operation::WebTool, s.level))
         return;
-    }
     const QString name = item->text();
     if (name == ToolPageTable::placeholderName()) {
         MessageBox::show(owner, QStringLiteral("更多功能请等待我们的添加.."), MessageBox::Confirm,

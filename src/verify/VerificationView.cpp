@@ -1,5 +1,6 @@
 #include "verify/VerificationView.h"
 
+#include "membership/GateNotice.h"
 #include "protocol/Amount.h"
 #include "protocol/ServiceClient.h"
 #include "recharge/PayPasswordDialog.h"
@@ -199,11 +200,8 @@ void VerificationView::startPaidCheck(const QString& kind)
     if (!session().loggedIn)
         return;
     QWidget* owner = shell().messageOwner();
-    if (session().level == QStringLiteral("个人普通版")) {
-        MessageBox::show(owner, QStringLiteral("当前级别不能使用该功能"), MessageBox::Confirm,
-                         QString(), MessageBox::InformationIcon);
+    if (!GateNotice::pass(owner, FeatureGates::Operation::PaidQuery, session().level))
         return;
-    }
     if (kind == QueryKinds::idCard())
         m_idPage->upperCaseId();
     if (!requiredFieldsPresent(kind))

@@ -1,0 +1,36 @@
+#include "membership/SignInClaimExchange.h"
+
+#include "protocol/ReplyFields.h"
+#include "protocol/ServiceClient.h"
+
+QStringList SignInClaimExchange::requestFields(const QString& userName,
+                                               const QString& loginPassword)
+{
+    return {userName, loginPassword, terminal()};
+}
+
+QCoro::Task<SignInClaimOutcome> SignInClaimExchange::run(ServiceClient& client, QStringList fields)
+{
+    const ServiceReply reply = co_await client.call(script(), fields);
+    co_return judge(reply);
+}
+
+SignInClaimOutcome SignInClaimExchange::judge(const ServiceReply& reply)
+{
+    using Kind = SignInClaimOutcome::Kind;
+    SignInClaimOutcome outcome;
+    if (settleSharedReply(reply, outcome))
+        return outcome;
+    outcome.kind = Kind::Other;
+    if (!reply.text.contains(QStringLiteral("成功")))
+        return outcome;
+    const ReplyFields fields(reply.text);
+    // A claim names the credit, the amount and the time; a shorter one changes nothing.
+    if (fields.count() < 5)
+        return outcome;
+    outcome.kind = Kind::Claimed;
+    outcome.creditBalance = fields.decimal(2);
+    outcome.amount = fields.text(3);
+    outcome.creditedAt = fields.text(5);
+    return outcome;
+}

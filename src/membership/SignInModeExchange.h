@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+class ServiceClient;
+struct ServiceReply;
+
+// moshi.php: account, login password, the mode "0" (manual) or "1" (automatic). A
+// reply of exactly two fields is a success; their content is not read.
+struct SignInModeOutcome
+{
+    enum class Kind
+    {
+        Refused,        // a field held the separator; nothing was sent
+        NetworkFailure, // empty reply
+        ModeSet,        // exactly two fields
+        Other           // anything else, shown as it came
+    };
+    Kind kind = Kind::NetworkFailure;
+    QString text;
+};
+
+class SignInModeExchange
+{
+public:
+    static QString script() { return QStringLiteral("moshi.php"); }
+
+    static QStringList requestFields(const QString& userName, const QString& loginPassword,
+                                     bool automatic);
+    static QCoro::Task<SignInModeOutcome> run(ServiceClient& client, QStringList fields);
+    static SignInModeOutcome judge(const ServiceReply& reply);
+};

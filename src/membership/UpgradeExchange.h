@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+class ServiceClient;
+struct ServiceReply;
+
+// shengji.php: account, login password, "升级", the target level. The whole reply is
+// compared with "成功".
+struct UpgradeOutcome
+{
+    enum class Kind
+    {
+        Refused,        // a field held the separator; nothing was sent
+        NetworkFailure, // empty reply
+        Upgraded,       // "成功"
+        Other           // any other text, shown as it came
+    };
+    Kind kind = Kind::NetworkFailure;
+    QString text;
+};
+
+class UpgradeExchange
+{
+public:
+    static QString script() { return QStringLiteral("shengji.php"); }
+
+    static QStringList requestFields(const QString& userName, const QString& loginPassword,
+                                     const QString& target);
+    static QCoro::Task<UpgradeOutcome> run(ServiceClient& client, QStringList fields);
+    static UpgradeOutcome judge(const ServiceReply& reply);
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+class ServiceClient;
+struct ServiceReply;
+
+// yanzhengdyj.php: account, login password, the voucher code. The whole reply is
+// compared with the keywords.
+struct VoucherCheckOutcome
+{
+    enum class Kind
+    {
+        Refused,        // a field held the separator; nothing was sent
+        NetworkFailure, // empty reply
+        Verified,       // "成功"
+        NotFound,       // "失败": unknown or used
+        Other           // any other text, shown as it came
+    };
+    Kind kind = Kind::NetworkFailure;
+    QString text;
+};
+
+class VoucherCheckExchange
+{
+public:
+    static QString script() { return QStringLiteral("yanzhengdyj.php"); }
+
+    static QStringList requestFields(const QString& userName, const QString& loginPassword,
+                                     const QString& code);
+    static QCoro::Task<VoucherCheckOutcome> run(ServiceClient& client, QStringList fields);
+    static VoucherCheckOutcome judge(const ServiceReply& reply);
+};

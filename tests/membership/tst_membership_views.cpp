@@ -1,0 +1,539 @@
+// The membership views and windows against a loopback server answering each script from
+// a table: opening with and without a voucher, upgrade options and fees, the forced
+// re-login, the daily claim, the sign-in mode dialog, the tasks dialog, the service card
+// and the privileges overview.
+
+#include "LoopbackHttpFixture.h"
+#include "ShellHarness.h"
+
+#include "funds/TopUpView.h"
+#include "membership/AutoSignInDialog.h"
+#include "membership/MembershipActions.h"
+#include "membership/OpenServiceView.h"
+#include "membership/PrivilegesView.h"
+#include "membership/ServiceContactWindow.h"
+#include "membership/TaskProgressCanvas.h"
+#include "membership/TasksDialog.h"
+#include "membership/UpgradeView.h"
+#include "protocol/GbkText.h"
+#include "session/LoginView.h"
+#include "shell/UserCenterPanel.h"
+#include "ui/KitButton.h"
+#include "ui/KitLabel.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageBoxHook.h"
+#include "ui/SystemMessageBox.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+
+namespace {
+
+const QString Sep = QStringLiteral("#<>#");
+
+// The request's fields after the tag, without the digest at the end.
+QStringList sentFields(const RecordedRequest& request)
+{
+    QStringList fields = GbkText::decode(request.body).split(Sep);
+    fields.removeLast();
+    return fields;
+}
+
+void answer(LoopbackHttpFixture& server, const QByteArray& script, const QString& reply)
+{
+    CannedResponse response;
+    response.body = GbkText::encode(reply);
+    server.setResponse("/" + script, response);
+}
+
+} // namespace
+
+class TestMembershipViews : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void openingBalance_data();
+    void openingBalance();
+    void voucherStates();
+    void upgradeOptions_data();
+    void upgradeOptions();
+    void upgradeSendsTheTarget();
+    void claim_data();
+    void claim();
+    void claimOnceUnderADoubleClick();
+    void modeChange_data();
+    void modeChange();
+    void modeHours_data();
+    void modeHours();
+    void tasks_data();
+    void tasks();
+    void serviceCard();
+    void privileges();
+    void outletNotReady();
+
+private:
+    void signIn(const QString& level, const QString& user = QStringLiteral("demo2"));
+    template <typename View> View* view() { return m_shell->window().view<View>(); }
+    MembershipActions* actions() { return m_shell->window().findChild<MembershipActions*>(); }
+
+    std::unique_ptr<LoopbackHttpFixture> m_server;
+    std::unique_ptr<ShellHarness> m_shell;
+};
+
+void TestMembershipViews::init()
+{
+    m_server = std::make_unique<LoopbackHttpFixture>();
+    QVERIFY(m_server->start());
+    m_shell = std::make_unique<ShellHarness>(m_server->baseUrl());
+}
+
+void TestMembershipViews::cleanup()
+{
+    m_shell.reset();
+    m_server.reset();
+}
+
+void TestMembershipViews::signIn(const QString& level, const QString& user)
+{
+    Session& s = m_shell->session();
+    s.signInAvailable = true;
+    s.signInAmount = QStringLiteral("0.35");
+    s.creditBalance = 12;
+    s.taskCodes = QStringLiteral("VDQ300A8K2#VDQ300B7M5");
+    s.taskCount = QStringLiteral("998");
+    s.serviceContactName = QStringLiteral("客服小美");
+    s.serviceContact = QStringLiteral("800012345");
+    s.pcShopUrl = QStringLiteral("http://127.0.0.1/shop/");
+    s.wapShopUrl = QStringLiteral("无");
+    s.androidAppUrl = QStringLiteral("http://127.0.0.1/app.apk");
+    s.iosAppUrl = QStringLiteral("无");
+    m_shell->signInLocally(user, level);
+    MessageBoxHook::clear();
+}
+
+// Exactly the price passes; a cent less offers the top-up page instead.
+void TestMembershipViews::openingBalance_data()
+{
+    QTest::addColumn<double>("funds");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("990.00") << 990.0 << int(MessageBox::Confirmed) << true;
+    QTest::newRow("989.99, 确认") << 989.99 << int(MessageBox::Confirmed) << false;
+    QTest::newRow("989.99, 取消") << 989.99 << int(MessageBox::Cancelled) << false;
+}
+
+void TestMembershipViews::openingBalance()
+{
+    QFETCH(double, funds);
+    QFETCH(int, answer);
+    QFETCH(bool, sent);
+    ::answer(*m_server, "kaitong.php", QStringLiteral("成功"));
+    m_shell->session().fundsBalance = funds;
+    signIn(QStringLiteral("个人普通版"));
+    auto* open = view<OpenServiceView>();
+    m_shell->window().showView(open);
+    open->agreementBox()->click();
+    QVERIFY(open->openButton()->isEnabled());
+    MessageBoxHook::setNextAnswer(answer);
+    MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
+    open->openButton()->click();
+    if (!sent) {
+        QCOMPARE(MessageBoxHook::last().text,
+                 QStringLiteral("账户余额不足,点击确认进入账户余额充值界面"));
+        QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::WarningIcon));
+        QCOMPARE(view<TopUpView>()->isVisible(), answer == MessageBox::Confirmed);
+        QCOMPARE(m_server->requestCount(), 0);
+        return;
+    }
+    QTRY_VERIFY(!m_shell->session().loggedIn);
+    QCOMPARE(sentFields(m_server->requests().constFirst()).mid(1),
+             QStringList({"demo2", "pass1234", "wu", "kt"}));
+    QCOMPARE(MessageBoxHook::records().first().text,
+             QStringLiteral("确认要开通相关服务吗？开通成功后将立即生效"));
+    QCOMPARE(MessageBoxHook::last().text, QStringLiteral("开通成功,点击确认重新登录"));
+    QCOMPARE(MessageBoxHook::last().title, QStringLiteral("恭喜"));
+    // A forced re-login: the login view, the session's fields kept.
+    QVERIFY(view<LoginView>()->isVisible());
+    QVERIFY(!view<UserCenterPanel>()->isVisible());
+    QCOMPARE(m_shell->session().userName, QStringLiteral("demo2"));
+    QCOMPARE(m_shell->session().level, QStringLiteral("个人普通版"));
+    QVERIFY(open->openButton()->isEnabled());
+}
+
+void TestMembershipViews::voucherStates()
+{
+    ::answer(*m_server, "yanzhengdyj.php", QStringLiteral("成功"));
+    ::answer(*m_server, "kaitong.php", QStringLiteral("账户余额不足"));
+    m_shell->session().fundsBalance = 2000;
+    signIn(QStringLiteral("个人普通版"));
+    auto* open = view<OpenServiceView>();
+    m_shell->window().showView(open);
+    open->agreementBox()->click();
+
+    // Entering: the field shows its placeholder; 使用 with the placeholder sends nothing.
+    open->voucherBox()->click();
+    QVERIFY(open->voucherEdit()->isVisible());
+    QCOMPARE(open->voucherEdit()->text(), OpenServiceView::voucherPlaceholder());
+    QVERIFY(open->useButton()->isEnabled());
+    open->useButton()->click();
+    QCOMPARE(MessageBoxHook::last().text, QStringLiteral("请输入正确的现金抵用卷密码"));
+    open->openButton()->click();
+    QCOMPARE(MessageBoxHook::last().text, QStringLiteral("请先验证现金抵用卷"));
+    QCOMPARE(m_server->requestCount(), 0);
+
+    // Verified: 690, 使用 and the field disabled.
+    open->voucherEdit()->setFocus();
+    QTRY_VERIFY(open->voucherEdit()->text().isEmpty());
+    QTest::keyClicks(open->voucherEdit(), QStringLiteral("VDQ300FREE01"));
+    open->useButton()->click();
+    QTRY_COMPARE(open->openButton()->text(), QStringLiteral("690元   开通"));
+    QCOMPARE(MessageBoxHook::last().text,
+             QStringLiteral("现金抵用卷验证成功,可抵用300元相关费用,"));
+    QCOMPARE(MessageBoxHook::last().title, QStringLiteral("恭喜"));
+    QVERIFY(!open->useButton()->isEnabled());
+    QVERIFY(!open->voucherEdit()->isEnabled());
+    QCOMPARE(sentFields(m_server->requests().constFirst()).mid(1),
+             QStringList({"demo2", "pass1234", "VDQ300FREE01"}));
+
+    // The code is sent with the opening.
+    MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
+    open->openButton()->click();
+    QTRY_COMPARE(m_server->requestCount(), 2);
+    QCOMPARE(sentFields(m_server->requests().at(1)).at(3), QStringLiteral("VDQ300FREE01"));
+    QTRY_COMPARE(MessageBoxHook::last().text, QStringLiteral("账户余额不足"));
+    QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::InformationIcon));
+
+    // Unchecked: back to 990 and "wu".
+    open->voucherBox()->click();
+    QCOMPARE(open->openButton()->text(), QStringLiteral("990元   开通"));
+    QVERIFY(!open->voucherEdit()->isVisible());
+    MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
+    open->openButton()->click();
+    QTRY_COMPARE(m_server->requestCount(), 3);
+    QCOMPARE(sentFields(m_server->requests().at(2)).at(3), QStringLiteral("wu"));
+}
+
+// Options enabled (1) or not, the selected one and the fee, per level.
+void TestMembershipViews::upgradeOptions_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("enabled");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("fee");
+    QTest::newRow("专业") << "个人专业版"
+                          << "111" << 0 << "1600元";
+    QTest::newRow("标准") << "企业标准版"
+                          << "011" << 1 << "900元";
+    QTest::newRow("定制") << "企业定制版"
+                          << "001" << 2 << "1500元";
+    QTest::newRow("unknown") << "黄金版"
+                             << "000" << -1 << "—";
+}
+
+void TestMembershipViews::upgradeOptions()
+{
+    QFETCH(QString, level);
+    QFETCH(QString, enabled);
+    QFETCH(int, selected);
+    QFETCH(QString, fee);
+    signIn(level);
+    auto* upgrade = view<UpgradeView>();
+    m_shell->window().showView(upgrade);
+    upgrade->agreementBox()->click();
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(upgrade->targetOption(i)->isEnabled(), enabled.at(i) == QLatin1Char('1'));
+        QCOMPARE(upgrade->targetOption(i)->isChecked(), i == selected);
+        QCOMPARE(upgrade->targetOption(i)->font().bold(), i == selected);
+    }
+    QCOMPARE(upgrade->feeLabel()->text(), fee);
+    QCOMPARE(upgrade->levelLabel()->text(), level);
+    QCOMPARE(upgrade->upgradeButton()->isEnabled(), selected >= 0);
+    if (level == QStringLiteral("企业标准版")) {
+        upgrade->targetOption(2)->click();
+        QCOMPARE(upgrade->feeLabel()->text(), QStringLiteral("2400元"));
+        QCOMPARE(upgrade->upgradeTarget(), QStringLiteral("企业旗舰版"));
+    }
+    if (level == QStringLiteral("个人专业版")) {
+        upgrade->targetOption(1)->click();
+        QCOMPARE(upgrade->feeLabel()->text(), QStringLiteral("2500元"));
+    }
+}
+
+void TestMembershipViews::upgradeSendsTheTarget()
+{
+    ::answer(*m_server, "shengji.php", QStringLiteral("成功"));
+    m_shell->session().fundsBalance = 2400;
+    signIn(QStringLiteral("企业标准版"));
+    auto* upgrade = view<UpgradeView>();
+    m_shell->window().showView(upgrade);
+    upgrade->agreementBox()->click();
+    upgrade->targetOption(2)->click();
+    MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
+    upgrade->upgradeButton()->click();
+    QTRY_VERIFY(!m_shell->session().loggedIn);
+    QCOMPARE(sentFields(m_server->requests().constFirst()).mid(1),
+             QStringList({"demo2", "pass1234", "升级", "企业旗舰版"}));
+    QCOMPARE(MessageBoxHook::last().text, QStringLiteral("升级成功,点击确认重新登录"));
+    QVERIFY(view<LoginView>()->isVisible());
+    QCOMPARE(m_shell->session().level, QStringLiteral("企业标准版"));
+}
+
+void TestMembershipViews::claim_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<double>("credit");
+    const QString full = QStringLiteral("签到成功#<>#812.35#<>#0.35#<>#x#<>#2026-12-13 10:00:01");
+    QTest::newRow("个人普通版: no request") << "个人普通版" << full << 0 << "" << 12.0;
+    QTest::newRow("成功 inside a longer field")
+        << "个人专业版" << full << 1
+        << "领取金额：0.35\r\n\r\n入账账户：信用账户\r\n\r\n到账状态：成功\r\n\r\n到账时间：2026-"
+           "12-13 10:00:01\r\n"
+        << 812.35;
+    QTest::newRow("失败") << "个人专业版"
+                          << "失败" << 1 << "失败" << 12.0;
+    QTest::newRow("short 成功") << "个人专业版"
+                                << "成功#<>#812.35" << 1 << "成功#<>#812.35" << 12.0;
+}
+
+void TestMembershipViews::claim()
+{
+    QFETCH(QString, level);
+    QFETCH(QString, reply);
+    QFETCH(int, requests);
+    QFETCH(QString, message);
+    QFETCH(double, credit);
+    ::answer(*m_server, "qiandao.php", reply);
+    signIn(level);
+    KitButton* button = view<UserCenterPanel>()->signInButton();
+    QCoro::waitFor(actions()->claimSignIn());
+    QCOMPARE(m_server->requestCount(), requests);
+    QCOMPARE(m_shell->session().creditBalance, credit);
+    if (requests == 0) {
+        QVERIFY(!button->isEnabled());
+        QVERIFY(MessageBoxHook::records().isEmpty());
+        return;
+    }
+    QCOMPARE(sentFields(m_server->requests().constFirst()).mid(1),
+             QStringList({"demo2", "pass1234", "PC"}));
+    QCOMPARE(MessageBoxHook::last().text, message);
+    const bool claimed = credit != 12.0;
+    QCOMPARE(MessageBoxHook::last().title,
+             claimed ? QStringLiteral("消息提示") : MessageBox::defaultTitle());
+    QCOMPARE(MessageBoxHook::last().icon,
+             claimed ? int(MessageBox::NoIcon) : int(MessageBox::WarningIcon));
+    QCOMPARE(m_shell->session().signedInToday, claimed);
+    // After a claim the projection disables the button; after a refusal it is usable again.
+    QCOMPARE(button->isEnabled(), !claimed);
+}
+
+void TestMembershipViews::claimOnceUnderADoubleClick()
+{
+    ::answer(*m_server, "qiandao.php", QStringLiteral("成功#<>#812.35#<>#0.35#<>#x#<>#t"));
+    signIn(QStringLiteral("个人专业版"));
+    KitButton* button = view<UserCenterPanel>()->signInButton();
+    QVERIFY(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(m_shell->session().signedInToday);
+    QCOMPARE(m_server->requestCount(), 1);
+}
+
+void TestMembershipViews::modeChange_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<bool>("automatic"); // the button pressed
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("autoAfter");
+    QTest::newRow("manual while manual")
+        << "个人专业版" << false << "成功#<>#0" << 0 << "" << false;
+    QTest::newRow("专业 automatic refused")
+        << "个人专业版" << true << "成功#<>#1" << 0 << "您没有自动签到功能权限" << false;
+    QTest::newRow("标准 automatic")
+        << "企业标准版" << true << "成功#<>#1" << 1 << "自动签到设置成功" << true;
+    QTest::newRow("three fields") << "企业标准版" << true << "成功#<>#1#<>#x" << 1
+                                  << "成功#<>#1#<>#x" << false;
+}
+
+void TestMembershipViews::modeChange()
+{
+    QFETCH(QString, level);
+    QFETCH(bool, automatic);
+    QFETCH(QString, reply);
+    QFETCH(int, requests);
+    QFETCH(QString, message);
+    QFETCH(bool, autoAfter);
+    ::answer(*m_server, "moshi.php", reply);
+    m_shell->platform().clock = QDateTime(QDate(2026, 12, 13), QTime(12, 0));
+    signIn(level);
+    actions()->openAutoSignIn();
+    AutoSignInDialog* dialog = actions()->autoSignInDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->parentWidget(), m_shell->window().messageOwner());
+    QCOMPARE(dialog->size(), QSize(296, 184));
+    QCOMPARE(dialog->statusLabel()->text(), QStringLiteral("今日待手动签到领取 0.35 元"));
+    QCoro::waitFor(dialog->setMode(automatic));
+    QCOMPARE(m_server->requestCount(), requests);
+    if (requests)
+        QCOMPARE(sentFields(m_server->requests().constFirst()).at(3),
+                 automatic ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!message.isEmpty())
+        QCOMPARE(MessageBoxHook::last().text, message);
+    QCOMPARE(m_shell->session().autoSignIn, autoAfter);
+    QCOMPARE(dialog->state().automaticSelected, autoAfter);
+    QCOMPARE(dialog->statusLabel()->text(), autoAfter
+                                                ? QStringLiteral("今日待自动签到领取 0.35 元")
+                                                : QStringLiteral("今日待手动签到领取 0.35 元"));
+    // The sign-in button follows the mode.
+    QCOMPARE(view<UserCenterPanel>()->signInButton()->isEnabled(), !autoAfter);
+    QVERIFY(dialog->automaticButton()->isEnabled());
+}
+
+void TestMembershipViews::modeHours_data()
+{
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("09:59") << QTime(9, 59) << false;
+    QTest::newRow("10:00") << QTime(10, 0) << true;
+    QTest::newRow("21:59") << QTime(21, 59) << true;
+    QTest::newRow("22:00") << QTime(22, 0) << false;
+}
+
+void TestMembershipViews::modeHours()
+{
+    QFETCH(QTime, time);
+    QFETCH(bool, enabled);
+    m_shell->platform().clock = QDateTime(QDate(2026, 12, 13), time);
+    signIn(QStringLiteral("企业旗舰版"));
+    actions()->openAutoSignIn();
+    AutoSignInDialog* dialog = actions()->autoSignInDialog();
+    QCOMPARE(dialog->automaticButton()->isEnabled(), enabled);
+    QCOMPARE(dialog->manualButton()->isEnabled(), enabled);
+}
+
+void TestMembershipViews::tasks_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<bool>("codes");
+    QTest::addColumn<QString>("canvas");
+    QTest::addColumn<QString>("shown"); // d done, p in progress, i invitation
+    QTest::newRow("普通") << "个人普通版"
+                          << "998" << false << "0 / 999"
+                          << "i";
+    QTest::newRow("专业") << "个人专业版"
+                          << "998" << true << "0 / 999"
+                          << "i";
+    QTest::newRow("旗舰 998") << "企业旗舰版"
+                              << "998" << true << "998 / 999"
+                              << "p";
+    QTest::newRow("旗舰 999") << "企业旗舰版"
+                              << "999" << true << ""
+                              << "d";
+}
+
+void TestMembershipViews::tasks()
+{
+    QFETCH(QString, level);
+    QFETCH(QString, count);
+    QFETCH(bool, codes);
+    QFETCH(QString, canvas);
+    QFETCH(QString, shown);
+    signIn(level);
+    m_shell->session().taskCount = count;
+    actions()->openTasks();
+    TasksDialog* dialog = actions()->tasksDialog();
+    QVERIFY(dialog);
+    QVERIFY(!dialog->parentWidget());
+    QCOMPARE(dialog->size(), QSize(759, 463));
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("我的任务"));
+    QCOMPARE(dialog->codeLabel(0)->isVisible(), codes);
+    QCOMPARE(dialog->firstTaskDone()->isVisible(), codes);
+    QCOMPARE(dialog->firstTaskZeroOne()->isVisible(), !codes);
+    QCOMPARE(dialog->firstTaskInvitation()->isVisible(), !codes);
+    if (codes) {
+        QCOMPARE(dialog->codeLabel(1)->text(), QStringLiteral("VDQ300B7M5"));
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(dialog->copyButton(i)->x(),
+                     dialog->codeLabel(i)->x() + dialog->codeLabel(i)->width() + 5);
+        dialog->copyButton(1)->click();
+        QCOMPARE(m_shell->platform().clipboard, QStringLiteral("VDQ300B7M5"));
+        QCOMPARE(MessageBoxHook::last().text, QStringLiteral("复制成功"));
+        QCOMPARE(MessageBoxHook::last().title, QStringLiteral("提示"));
+        QVERIFY(MessageBoxHook::last().system);
+        QVERIFY(dialog->copyButton(1)->isEnabled());
+    }
+    QCOMPARE(dialog->secondTaskCanvas()->shownText(), canvas);
+    QCOMPARE(dialog->secondTaskDone()->isVisible(), shown == QStringLiteral("d"));
+    QCOMPARE(dialog->secondTaskInProgress()->isVisible(), shown == QStringLiteral("p"));
+    QCOMPARE(dialog->secondTaskInvitation()->isVisible(), shown == QStringLiteral("i"));
+    dialog->close();
+    QTRY_VERIFY(!actions()->tasksDialog());
+}
+
+void TestMembershipViews::serviceCard()
+{
+    signIn(QStringLiteral("企业标准版"));
+    actions()->openServiceContact();
+    ServiceContactWindow* card = actions()->serviceContactWindow();
+    QVERIFY(card);
+    QCOMPARE(card->size(), QSize(511, 180));
+    QCOMPARE(card->nameLabel()->text(), QStringLiteral("客服小美"));
+    QCOMPARE(card->contactLabel()->text(), QStringLiteral("800012345"));
+    card->copyButton()->click();
+    QCOMPARE(m_shell->platform().clipboard, QStringLiteral("800012345"));
+    QCOMPARE(MessageBoxHook::last().text, QStringLiteral("复制成功"));
+    QCOMPARE(MessageBoxHook::last().icon, int(SystemMessageBox::IconInformation));
+}
+
+void TestMembershipViews::privileges()
+{
+    signIn(QStringLiteral("企业定制版"));
+    auto* privileges = view<PrivilegesView>();
+    QCOMPARE(privileges->titleLabel()->text(), QStringLiteral("企业定制版"));
+    const bool ticks[] = {true, true, true, true, true, true, false};
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(privileges->featureTicked(i), ticks[i]);
+    QCOMPARE(privileges->outletStatus(0)->text(), QStringLiteral("商城架设完成"));
+    QCOMPARE(privileges->outletStatus(1)->text(), QStringLiteral("Wap商城架设中"));
+    QCOMPARE(privileges->outletStatus(2)->text(), QStringLiteral("未开通该功能权限"));
+    QCOMPARE(privileges->outletStatus(2)->colour(), QColor(189, 0, 0));
+    QCOMPARE(privileges->outletStatus(0)->colour(), QColor(0, 136, 255));
+    QVERIFY(privileges->outletButton(1)->isEnabled());
+    QVERIFY(!privileges->outletButton(2)->isEnabled());
+    privileges->outletButton(0)->click();
+    QCOMPARE(m_shell->platform().openedAddresses, QStringList({"http://127.0.0.1/shop/"}));
+    QVERIFY(MessageBoxHook::records().isEmpty());
+}
+
+void TestMembershipViews::outletNotReady()
+{
+    signIn(QStringLiteral("企业旗舰版"));
+    auto* privileges = view<PrivilegesView>();
+    m_shell->platform().clipboard = QStringLiteral("before");
+    QVERIFY(privileges->outletButton(3)->isEnabled());
+    privileges->outletButton(3)->click();
+    QCOMPARE(MessageBoxHook::last().text,
+             QStringLiteral("应用制作中,暂未生效,请尽快与客服专员联系"));
+    QCOMPARE(MessageBoxHook::last().title, QStringLiteral("提示"));
+    QCOMPARE(m_shell->platform().clipboard, QStringLiteral("before"));
+    privileges->outletButton(2)->click();
+    QCOMPARE(m_shell->platform().clipboard, QStringLiteral("http://127.0.0.1/app.apk"));
+    QCOMPARE(MessageBoxHook::last().text,
+             QStringLiteral("安卓应用下载地址已复制到剪贴板，请下载至安卓设备中并安装，制作二维码可"
+                            "联系客服专员。"));
+}
+
+QTEST_MAIN(TestMembershipViews)
+#include "tst_membership_views.moc"
