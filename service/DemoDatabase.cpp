@@ -182,7 +182,8 @@ bool DemoDatabase::open(const QString& path, bool reset)
 
 bool DemoDatabase::dropSchema()
 {
-    return exec(QStringLiteral("DROP TABLE IF EXISTS recharge_orders")) &&
+    return exec(QStringLiteral("DROP TABLE IF EXISTS history")) &&
+           exec(QStringLiteral("DROP TABLE IF EXISTS recharge_orders")) &&
            exec(QStringLiteral("DROP TABLE IF EXISTS avatars")) &&
            exec(QStringLiteral("DROP TABLE IF EXISTS accounts"));
 }
@@ -231,6 +232,16 @@ bool DemoDatabase::createSchema()
            exec(QStringLiteral(
                "CREATE INDEX IF NOT EXISTS recharge_orders_by_type"
                " ON recharge_orders (account, record_type, submitted_at)")) &&
+           exec(QStringLiteral(
+               "CREATE TABLE IF NOT EXISTS history ("
+               " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+               " id TEXT NOT NULL UNIQUE,"
+               " account TEXT NOT NULL REFERENCES accounts(name) ON DELETE CASCADE,"
+               " record_type TEXT NOT NULL, occurred_at TEXT NOT NULL,"
+               " fields TEXT NOT NULL DEFAULT '')")) &&
+           exec(QStringLiteral(
+               "CREATE INDEX IF NOT EXISTS history_by_type"
+               " ON history (account, record_type, occurred_at)")) &&
            exec(QStringLiteral("PRAGMA user_version = 1"));
 }
 

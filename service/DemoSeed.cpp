@@ -2,6 +2,7 @@
 
 #include "AvatarPainter.h"
 #include "DemoDatabase.h"
+#include "RecordsSeed.h"
 
 #include <QDate>
 #include <QList>
@@ -177,5 +178,5 @@ bool DemoSeed::fill(DemoDatabase& database)
                                   AvatarPainter::png(QColor(0, 136, 255), QColor(255, 255, 255))))
             return false;
     }
-    return true;
+    return RecordsSeed::fill(database);
 }

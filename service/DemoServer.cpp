@@ -10,6 +10,7 @@
 DemoServer::DemoServer(DemoDatabase* database, QObject* parent)
     : QObject(parent), m_database(database), m_accountScripts(database),
       m_accountRecoveryScripts(database), m_rechargeScripts(database), m_verifyScripts(database),
+      m_recordsScripts(database),
       m_files(database),
       m_service(new HttpListener([this](const HttpRequest& r) { return handleService(r); }, this)),
       m_fileServer(
@@ -21,6 +22,7 @@ DemoServer::DemoServer(DemoDatabase* database, QObject* parent)
     m_accountRecoveryScripts.registerInto(m_scripts);
     m_rechargeScripts.registerInto(m_scripts);
     m_verifyScripts.registerInto(m_scripts);
+    m_recordsScripts.registerInto(m_scripts);
 }
 
 DemoServer::~DemoServer() = default;
@@ -91,7 +93,7 @@ HttpResponse DemoServer::handleService(const HttpRequest& request) const
         RequestLog::write(QStringLiteral("service"), script, {}, QStringLiteral("405"));
         return HttpResponse::gbkText(QStringLiteral("请以POST方式提交"), 405);
     }
-    const RequestReader reader(request.body);
+    const RequestReader reader(request.body, m_scripts.digested(script));
     if (!reader.ok()) {
         RequestLog::write(QStringLiteral("service"), script, {}, reader.refusalReply());
         return HttpResponse::gbkText(reader.refusalReply());

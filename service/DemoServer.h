@@ -7,6 +7,7 @@
 #include "HttpResponse.h"
 #include "OutsideStandIns.h"
 #include "RechargeScripts.h"
+#include "RecordsScripts.h"
 #include "ScriptRegistry.h"
 #include "VerifyScripts.h"
 
@@ -53,6 +54,7 @@ private:
     AccountRecoveryScripts m_accountRecoveryScripts;
     RechargeScripts m_rechargeScripts;
     VerifyScripts m_verifyScripts;
+    RecordsScripts m_recordsScripts;
     OutsideStandIns m_outside;
     AvatarFiles m_files;
     HttpListener* m_service;

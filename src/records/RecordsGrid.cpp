@@ -1,0 +1,73 @@
+#include "records/RecordsGrid.h"
+
+#include <QHeaderView>
+
+RecordsGrid::RecordsGrid(QWidget* parent)
+    : QTableView(parent)
+{
+    setObjectName(QStringLiteral("recordsGrid"));
+    setModel(&m_model);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setAlternatingRowColors(true);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    // Fixed row heights keep a fill of thousands of rows from measuring each one.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(26);
+    QHeaderView* header = horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(false);
+    header->setHighlightSections(false);
+    header->setMinimumSectionSize(0);
+    header->setStretchLastSection(false);
+    setStyleSheet(QStringLiteral(
+        "QTableView { background: #ffffff; alternate-background-color: #f7faff; gridline-color: #e6ebf2;"
+        " color: #404040; selection-background-color: #d9ecff; selection-color: #202020; border: 1px solid #dfe6ee; }"
+        "QHeaderView::section { background: #f0f4f9; color: #505050; border: none;"
+        " border-right: 1px solid #e0e6ee; border-bottom: 1px solid #dfe6ee; padding: 4px; }"));
+    connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
+        if (section == 0 || m_model.rowCount() == 0)
+            return;
+        QHeaderView* h = horizontalHeader();
+        const Qt::SortOrder order = h->isSortIndicatorShown() && h->sortIndicatorSection() == section &&
+                                            h->sortIndicatorOrder() == Qt::AscendingOrder
+                                        ? Qt::DescendingOrder
+                                        : Qt::AscendingOrder;
+        h->setSortIndicatorShown(true);
+        h->setSortIndicator(section, order);
+        m_model.sort(section, order);
+    });
+}
+
+void RecordsGrid::setColumns(const QList<RecordKinds::Column>& columns)
+{
+    horizontalHeader()->setSortIndicatorShown(false);
+    m_model.setLayout(columns);
+    applyWidths();
+}
+
+void RecordsGrid::setRows(QList<QStringList> rows)
+{
+    horizontalHeader()->setSortIndicatorShown(false);
+    m_model.setRows(std::move(rows));
+}
+
+void RecordsGrid::clearRows()
+{
+    horizontalHeader()->setSortIndicatorShown(false);
+    m_model.clearRows();
+}
+
+void RecordsGrid::applyWidths()
+{
+    if (m_model.columnCount() == 0)
+        return;
+    setColumnWidth(0, 0);
+    for (int i = 0; i < m_model.columns().size(); ++i)
+        setColumnWidth(i + 1, m_model.columns().at(i).width);
+}
