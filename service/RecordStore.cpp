@@ -53,12 +53,11 @@ RecordEntry RecordEntry::make(const QString& id, const QString& type, const QStr
     return entry;
 }
 
-// 3 number, 4 carrier/company/product, 5 holder phone/product code/line type, 6 business,
-// 7 face value, 8 price, 9 state, 10 submitted, 11 answered ("0000-00-00 00:00:00" until then).
+// 3 number, 4 carrier/company/product, 5 holder phone/product code/line type, 7 face value, 8 price, 9 state, 10 submitted, 11 answered ("0000-00-00 00:00:00" until then).
 RecordEntry RecordEntry::recharge(const RechargeOrder& o)
 {
     return make(o.id, o.recordType, o.submittedAt,
-                {{3, o.target}, {4, o.detail1}, {5, o.detail2}, {6, o.business}, {7, o.denomination},
+                {{3, o.target}, {4, o.detail1}, {5, o.detail2}, {7, o.denomination},
                  {8, Cents::text(o.price)}, {9, o.state}, {10, o.submittedAt}, {11, o.feedbackAt}});
 }
 
@@ -214,7 +213,7 @@ std::optional<RecordEntry> RecordStore::rechargeRecord(const QString& account, c
     return RecordEntry::recharge(*order);
 }
 
-bool RecordStore::setMood(const QString& account, const QString& mood)
+bool RecordStore::setMood(const QString& account, const QString& mood) const
 {
     QSqlQuery query(sql(m_database));
     query.prepare(QStringLiteral("UPDATE accounts SET mood = ? WHERE name = ?"));

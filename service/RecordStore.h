@@ -65,7 +65,7 @@ public:
                                        const QDateTime& from, const QDateTime& to) const;
     std::optional<RecordEntry> rechargeRecord(const QString& account, const QString& id) const;
 
-    bool setMood(const QString& account, const QString& mood);
+    bool setMood(const QString& account, const QString& mood) const;
 
 private:
     DemoDatabase* m_database;

@@ -159,7 +159,7 @@ void TestRecordsRules::recordRows_data()
     // The search order decides: 提现 is tested before 签到.
     QTest::newRow("order decides")
         << line({"B1", "签到", "手动领取", "", "PC", "", "", "0.35", "", "t", "", "", "提现"})
-        << QStringList{"B1", "签到", "0.35", "", "", "t", "提现"};
+        << QStringList{"B1", "签到", "0.35", "PC", "", "t", "提现"};
     QTest::newRow("short line") << line({"B2", "存入"})
                                 << QStringList{"B2", "", "", "余额账户", "成功", "", ""};
 }
