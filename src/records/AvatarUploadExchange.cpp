@@ -19,7 +19,7 @@ QCoro::Task<AvatarUploadOutcome> AvatarUploadExchange::run(ServiceClient& client
         refused.refused = true;
         co_return judge(refused);
     }
-    const ServiceReply reply = co_await client.PostRaw(script(), body(userName, loginPassword, jpeg));
+    const ServiceReply reply = co_await client.postRaw(script(), body(userName, loginPassword, jpeg));
     co_return judge(reply);
 }
 

@@ -16,7 +16,7 @@ QStringList MoodExchange::requestFields(const QString& userName, const QString& 
 
 QCoro::Task<MoodOutcome> MoodExchange::run(ServiceClient& client, QStringList fields)
 {
-    const ServiceReply reply = co_await client.Call(script(), fields);
+    const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(reply);
 }
 

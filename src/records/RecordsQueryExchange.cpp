@@ -14,7 +14,7 @@ QStringList RecordsQueryExchange::requestFields(const QString& userName, const Q
 
 QCoro::Task<RecordsQueryOutcome> RecordsQueryExchange::run(ServiceClient& client, QStringList fields)
 {
-    const ServiceReply reply = co_await client.Call(script(), fields);
+    const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(reply);
 }
 

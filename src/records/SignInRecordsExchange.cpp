@@ -24,7 +24,7 @@ QStringList SignInRecordsExchange::requestFields(const QString& userName, const 
 
 QCoro::Task<SignInRecordsOutcome> SignInRecordsExchange::run(ServiceClient& client, QStringList fields)
 {
-    const ServiceReply reply = co_await client.Call(script(), fields);
+    const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(reply);
 }
 

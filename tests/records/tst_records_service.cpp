@@ -75,7 +75,7 @@ private:
 
 QString TestRecordsService::call(const QString& script, const QStringList& fields)
 {
-    return QCoro::waitFor(m_client->Call(script, fields)).text;
+    return QCoro::waitFor(m_client->call(script, fields)).text;
 }
 
 QString TestRecordsService::query(const QString& account, const QString& kind, const QString& preset,
@@ -259,7 +259,7 @@ void TestRecordsService::avatar()
     QFETCH(QString, body);
     QFETCH(QString, reply);
     const QByteArray before = m_database.avatar("demo3");
-    QCOMPARE(QCoro::waitFor(m_client->PostRaw("touxiang.php", body)).text, reply);
+    QCOMPARE(QCoro::waitFor(m_client->postRaw("touxiang.php", body)).text, reply);
     const QByteArray after = m_database.avatar("demo3");
     if (reply == "成功") {
         QVERIFY(after.startsWith("\xFF\xD8\xFF"));
