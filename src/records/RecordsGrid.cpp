@@ -1,6 +1,7 @@
 #include "records/RecordsGrid.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 
 RecordsGrid::RecordsGrid(QWidget* parent)
     : QTableView(parent)
@@ -21,7 +22,9 @@ RecordsGrid::RecordsGrid(QWidget* parent)
     QHeaderView* header = horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setSectionsClickable(true);
-    header->setSortIndicatorShown(false);
+    // The header flips its indicator on a click (ascending first), and the rows follow it.
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
     header->setHighlightSections(false);
     header->setMinimumSectionSize(0);
     header->setStretchLastSection(false);
@@ -30,37 +33,37 @@ RecordsGrid::RecordsGrid(QWidget* parent)
         " color: #404040; selection-background-color: #d9ecff; selection-color: #202020; border: 1px solid #dfe6ee; }"
         "QHeaderView::section { background: #f0f4f9; color: #505050; border: none;"
         " border-right: 1px solid #e0e6ee; border-bottom: 1px solid #dfe6ee; padding: 4px; }"));
-    connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
-        if (section == 0 || m_model.rowCount() == 0)
+    connect(header, &QHeaderView::sortIndicatorChanged, this, [this](int section, Qt::SortOrder order) {
+        if (section <= 0)
             return;
-        QHeaderView* h = horizontalHeader();
-        const Qt::SortOrder order = h->isSortIndicatorShown() && h->sortIndicatorSection() == section &&
-                                            h->sortIndicatorOrder() == Qt::AscendingOrder
-                                        ? Qt::DescendingOrder
-                                        : Qt::AscendingOrder;
-        h->setSortIndicatorShown(true);
-        h->setSortIndicator(section, order);
+        clearSelection();
         m_model.sort(section, order);
     });
 }
 
 void RecordsGrid::setColumns(const QList<RecordKinds::Column>& columns)
 {
-    horizontalHeader()->setSortIndicatorShown(false);
+    unsorted();
     m_model.setLayout(columns);
     applyWidths();
 }
 
 void RecordsGrid::setRows(QList<QStringList> rows)
 {
-    horizontalHeader()->setSortIndicatorShown(false);
+    unsorted();
     m_model.setRows(std::move(rows));
 }
 
 void RecordsGrid::clearRows()
 {
-    horizontalHeader()->setSortIndicatorShown(false);
+    unsorted();
     m_model.clearRows();
+}
+
+void RecordsGrid::unsorted()
+{
+    QSignalBlocker quiet(horizontalHeader());
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
 void RecordsGrid::applyWidths()

@@ -20,6 +20,8 @@ public:
 
 private:
     void applyWidths();
+    // New rows arrive in the service's order: no column is marked as sorted.
+    void unsorted();
 
     RecordsTableModel m_model;
 };

@@ -108,6 +108,8 @@ QVariant RecordsTableModel::headerData(int section, Qt::Orientation orientation,
 {
     if (orientation != Qt::Horizontal || section <= 0 || section > m_columns.size())
         return {};
+    if (role == Qt::InitialSortOrderRole)
+        return int(Qt::AscendingOrder);
     if (role == Qt::DisplayRole)
         return m_columns.at(section - 1).title;
     return {};
