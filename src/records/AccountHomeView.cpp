@@ -228,6 +228,16 @@ void AccountHomeView::reset(bool signedOut)
     showDefaultAvatar();
 }
 
+void AccountHomeView::setMoodText(const QString& text)
+{
+    m_mood->setText(text);
+}
+
+QString AccountHomeView::moodText() const
+{
+    return m_mood->text();
+}
+
 void AccountHomeView::showDefaultAvatar()
 {
     m_avatar->setPixmap(ArtLibrary::pixmap(QStringLiteral("default_avatar_small"), QSize(79, 79)));

@@ -41,6 +41,8 @@ public:
     // The menu entry "更换头像" of the user centre.
     QCoro::Task<> changeAvatar();
 
+    void setMoodText(const QString& text);
+    QString moodText() const;
     // Shows a picture in the avatar (the built-in default when the bytes are no picture).
     void showAvatar(const QByteArray& pictureBytes);
 
