@@ -1,5 +1,7 @@
 #include "records/RecordsGrid.h"
 
+#include "ui/Fonts.h"
+
 #include <QHeaderView>
 #include <QSignalBlocker>
 
@@ -7,6 +9,10 @@ RecordsGrid::RecordsGrid(QWidget* parent)
     : QTableView(parent)
 {
     setObjectName(QStringLiteral("recordsGrid"));
+    // Small enough that a 16-digit order number fits its 110-pixel column.
+    QFont cells = Fonts::yahei(9);
+    cells.setPixelSize(11);
+    setFont(cells);
     setModel(&m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -31,6 +37,7 @@ RecordsGrid::RecordsGrid(QWidget* parent)
     setStyleSheet(QStringLiteral(
         "QTableView { background: #ffffff; alternate-background-color: #f7faff; gridline-color: #e6ebf2;"
         " color: #404040; selection-background-color: #d9ecff; selection-color: #202020; border: 1px solid #dfe6ee; }"
+        "QTableView::item { padding: 0px; }"
         "QHeaderView::section { background: #f0f4f9; color: #505050; border: none;"
         " border-right: 1px solid #e0e6ee; border-bottom: 1px solid #dfe6ee; padding: 4px; }"));
     connect(header, &QHeaderView::sortIndicatorChanged, this, [this](int section, Qt::SortOrder order) {

@@ -32,13 +32,16 @@ SignInRecordsGrid::SignInRecordsGrid(QWidget* parent)
         }
     }
     buildHeader(headerEntries());
-    // The header row in 微软雅黑 at a height of 19 pixels; the first body row too.
+    // The header row in 微软雅黑, 19 pixels high; the body rows in one smaller face, so an
+    // order number fits its column.
     QFont header = Fonts::yahei(10);
     header.setPixelSize(16);
-    QFont firstRow = Fonts::yahei(9);
+    QFont body = Fonts::yahei(9);
+    body.setPixelSize(12);
     for (int column = 0; column < columnCount(); ++column) {
         item(0, column)->setFont(header);
-        item(1, column)->setFont(firstRow);
+        for (int row = 1; row <= BodyRows; ++row)
+            item(row, column)->setFont(body);
     }
     setRowHeight(0, 30);
     applyColours(AppearanceColours());
