@@ -1,7 +1,8 @@
 // Costs of a 10,000-record records reply: judging and turning it into rows, and the same
 // followed by filling the records grid and painting it.
 //
-//   QT_QPA_PLATFORM=offscreen bench_records --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+//   QT_QPA_PLATFORM=offscreen bench_records --benchmark_repetitions=10
+//   --benchmark_report_aggregates_only=true
 
 #include "protocol/ServiceClient.h"
 #include "records/RecordKinds.h"
@@ -20,8 +21,9 @@ constexpr int Records = 10000;
 ServiceReply bigReply()
 {
     static const ServiceReply reply = [] {
-        const QStringList types = {QStringLiteral("手机充值"), QStringLiteral("流量充值"), QStringLiteral("油卡充值"),
-                                   QStringLiteral("腾讯充值"), QStringLiteral("固话充值")};
+        const QStringList types = {QStringLiteral("手机充值"), QStringLiteral("流量充值"),
+                                   QStringLiteral("油卡充值"), QStringLiteral("腾讯充值"),
+                                   QStringLiteral("固话充值")};
         QStringList lines{QStringLiteral("缴费充值记录#<>#%1").arg(Records)};
         for (int i = 1; i <= Records; ++i) {
             const QString time = QStringLiteral("2026-12-%1 %2:%3:%4")
@@ -57,7 +59,8 @@ void parseOnly(benchmark::State& state)
     const ServiceReply reply = bigReply();
     const QString kind = QStringLiteral("缴费充值记录");
     for (auto _ : state) {
-        const RecordTable table = RecordsQueryExchange::table(RecordsQueryExchange::judge(reply), kind);
+        const RecordTable table =
+            RecordsQueryExchange::table(RecordsQueryExchange::judge(reply), kind);
         benchmark::DoNotOptimize(table.rows.size());
     }
 }
@@ -87,7 +90,8 @@ BENCHMARK(parseAndFillGrid)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

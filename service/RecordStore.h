@@ -32,7 +32,8 @@ struct RecordEntry
     static RecordEntry signIn(const QString& id, const QString& time, const QString& method,
                               const QString& terminal, const QString& amount);
     static RecordEntry deposit(const QString& id, const QString& submitted, const QString& credited,
-                               const QString& channel, const QString& amount, const QString& remark);
+                               const QString& channel, const QString& amount,
+                               const QString& remark);
     static RecordEntry withdrawal(const QString& id, const QString& time, const QString& bank,
                                   const QString& holder, const QString& card, const QString& amount,
                                   const QString& state, const QString& remark);
@@ -41,7 +42,8 @@ struct RecordEntry
                                    const QString& amount);
     static RecordEntry verification(const QString& id, const QString& type, const QString& time,
                                     const QString& info1, const QString& info2,
-                                    const QString& info3, const QString& cost, const QString& result);
+                                    const QString& info3, const QString& cost,
+                                    const QString& result);
     static RecordEntry enterpriseQuery(const QString& id, const QString& time,
                                        const QString& enterprise, const QString& cost);
 };

@@ -31,25 +31,27 @@ bool isJpeg(const QByteArray& bytes)
 } // namespace
 
 RecordsScripts::RecordsScripts(DemoDatabase* database)
-    : m_database(database)
-    , m_store(database)
-    , m_clock([] { return QDateTime::currentDateTime(); })
+    : m_database(database), m_store(database), m_clock([] { return QDateTime::currentDateTime(); })
 {
     // Recharge orders keep their own table; every other type lives in `history`.
-    addSource({[this](const QString& account, const QStringList& types, const QDateTime& from,
-                      const QDateTime& to) { return m_store.rechargeRecords(account, types, from, to); },
-               [this](const QString& account, const QString& id) {
-                   return m_store.rechargeRecord(account, id);
-               }});
-    addSource({[this](const QString& account, const QStringList& types, const QDateTime& from,
-                      const QDateTime& to) { return m_store.list(account, types, from, to); },
-               [this](const QString& account, const QString& id) { return m_store.find(account, id); }});
+    addSource(
+        {[this](const QString& account, const QStringList& types, const QDateTime& from,
+                const QDateTime& to) { return m_store.rechargeRecords(account, types, from, to); },
+         [this](const QString& account, const QString& id) {
+             return m_store.rechargeRecord(account, id);
+         }});
+    addSource(
+        {[this](const QString& account, const QStringList& types, const QDateTime& from,
+                const QDateTime& to) { return m_store.list(account, types, from, to); },
+         [this](const QString& account, const QString& id) { return m_store.find(account, id); }});
 }
 
 void RecordsScripts::registerInto(ScriptRegistry& registry)
 {
-    registry.add(QStringLiteral("chaxun.php"), [this](const QStringList& f) { return queryRecords(f); });
-    registry.add(QStringLiteral("shezhixinqing.php"), [this](const QStringList& f) { return setMood(f); });
+    registry.add(QStringLiteral("chaxun.php"),
+                 [this](const QStringList& f) { return queryRecords(f); });
+    registry.add(QStringLiteral("shezhixinqing.php"),
+                 [this](const QStringList& f) { return setMood(f); });
     registry.addUndigested(QStringLiteral("touxiang.php"),
                            [this](const QStringList& f) { return uploadAvatar(f); });
 }
@@ -83,7 +85,8 @@ ScriptOutcome RecordsScripts::queryRecords(const QStringList& fields) const
     const QStringList types = RecordCatalogue::typesOf(kind);
     if (types.isEmpty())
         return {QStringLiteral("查询类型无法识别"), name, {}};
-    const auto range = RecordCatalogue::rangeOf(fields.at(3), fields.at(4), fields.at(5), m_clock());
+    const auto range =
+        RecordCatalogue::rangeOf(fields.at(3), fields.at(4), fields.at(5), m_clock());
     if (!range.error.isEmpty())
         return {range.error, name, kind};
 
@@ -99,9 +102,9 @@ ScriptOutcome RecordsScripts::queryRecords(const QStringList& fields) const
         return {noRecordsReply(), name, kind};
     // Each source answers newest first; records of several sources are merged by time.
     if (sourcesWithRecords > 1)
-        std::stable_sort(entries.begin(), entries.end(), [](const RecordEntry& a, const RecordEntry& b) {
-            return a.occurredAt > b.occurredAt;
-        });
+        std::stable_sort(
+            entries.begin(), entries.end(),
+            [](const RecordEntry& a, const RecordEntry& b) { return a.occurredAt > b.occurredAt; });
 
     QStringList lines;
     lines.reserve(entries.size() + 2);
@@ -110,8 +113,7 @@ ScriptOutcome RecordsScripts::queryRecords(const QStringList& fields) const
         lines << entry.line();
     lines << QStringList{doneMarker(), QStringLiteral("共%1条记录").arg(entries.size())}.join(
         RequestFrame::separator());
-    return {lines.join(LineBreak), name,
-            QStringLiteral("%1 %2条").arg(kind).arg(entries.size())};
+    return {lines.join(LineBreak), name, QStringLiteral("%1 %2条").arg(kind).arg(entries.size())};
 }
 
 // Fields: account, login password, the new text (up to 100 GBK bytes). Answers "成功".
@@ -148,5 +150,6 @@ ScriptOutcome RecordsScripts::uploadAvatar(const QStringList& fields) const
         return {QStringLiteral("头像必须是JPEG图片"), name, {}};
     if (!m_database->storeAvatar(name, decoded.decoded))
         return {QStringLiteral("头像暂时无法保存，请稍后再试"), name, {}};
-    return {QStringLiteral("成功"), name, QStringLiteral("成功 %1 bytes").arg(decoded.decoded.size())};
+    return {QStringLiteral("成功"), name,
+            QStringLiteral("成功 %1 bytes").arg(decoded.decoded.size())};
 }

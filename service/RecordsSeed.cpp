@@ -46,11 +46,13 @@ bool addOrders(QSqlDatabase db, const QString& account)
     const SeedOrder orders[] = {
         {0, QTime(9, 12, 5), "话费充值", "手机充值", "13987654321", "50", 4950, "", "", true},
         {2, QTime(20, 3, 41), "流量充值", "流量充值", "13987654321", "500", 2940, "移动", "", true},
-        {5, QTime(11, 45, 0), "油卡充值", "油卡充值", "1000113200001234567", "100", 9950, "中国石化",
-         "13987654321", true},
+        {5, QTime(11, 45, 0), "油卡充值", "油卡充值", "1000113200001234567", "100", 9950,
+         "中国石化", "13987654321", true},
         {9, QTime(15, 20, 18), "腾讯充值", "腾讯充值", "123456", "10", 980, "Q币", "220612", false},
-        {12, QTime(10, 2, 33), "固话充值", "固话充值", "02088886666", "50", 4950, "电信", "固话", true},
-        {15, QTime(18, 30, 9), "固话充值", "宽带充值", "02088887777", "100", 9850, "电信", "宽带", true},
+        {12, QTime(10, 2, 33), "固话充值", "固话充值", "02088886666", "50", 4950, "电信", "固话",
+         true},
+        {15, QTime(18, 30, 9), "固话充值", "宽带充值", "02088887777", "100", 9850, "电信", "宽带",
+         true},
     };
     int serial = 1;
     for (const SeedOrder& o : orders) {
@@ -72,7 +74,8 @@ bool addOrders(QSqlDatabase db, const QString& account)
         insert.addBindValue(QString::fromUtf8(o.detail2));
         insert.addBindValue(o.answered ? QStringLiteral("成功") : QStringLiteral("处理中"));
         insert.addBindValue(submitted);
-        insert.addBindValue(o.answered ? later(submitted, 3) : QStringLiteral("0000-00-00 00:00:00"));
+        insert.addBindValue(o.answered ? later(submitted, 3)
+                                       : QStringLiteral("0000-00-00 00:00:00"));
         if (!insert.exec())
             return false;
     }
@@ -86,9 +89,10 @@ bool addHistory(DemoDatabase& database)
     QList<RecordEntry> entries;
     // One sign-in a day over the last ten days, today's included (demo2 has signed in).
     for (int day = 0; day < 10; ++day)
-        entries << RecordEntry::signIn({}, at(day, QTime(8, 30 + day, 12)), QStringLiteral("手动领取"),
-                                       day % 3 == 1 ? QStringLiteral("APP") : QStringLiteral("PC"),
-                                       day % 4 == 0 ? QStringLiteral("0.50") : QStringLiteral("0.35"));
+        entries << RecordEntry::signIn(
+            {}, at(day, QTime(8, 30 + day, 12)), QStringLiteral("手动领取"),
+            day % 3 == 1 ? QStringLiteral("APP") : QStringLiteral("PC"),
+            day % 4 == 0 ? QStringLiteral("0.50") : QStringLiteral("0.35"));
     const QString deposit1 = at(3, QTime(14, 5, 0));
     entries << RecordEntry::deposit({}, deposit1, later(deposit1, 1), QStringLiteral("支付宝扫码"),
                                     QStringLiteral("100.00"), QStringLiteral("扫码付款"));
@@ -103,17 +107,17 @@ bool addHistory(DemoDatabase& database)
                                        QStringLiteral("李娜"), QStringLiteral("6222********4455"),
                                        QStringLiteral("50.00"), QStringLiteral("已到账"),
                                        QStringLiteral("日常支取"));
-    entries << RecordEntry::verification({}, QStringLiteral("身份证效验"), at(1, QTime(13, 22, 7)),
-                                         QStringLiteral("王芳"), QStringLiteral("110101199003071234"), {},
-                                         QStringLiteral("1.50"), QStringLiteral("一致"));
-    entries << RecordEntry::verification({}, QStringLiteral("手机号效验"), at(4, QTime(11, 8, 40)),
-                                         QStringLiteral("赵强"), QStringLiteral("320102198805124321"),
-                                         QStringLiteral("13600001234"), QStringLiteral("2.00"),
-                                         QStringLiteral("一致"));
-    entries << RecordEntry::verification({}, QStringLiteral("银行卡效验"), at(7, QTime(17, 51, 3)),
-                                         QStringLiteral("孙丽"), QStringLiteral("440301199201015678"),
-                                         QStringLiteral("6217000010012345678"), QStringLiteral("2.50"),
-                                         QStringLiteral("不一致"));
+    entries << RecordEntry::verification(
+        {}, QStringLiteral("身份证效验"), at(1, QTime(13, 22, 7)), QStringLiteral("王芳"),
+        QStringLiteral("110101199003071234"), {}, QStringLiteral("1.50"), QStringLiteral("一致"));
+    entries << RecordEntry::verification(
+        {}, QStringLiteral("手机号效验"), at(4, QTime(11, 8, 40)), QStringLiteral("赵强"),
+        QStringLiteral("320102198805124321"), QStringLiteral("13600001234"), QStringLiteral("2.00"),
+        QStringLiteral("一致"));
+    entries << RecordEntry::verification(
+        {}, QStringLiteral("银行卡效验"), at(7, QTime(17, 51, 3)), QStringLiteral("孙丽"),
+        QStringLiteral("440301199201015678"), QStringLiteral("6217000010012345678"),
+        QStringLiteral("2.50"), QStringLiteral("不一致"));
     entries << RecordEntry::enterpriseQuery({}, at(10, QTime(9, 58, 26)),
                                             QStringLiteral("深圳市星河科技有限公司"),
                                             QStringLiteral("5.00"));
@@ -124,9 +128,9 @@ bool addHistory(DemoDatabase& database)
         if (!store.add(demo2, entry))
             return false;
     }
-    RecordEntry upgrade = RecordEntry::levelChange({}, QStringLiteral("升级"), at(20, QTime(15, 30, 0)),
-                                                   QStringLiteral("个人专业版"),
-                                                   QStringLiteral("企业标准版"), QStringLiteral("600.00"));
+    RecordEntry upgrade = RecordEntry::levelChange(
+        {}, QStringLiteral("升级"), at(20, QTime(15, 30, 0)), QStringLiteral("个人专业版"),
+        QStringLiteral("企业标准版"), QStringLiteral("600.00"));
     return store.add(QStringLiteral("demo3"), upgrade);
 }
 
@@ -145,11 +149,13 @@ bool addBulkOrders(QSqlDatabase db)
         "   WHEN 3 THEN '腾讯充值' ELSE '固话充值' END,"
         "  CASE k WHEN 0 THEN '手机充值' WHEN 1 THEN '流量充值' WHEN 2 THEN '油卡充值'"
         "   WHEN 3 THEN '腾讯充值' ELSE '固话充值' END,"
-        "  CASE k WHEN 2 THEN '100011320000' || printf('%07d', i) WHEN 3 THEN printf('%d', 100000 + i)"
+        "  CASE k WHEN 2 THEN '100011320000' || printf('%07d', i) WHEN 3 THEN printf('%d', 100000 "
+        "+ i)"
         "   WHEN 4 THEN '020' || printf('%08d', i) ELSE '139' || printf('%08d', i) END,"
         "  CASE k WHEN 1 THEN '100' WHEN 3 THEN '10' ELSE '50' END,"
         "  CASE k WHEN 1 THEN 970 WHEN 2 THEN 4980 WHEN 3 THEN 980 ELSE 4950 END,"
-        "  CASE k WHEN 1 THEN '移动' WHEN 2 THEN '中国石油' WHEN 3 THEN 'Q币' WHEN 4 THEN '电信' ELSE '' END,"
+        "  CASE k WHEN 1 THEN '移动' WHEN 2 THEN '中国石油' WHEN 3 THEN 'Q币' WHEN 4 THEN '电信' "
+        "ELSE '' END,"
         "  CASE k WHEN 3 THEN '220612' WHEN 4 THEN '固话' ELSE '' END,"
         "  CASE WHEN i % 50 = 0 THEN '处理中' ELSE '成功' END,"
         "  day || ' ' || t,"

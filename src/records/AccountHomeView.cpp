@@ -32,7 +32,8 @@ const QRect GridArea(17, 245, 854, 223);
 
 const QString PersonalLevel = QStringLiteral("个人普通版");
 
-KitLabel* figureLabel(QWidget* parent, const QString& name, QPoint at, int width, const QString& initial)
+KitLabel* figureLabel(QWidget* parent, const QString& name, QPoint at, int width,
+                      const QString& initial)
 {
     auto* label = new KitLabel(initial, Fonts::yahei(12, true), QColor(255, 128, 0), parent);
     label->setObjectName(name);
@@ -70,19 +71,22 @@ void AccountHomeView::createHeader()
     m_decoration->setGeometry(94, 92, 24, 24);
     m_decoration->setPixmap(ArtLibrary::pixmap(QStringLiteral("home_decoration"), QSize(24, 24)));
 
-    m_account = new KitLabel(QStringLiteral("未登录"), Fonts::yahei(12, true), Colours::fromColorRef(16090178), this);
+    m_account = new KitLabel(QStringLiteral("未登录"), Fonts::yahei(12, true),
+                             Colours::fromColorRef(16090178), this);
     m_account->setObjectName(QStringLiteral("homeAccount"));
     m_account->setTextFormat(Qt::PlainText);
     m_account->setGeometry(206, 26, 400, 22);
 
-    m_greeting = new KitLabel(QStringLiteral("请登录后使用相关服务.."), Fonts::yahei(10), Colours::caption(), this);
+    m_greeting = new KitLabel(QStringLiteral("请登录后使用相关服务.."), Fonts::yahei(10),
+                              Colours::caption(), this);
     m_greeting->setObjectName(QStringLiteral("homeGreeting"));
     m_greeting->setTextFormat(Qt::PlainText);
     m_greeting->setGeometry(134, 52, 600, 20);
 
     const QFont font = Fonts::yahei(10);
     const QStringList parts = {QStringLiteral("您的账户注册于 "), QStringLiteral("0000:00:00"),
-                               QStringLiteral("已使用综合缴费的相关服务"), QStringLiteral("0"), QStringLiteral("天")};
+                               QStringLiteral("已使用综合缴费的相关服务"), QStringLiteral("0"),
+                               QStringLiteral("天")};
     const QStringList names = {QString(), QStringLiteral("registrationDate"), QString(),
                                QStringLiteral("registrationDays"), QString()};
     for (int i = 0; i < parts.size(); ++i) {
@@ -102,7 +106,8 @@ void AccountHomeView::createHeader()
     m_mood->setTextFormat(Qt::PlainText);
     m_mood->setGeometry(206, 106, 560, 20);
 
-    m_setMood = new KitLink(QStringLiteral("设置心情"), Fonts::yahei(10), Colours::highlight(), this);
+    m_setMood =
+        new KitLink(QStringLiteral("设置心情"), Fonts::yahei(10), Colours::highlight(), this);
     m_setMood->setObjectName(QStringLiteral("setMoodLink"));
     m_setMood->setGeometry(780, 106, 80, 20);
     connect(m_setMood, &KitLink::clicked, this, [this] { setMood(); });
@@ -120,10 +125,14 @@ void AccountHomeView::placeRegistrationLine()
 
 void AccountHomeView::createFigures()
 {
-    m_income = figureLabel(this, QStringLiteral("signInIncome"), QPoint(60, 176), 100, QStringLiteral("0元"));
-    m_count = figureLabel(this, QStringLiteral("signInCount"), QPoint(220, 176), 100, QStringLiteral("0次"));
-    m_best = figureLabel(this, QStringLiteral("signInBest"), QPoint(380, 176), 120, QStringLiteral("0元"));
-    m_bestNote = figureLabel(this, QStringLiteral("signInBestNote"), QPoint(528, 176), 86, QStringLiteral("无"));
+    m_income = figureLabel(this, QStringLiteral("signInIncome"), QPoint(60, 176), 100,
+                           QStringLiteral("0元"));
+    m_count = figureLabel(this, QStringLiteral("signInCount"), QPoint(220, 176), 100,
+                          QStringLiteral("0次"));
+    m_best = figureLabel(this, QStringLiteral("signInBest"), QPoint(380, 176), 120,
+                         QStringLiteral("0元"));
+    m_bestNote = figureLabel(this, QStringLiteral("signInBestNote"), QPoint(528, 176), 86,
+                             QStringLiteral("无"));
 
     auto makeButton = [this](const QString& caption, const QString& name, int left) {
         auto* button = new KitButton(caption, this);
@@ -138,8 +147,10 @@ void AccountHomeView::createFigures()
         button->setGeometry(left, 162, 120, 32);
         return button;
     };
-    m_autoSignIn = makeButton(QStringLiteral("自动签到设置"), QStringLiteral("autoSignInButton"), 628);
-    m_refresh = makeButton(QStringLiteral("刷新签到记录"), QStringLiteral("refreshSignInButton"), 754);
+    m_autoSignIn =
+        makeButton(QStringLiteral("自动签到设置"), QStringLiteral("autoSignInButton"), 628);
+    m_refresh =
+        makeButton(QStringLiteral("刷新签到记录"), QStringLiteral("refreshSignInButton"), 754);
     connect(m_autoSignIn, &KitButton::clicked, this, &AccountHomeView::openAutoSignIn);
     connect(m_refresh, &KitButton::clicked, this, [this] { refreshSignInRecords(); });
 }
@@ -149,14 +160,15 @@ void AccountHomeView::createRecords()
     m_grid = new SignInRecordsGrid(this);
     m_grid->setGeometry(GridArea);
     m_grid->applyColours(SettingsFile::readSettings());
-    connect(m_grid, &SignInRecordsGrid::headerDoubleClicked, this, &AccountHomeView::openAppearance);
+    connect(m_grid, &SignInRecordsGrid::headerDoubleClicked, this,
+            &AccountHomeView::openAppearance);
 
     m_noRecords = new QLabel(this);
     m_noRecords->setObjectName(QStringLiteral("noRecordsPicture"));
     const QSize size(240, 120);
     m_noRecords->setPixmap(ArtLibrary::pixmap(QStringLiteral("home_no_records"), size));
-    m_noRecords->setGeometry(GridArea.x() + (GridArea.width() - size.width()) / 2, GridArea.y() + 60, size.width(),
-                             size.height());
+    m_noRecords->setGeometry(GridArea.x() + (GridArea.width() - size.width()) / 2,
+                             GridArea.y() + 60, size.width(), size.height());
     m_noRecords->hide();
     applyAppearance();
 }
@@ -180,8 +192,8 @@ void AccountHomeView::fill()
     m_account->setText(s.userName);
     m_greeting->setText(QStringLiteral("亲爱的") + s.realName + QStringLiteral("欢迎您回来.."));
     m_registration.at(1)->setText(s.registeredOn);
-    m_registration.at(3)->setText(
-        QString::number(RegistrationDays::count(s.registeredOn, PlatformActions::instance().now().date())));
+    m_registration.at(3)->setText(QString::number(
+        RegistrationDays::count(s.registeredOn, PlatformActions::instance().now().date())));
     placeRegistrationLine();
     m_mood->setText(s.moodText);
     showStatistics();
@@ -263,7 +275,8 @@ QCoro::Task<> AccountHomeView::setMood()
     // Too long or empty: the box comes back with what was typed, without a message.
     for (;;) {
         const std::optional<QString> entered = PlatformActions::instance().inputText(
-            owner, QStringLiteral("心情设置"), QStringLiteral("心情内容限制在四十个字符以内"), initial);
+            owner, QStringLiteral("心情设置"), QStringLiteral("心情内容限制在四十个字符以内"),
+            initial);
         if (!entered)
             co_return;
         if (MoodExchange::acceptable(*entered)) {
@@ -274,7 +287,8 @@ QCoro::Task<> AccountHomeView::setMood()
     }
 
     BusyIndicator busy{m_setMood};
-    const QStringList fields = MoodExchange::requestFields(session().userName, session().loginPassword, text);
+    const QStringList fields =
+        MoodExchange::requestFields(session().userName, session().loginPassword, text);
     QPointer<AccountHomeView> self(this);
     const MoodOutcome outcome = co_await MoodExchange::run(*context().client(), fields);
     if (!self)
@@ -307,9 +321,11 @@ QCoro::Task<> AccountHomeView::refreshSignInRecords()
         co_return;
     QWidget* owner = shell().messageOwner();
     BusyIndicator busy{m_refresh};
-    const QStringList fields = SignInRecordsExchange::requestFields(session().userName, session().loginPassword);
+    const QStringList fields =
+        SignInRecordsExchange::requestFields(session().userName, session().loginPassword);
     QPointer<AccountHomeView> self(this);
-    const SignInRecordsOutcome outcome = co_await SignInRecordsExchange::run(*context().client(), fields);
+    const SignInRecordsOutcome outcome =
+        co_await SignInRecordsExchange::run(*context().client(), fields);
     if (!self)
         co_return;
     if (ServiceNotices::settleShared(owner, outcome))

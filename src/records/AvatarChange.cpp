@@ -16,9 +16,7 @@
 #include <QPointer>
 
 AvatarChange::AvatarChange(AppContext& context, Shell& shell, QObject* parent)
-    : QObject(parent)
-    , m_context(context)
-    , m_shell(shell)
+    : QObject(parent), m_context(context), m_shell(shell)
 {
 }
 
@@ -28,7 +26,8 @@ QCoro::Task<> AvatarChange::run()
     if (!session.loggedIn || m_running)
         co_return;
     QWidget* owner = m_shell.messageOwner();
-    const QString path = PlatformActions::instance().openFileName(owner, dialogTitle(), dialogFilter());
+    const QString path =
+        PlatformActions::instance().openFileName(owner, dialogTitle(), dialogFilter());
     if (path.isEmpty())
         co_return;
     QFile file(path);
@@ -36,7 +35,8 @@ QCoro::Task<> AvatarChange::run()
     if (file.open(QIODevice::ReadOnly))
         jpeg = AvatarEncoder::jpegFrom(file.readAll());
     if (!jpeg) {
-        SystemMessageBox::show(owner, QStringLiteral("所选文件不是可以读取的图片，请重新选择"), QStringLiteral("提示"),
+        SystemMessageBox::show(owner, QStringLiteral("所选文件不是可以读取的图片，请重新选择"),
+                               QStringLiteral("提示"),
                                SystemMessageBox::Ok | SystemMessageBox::IconWarning);
         co_return;
     }
@@ -50,8 +50,9 @@ QCoro::Task<> AvatarChange::run()
     };
     if (panel)
         panel->showAvatar(*jpeg);
-    const int answer = SystemMessageBox::show(owner, QStringLiteral("是否确认更改并上传新头像？"), QStringLiteral("提示"),
-                                              SystemMessageBox::OkCancel | SystemMessageBox::IconInformation);
+    const int answer = SystemMessageBox::show(
+        owner, QStringLiteral("是否确认更改并上传新头像？"), QStringLiteral("提示"),
+        SystemMessageBox::OkCancel | SystemMessageBox::IconInformation);
     if (answer != SystemMessageBox::OkResult) {
         showEverywhere(session.avatarImage);
         co_return;
@@ -60,15 +61,16 @@ QCoro::Task<> AvatarChange::run()
     m_running = true;
     BusyIndicator busy{panel ? static_cast<QWidget*>(panel->avatar()) : nullptr};
     QPointer<AvatarChange> self(this);
-    const AvatarUploadOutcome outcome =
-        co_await AvatarUploadExchange::run(*m_context.client(), session.userName, session.loginPassword, *jpeg);
+    const AvatarUploadOutcome outcome = co_await AvatarUploadExchange::run(
+        *m_context.client(), session.userName, session.loginPassword, *jpeg);
     if (!self)
         co_return;
     m_running = false;
     if (outcome.kind != AvatarUploadOutcome::Kind::Stored) {
         // The service does not hold the new picture: the previous one comes back.
         showEverywhere(session.avatarImage);
-        SystemMessageBox::show(owner, QStringLiteral("头像上传失败,请稍后重试"), QStringLiteral("提示"),
+        SystemMessageBox::show(owner, QStringLiteral("头像上传失败,请稍后重试"),
+                               QStringLiteral("提示"),
                                SystemMessageBox::Ok | SystemMessageBox::IconWarning);
         co_return;
     }

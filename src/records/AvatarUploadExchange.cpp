@@ -12,14 +12,15 @@ QString AvatarUploadExchange::body(const QString& userName, const QString& login
 }
 
 QCoro::Task<AvatarUploadOutcome> AvatarUploadExchange::run(ServiceClient& client, QString userName,
-                                                          QString loginPassword, QByteArray jpeg)
+                                                           QString loginPassword, QByteArray jpeg)
 {
     if (!RequestFrame::fieldsAreSafe({userName, loginPassword})) {
         ServiceReply refused;
         refused.refused = true;
         co_return judge(refused);
     }
-    const ServiceReply reply = co_await client.postRaw(script(), body(userName, loginPassword, jpeg));
+    const ServiceReply reply =
+        co_await client.postRaw(script(), body(userName, loginPassword, jpeg));
     co_return judge(reply);
 }
 

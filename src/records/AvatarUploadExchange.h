@@ -12,7 +12,8 @@ struct ServiceReply;
 // Base64, joined by the field separator, with no digest.
 struct AvatarUploadOutcome
 {
-    enum class Kind {
+    enum class Kind
+    {
         Refused,        // account or password held the separator; nothing was sent
         NetworkFailure, // empty reply
         Stored,         // exactly "成功"
@@ -27,8 +28,9 @@ class AvatarUploadExchange
 public:
     static QString script() { return QStringLiteral("touxiang.php"); }
 
-    static QString body(const QString& userName, const QString& loginPassword, const QByteArray& jpeg);
+    static QString body(const QString& userName, const QString& loginPassword,
+                        const QByteArray& jpeg);
     static QCoro::Task<AvatarUploadOutcome> run(ServiceClient& client, QString userName,
-                                               QString loginPassword, QByteArray jpeg);
+                                                QString loginPassword, QByteArray jpeg);
     static AvatarUploadOutcome judge(const ServiceReply& reply);
 };

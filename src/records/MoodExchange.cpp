@@ -25,6 +25,7 @@ MoodOutcome MoodExchange::judge(const ServiceReply& reply)
     MoodOutcome outcome;
     if (settleSharedReply(reply, outcome))
         return outcome;
-    outcome.kind = reply.text == QStringLiteral("成功") ? MoodOutcome::Kind::Stored : MoodOutcome::Kind::Other;
+    outcome.kind =
+        reply.text == QStringLiteral("成功") ? MoodOutcome::Kind::Stored : MoodOutcome::Kind::Other;
     return outcome;
 }

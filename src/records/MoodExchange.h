@@ -11,7 +11,8 @@ struct ServiceReply;
 // shezhixinqing.php: account, login password, the new mood text.
 struct MoodOutcome
 {
-    enum class Kind {
+    enum class Kind
+    {
         Refused,        // a field held the separator; nothing was sent
         NetworkFailure, // empty reply
         Stored,         // exactly "成功"

@@ -2,8 +2,12 @@
 
 QStringList RecordKinds::kinds()
 {
-    return {QStringLiteral("缴费充值记录"), QStringLiteral("签到收入记录"), QStringLiteral("账户充值记录"),
-            QStringLiteral("资金提现记录"), QStringLiteral("综合查询记录"), QStringLiteral("开通升级记录"),
+    return {QStringLiteral("缴费充值记录"),
+            QStringLiteral("签到收入记录"),
+            QStringLiteral("账户充值记录"),
+            QStringLiteral("资金提现记录"),
+            QStringLiteral("综合查询记录"),
+            QStringLiteral("开通升级记录"),
             orderNumberKind()};
 }
 
@@ -16,25 +20,31 @@ QStringList RecordKinds::presets()
 QList<RecordKinds::Column> RecordKinds::layout(const QString& kind)
 {
     if (kind == QStringLiteral("缴费充值记录"))
-        return {{QStringLiteral("订单号"), 110}, {QStringLiteral("类型"), 60},     {QStringLiteral("号码"), 160},
-                {QStringLiteral("面额"), 80},    {QStringLiteral("支出"), 70},     {QStringLiteral("状态"), 80},
+        return {{QStringLiteral("订单号"), 110},   {QStringLiteral("类型"), 60},
+                {QStringLiteral("号码"), 160},     {QStringLiteral("面额"), 80},
+                {QStringLiteral("支出"), 70},      {QStringLiteral("状态"), 80},
                 {QStringLiteral("提交时间"), 140}, {QStringLiteral("反馈时间"), 140}};
     if (kind == QStringLiteral("签到收入记录"))
-        return {{QStringLiteral("订单号"), 110},   {QStringLiteral("金额"), 100},     {QStringLiteral("领取方式"), 120},
-                {QStringLiteral("操作终端"), 120}, {QStringLiteral("入账账户"), 120}, {QStringLiteral("状态"), 100},
+        return {{QStringLiteral("订单号"), 110},   {QStringLiteral("金额"), 100},
+                {QStringLiteral("领取方式"), 120}, {QStringLiteral("操作终端"), 120},
+                {QStringLiteral("入账账户"), 120}, {QStringLiteral("状态"), 100},
                 {QStringLiteral("到账时间"), 140}};
     if (kind == QStringLiteral("账户充值记录"))
-        return {{QStringLiteral("订单号"), 110},   {QStringLiteral("金额"), 100}, {QStringLiteral("充值途径"), 120},
-                {QStringLiteral("入账账户"), 120}, {QStringLiteral("状态"), 100}, {QStringLiteral("到账时间"), 140},
+        return {{QStringLiteral("订单号"), 110},   {QStringLiteral("金额"), 100},
+                {QStringLiteral("充值途径"), 120}, {QStringLiteral("入账账户"), 120},
+                {QStringLiteral("状态"), 100},     {QStringLiteral("到账时间"), 140},
                 {QStringLiteral("备注"), 120}};
     if (kind == QStringLiteral("资金提现记录"))
-        return {{QStringLiteral("订单号"), 110}, {QStringLiteral("类型"), 60}, {QStringLiteral("金额"), 100},
-                {QStringLiteral("卡号"), 150},   {QStringLiteral("状态"), 100}, {QStringLiteral("日期"), 140},
+        return {{QStringLiteral("订单号"), 110}, {QStringLiteral("类型"), 60},
+                {QStringLiteral("金额"), 100},   {QStringLiteral("卡号"), 150},
+                {QStringLiteral("状态"), 100},   {QStringLiteral("日期"), 140},
                 {QStringLiteral("备注"), 180}};
     if (kind == QStringLiteral("综合查询记录"))
-        return {{QStringLiteral("订单号"), 110},    {QStringLiteral("类型"), 90},      {QStringLiteral("查询信息1"), 90},
-                {QStringLiteral("查询信息2"), 90},  {QStringLiteral("查询信息3"), 90}, {QStringLiteral("支出"), 70},
-                {QStringLiteral("状态"), 80},       {QStringLiteral("操作时间"), 140}, {QStringLiteral("结果"), 90}};
+        return {{QStringLiteral("订单号"), 110},   {QStringLiteral("类型"), 90},
+                {QStringLiteral("查询信息1"), 90}, {QStringLiteral("查询信息2"), 90},
+                {QStringLiteral("查询信息3"), 90}, {QStringLiteral("支出"), 70},
+                {QStringLiteral("状态"), 80},      {QStringLiteral("操作时间"), 140},
+                {QStringLiteral("结果"), 90}};
     if (kind == QStringLiteral("开通升级记录"))
         return {{QStringLiteral("订单号"), 110},      {QStringLiteral("类型"), 60},
                 {QStringLiteral("金额"), 100},        {QStringLiteral("原级别"), 150},

@@ -5,8 +5,7 @@
 #include <QHeaderView>
 #include <QSignalBlocker>
 
-RecordsGrid::RecordsGrid(QWidget* parent)
-    : QTableView(parent)
+RecordsGrid::RecordsGrid(QWidget* parent) : QTableView(parent)
 {
     setObjectName(QStringLiteral("recordsGrid"));
     // Small enough that a 16-digit order number fits its 110-pixel column.
@@ -35,17 +34,20 @@ RecordsGrid::RecordsGrid(QWidget* parent)
     header->setMinimumSectionSize(0);
     header->setStretchLastSection(false);
     setStyleSheet(QStringLiteral(
-        "QTableView { background: #ffffff; alternate-background-color: #f7faff; gridline-color: #e6ebf2;"
-        " color: #404040; selection-background-color: #d9ecff; selection-color: #202020; border: 1px solid #dfe6ee; }"
+        "QTableView { background: #ffffff; alternate-background-color: #f7faff; gridline-color: "
+        "#e6ebf2;"
+        " color: #404040; selection-background-color: #d9ecff; selection-color: #202020; border: "
+        "1px solid #dfe6ee; }"
         "QTableView::item { padding: 0px; }"
         "QHeaderView::section { background: #f0f4f9; color: #505050; border: none;"
         " border-right: 1px solid #e0e6ee; border-bottom: 1px solid #dfe6ee; padding: 4px; }"));
-    connect(header, &QHeaderView::sortIndicatorChanged, this, [this](int section, Qt::SortOrder order) {
-        if (section <= 0)
-            return;
-        clearSelection();
-        m_model.sort(section, order);
-    });
+    connect(header, &QHeaderView::sortIndicatorChanged, this,
+            [this](int section, Qt::SortOrder order) {
+                if (section <= 0)
+                    return;
+                clearSelection();
+                m_model.sort(section, order);
+            });
 }
 
 void RecordsGrid::setColumns(const QList<RecordKinds::Column>& columns)

@@ -4,15 +4,16 @@
 #include "records/RecordKinds.h"
 #include "records/RecordLine.h"
 
-QStringList RecordsQueryExchange::requestFields(const QString& userName, const QString& loginPassword,
-                                                const QString& kind, const QString& preset,
-                                                const QString& start, const QString& end,
-                                                const QString& orderNumber)
+QStringList RecordsQueryExchange::requestFields(const QString& userName,
+                                                const QString& loginPassword, const QString& kind,
+                                                const QString& preset, const QString& start,
+                                                const QString& end, const QString& orderNumber)
 {
     return {userName, loginPassword, kind, preset, start, end, orderNumber};
 }
 
-QCoro::Task<RecordsQueryOutcome> RecordsQueryExchange::run(ServiceClient& client, QStringList fields)
+QCoro::Task<RecordsQueryOutcome> RecordsQueryExchange::run(ServiceClient& client,
+                                                           QStringList fields)
 {
     const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(reply);
@@ -44,7 +45,8 @@ RecordsQueryOutcome RecordsQueryExchange::judge(const ServiceReply& reply)
 RecordTable RecordsQueryExchange::table(const RecordsQueryOutcome& outcome, const QString& kind)
 {
     RecordTable table;
-    table.layout = kind == RecordKinds::orderNumberKind() ? RecordKinds::layoutForType(outcome.header) : kind;
+    table.layout =
+        kind == RecordKinds::orderNumberKind() ? RecordKinds::layoutForType(outcome.header) : kind;
     table.rows.reserve(outcome.lines.size());
     for (const QString& line : outcome.lines) {
         if (auto row = RecordLine::row(line))

@@ -12,7 +12,8 @@ struct ServiceReply;
 // chaxun.php: account, login password, kind, preset, start, end, order number.
 struct RecordsQueryOutcome
 {
-    enum class Kind {
+    enum class Kind
+    {
         Refused,        // a field held the separator; nothing was sent
         NetworkFailure, // empty reply
         NoRecords,      // exactly "没有找到记录"
@@ -40,8 +41,9 @@ public:
     static QString script() { return QStringLiteral("chaxun.php"); }
 
     static QStringList requestFields(const QString& userName, const QString& loginPassword,
-                                     const QString& kind, const QString& preset, const QString& start,
-                                     const QString& end, const QString& orderNumber);
+                                     const QString& kind, const QString& preset,
+                                     const QString& start, const QString& end,
+                                     const QString& orderNumber);
     static QCoro::Task<RecordsQueryOutcome> run(ServiceClient& client, QStringList fields);
     static RecordsQueryOutcome judge(const ServiceReply& reply);
 

@@ -6,7 +6,12 @@
 
 namespace {
 
-enum class SortKey { Number, Date, Text };
+enum class SortKey
+{
+    Number,
+    Date,
+    Text
+};
 
 bool isNumber(const QString& text)
 {
@@ -42,10 +47,7 @@ SortKey keyOf(const QList<QStringList>& rows, int column)
 
 } // namespace
 
-RecordsTableModel::RecordsTableModel(QObject* parent)
-    : QAbstractTableModel(parent)
-{
-}
+RecordsTableModel::RecordsTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void RecordsTableModel::setLayout(const QList<RecordKinds::Column>& columns)
 {

@@ -31,15 +31,18 @@ constexpr int BarHeight = 60;
 
 void warn(QWidget* owner, const QString& text)
 {
-    SystemMessageBox::show(owner, text, QStringLiteral("提示"), SystemMessageBox::Ok | SystemMessageBox::IconWarning);
+    SystemMessageBox::show(owner, text, QStringLiteral("提示"),
+                           SystemMessageBox::Ok | SystemMessageBox::IconWarning);
 }
 
 // White frame and background when enabled, grey RGB (236,236,236) when disabled.
 const QString FieldStyle = QStringLiteral(
     "QLineEdit, QDateEdit { background: #ffffff; border: 1px solid #d4dbe4; border-radius: 3px;"
     " padding: 0 4px; color: #404040; }"
-    "QLineEdit:disabled, QDateEdit:disabled { background: #ececec; border: 1px solid #ececec; color: #909090; }"
-    "QComboBox { background: #ffffff; border: 1px solid #d4dbe4; border-radius: 3px; padding: 0 6px; color: #404040; }"
+    "QLineEdit:disabled, QDateEdit:disabled { background: #ececec; border: 1px solid #ececec; "
+    "color: #909090; }"
+    "QComboBox { background: #ffffff; border: 1px solid #d4dbe4; border-radius: 3px; padding: 0 "
+    "6px; color: #404040; }"
     "QComboBox:disabled { background: #ececec; border: 1px solid #ececec; color: #909090; }");
 
 } // namespace
@@ -185,7 +188,8 @@ QCoro::Task<> RecordsView::query()
     const QString kind = m_kind->currentText();
     const QString preset = m_preset->currentText();
     if (preset == RecordKinds::customPreset()) {
-        const QString refusal = RecordQueryCheck::dates(m_start->date(), m_end->date(), PlatformActions::instance().now());
+        const QString refusal = RecordQueryCheck::dates(m_start->date(), m_end->date(),
+                                                        PlatformActions::instance().now());
         if (!refusal.isEmpty()) {
             warn(owner, refusal);
             co_return;
@@ -201,10 +205,12 @@ QCoro::Task<> RecordsView::query()
 
     BusyIndicator busy{m_queryButton};
     const QStringList fields = RecordsQueryExchange::requestFields(
-        session().userName, session().loginPassword, kind, preset, RecordQueryCheck::startField(m_start->date()),
-        RecordQueryCheck::endField(m_end->date()), m_orderNumber->text());
+        session().userName, session().loginPassword, kind, preset,
+        RecordQueryCheck::startField(m_start->date()), RecordQueryCheck::endField(m_end->date()),
+        m_orderNumber->text());
     QPointer<RecordsView> self(this);
-    const RecordsQueryOutcome outcome = co_await RecordsQueryExchange::run(*context().client(), fields);
+    const RecordsQueryOutcome outcome =
+        co_await RecordsQueryExchange::run(*context().client(), fields);
     if (!self)
         co_return;
     if (ServiceNotices::settleShared(owner, outcome))
@@ -236,11 +242,12 @@ void RecordsView::exportRows()
         warn(owner, QStringLiteral("没有可导出的记录"));
         return;
     }
-    const QString suggested = QStringLiteral("%1_%2.csv")
-                                  .arg(m_kind->currentText(),
-                                       PlatformActions::instance().now().toString(QStringLiteral("yyyyMMdd_HHmmss")));
-    QString path = PlatformActions::instance().saveFileName(owner, QStringLiteral("导出记录"), suggested,
-                                                            QStringLiteral("CSV 文件 (*.csv)"));
+    const QString suggested =
+        QStringLiteral("%1_%2.csv")
+            .arg(m_kind->currentText(),
+                 PlatformActions::instance().now().toString(QStringLiteral("yyyyMMdd_HHmmss")));
+    QString path = PlatformActions::instance().saveFileName(
+        owner, QStringLiteral("导出记录"), suggested, QStringLiteral("CSV 文件 (*.csv)"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
@@ -251,6 +258,7 @@ void RecordsView::exportRows()
         warn(owner, QStringLiteral("文件保存失败，请检查保存位置后重试"));
         return;
     }
-    SystemMessageBox::show(owner, QStringLiteral("已导出%1条记录").arg(records.rows().size()), QStringLiteral("提示"),
+    SystemMessageBox::show(owner, QStringLiteral("已导出%1条记录").arg(records.rows().size()),
+                           QStringLiteral("提示"),
                            SystemMessageBox::Ok | SystemMessageBox::IconInformation);
 }

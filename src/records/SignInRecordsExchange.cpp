@@ -12,17 +12,24 @@ SignInRecord SignInRecord::parse(const QString& entry)
 QStringList SignInRecord::cells() const
 {
     // The time stamp's characters 1-10 are the date and 12-16 the hour and minute.
-    return {orderNumber, timeStamp.left(10), income,
-            method,      terminal,           QStringLiteral("信用账户"),
-            timeStamp.mid(11, 5), QStringLiteral("成功")};
+    return {orderNumber,
+            timeStamp.left(10),
+            income,
+            method,
+            terminal,
+            QStringLiteral("信用账户"),
+            timeStamp.mid(11, 5),
+            QStringLiteral("成功")};
 }
 
-QStringList SignInRecordsExchange::requestFields(const QString& userName, const QString& loginPassword)
+QStringList SignInRecordsExchange::requestFields(const QString& userName,
+                                                 const QString& loginPassword)
 {
     return {userName, loginPassword};
 }
 
-QCoro::Task<SignInRecordsOutcome> SignInRecordsExchange::run(ServiceClient& client, QStringList fields)
+QCoro::Task<SignInRecordsOutcome> SignInRecordsExchange::run(ServiceClient& client,
+                                                             QStringList fields)
 {
     const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(reply);

@@ -8,8 +8,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
-SignInRecordsGrid::SignInRecordsGrid(QWidget* parent)
-    : QTableWidget(1 + BodyRows, 8, parent)
+SignInRecordsGrid::SignInRecordsGrid(QWidget* parent) : QTableWidget(1 + BodyRows, 8, parent)
 {
     setObjectName(QStringLiteral("signInGrid"));
     horizontalHeader()->hide();
@@ -21,7 +20,8 @@ SignInRecordsGrid::SignInRecordsGrid(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setShowGrid(true);
-    setStyleSheet(QStringLiteral("QTableWidget { background: #ffffff; gridline-color: #e6ebf2; border: none; }"));
+    setStyleSheet(QStringLiteral(
+        "QTableWidget { background: #ffffff; gridline-color: #e6ebf2; border: none; }"));
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(27);
     for (int row = 0; row <= BodyRows; ++row) {
@@ -51,9 +51,10 @@ SignInRecordsGrid::SignInRecordsGrid(QWidget* parent)
 
 QStringList SignInRecordsGrid::headerEntries()
 {
-    return {QStringLiteral("订单号=125"),  QStringLiteral("日期=122"),     QStringLiteral("签到收入=100"),
-            QStringLiteral("领取方式=110"), QStringLiteral("操作终端=121"), QStringLiteral("入账账户=100"),
-            QStringLiteral("到账时间=90"), QStringLiteral("状态 =85")};
+    return {QStringLiteral("订单号=125"),   QStringLiteral("日期=122"),
+            QStringLiteral("签到收入=100"), QStringLiteral("领取方式=110"),
+            QStringLiteral("操作终端=121"), QStringLiteral("入账账户=100"),
+            QStringLiteral("到账时间=90"),  QStringLiteral("状态 =85")};
 }
 
 void SignInRecordsGrid::buildHeader(const QStringList& entries)
@@ -63,7 +64,8 @@ void SignInRecordsGrid::buildHeader(const QStringList& entries)
         const QString& entry = entries.at(column);
         const qsizetype equals = entry.indexOf(QLatin1Char('='));
         const QString title = equals < 0 ? entry : entry.left(equals);
-        const int width = equals < 0 ? int(8 * GbkText::byteLength(title)) : entry.mid(equals + 1).toInt();
+        const int width =
+            equals < 0 ? int(8 * GbkText::byteLength(title)) : entry.mid(equals + 1).toInt();
         itemAt(0, column)->setText(title);
         setColumnWidth(column, width);
     }

@@ -10,8 +10,7 @@
 #include <QPushButton>
 
 AppearanceDialog::AppearanceDialog(AppearanceTarget& target, QWidget* owner)
-    : QDialog(owner)
-    , m_target(target)
+    : QDialog(owner), m_target(target)
 {
     setObjectName(QStringLiteral("AppearanceDialog"));
     setWindowTitle(QStringLiteral("个性化设置"));
@@ -20,9 +19,12 @@ AppearanceDialog::AppearanceDialog(AppearanceTarget& target, QWidget* owner)
     setStyleSheet(QStringLiteral("QDialog { background: #ffffff; }"));
 
     const QList<QPair<QString, QString>> rows = {
-        {QStringLiteral("bt"), QStringLiteral("表头背景色")},   {QStringLiteral("btwb"), QStringLiteral("表头文本色")},
-        {QStringLiteral("bxnr"), QStringLiteral("表内容文本色")}, {QStringLiteral("tsshu"), QStringLiteral("特殊项文本色")},
-        {QStringLiteral("yhm"), QStringLiteral("用户名颜色")},  {QStringLiteral("xq"), QStringLiteral("我的签名颜色")}};
+        {QStringLiteral("bt"), QStringLiteral("表头背景色")},
+        {QStringLiteral("btwb"), QStringLiteral("表头文本色")},
+        {QStringLiteral("bxnr"), QStringLiteral("表内容文本色")},
+        {QStringLiteral("tsshu"), QStringLiteral("特殊项文本色")},
+        {QStringLiteral("yhm"), QStringLiteral("用户名颜色")},
+        {QStringLiteral("xq"), QStringLiteral("我的签名颜色")}};
     int top = 24;
     for (int i = 0; i < rows.size(); ++i) {
         if (i == 4) {
@@ -93,8 +95,9 @@ void AppearanceDialog::restoreDefaults()
 void AppearanceDialog::save()
 {
     if (!SettingsFile::writeSettings(shownColours()))
-        SystemMessageBox::show(this, QStringLiteral("颜色设置无法保存到配置文件，请检查程序目录是否可写"),
-                               QStringLiteral("提示"), SystemMessageBox::Ok | SystemMessageBox::IconWarning);
+        SystemMessageBox::show(
+            this, QStringLiteral("颜色设置无法保存到配置文件，请检查程序目录是否可写"),
+            QStringLiteral("提示"), SystemMessageBox::Ok | SystemMessageBox::IconWarning);
     accept();
 }
 

@@ -5,8 +5,7 @@
 #include <QColorDialog>
 #include <QPointer>
 
-ColourSwatch::ColourSwatch(QWidget* parent)
-    : QPushButton(parent)
+ColourSwatch::ColourSwatch(QWidget* parent) : QPushButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFixedSize(64, 24);
@@ -18,9 +17,11 @@ void ColourSwatch::setColorRef(quint32 colorRef)
 {
     m_colorRef = colorRef & 0xFFFFFF;
     const QColor colour = Colours::fromColorRef(colorRef);
-    setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid #b8c0cc; border-radius: 3px; }"
-                                 "QPushButton:hover { border: 1px solid #0088ff; }")
-                      .arg(colour.name()));
+    setStyleSheet(
+        QStringLiteral(
+            "QPushButton { background: %1; border: 1px solid #b8c0cc; border-radius: 3px; }"
+            "QPushButton:hover { border: 1px solid #0088ff; }")
+            .arg(colour.name()));
     setToolTip(colour.name());
 }
 
@@ -33,7 +34,8 @@ void ColourSwatch::pick(quint32 colorRef)
 void ColourSwatch::chooseColour()
 {
     QPointer<ColourSwatch> self(this);
-    const QColor chosen = QColorDialog::getColor(Colours::fromColorRef(m_colorRef), window(), QStringLiteral("选择颜色"));
+    const QColor chosen = QColorDialog::getColor(Colours::fromColorRef(m_colorRef), window(),
+                                                 QStringLiteral("选择颜色"));
     if (self && chosen.isValid())
         pick(Colours::toColorRef(chosen));
 }

@@ -58,8 +58,9 @@ QString keyOf(const QString& line)
 QString valueOf(const QString& line)
 {
     QString value = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
-    if (value.size() >= 2 && ((value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'))) ||
-                              (value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))))
+    if (value.size() >= 2 &&
+        ((value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'))) ||
+         (value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))))
         value = value.mid(1, value.size() - 2);
     return value;
 }
@@ -90,7 +91,8 @@ ProfileFile::ProfileFile(const QByteArray& bytes)
         }
         const bool crlf = newline > start && body.at(newline - 1) == '\r';
         const qsizetype textEnd = crlf ? newline - 1 : newline;
-        m_lines.append({body.mid(start, textEnd - start), crlf ? QByteArray("\r\n") : QByteArray("\n")});
+        m_lines.append(
+            {body.mid(start, textEnd - start), crlf ? QByteArray("\r\n") : QByteArray("\n")});
         start = newline + 1;
     }
 }
@@ -131,7 +133,8 @@ qsizetype ProfileFile::findSection(const QString& section) const
     return -1;
 }
 
-QString ProfileFile::value(const QString& section, const QString& key, const QString& defaultValue) const
+QString ProfileFile::value(const QString& section, const QString& key,
+                           const QString& defaultValue) const
 {
     const qsizetype header = findSection(section);
     if (header < 0)

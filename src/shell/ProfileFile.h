@@ -20,7 +20,8 @@ public:
 
     // Section and key names compare without regard to case; the value is trimmed of blanks
     // and of one pair of surrounding quotes. The default when the section or key is absent.
-    QString value(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    QString value(const QString& section, const QString& key,
+                  const QString& defaultValue = {}) const;
     void setValue(const QString& section, const QString& key, const QString& value);
 
     QByteArray bytes() const;
@@ -32,8 +33,8 @@ public:
 private:
     struct Line
     {
-        QByteArray raw;  // the line's bytes without its end
-        QByteArray end;  // "\r\n", "\n" or "" for a last line without end
+        QByteArray raw; // the line's bytes without its end
+        QByteArray end; // "\r\n", "\n" or "" for a last line without end
     };
     QString decode(const QByteArray& raw) const;
     QByteArray encode(const QString& text) const;

@@ -42,7 +42,10 @@ public:
     // Writes the six keys into section tj, keeping everything else in the file; creates the
     // folder when missing. False when the file cannot be written.
     static bool write(const QString& path, const AppearanceColours& colours);
-    static bool writeSettings(const AppearanceColours& colours) { return write(settingsPath(), colours); }
+    static bool writeSettings(const AppearanceColours& colours)
+    {
+        return write(settingsPath(), colours);
+    }
 
     // The integer at the start of a profile value: blanks skipped, an optional sign, then
     // decimal digits up to the first other character; no digits give 0.

@@ -166,8 +166,10 @@ void TestAccountHome::daysSinceRegistration_data()
 {
     QTest::addColumn<QString>("registeredOn");
     QTest::addColumn<QString>("days");
-    QTest::newRow("today") << "2026-12-13" << "0";
-    QTest::newRow("yesterday") << "2026-12-12" << "1";
+    QTest::newRow("today") << "2026-12-13"
+                           << "0";
+    QTest::newRow("yesterday") << "2026-12-12"
+                               << "1";
 }
 
 void TestAccountHome::daysSinceRegistration()
@@ -191,16 +193,22 @@ void TestAccountHome::mood_data()
     const QString chinese50(50, QChar(0x4E2D));
     using Answers = QList<std::optional<QString>>;
     QTest::newRow("100 ASCII") << Answers{ascii100} << "成功" << ascii100 << "心情设置成功" << true;
-    QTest::newRow("101 ASCII then 100") << Answers{ascii100 + "a", ascii100} << "成功" << ascii100 << "心情设置成功"
-                                         << true;
-    QTest::newRow("50 Chinese") << Answers{chinese50} << "成功" << chinese50 << "心情设置成功" << true;
-    QTest::newRow("51 Chinese then cancel") << Answers{chinese50 + QChar(0x4E2D), std::nullopt} << "成功" << ""
-                                             << "" << false;
-    QTest::newRow("empty then cancel") << Answers{QString(), std::nullopt} << "成功" << "" << "" << false;
-    QTest::newRow("refused") << Answers{QStringLiteral("新心情")} << "内容含有敏感词" << "新心情" << "内容含有敏感词"
-                             << false;
-    QTest::newRow("network") << Answers{QStringLiteral("新心情")} << "" << "新心情"
-                             << ServiceNotices::networkFailureText() << false;
+    QTest::newRow("101 ASCII then 100")
+        << Answers{ascii100 + "a", ascii100} << "成功" << ascii100 << "心情设置成功" << true;
+    QTest::newRow("50 Chinese") << Answers{chinese50} << "成功" << chinese50 << "心情设置成功"
+                                << true;
+    QTest::newRow("51 Chinese then cancel")
+        << Answers{chinese50 + QChar(0x4E2D), std::nullopt} << "成功"
+        << ""
+        << "" << false;
+    QTest::newRow("empty then cancel") << Answers{QString(), std::nullopt} << "成功"
+                                       << ""
+                                       << "" << false;
+    QTest::newRow("refused") << Answers{QStringLiteral("新心情")} << "内容含有敏感词"
+                             << "新心情"
+                             << "内容含有敏感词" << false;
+    QTest::newRow("network") << Answers{QStringLiteral("新心情")} << ""
+                             << "新心情" << ServiceNotices::networkFailureText() << false;
 }
 
 void TestAccountHome::mood()
@@ -240,9 +248,13 @@ void TestAccountHome::signInRecords_data()
     QTest::addColumn<QString>("message");
     QStringList entries;
     for (int i = 1; i <= 9; ++i)
-        entries << QStringLiteral("Q%1#手动领取#PC#0.3%1#2026-12-%2 08:3%1:00").arg(i).arg(i, 2, 10, QLatin1Char('0'));
-    QTest::newRow("nine") << "成功#<>#30#<>#10.5#<>#0.60#<>#2026-12-09#<>#" + entries.join("*&*") << 7 << false << "";
-    QTest::newRow("none") << "成功#<>#30#<>#10.5#<>#0.60#<>#2026-12-09#<>#无记录" << 0 << true << "";
+        entries << QStringLiteral("Q%1#手动领取#PC#0.3%1#2026-12-%2 08:3%1:00")
+                       .arg(i)
+                       .arg(i, 2, 10, QLatin1Char('0'));
+    QTest::newRow("nine") << "成功#<>#30#<>#10.5#<>#0.60#<>#2026-12-09#<>#" + entries.join("*&*")
+                          << 7 << false << "";
+    QTest::newRow("none") << "成功#<>#30#<>#10.5#<>#0.60#<>#2026-12-09#<>#无记录" << 0 << true
+                          << "";
     QTest::newRow("refused") << "失败#<>#账户异常" << -1 << false << "失败#<>#账户异常";
     QTest::newRow("network") << "" << -1 << false << ServiceNotices::networkFailureText();
 }
@@ -306,7 +318,8 @@ AppearanceDialog* TestAccountHome::openDialog()
 
 void TestAccountHome::gridClicks()
 {
-    answer(*m_server, "qiandaojilu.php", "成功#<>#1#<>#0.3#<>#0.3#<>#2026-12-01#<>#Q1#手动领取#PC#0.30#2026-12-01 08:30:00");
+    answer(*m_server, "qiandaojilu.php",
+           "成功#<>#1#<>#0.3#<>#0.3#<>#2026-12-01#<>#Q1#手动领取#PC#0.30#2026-12-01 08:30:00");
     AccountHomeView* v = home();
     QCoro::waitFor(v->refreshSignInRecords());
     m_shell->window().show();
@@ -377,10 +390,12 @@ void TestAccountHome::defaultsAndSave()
     dialog->save();
     QFile file(SettingsFile::settingsPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), other + "[tj]\r\nbt=16711680\r\nbtwb=8421504\r\nbxnr=6316128\r\ntsshu=6316128\r\n"
-                                     "yhm=16090178\r\nxq=8409343\r\n");
+    QCOMPARE(file.readAll(),
+             other + "[tj]\r\nbt=16711680\r\nbtwb=8421504\r\nbxnr=6316128\r\ntsshu=6316128\r\n"
+                     "yhm=16090178\r\nxq=8409343\r\n");
     QCOMPARE(headerBackground(v->grid()), QColor(0, 0, 255));
-    QVERIFY(!m_shell->window().findChild<AppearanceDialog*>() || !m_shell->window().findChild<AppearanceDialog*>()->isVisible());
+    QVERIFY(!m_shell->window().findChild<AppearanceDialog*>() ||
+            !m_shell->window().findChild<AppearanceDialog*>()->isVisible());
 
     // A defaults file is read by "默认" only.
     writeFile(SettingsFile::defaultsPath(), "[tj]\r\nxq=255\r\n");
@@ -398,8 +413,10 @@ void TestAccountHome::avatar_data()
     QTest::addColumn<bool>("kept");
     QTest::addColumn<QString>("message");
     QTest::newRow("stored") << int(SystemMessageBox::OkResult) << "成功" << true << "头像上传成功";
-    QTest::newRow("refused") << int(SystemMessageBox::OkResult) << "失败" << false << "头像上传失败,请稍后重试";
-    QTest::newRow("network") << int(SystemMessageBox::OkResult) << "" << false << "头像上传失败,请稍后重试";
+    QTest::newRow("refused") << int(SystemMessageBox::OkResult) << "失败" << false
+                             << "头像上传失败,请稍后重试";
+    QTest::newRow("network") << int(SystemMessageBox::OkResult) << "" << false
+                             << "头像上传失败,请稍后重试";
     QTest::newRow("cancelled") << int(SystemMessageBox::CancelResult) << "成功" << false << "";
 }
 
@@ -416,7 +433,8 @@ void TestAccountHome::avatar()
     QImage wide(1000, 500, QImage::Format_RGB32);
     wide.fill(QColor(200, 30, 30));
     QVERIFY(wide.save(path, "BMP"));
-    const QStringList folderBefore = QDir(SettingsFile::programFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList folderBefore =
+        QDir(SettingsFile::programFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     m_shell->platform().nextFileName = path;
     MessageBoxHook::setNextAnswer(confirm);
     QCoro::waitFor(home()->changeAvatar());
@@ -425,7 +443,8 @@ void TestAccountHome::avatar()
              QStringLiteral("选择头像文件|图片文件(*.jpg;*.bmp;*.png;*.gif)"));
     QCOMPARE(MessageBoxHook::records().first().text, QStringLiteral("是否确认更改并上传新头像？"));
     QCOMPARE(MessageBoxHook::records().first().icon, int(SystemMessageBox::IconInformation));
-    QCOMPARE(QDir(SettingsFile::programFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), folderBefore);
+    QCOMPARE(QDir(SettingsFile::programFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             folderBefore);
     if (confirm == int(SystemMessageBox::CancelResult)) {
         QCOMPARE(m_server->requestCount(), 0);
     } else {

@@ -61,15 +61,17 @@ void TestRecordsDemo::recordsMoodAndAvatar()
         MessageBoxHook::clear();
 
         // An order placed now is listed among today's records.
-        const QString placed = QCoro::waitFor(shell.context().client()->call(
-                                                  QStringLiteral("chongzhijiekou.php"),
-                                                  {"demo2", "pass1234", "pay123456", "话费充值", "13912345678", "10", "9.9"}))
-                                   .text;
+        const QString placed =
+            QCoro::waitFor(shell.context().client()->call(QStringLiteral("chongzhijiekou.php"),
+                                                          {"demo2", "pass1234", "pay123456",
+                                                           "话费充值", "13912345678", "10", "9.9"}))
+                .text;
         QVERIFY2(placed.startsWith(QStringLiteral("成功")), qPrintable(placed));
 
         RecordsView* records = shell.window().view<RecordsView>();
         records->presetList()->setCurrentText(QStringLiteral("最近三十天"));
-        const QStringList kinds = {"缴费充值记录", "签到收入记录", "账户充值记录", "资金提现记录", "综合查询记录", "开通升级记录"};
+        const QStringList kinds = {"缴费充值记录", "签到收入记录", "账户充值记录",
+                                   "资金提现记录", "综合查询记录", "开通升级记录"};
         QString someOrder;
         for (const QString& kind : kinds) {
             records->kindList()->setCurrentText(kind);
@@ -84,7 +86,8 @@ void TestRecordsDemo::recordsMoodAndAvatar()
         QCoro::waitFor(records->query());
         bool found = false;
         for (int row = 0; row < records->grid()->model()->rowCount(); ++row)
-            found = found || records->grid()->model()->index(row, 3).data().toString() == "13912345678";
+            found =
+                found || records->grid()->model()->index(row, 3).data().toString() == "13912345678";
         QVERIFY(found);
 
         // Exported as on screen.
@@ -119,7 +122,8 @@ void TestRecordsDemo::recordsMoodAndAvatar()
     ShellHarness again(service.serviceUrl(), service.fileUrl(), service.outsideOrigin());
     signIn(again);
     QCOMPARE(again.session().avatarImage, uploaded);
-    QCOMPARE(again.window().view<AccountHomeView>()->moodLabel()->text(), QStringLiteral("今天也要开心"));
+    QCOMPARE(again.window().view<AccountHomeView>()->moodLabel()->text(),
+             QStringLiteral("今天也要开心"));
     SettingsFile::setProgramFolder({});
 }
 

@@ -42,7 +42,8 @@ QList<QStringList> readCsv(const QString& text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() &&
+                text.at(i + 1) == QLatin1Char('"')) {
                 cell += c;
                 ++i;
             } else if (c == QLatin1Char('"')) {
@@ -55,7 +56,8 @@ QList<QStringList> readCsv(const QString& text)
         } else if (c == QLatin1Char(',')) {
             row << cell;
             cell.clear();
-        } else if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
+        } else if (c == QLatin1Char('\r') && i + 1 < text.size() &&
+                   text.at(i + 1) == QLatin1Char('\n')) {
             row << cell;
             rows << row;
             row.clear();
@@ -120,42 +122,69 @@ void TestRecordsRules::recordRows_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QStringList>("row"); // empty: skipped
 
-    const QStringList recharge = {"2026121300000001", "手机充值", "13987654321", "移动", "", "话费充值", "50",
-                                  "49.50", "成功", "2026-12-13 09:12:05", "2026-12-13 09:15:05", "", ""};
-    QTest::newRow("recharge") << line(recharge)
-                              << QStringList{"2026121300000001", "手机充值", "13987654321", "50", "49.50", "成功",
-                                             "2026-12-13 09:12:05", "2026-12-13 09:15:05"};
+    const QStringList recharge = {"2026121300000001",
+                                  "手机充值",
+                                  "13987654321",
+                                  "移动",
+                                  "",
+                                  "话费充值",
+                                  "50",
+                                  "49.50",
+                                  "成功",
+                                  "2026-12-13 09:12:05",
+                                  "2026-12-13 09:15:05",
+                                  "",
+                                  ""};
+    QTest::newRow("recharge") << line(recharge) << QStringList{"2026121300000001",
+                                                               "手机充值",
+                                                               "13987654321",
+                                                               "50",
+                                                               "49.50",
+                                                               "成功",
+                                                               "2026-12-13 09:12:05",
+                                                               "2026-12-13 09:15:05"};
     QStringList pending = recharge;
     pending[1] = "腾讯充值";
     pending[10] = "0000-00-00 00:00:00";
-    QTest::newRow("recharge unanswered") << line(pending)
-                                         << QStringList{"2026121300000001", "腾讯充值", "13987654321", "50",
-                                                        "49.50", "成功", "2026-12-13 09:12:05", ""};
-    QTest::newRow("withdrawal")
-        << line({"A1", "提现", "工行", "李娜", "6222****4455", "", "", "200.00", "已到账", "2026-12-07 16:00:00", "",
-                 "", "工资卡"})
-        << QStringList{"A1", "提现", "200.00", "6222****4455", "已到账", "2026-12-07 16:00:00", "工资卡"};
-    QTest::newRow("upgrade") << line({"A2", "升级", "个人专业版", "企业标准版", "", "", "", "600.00", "成功",
-                                      "2026-11-23 15:30:00"})
-                             << QStringList{"A2", "升级", "600.00", "个人专业版", "企业标准版", "成功",
-                                            "2026-11-23 15:30:00"};
+    QTest::newRow("recharge unanswered")
+        << line(pending)
+        << QStringList{"2026121300000001",    "腾讯充值", "13987654321", "50", "49.50", "成功",
+                       "2026-12-13 09:12:05", ""};
+    QTest::newRow("withdrawal") << line({"A1", "提现", "工行", "李娜", "6222****4455", "", "",
+                                         "200.00", "已到账", "2026-12-07 16:00:00", "", "",
+                                         "工资卡"})
+                                << QStringList{"A1",           "提现",   "200.00",
+                                               "6222****4455", "已到账", "2026-12-07 16:00:00",
+                                               "工资卡"};
+    QTest::newRow("upgrade")
+        << line({"A2", "升级", "个人专业版", "企业标准版", "", "", "", "600.00", "成功",
+                 "2026-11-23 15:30:00"})
+        << QStringList{
+               "A2", "升级", "600.00", "个人专业版", "企业标准版", "成功", "2026-11-23 15:30:00"};
     QTest::newRow("identity check")
-        << line({"A3", "身份证效验", "王芳", "", "110101199003071234", "x", "", "1.50", "成功", "2026-12-12 13:22:07",
-                 "", "", "一致"})
-        << QStringList{"A3", "身份证效验", "王芳", "110101199003071234", "", "1.50", "成功", "2026-12-12 13:22:07",
-                       "一致"};
+        << line({"A3", "身份证效验", "王芳", "", "110101199003071234", "x", "", "1.50", "成功",
+                 "2026-12-12 13:22:07", "", "", "一致"})
+        << QStringList{"A3",   "身份证效验",          "王芳", "110101199003071234", "", "1.50",
+                       "成功", "2026-12-12 13:22:07", "一致"};
     QTest::newRow("bank card check")
-        << line({"A4", "银行卡效验", "孙丽", "", "4403", "6217", "", "2.50", "成功", "t", "", "", "不一致"})
+        << line({"A4", "银行卡效验", "孙丽", "", "4403", "6217", "", "2.50", "成功", "t", "", "",
+                 "不一致"})
         << QStringList{"A4", "银行卡效验", "孙丽", "4403", "6217", "2.50", "成功", "t", "不一致"};
-    QTest::newRow("enterprise") << line({"A5", "企业工商查询", "", "", "", "星河科技", "", "5.00", "成功", "t"})
-                                << QStringList{"A5", "企业工商查询", "星河科技", "", "", "5.00", "成功", "t",
-                                               "结果不保存"};
-    QTest::newRow("sign-in") << line({"A6", "签到", "手动领取", "", "PC", "", "", "0.35", "x", "2026-12-13 08:30:12"})
-                             << QStringList{"A6", "0.35", "手动领取", "PC", "信用账户", "成功", "2026-12-13 08:30:12"};
-    QTest::newRow("deposit") << line({"A7", "存入", "", "", "扫码付款", "支付宝扫码", "", "100.00", "", "t10", "t11"})
-                             << QStringList{"A7", "100.00", "支付宝扫码", "余额账户", "成功", "t11", "扫码付款"};
+    QTest::newRow("enterprise") << line({"A5", "企业工商查询", "", "", "", "星河科技", "", "5.00",
+                                         "成功", "t"})
+                                << QStringList{"A5",   "企业工商查询", "星河科技", "",          "",
+                                               "5.00", "成功",         "t",        "结果不保存"};
+    QTest::newRow("sign-in") << line({"A6", "签到", "手动领取", "", "PC", "", "", "0.35", "x",
+                                      "2026-12-13 08:30:12"})
+                             << QStringList{"A6",       "0.35", "手动领取",           "PC",
+                                            "信用账户", "成功", "2026-12-13 08:30:12"};
+    QTest::newRow("deposit") << line({"A7", "存入", "", "", "扫码付款", "支付宝扫码", "", "100.00",
+                                      "", "t10", "t11"})
+                             << QStringList{"A7",   "100.00", "支付宝扫码", "余额账户",
+                                            "成功", "t11",    "扫码付款"};
     QTest::newRow("unknown type") << line({"A8", "转账", "x", "y"}) << QStringList{};
-    QTest::newRow("type only inside a field") << line({"A9", "其他", "含提现字样"}) << QStringList{};
+    QTest::newRow("type only inside a field")
+        << line({"A9", "其他", "含提现字样"}) << QStringList{};
     // The search order decides: 提现 is tested before 签到.
     QTest::newRow("order decides")
         << line({"B1", "签到", "手动领取", "", "PC", "", "", "0.35", "", "t", "", "", "提现"})
@@ -185,9 +214,9 @@ void TestRecordsRules::layouts()
     QCOMPARE(kinds.last(), QStringLiteral("指定订单号"));
     QCOMPARE(RecordKinds::presets(),
              (QStringList{"今天", "昨天", "最近一周", "最近三十天", "自定义日期"}));
-    const QList<QPair<QString, int>> columnCounts = {{"缴费充值记录", 8}, {"签到收入记录", 7}, {"账户充值记录", 7},
-                                                      {"资金提现记录", 7}, {"综合查询记录", 9}, {"开通升级记录", 7},
-                                                      {"指定订单号", 0}};
+    const QList<QPair<QString, int>> columnCounts = {
+        {"缴费充值记录", 8}, {"签到收入记录", 7}, {"账户充值记录", 7}, {"资金提现记录", 7},
+        {"综合查询记录", 9}, {"开通升级记录", 7}, {"指定订单号", 0}};
     for (const auto& [kind, count] : columnCounts)
         QCOMPARE(RecordKinds::layout(kind).size(), count);
     QCOMPARE(RecordKinds::layout("综合查询记录").at(1).width, 90);
@@ -210,7 +239,8 @@ void TestRecordsRules::replyForms_data()
     QTest::newRow("no records inside a text") << "没有找到记录。" << int(Kind::Other) << 0;
     QTest::newRow("message") << "账户或登录密码有误" << int(Kind::Other) << 0;
     QTest::newRow("header and trailer") << "签到收入记录#<>#0\r\n查找完成" << int(Kind::Found) << 0;
-    QTest::newRow("two records") << "签到收入记录#<>#2\r\n" + record + "\r\n" + record + "\r\n查找完成#<>#共2条"
+    QTest::newRow("two records") << "签到收入记录#<>#2\r\n" + record + "\r\n" + record +
+                                        "\r\n查找完成#<>#共2条"
                                  << int(Kind::Found) << 2;
     QTest::newRow("marker alone") << "查找完成" << int(Kind::Found) << 0;
 }
@@ -230,17 +260,20 @@ void TestRecordsRules::replyForms()
 
 void TestRecordsRules::orderNumberLookup()
 {
-    const QString record = line({"2026120570000001", "银行卡效验", "孙丽", "", "4403", "6217", "", "2.50", "成功",
-                                 "2026-12-06 17:51:03", "", "", "不一致"});
-    const auto outcome = RecordsQueryExchange::judge(reply("银行卡效验\r\n" + record + "\r\n查找完成"));
+    const QString record = line({"2026120570000001", "银行卡效验", "孙丽", "", "4403", "6217", "",
+                                 "2.50", "成功", "2026-12-06 17:51:03", "", "", "不一致"});
+    const auto outcome =
+        RecordsQueryExchange::judge(reply("银行卡效验\r\n" + record + "\r\n查找完成"));
     const RecordTable table = RecordsQueryExchange::table(outcome, RecordKinds::orderNumberKind());
     QCOMPARE(table.layout, QStringLiteral("综合查询记录"));
     QCOMPARE(table.rows.size(), 1);
     QCOMPARE(table.rows.first().at(4), QStringLiteral("6217"));
     // Other kinds ignore the header line.
-    QCOMPARE(RecordsQueryExchange::table(outcome, "缴费充值记录").layout, QStringLiteral("缴费充值记录"));
+    QCOMPARE(RecordsQueryExchange::table(outcome, "缴费充值记录").layout,
+             QStringLiteral("缴费充值记录"));
     const auto unknown = RecordsQueryExchange::judge(reply("转账\r\n查找完成"));
-    QCOMPARE(RecordsQueryExchange::table(unknown, RecordKinds::orderNumberKind()).layout, QString());
+    QCOMPARE(RecordsQueryExchange::table(unknown, RecordKinds::orderNumberKind()).layout,
+             QString());
 }
 
 void TestRecordsRules::dateChecks_data()
@@ -252,8 +285,10 @@ void TestRecordsRules::dateChecks_data()
     QTest::newRow("32 days") << today.addDays(-32) << today << "";
     QTest::newRow("33 days") << today.addDays(-33) << today << "查询的日期间隔不能超过一个月";
     QTest::newRow("today only") << today << today << "";
-    QTest::newRow("end tomorrow") << today.addDays(-3) << today.addDays(1) << "结束日期不能大于今日";
-    QTest::newRow("start tomorrow") << today.addDays(1) << today.addDays(1) << "起始日期不能大于今日";
+    QTest::newRow("end tomorrow") << today.addDays(-3) << today.addDays(1)
+                                  << "结束日期不能大于今日";
+    QTest::newRow("start tomorrow")
+        << today.addDays(1) << today.addDays(1) << "起始日期不能大于今日";
     QTest::newRow("start after end") << today << today.addDays(-5) << "";
 }
 
@@ -262,8 +297,10 @@ void TestRecordsRules::dateChecks()
     QFETCH(QDate, start);
     QFETCH(QDate, end);
     QFETCH(QString, refusal);
-    QCOMPARE(RecordQueryCheck::dates(start, end, QDateTime(QDate(2026, 12, 13), QTime(10, 0))), refusal);
-    QCOMPARE(RecordQueryCheck::startField(QDate(2017, 3, 5)), QStringLiteral("2017-03-05 00:00:00"));
+    QCOMPARE(RecordQueryCheck::dates(start, end, QDateTime(QDate(2026, 12, 13), QTime(10, 0))),
+             refusal);
+    QCOMPARE(RecordQueryCheck::startField(QDate(2017, 3, 5)),
+             QStringLiteral("2017-03-05 00:00:00"));
     QCOMPARE(RecordQueryCheck::endField(QDate(2017, 3, 5)), QStringLiteral("2017-03-05 23:59:59"));
 }
 
@@ -344,9 +381,11 @@ void TestRecordsRules::signInRecords_data()
     using Kind = SignInRecordsOutcome::Kind;
     QStringList entries;
     for (int i = 1; i <= 9; ++i)
-        entries << QStringLiteral("Q%1#手动领取#PC#0.35#2026-12-%2 08:30:12").arg(i).arg(i, 2, 10, QLatin1Char('0'));
-    QTest::newRow("nine") << "成功#<>#9#<>#3.15#<>#0.50#<>#2026-12-01#<>#" + entries.join("*&*") << int(Kind::Loaded)
-                          << 9;
+        entries << QStringLiteral("Q%1#手动领取#PC#0.35#2026-12-%2 08:30:12")
+                       .arg(i)
+                       .arg(i, 2, 10, QLatin1Char('0'));
+    QTest::newRow("nine") << "成功#<>#9#<>#3.15#<>#0.50#<>#2026-12-01#<>#" + entries.join("*&*")
+                          << int(Kind::Loaded) << 9;
     QTest::newRow("none") << "成功#<>#0#<>#0#<>#0#<>#无#<>#无记录" << int(Kind::Loaded) << 0;
     QTest::newRow("short success") << "成功#<>#9#<>#3.15" << int(Kind::Other) << 0;
     QTest::newRow("refused") << "账户或登录密码有误" << int(Kind::Other) << 0;
@@ -365,7 +404,8 @@ void TestRecordsRules::signInRecords()
         QCOMPARE(outcome.count, 9);
         QCOMPARE(outcome.bestDayNote, QStringLiteral("2026-12-01"));
         QCOMPARE(outcome.records.first().cells(),
-                 (QStringList{"Q1", "2026-12-01", "0.35", "手动领取", "PC", "信用账户", "08:30", "成功"}));
+                 (QStringList{"Q1", "2026-12-01", "0.35", "手动领取", "PC", "信用账户", "08:30",
+                              "成功"}));
     }
 }
 
@@ -376,9 +416,12 @@ void TestRecordsRules::avatarBody()
              QStringLiteral("zb_#<>#demo2#<>#pw#<>#/9j/"));
     QVERIFY(AvatarUploadExchange::body("demo2", "pw", QByteArray(4, 'a')).endsWith("=="));
     QVERIFY(AvatarUploadExchange::body("demo2", "pw", QByteArray(5, 'a')).endsWith("YWE="));
-    QCOMPARE(AvatarUploadExchange::body("demo2", "pw", QByteArray()).count(QStringLiteral("#<>#")), 3);
-    QCOMPARE(int(AvatarUploadExchange::judge(reply("成功")).kind), int(AvatarUploadOutcome::Kind::Stored));
-    QCOMPARE(int(AvatarUploadExchange::judge(reply("成功了")).kind), int(AvatarUploadOutcome::Kind::NotStored));
+    QCOMPARE(AvatarUploadExchange::body("demo2", "pw", QByteArray()).count(QStringLiteral("#<>#")),
+             3);
+    QCOMPARE(int(AvatarUploadExchange::judge(reply("成功")).kind),
+             int(AvatarUploadOutcome::Kind::Stored));
+    QCOMPARE(int(AvatarUploadExchange::judge(reply("成功了")).kind),
+             int(AvatarUploadOutcome::Kind::NotStored));
 }
 
 void TestRecordsRules::leadingNumber_data()
@@ -420,19 +463,24 @@ void TestRecordsRules::settingsKeepOtherLines_data()
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("after");
 
-    const QByteArray gbkComment = QByteArray("; ") + QStringEncoder("GBK").encode(QStringLiteral("颜色设置"));
+    const QByteArray gbkComment =
+        QByteArray("; ") + QStringEncoder("GBK").encode(QStringLiteral("颜色设置"));
     QTest::newRow("other sections around")
-        << QByteArray("[main]\r\nname=x\r\n" + gbkComment + "\r\n[tj]\r\nbt=1\r\nother=7\r\n\r\n[tail]\r\nk=v")
         << QByteArray("[main]\r\nname=x\r\n" + gbkComment +
-                      "\r\n[tj]\r\nbt=255\r\nother=7\r\nbtwb=2\r\nbxnr=3\r\ntsshu=4\r\nyhm=5\r\nxq=6\r\n\r\n[tail]\r\nk=v");
+                      "\r\n[tj]\r\nbt=1\r\nother=7\r\n\r\n[tail]\r\nk=v")
+        << QByteArray("[main]\r\nname=x\r\n" + gbkComment +
+                      "\r\n[tj]\r\nbt=255\r\nother=7\r\nbtwb=2\r\nbxnr=3\r\ntsshu=4\r\nyhm=5\r\nxq="
+                      "6\r\n\r\n[tail]\r\nk=v");
     QTest::newRow("no section, LF ends")
         << QByteArray("[a]\nk=1\n")
         << QByteArray("[a]\nk=1\n[tj]\nbt=255\nbtwb=2\nbxnr=3\ntsshu=4\nyhm=5\nxq=6\n");
     QTest::newRow("UTF-8 stays UTF-8")
         << QByteArray("\xEF\xBB\xBF[用户]\r\n名=张\r\n[TJ]\r\nBT=9")
-        << QByteArray("\xEF\xBB\xBF[用户]\r\n名=张\r\n[TJ]\r\nbt=255\r\nbtwb=2\r\nbxnr=3\r\ntsshu=4\r\nyhm=5\r\nxq=6\r\n");
-    QTest::newRow("no file") << QByteArray()
-                             << QByteArray("[tj]\r\nbt=255\r\nbtwb=2\r\nbxnr=3\r\ntsshu=4\r\nyhm=5\r\nxq=6\r\n");
+        << QByteArray("\xEF\xBB\xBF[用户]\r\n名=张\r\n[TJ]\r\nbt=255\r\nbtwb=2\r\nbxnr=3\r\ntsshu="
+                      "4\r\nyhm=5\r\nxq=6\r\n");
+    QTest::newRow("no file")
+        << QByteArray()
+        << QByteArray("[tj]\r\nbt=255\r\nbtwb=2\r\nbxnr=3\r\ntsshu=4\r\nyhm=5\r\nxq=6\r\n");
 }
 
 void TestRecordsRules::settingsKeepOtherLines()
@@ -455,7 +503,8 @@ void TestRecordsRules::settingsKeepOtherLines()
     QCOMPARE(fileBytes(path), after);
     QCOMPARE(SettingsFile::read(path), colours);
     if (!before.isEmpty())
-        QCOMPARE(ProfileFile(fileBytes(path)).value("main", "NAME", "?"), before.startsWith("[main]") ? "x" : "?");
+        QCOMPARE(ProfileFile(fileBytes(path)).value("main", "NAME", "?"),
+                 before.startsWith("[main]") ? "x" : "?");
 }
 
 void TestRecordsRules::settingsWriteFailure()
@@ -463,7 +512,8 @@ void TestRecordsRules::settingsWriteFailure()
     QTemporaryDir dir;
     // A plain file where the folder should be: nothing can be written.
     writeFile(dir.filePath("configure"), "not a folder");
-    QVERIFY(!SettingsFile::write(dir.filePath(QStringLiteral("configure/配置.ini")), AppearanceColours()));
+    QVERIFY(!SettingsFile::write(dir.filePath(QStringLiteral("configure/配置.ini")),
+                                 AppearanceColours()));
 }
 
 QTEST_GUILESS_MAIN(TestRecordsRules)

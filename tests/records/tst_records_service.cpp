@@ -78,8 +78,9 @@ QString TestRecordsService::call(const QString& script, const QStringList& field
     return QCoro::waitFor(m_client->call(script, fields)).text;
 }
 
-QString TestRecordsService::query(const QString& account, const QString& kind, const QString& preset,
-                                  const QString& start, const QString& end, const QString& order)
+QString TestRecordsService::query(const QString& account, const QString& kind,
+                                  const QString& preset, const QString& start, const QString& end,
+                                  const QString& order)
 {
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     return call(QStringLiteral("chaxun.php"),
@@ -91,24 +92,28 @@ void TestRecordsService::initTestCase()
 {
     RequestLog::setEnabled(false);
     QVERIFY(m_dir.isValid());
-    QVERIFY2(m_database.open(m_dir.filePath(QStringLiteral("demo.sqlite"))), qPrintable(m_database.errorString()));
+    QVERIFY2(m_database.open(m_dir.filePath(QStringLiteral("demo.sqlite"))),
+             qPrintable(m_database.errorString()));
     m_server = new DemoServer(&m_database, this);
-    QVERIFY2(m_server->listen(QHostAddress::LocalHost, 0, 0, 0), qPrintable(m_server->errorString()));
+    QVERIFY2(m_server->listen(QHostAddress::LocalHost, 0, 0, 0),
+             qPrintable(m_server->errorString()));
     auto* transport = new HttpTransport(this);
-    m_client = new ServiceClient(transport, QStringLiteral("http://127.0.0.1:%1/").arg(m_server->servicePort()), this);
+    m_client = new ServiceClient(
+        transport, QStringLiteral("http://127.0.0.1:%1/").arg(m_server->servicePort()), this);
 }
 
 void TestRecordsService::everyKindOfDemo2_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QStringList>("types");
-    QTest::newRow("recharge") << "缴费充值记录"
-                              << QStringList{"手机充值", "流量充值", "油卡充值", "腾讯充值", "固话充值", "宽带充值"};
+    QTest::newRow("recharge") << "缴费充值记录" << QStringList{"手机充值", "流量充值", "油卡充值",
+                                                               "腾讯充值", "固话充值", "宽带充值"};
     QTest::newRow("sign-in") << "签到收入记录" << QStringList{"签到"};
     QTest::newRow("top-up") << "账户充值记录" << QStringList{"存入"};
     QTest::newRow("withdrawal") << "资金提现记录" << QStringList{"提现"};
     QTest::newRow("queries") << "综合查询记录"
-                             << QStringList{"身份证效验", "手机号效验", "银行卡效验", "企业工商查询"};
+                             << QStringList{"身份证效验", "手机号效验", "银行卡效验",
+                                            "企业工商查询"};
     QTest::newRow("levels") << "开通升级记录" << QStringList{"开通"};
 }
 
@@ -142,17 +147,28 @@ void TestRecordsService::presetsAndRanges_data()
     QTest::addColumn<int>("startDaysAgo");
     QTest::addColumn<int>("endDaysAgo");
     QTest::addColumn<QString>("expected"); // a count of records, or the whole reply
-    QTest::newRow("sign-ins today") << "签到收入记录" << "今天" << 0 << 0 << "1";
-    QTest::newRow("sign-ins yesterday") << "签到收入记录" << "昨天" << 0 << 0 << "1";
-    QTest::newRow("sign-ins week") << "签到收入记录" << "最近一周" << 0 << 0 << "7";
-    QTest::newRow("sign-ins thirty days") << "签到收入记录" << "最近三十天" << 0 << 0 << "10";
-    QTest::newRow("custom 32 days") << "签到收入记录" << "自定义日期" << 32 << 0 << "10";
-    QTest::newRow("custom 33 days") << "签到收入记录" << "自定义日期" << 33 << 0 << "查询的日期间隔不能超过一个月";
-    QTest::newRow("custom three days") << "签到收入记录" << "自定义日期" << 4 << 2 << "3";
-    QTest::newRow("custom start after end") << "签到收入记录" << "自定义日期" << 0 << 3 << "没有找到记录";
-    QTest::newRow("nothing today") << "开通升级记录" << "今天" << 0 << 0 << "没有找到记录";
-    QTest::newRow("unknown kind") << "转账记录" << "今天" << 0 << 0 << "查询类型无法识别";
-    QTest::newRow("unknown preset") << "签到收入记录" << "去年" << 0 << 0 << "查询时间无法识别";
+    QTest::newRow("sign-ins today") << "签到收入记录"
+                                    << "今天" << 0 << 0 << "1";
+    QTest::newRow("sign-ins yesterday") << "签到收入记录"
+                                        << "昨天" << 0 << 0 << "1";
+    QTest::newRow("sign-ins week") << "签到收入记录"
+                                   << "最近一周" << 0 << 0 << "7";
+    QTest::newRow("sign-ins thirty days") << "签到收入记录"
+                                          << "最近三十天" << 0 << 0 << "10";
+    QTest::newRow("custom 32 days") << "签到收入记录"
+                                    << "自定义日期" << 32 << 0 << "10";
+    QTest::newRow("custom 33 days") << "签到收入记录"
+                                    << "自定义日期" << 33 << 0 << "查询的日期间隔不能超过一个月";
+    QTest::newRow("custom three days") << "签到收入记录"
+                                       << "自定义日期" << 4 << 2 << "3";
+    QTest::newRow("custom start after end") << "签到收入记录"
+                                            << "自定义日期" << 0 << 3 << "没有找到记录";
+    QTest::newRow("nothing today") << "开通升级记录"
+                                   << "今天" << 0 << 0 << "没有找到记录";
+    QTest::newRow("unknown kind") << "转账记录"
+                                  << "今天" << 0 << 0 << "查询类型无法识别";
+    QTest::newRow("unknown preset") << "签到收入记录"
+                                    << "去年" << 0 << 0 << "查询时间无法识别";
 }
 
 void TestRecordsService::presetsAndRanges()
@@ -182,30 +198,35 @@ void TestRecordsService::orderNumbers()
     for (const QString& kind : RecordKinds::kinds().mid(0, 6)) {
         for (const QString& line : recordLines(query("demo2", kind, "最近三十天")).mid(0, 1)) {
             const ReplyFields fields(line);
-            const QString reply = query("demo2", RecordKinds::orderNumberKind(), "今天", {}, {}, fields.text(1));
+            const QString reply =
+                query("demo2", RecordKinds::orderNumberKind(), "今天", {}, {}, fields.text(1));
             QCOMPARE(reply, fields.text(2) + "\r\n" + line + "\r\n查找完成");
         }
     }
-    const QString some = ReplyFields(recordLines(query("demo2", "综合查询记录", "最近三十天")).first()).text(1);
-    QCOMPARE(query("demo2", "指定订单号", "今天", {}, {}, some.left(15)), QStringLiteral("没有找到记录"));
-    QCOMPARE(query("demo2", "指定订单号", "今天", {}, {}, "9999999999999999"), QStringLiteral("没有找到记录"));
+    const QString some =
+        ReplyFields(recordLines(query("demo2", "综合查询记录", "最近三十天")).first()).text(1);
+    QCOMPARE(query("demo2", "指定订单号", "今天", {}, {}, some.left(15)),
+             QStringLiteral("没有找到记录"));
+    QCOMPARE(query("demo2", "指定订单号", "今天", {}, {}, "9999999999999999"),
+             QStringLiteral("没有找到记录"));
     // Another account's order is not found.
     QCOMPARE(query("demo1", "指定订单号", "今天", {}, {}, some), QStringLiteral("没有找到记录"));
     QCOMPARE(call("chaxun.php", {"demo2", "wrong", "签到收入记录", "今天", "", "", ""}),
              QStringLiteral("账户或登录密码有误"));
-    QCOMPARE(call("chaxun.php", {"demo2", Login, "签到收入记录", "今天"}), QStringLiteral("请求字段数量不符"));
+    QCOMPARE(call("chaxun.php", {"demo2", Login, "签到收入记录", "今天"}),
+             QStringLiteral("请求字段数量不符"));
 }
 
 void TestRecordsService::newOrderIsListed()
 {
-    const QString placed = call("chongzhijiekou.php", {"demo5", Login, DemoSeed::payPassword(), "话费充值",
-                                                       "13800001111", "100", "98.5"});
+    const QString placed = call("chongzhijiekou.php", {"demo5", Login, DemoSeed::payPassword(),
+                                                       "话费充值", "13800001111", "100", "98.5"});
     QVERIFY2(placed.startsWith("成功"), qPrintable(placed));
     const QStringList lines = recordLines(query("demo5", "缴费充值记录", "今天"));
     QCOMPARE(lines.size(), 1);
     QCOMPARE(*RecordLine::row(lines.first()),
-             (QStringList{ReplyFields(lines.first()).text(1), "手机充值", "13800001111", "100", "98.50", "处理中",
-                          ReplyFields(lines.first()).text(10), ""}));
+             (QStringList{ReplyFields(lines.first()).text(1), "手机充值", "13800001111", "100",
+                          "98.50", "处理中", ReplyFields(lines.first()).text(10), ""}));
 }
 
 void TestRecordsService::tenThousandRecords()
@@ -220,8 +241,10 @@ void TestRecordsService::mood_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("reply");
     QTest::newRow("100 bytes") << QString(50, QChar(0x4E2D)) << "成功";
-    QTest::newRow("101 bytes") << QString(50, QChar(0x4E2D)) + "a" << "心情内容不能超过100个字节";
-    QTest::newRow("ASCII") << "hello <b>world</b>" << "成功";
+    QTest::newRow("101 bytes") << QString(50, QChar(0x4E2D)) + "a"
+                               << "心情内容不能超过100个字节";
+    QTest::newRow("ASCII") << "hello <b>world</b>"
+                           << "成功";
 }
 
 void TestRecordsService::mood()
@@ -242,16 +265,23 @@ void TestRecordsService::avatar_data()
     QTest::addColumn<QString>("reply");
     const QByteArray jpeg = picture("JPEG");
     QTest::newRow("JPEG") << AvatarUploadExchange::body("demo3", Login, jpeg) << "成功";
-    QTest::newRow("PNG") << AvatarUploadExchange::body("demo3", Login, picture("PNG")) << "头像必须是JPEG图片";
-    QTest::newRow("not Base64") << "zb_#<>#demo3#<>#" + Login + "#<>#***" << "头像数据无法识别";
-    QTest::newRow("empty picture") << AvatarUploadExchange::body("demo3", Login, {}) << "头像数据无法识别";
+    QTest::newRow("PNG") << AvatarUploadExchange::body("demo3", Login, picture("PNG"))
+                         << "头像必须是JPEG图片";
+    QTest::newRow("not Base64") << "zb_#<>#demo3#<>#" + Login + "#<>#***"
+                                << "头像数据无法识别";
+    QTest::newRow("empty picture")
+        << AvatarUploadExchange::body("demo3", Login, {}) << "头像数据无法识别";
     QTest::newRow("JPEG head, no picture")
         << AvatarUploadExchange::body("demo3", Login, QByteArray("\xFF\xD8\xFF\xE0garbage", 11))
         << "头像必须是JPEG图片";
-    QTest::newRow("over 512 KB")
-        << AvatarUploadExchange::body("demo3", Login, jpeg + QByteArray(512 * 1024, '\0')) << "头像文件不能超过512KB";
-    QTest::newRow("wrong password") << AvatarUploadExchange::body("demo3", "nope", jpeg) << "账户或登录密码有误";
-    QTest::newRow("digest appended") << AvatarUploadExchange::body("demo3", Login, jpeg) + "#<>#0123" << "请求字段数量不符";
+    QTest::newRow("over 512 KB") << AvatarUploadExchange::body("demo3", Login,
+                                                               jpeg + QByteArray(512 * 1024, '\0'))
+                                 << "头像文件不能超过512KB";
+    QTest::newRow("wrong password")
+        << AvatarUploadExchange::body("demo3", "nope", jpeg) << "账户或登录密码有误";
+    QTest::newRow("digest appended")
+        << AvatarUploadExchange::body("demo3", Login, jpeg) + "#<>#0123"
+        << "请求字段数量不符";
 }
 
 void TestRecordsService::avatar()
@@ -263,7 +293,8 @@ void TestRecordsService::avatar()
     const QByteArray after = m_database.avatar("demo3");
     if (reply == "成功") {
         QVERIFY(after.startsWith("\xFF\xD8\xFF"));
-        QCOMPARE(ReplyFields(call("denglu.php", {"demo3", Login, "2.35", "PC"})).text(33), QStringLiteral("1"));
+        QCOMPARE(ReplyFields(call("denglu.php", {"demo3", Login, "2.35", "PC"})).text(33),
+                 QStringLiteral("1"));
     } else {
         QCOMPARE(after, before);
     }

@@ -29,9 +29,12 @@ namespace {
 const QString Sep = QStringLiteral("#<>#");
 const QDate Today(2026, 12, 13);
 
-QString recharge(const QString& id, const QString& number, const QString& price, const QString& submitted)
+QString recharge(const QString& id, const QString& number, const QString& price,
+                 const QString& submitted)
 {
-    return QStringList{id, "手机充值", number, "移动", "", "", "50", price, "成功", submitted, submitted, "", ""}.join(Sep);
+    return QStringList{id,    "手机充值", number,    "移动",    "", "", "50",
+                       price, "成功",     submitted, submitted, "", ""}
+        .join(Sep);
 }
 
 void answer(LoopbackHttpFixture& server, const QString& reply)
@@ -67,10 +70,7 @@ private Q_SLOTS:
 
 private:
     RecordsView* view() { return m_shell->window().view<RecordsView>(); }
-    void query()
-    {
-        QCoro::waitFor(view()->query());
-    }
+    void query() { QCoro::waitFor(view()->query()); }
 
     std::unique_ptr<LoopbackHttpFixture> m_server;
     std::unique_ptr<ShellHarness> m_shell;
@@ -101,10 +101,14 @@ void TestRecordsView::kindAndPresetStates_data()
     QTest::addColumn<bool>("presetList");
     QTest::addColumn<bool>("pickers");
     QTest::addColumn<int>("columns"); // with the empty first column
-    QTest::newRow("recharge today") << "缴费充值记录" << "今天" << false << true << false << 9;
-    QTest::newRow("sign-in custom") << "签到收入记录" << "自定义日期" << false << true << true << 8;
-    QTest::newRow("queries week") << "综合查询记录" << "最近一周" << false << true << false << 10;
-    QTest::newRow("order number") << "指定订单号" << "自定义日期" << true << false << false << 9;
+    QTest::newRow("recharge today") << "缴费充值记录"
+                                    << "今天" << false << true << false << 9;
+    QTest::newRow("sign-in custom") << "签到收入记录"
+                                    << "自定义日期" << false << true << true << 8;
+    QTest::newRow("queries week") << "综合查询记录"
+                                  << "最近一周" << false << true << false << 10;
+    QTest::newRow("order number") << "指定订单号"
+                                  << "自定义日期" << true << false << false << 9;
 }
 
 void TestRecordsView::kindAndPresetStates()
@@ -142,17 +146,31 @@ void TestRecordsView::localChecks_data()
     QTest::addColumn<QDate>("end");
     QTest::addColumn<QString>("orderNumber");
     QTest::addColumn<QString>("refusal"); // empty: sent
-    QTest::newRow("32 days") << "签到收入记录" << "自定义日期" << Today.addDays(-32) << Today << "" << "";
-    QTest::newRow("33 days") << "签到收入记录" << "自定义日期" << Today.addDays(-33) << Today << ""
+    QTest::newRow("32 days") << "签到收入记录"
+                             << "自定义日期" << Today.addDays(-32) << Today << ""
+                             << "";
+    QTest::newRow("33 days") << "签到收入记录"
+                             << "自定义日期" << Today.addDays(-33) << Today << ""
                              << "查询的日期间隔不能超过一个月";
-    QTest::newRow("end tomorrow") << "签到收入记录" << "自定义日期" << Today << Today.addDays(1) << ""
+    QTest::newRow("end tomorrow") << "签到收入记录"
+                                  << "自定义日期" << Today << Today.addDays(1) << ""
                                   << "结束日期不能大于今日";
-    QTest::newRow("start after end") << "签到收入记录" << "自定义日期" << Today << Today.addDays(-3) << "" << "";
-    QTest::newRow("order 15") << "指定订单号" << "今天" << Today << Today << "202612130000001" << "请输入正确的订单号";
-    QTest::newRow("order 16") << "指定订单号" << "今天" << Today << Today << "2026121300000001" << "";
-    QTest::newRow("order 17") << "指定订单号" << "今天" << Today << Today << "20261213000000012" << "请输入正确的订单号";
-    QTest::newRow("order with custom dates checked") << "指定订单号" << "自定义日期" << Today << Today.addDays(1)
-                                                     << "2026121300000001" << "结束日期不能大于今日";
+    QTest::newRow("start after end") << "签到收入记录"
+                                     << "自定义日期" << Today << Today.addDays(-3) << ""
+                                     << "";
+    QTest::newRow("order 15") << "指定订单号"
+                              << "今天" << Today << Today << "202612130000001"
+                              << "请输入正确的订单号";
+    QTest::newRow("order 16") << "指定订单号"
+                              << "今天" << Today << Today << "2026121300000001"
+                              << "";
+    QTest::newRow("order 17") << "指定订单号"
+                              << "今天" << Today << Today << "20261213000000012"
+                              << "请输入正确的订单号";
+    QTest::newRow("order with custom dates checked")
+        << "指定订单号"
+        << "自定义日期" << Today << Today.addDays(1) << "2026121300000001"
+        << "结束日期不能大于今日";
 }
 
 void TestRecordsView::localChecks()
@@ -184,9 +202,10 @@ void TestRecordsView::localChecks()
     const QStringList fields = sentFields(*m_server);
     // Tag, seven fields, digest.
     QCOMPARE(fields.size(), 9);
-    QCOMPARE(fields.mid(1, 7), (QStringList{"demo2", m_shell->session().loginPassword, kind, preset,
-                                            start.toString("yyyy-MM-dd") + " 00:00:00",
-                                            end.toString("yyyy-MM-dd") + " 23:59:59", orderNumber}));
+    QCOMPARE(fields.mid(1, 7),
+             (QStringList{"demo2", m_shell->session().loginPassword, kind, preset,
+                          start.toString("yyyy-MM-dd") + " 00:00:00",
+                          end.toString("yyyy-MM-dd") + " 23:59:59", orderNumber}));
     QVERIFY(v->queryButton()->isEnabled());
 }
 
@@ -198,7 +217,8 @@ void TestRecordsView::replyForms_data()
     const QString line = recharge("2026121300000009", "13900000009", "9.90", "2026-12-13 09:00:00");
     QTest::newRow("records") << "缴费充值记录#<>#1\r\n" + line + "\r\n查找完成" << 1 << "";
     QTest::newRow("header and trailer") << "缴费充值记录#<>#0\r\n查找完成" << 0 << "";
-    QTest::newRow("unknown type skipped") << "h\r\n" + line + "\r\nx#<>#转账#<>#1\r\n查找完成" << 1 << "";
+    QTest::newRow("unknown type skipped")
+        << "h\r\n" + line + "\r\nx#<>#转账#<>#1\r\n查找完成" << 1 << "";
     QTest::newRow("no records") << "没有找到记录" << -1 << "没有找到相关记录";
     QTest::newRow("message") << "账户或登录密码有误" << -1 << "账户或登录密码有误";
     QTest::newRow("empty") << "" << -1 << ServiceNotices::networkFailureText();
@@ -231,13 +251,14 @@ void TestRecordsView::orderNumberLayout()
     v->kindList()->setCurrentText("指定订单号");
     v->orderNumberEdit()->setText("2026120670000003");
     answer(*m_server, "银行卡效验\r\n" +
-                          QStringList{"2026120670000003", "银行卡效验", "孙丽", "", "4403", "6217", "", "2.50", "成功",
-                                      "2026-12-06 17:51:03", "", "", "不一致"}
+                          QStringList{"2026120670000003", "银行卡效验", "孙丽", "", "4403", "6217",
+                                      "", "2.50", "成功", "2026-12-06 17:51:03", "", "", "不一致"}
                               .join(Sep) +
                           "\r\n查找完成");
     query();
     QCOMPARE(v->grid()->model()->columnCount(), 10);
-    QCOMPARE(v->grid()->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("查询信息3"));
+    QCOMPARE(v->grid()->model()->headerData(5, Qt::Horizontal).toString(),
+             QStringLiteral("查询信息3"));
     QCOMPARE(v->grid()->model()->index(0, 5).data().toString(), QStringLiteral("6217"));
     QCOMPARE(v->grid()->model()->index(0, 9).data().toString(), QStringLiteral("不一致"));
 }
@@ -245,10 +266,11 @@ void TestRecordsView::orderNumberLayout()
 void TestRecordsView::sortAndExport()
 {
     RecordsView* v = view();
-    answer(*m_server, "h\r\n" + recharge("2026121300000002", "13900000002", "98.50", "2026-12-02 08:00:00") + "\r\n" +
-                          recharge("2026121300000010", "13900000010", "9.90", "2026-12-10 08:00:00") + "\r\n" +
-                          recharge("2026121300000003", "139,\"3\"", "100.00", "2026-12-03 08:00:00") +
-                          "\r\n查找完成");
+    answer(*m_server,
+           "h\r\n" + recharge("2026121300000002", "13900000002", "98.50", "2026-12-02 08:00:00") +
+               "\r\n" + recharge("2026121300000010", "13900000010", "9.90", "2026-12-10 08:00:00") +
+               "\r\n" + recharge("2026121300000003", "139,\"3\"", "100.00", "2026-12-03 08:00:00") +
+               "\r\n查找完成");
     query();
     QCOMPARE(v->grid()->model()->rowCount(), 3);
     // 支出 (column 5): numbers as numbers, so 9.90 < 98.50 < 100.00.
@@ -259,7 +281,8 @@ void TestRecordsView::sortAndExport()
     QCOMPARE(v->grid()->model()->index(2, 5).data().toString(), QStringLiteral("100.00"));
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(7) + 10, header->height() / 2));
-    QCOMPARE(v->grid()->model()->index(0, 7).data().toString(), QStringLiteral("2026-12-02 08:00:00"));
+    QCOMPARE(v->grid()->model()->index(0, 7).data().toString(),
+             QStringLiteral("2026-12-02 08:00:00"));
 
     QTemporaryDir dir;
     m_shell->platform().nextSaveFileName = dir.filePath("records");
