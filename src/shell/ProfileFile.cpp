@@ -13,7 +13,7 @@ namespace {
 bool validUtf8(const QByteArray& bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
+    (void)decoder.decode(bytes);
     return !decoder.hasError();
 }
 
