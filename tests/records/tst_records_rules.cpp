@@ -450,6 +450,12 @@ void TestRecordsRules::settingsDefaults()
     SettingsFile::setProgramFolder(dir.path());
     QCOMPARE(SettingsFile::readSettings(), AppearanceColours());
     QCOMPARE(SettingsFile::readDefaults(), AppearanceColours());
+    // The encoding is told by the bytes: GBK unless they are valid UTF-8.
+    const QByteArray gbk = QStringEncoder("GBK").encode(QStringLiteral("[用户]\r\n名=张三\r\n"));
+    QVERIFY(!ProfileFile(gbk).isUtf8());
+    QCOMPARE(ProfileFile(gbk).value(QStringLiteral("用户"), QStringLiteral("名")),
+             QStringLiteral("张三"));
+    QVERIFY(ProfileFile(QStringLiteral("[用户]\r\n名=张三\r\n").toUtf8()).isUtf8());
     writeFile(SettingsFile::settingsPath(), "[tj]\r\nbt=255\r\nxq=abc\r\n");
     const AppearanceColours colours = SettingsFile::readSettings();
     QCOMPARE(colours.headerBackground, quint32(255));
