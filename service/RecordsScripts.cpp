@@ -1,9 +1,11 @@
 #include "RecordsScripts.h"
 
 #include "AccountScripts.h"
+#include "Cents.h"
 #include "DemoDatabase.h"
 #include "RecordCatalogue.h"
 #include "ScriptRegistry.h"
+#include "VerifyLedger.h"
 
 #include "protocol/GbkText.h"
 #include "protocol/RequestFrame.h"
@@ -28,6 +30,21 @@ bool isJpeg(const QByteArray& bytes)
     return reader.canRead() && !reader.read().isNull();
 }
 
+// A paid verification query as its record line: 3 name, 5 ID number, 6 phone or card
+// number (the enterprise in 6 for 企业工商查询), 8 charge, 9 state, 10 time, 13 result.
+RecordEntry queryRecord(const VerifyLedger::Entry& e)
+{
+    const bool enterprise = e.recordType == QStringLiteral("企业工商查询");
+    QList<QPair<int, QString>> values = {
+        {8, Cents::text(e.charge)}, {9, e.state}, {10, e.queriedAt}};
+    if (enterprise)
+        values << qMakePair(6, e.info1);
+    else
+        values << qMakePair(3, e.info1) << qMakePair(5, e.info2) << qMakePair(6, e.info3)
+               << qMakePair(13, e.result);
+    return RecordEntry::make(e.id, e.recordType, e.queriedAt, values);
+}
+
 } // namespace
 
 RecordsScripts::RecordsScripts(DemoDatabase* database)
@@ -44,6 +61,26 @@ RecordsScripts::RecordsScripts(DemoDatabase* database)
         {[this](const QString& account, const QStringList& types, const QDateTime& from,
                 const QDateTime& to) { return m_store.list(account, types, from, to); },
          [this](const QString& account, const QString& id) { return m_store.find(account, id); }});
+    // The paid verification queries keep their own ledger.
+    addSource({[this](const QString& account, const QStringList& types, const QDateTime& from,
+                      const QDateTime& to) {
+                   QList<RecordEntry> found;
+                   const QString first = DemoDatabase::timeText(from);
+                   const QString last = DemoDatabase::timeText(to);
+                   for (const VerifyLedger::Entry& e : VerifyLedger(m_database).entries(account)) {
+                       if (types.contains(e.recordType) && e.queriedAt >= first &&
+                           e.queriedAt <= last)
+                           found << queryRecord(e);
+                   }
+                   return found;
+               },
+               [this](const QString& account, const QString& id) -> std::optional<RecordEntry> {
+                   for (const VerifyLedger::Entry& e : VerifyLedger(m_database).entries(account)) {
+                       if (e.id == id)
+                           return queryRecord(e);
+                   }
+                   return std::nullopt;
+               }});
 }
 
 void RecordsScripts::registerInto(ScriptRegistry& registry)

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void presetsAndRanges();
     void orderNumbers();
     void newOrderIsListed();
+    void newQueryIsListed();
     void tenThousandRecords();
     void mood_data();
     void mood();
@@ -227,6 +228,21 @@ void TestRecordsService::newOrderIsListed()
     QCOMPARE(*RecordLine::row(lines.first()),
              (QStringList{ReplyFields(lines.first()).text(1), "手机充值", "13800001111", "100",
                           "98.50", "处理中", ReplyFields(lines.first()).text(10), ""}));
+}
+
+void TestRecordsService::newQueryIsListed()
+{
+    const QString checked =
+        call("bianminchaxun.php", {"demo5", Login, DemoSeed::payPassword(), "身份证查询", "张明远",
+                                   "110105198506123016"});
+    QVERIFY2(checked.startsWith("一致"), qPrintable(checked.left(20)));
+    const QString reply = query("demo5", "综合查询记录", "今天");
+    const QStringList lines = recordLines(reply);
+    QVERIFY2(lines.size() == 1, qPrintable(reply));
+    const auto row = RecordLine::row(lines.first());
+    QVERIFY(row);
+    QCOMPARE(row->mid(1, 4), (QStringList{"身份证效验", "张明远", "110105198506123016", ""}));
+    QCOMPARE(row->at(5), QStringLiteral("2.00"));
 }
 
 void TestRecordsService::tenThousandRecords()
