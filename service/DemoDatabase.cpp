@@ -202,7 +202,8 @@ bool DemoDatabase::dropSchema()
         if (!exec(statement))
             return false;
     }
-    return MembershipStore::dropSchema(db(), &m_error) &&
+    return exec(QStringLiteral("DROP TABLE IF EXISTS history")) &&
+           MembershipStore::dropSchema(db(), &m_error) &&
            exec(QStringLiteral("DROP TABLE IF EXISTS recharge_orders")) &&
            exec(QStringLiteral("DROP TABLE IF EXISTS avatars")) &&
            exec(QStringLiteral("DROP TABLE IF EXISTS accounts"));
@@ -252,6 +253,16 @@ bool DemoDatabase::createSchema()
            exec(QStringLiteral(
                "CREATE INDEX IF NOT EXISTS recharge_orders_by_type"
                " ON recharge_orders (account, record_type, submitted_at)")) &&
+           exec(QStringLiteral(
+               "CREATE TABLE IF NOT EXISTS history ("
+               " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+               " id TEXT NOT NULL UNIQUE,"
+               " account TEXT NOT NULL REFERENCES accounts(name) ON DELETE CASCADE,"
+               " record_type TEXT NOT NULL, occurred_at TEXT NOT NULL,"
+               " fields TEXT NOT NULL DEFAULT '')")) &&
+           exec(QStringLiteral(
+               "CREATE INDEX IF NOT EXISTS history_by_type"
+               " ON history (account, record_type, occurred_at)")) &&
            MembershipStore::createSchema(db(), &m_error) &&
            exec(QStringLiteral("PRAGMA user_version = 1")) && createFundsTables();
 }

@@ -3,6 +3,7 @@
 #include "AvatarPainter.h"
 #include "DemoDatabase.h"
 #include "MembershipStore.h"
+#include "RecordsSeed.h"
 
 #include <QDate>
 #include <QList>
@@ -179,5 +180,5 @@ bool DemoSeed::fill(DemoDatabase& database)
             return false;
     }
     // Vouchers and sign-in history; the accounts' sign-in figures follow that history.
-    return MembershipStore::seed(database);
+    return MembershipStore::seed(database) && RecordsSeed::fill(database);
 }

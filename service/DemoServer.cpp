@@ -11,7 +11,7 @@
 DemoServer::DemoServer(DemoDatabase* database, QObject* parent)
     : QObject(parent), m_database(database), m_accountScripts(database),
       m_accountRecoveryScripts(database), m_rechargeScripts(database), m_verifyScripts(database),
-      m_fundsScripts(database, [this] { return outsideOrigin(); }), m_membershipScripts(database),
+      m_fundsScripts(database, [this] { return outsideOrigin(); }), m_membershipScripts(database), m_recordsScripts(database),
       m_files(database),
       m_service(new HttpListener([this](const HttpRequest& r) { return handleService(r); }, this)),
       m_fileServer(
@@ -31,6 +31,7 @@ DemoServer::DemoServer(DemoDatabase* database, QObject* parent)
     m_verifyScripts.registerInto(m_scripts);
     m_fundsScripts.registerInto(m_scripts);
     m_membershipScripts.registerInto(m_scripts);
+    m_recordsScripts.registerInto(m_scripts);
 }
 
 DemoServer::~DemoServer() = default;
@@ -136,7 +137,7 @@ HttpResponse DemoServer::handleService(const HttpRequest& request) const
         RequestLog::write(QStringLiteral("service"), script, {}, QStringLiteral("405"));
         return HttpResponse::gbkText(QStringLiteral("请以POST方式提交"), 405);
     }
-    const RequestReader reader(request.body);
+    const RequestReader reader(request.body, m_scripts.digested(script));
     if (!reader.ok()) {
         RequestLog::write(QStringLiteral("service"), script, {}, reader.refusalReply());
         return HttpResponse::gbkText(reader.refusalReply());

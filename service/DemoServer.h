@@ -10,6 +10,7 @@
 #include "MembershipScripts.h"
 #include "OutsideStandIns.h"
 #include "RechargeScripts.h"
+#include "RecordsScripts.h"
 #include "ScriptRegistry.h"
 #include "VerifyScripts.h"
 
@@ -71,6 +72,7 @@ private:
     VerifyScripts m_verifyScripts;
     FundsScripts m_fundsScripts;
     MembershipScripts m_membershipScripts;
+    RecordsScripts m_recordsScripts;
     OutsideStandIns m_outside;
     AvatarFiles m_files;
     HttpListener* m_service;

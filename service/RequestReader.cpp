@@ -21,10 +21,17 @@ bool isLowerHexDigest(const QString& text)
 
 } // namespace
 
-RequestReader::RequestReader(const QByteArray& body)
+RequestReader::RequestReader(const QByteArray& body, bool digested)
 {
     const QString text = GbkText::decode(body);
     const QStringList parts = text.split(RequestFrame::separator());
+    if (!digested) {
+        if (parts.size() < 2 || parts.first() != RequestFrame::tag())
+            return;
+        m_fields = parts.mid(1);
+        m_status = Status::Ok;
+        return;
+    }
     // At least the tag and the digest.
     if (parts.size() < 2 || parts.first() != RequestFrame::tag())
         return;

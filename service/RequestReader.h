@@ -13,7 +13,8 @@ class RequestReader
 public:
     enum class Status { Ok, Malformed, BadDigest };
 
-    explicit RequestReader(const QByteArray& body);
+    // digested false: the frame ends with its last field (no digest to check).
+    explicit RequestReader(const QByteArray& body, bool digested = true);
 
     Status status() const { return m_status; }
     bool ok() const { return m_status == Status::Ok; }

@@ -18,6 +18,12 @@ void ScriptRegistry::addPage(const QString& name, Page page)
     m_pages.insert(name, std::move(page));
 }
 
+void ScriptRegistry::addUndigested(const QString& name, Script script)
+{
+    add(name, std::move(script));
+    m_undigested.insert(name);
+}
+
 ScriptOutcome ScriptRegistry::run(const QString& name, const QStringList& fields) const
 {
     return run(name, fields, HttpRequest());

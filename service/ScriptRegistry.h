@@ -5,6 +5,7 @@
 #include "ScriptOutcome.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,9 @@ public:
     void addPage(const QString& name, Page page);
     bool contains(const QString& name) const { return m_scripts.contains(name); }
     bool hasPage(const QString& name) const { return m_pages.contains(name); }
+    // A script whose body carries the tag and fields but no digest (the avatar upload).
+    void addUndigested(const QString& name, Script script);
+    bool digested(const QString& name) const { return !m_undigested.contains(name); }
     // Precondition: contains(name).
     ScriptOutcome run(const QString& name, const QStringList& fields) const;
     ScriptOutcome run(const QString& name, const QStringList& fields,
@@ -38,4 +42,5 @@ public:
 private:
     QHash<QString, RequestScript> m_scripts;
     QHash<QString, Page> m_pages;
+    QSet<QString> m_undigested;
 };

@@ -1,44 +1,243 @@
 #include "records/AccountHomeView.h"
 
-#include "session/Session.h"
+#include "protocol/Amount.h"
+#include "records/AvatarChange.h"
+#include "records/MoodExchange.h"
+#include "records/RegistrationDays.h"
+#include "records/SignInRecordsExchange.h"
+#include "records/SignInRecordsGrid.h"
+#include "session/AppContext.h"
 #include "shell/SessionViews.h"
+#include "shell/SettingsFile.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
+#include "ui/BusyIndicator.h"
+#include "ui/Colours.h"
+#include "ui/Fonts.h"
+#include "ui/KitButton.h"
+#include "ui/KitLabel.h"
+#include "ui/KitLink.h"
+#include "ui/MessageBox.h"
+#include "ui/PlatformActions.h"
+#include "ui/ServiceNotices.h"
 
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
+
+namespace {
+
+const QSize AvatarSize(80, 79);
+const QRect GridArea(17, 245, 854, 223);
+
+const QString PersonalLevel = QStringLiteral("个人普通版");
+
+KitLabel* figureLabel(QWidget* parent, const QString& name, QPoint at, int width,
+                      const QString& initial)
+{
+    auto* label = new KitLabel(initial, Fonts::yahei(12, true), QColor(255, 128, 0), parent);
+    label->setObjectName(name);
+    label->setGeometry(at.x(), at.y(), width, 22);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
 
 AccountHomeView::AccountHomeView(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("AccountHomeView"));
-    m_avatar = new QLabel(this);
-    m_avatar->setObjectName(QStringLiteral("homeAvatar"));
-    m_avatar->setGeometry(30, 30, 80, 79);
-    m_avatar->setScaledContents(true);
-    m_mood = new QLabel(this);
-    m_mood->setObjectName(QStringLiteral("moodLabel"));
-    m_mood->setGeometry(130, 60, 400, 24);
-    m_mood->setTextFormat(Qt::PlainText);
-    showDefaultAvatar();
-    // The mood text and the avatar, as the sign-in left them.
-    shell.sessionViews().addFillStep(0, this, [this] {
-        setMoodText(session().moodText);
-        if (!session().avatarImage.isEmpty())
-            showAvatar(session().avatarImage);
-    });
-    // Row 4 of the sign-in switch: signed out, the page forgets the account.
-    shell.sessionViews().addResetStep(4, this, [this](bool signedOut) {
-        if (!signedOut)
-            return;
-        m_mood->clear();
-        showDefaultAvatar();
-    });
+    resize(886, 477);
+    m_background = new QLabel(this);
+    m_background->setGeometry(0, 0, 886, 477);
+    m_background->setPixmap(ArtLibrary::pixmap(QStringLiteral("home_background"), QSize(886, 477)));
+    createHeader();
+    createFigures();
+    createRecords();
+    m_avatarChange = new AvatarChange(context, shell, this);
+    reset(true);
 }
 
-void AccountHomeView::showDefaultAvatar()
+void AccountHomeView::createHeader()
 {
-    m_avatar->setPixmap(ArtLibrary::pixmap(QStringLiteral("default_avatar_small"), QSize(79, 79)));
+    m_avatar = new QLabel(this);
+    m_avatar->setObjectName(QStringLiteral("homeAvatar"));
+    m_avatar->setGeometry(QRect(QPoint(30, 31), AvatarSize));
+    m_avatar->setScaledContents(true);
+
+    m_decoration = new QLabel(this);
+    m_decoration->setObjectName(QStringLiteral("homeDecoration"));
+    m_decoration->setGeometry(94, 92, 24, 24);
+    m_decoration->setPixmap(ArtLibrary::pixmap(QStringLiteral("home_decoration"), QSize(24, 24)));
+
+    m_account = new KitLabel(QStringLiteral("未登录"), Fonts::yahei(12, true),
+                             Colours::fromColorRef(16090178), this);
+    m_account->setObjectName(QStringLiteral("homeAccount"));
+    m_account->setTextFormat(Qt::PlainText);
+    m_account->setGeometry(206, 26, 400, 22);
+
+    m_greeting = new KitLabel(QStringLiteral("请登录后使用相关服务.."), Fonts::yahei(10),
+                              Colours::caption(), this);
+    m_greeting->setObjectName(QStringLiteral("homeGreeting"));
+    m_greeting->setTextFormat(Qt::PlainText);
+    m_greeting->setGeometry(134, 52, 600, 20);
+
+    const QFont font = Fonts::yahei(10);
+    const QStringList parts = {QStringLiteral("您的账户注册于 "), QStringLiteral("0000:00:00"),
+                               QStringLiteral("已使用综合缴费的相关服务"), QStringLiteral("0"),
+                               QStringLiteral("天")};
+    const QStringList names = {QString(), QStringLiteral("registrationDate"), QString(),
+                               QStringLiteral("registrationDays"), QString()};
+    for (int i = 0; i < parts.size(); ++i) {
+        const bool value = !names.at(i).isEmpty();
+        auto* label = new KitLabel(parts.at(i), value ? Fonts::yahei(10, true) : font,
+                                   value ? Colours::highlight() : Colours::caption(), this);
+        label->setTextFormat(Qt::PlainText);
+        if (value)
+            label->setObjectName(names.at(i));
+        m_registration << label;
+    }
+    placeRegistrationLine();
+
+    m_mood = new KitLabel(QString(), Fonts::yahei(10), Colours::fromColorRef(8409343), this);
+    m_mood->setObjectName(QStringLiteral("moodLabel"));
+    // The mood is the user's text: never read as rich text.
+    m_mood->setTextFormat(Qt::PlainText);
+    m_mood->setGeometry(206, 106, 560, 20);
+
+    m_setMood =
+        new KitLink(QStringLiteral("设置心情"), Fonts::yahei(10), Colours::highlight(), this);
+    m_setMood->setObjectName(QStringLiteral("setMoodLink"));
+    m_setMood->setGeometry(780, 106, 80, 20);
+    connect(m_setMood, &KitLink::clicked, this, [this] { setMood(); });
+}
+
+void AccountHomeView::placeRegistrationLine()
+{
+    int left = 134;
+    for (KitLabel* label : std::as_const(m_registration)) {
+        label->adjustSize();
+        label->move(left, 78);
+        left += label->width() + 2;
+    }
+}
+
+void AccountHomeView::createFigures()
+{
+    m_income = figureLabel(this, QStringLiteral("signInIncome"), QPoint(60, 176), 100,
+                           QStringLiteral("0元"));
+    m_count = figureLabel(this, QStringLiteral("signInCount"), QPoint(220, 176), 100,
+                          QStringLiteral("0次"));
+    m_best = figureLabel(this, QStringLiteral("signInBest"), QPoint(380, 176), 120,
+                         QStringLiteral("0元"));
+    m_bestNote = figureLabel(this, QStringLiteral("signInBestNote"), QPoint(528, 176), 86,
+                             QStringLiteral("无"));
+
+    auto makeButton = [this](const QString& caption, const QString& name, int left) {
+        auto* button = new KitButton(caption, this);
+        button->setObjectName(name);
+        const QSize size(120, 32);
+        button->setPictures(ArtLibrary::pixmap(QStringLiteral("home_button_normal"), size),
+                            ArtLibrary::pixmap(QStringLiteral("home_button_hover"), size),
+                            ArtLibrary::pixmap(QStringLiteral("home_button_pressed"), size));
+        button->setCaptionFont(Fonts::yahei(10));
+        button->setCaptionColour(QColor(255, 255, 255, 220));
+        button->setHandCursor(true);
+        button->setGeometry(left, 162, 120, 32);
+        return button;
+    };
+    m_autoSignIn =
+        makeButton(QStringLiteral("自动签到设置"), QStringLiteral("autoSignInButton"), 628);
+    m_refresh =
+        makeButton(QStringLiteral("刷新签到记录"), QStringLiteral("refreshSignInButton"), 754);
+    connect(m_autoSignIn, &KitButton::clicked, this, &AccountHomeView::openAutoSignIn);
+    connect(m_refresh, &KitButton::clicked, this, [this] { refreshSignInRecords(); });
+}
+
+void AccountHomeView::createRecords()
+{
+    m_grid = new SignInRecordsGrid(this);
+    m_grid->setGeometry(GridArea);
+    m_grid->applyColours(SettingsFile::readSettings());
+    connect(m_grid, &SignInRecordsGrid::headerDoubleClicked, this,
+            &AccountHomeView::openAppearance);
+
+    m_noRecords = new QLabel(this);
+    m_noRecords->setObjectName(QStringLiteral("noRecordsPicture"));
+    const QSize size(240, 120);
+    m_noRecords->setPixmap(ArtLibrary::pixmap(QStringLiteral("home_no_records"), size));
+    m_noRecords->setGeometry(GridArea.x() + (GridArea.width() - size.width()) / 2,
+                             GridArea.y() + 60, size.width(), size.height());
+    m_noRecords->hide();
+    applyAppearance();
+}
+
+void AccountHomeView::viewsReady()
+{
+    SessionViews& views = shell().sessionViews();
+    views.addFillStep(10, this, [this] { fill(); });
+    views.addResetStep(4, this, [this](bool signedOut) { reset(signedOut); });
+}
+
+QString AccountHomeView::figureText(const QString& name) const
+{
+    const auto* label = findChild<QLabel*>(name);
+    return label ? label->text() : QString();
+}
+
+void AccountHomeView::fill()
+{
+    const Session& s = session();
+    m_account->setText(s.userName);
+    m_greeting->setText(QStringLiteral("亲爱的") + s.realName + QStringLiteral("欢迎您回来.."));
+    m_registration.at(1)->setText(s.registeredOn);
+    m_registration.at(3)->setText(QString::number(
+        RegistrationDays::count(s.registeredOn, PlatformActions::instance().now().date())));
+    placeRegistrationLine();
+    m_mood->setText(s.moodText);
+    showStatistics();
+    if (!s.avatarImage.isEmpty())
+        showAvatar(s.avatarImage);
+    m_decoration->show();
+}
+
+void AccountHomeView::showStatistics()
+{
+    const Session& s = session();
+    m_count->setText(QString::number(s.signInCount) + QStringLiteral("次"));
+    m_income->setText(Amount::plain(s.signInIncome) + QStringLiteral("元"));
+    m_best->setText(s.signInStatAmount + QStringLiteral("元"));
+    m_bestNote->setText(s.signInStatNote);
+}
+
+void AccountHomeView::reset(bool signedOut)
+{
+    // The grid stays display only either way until records load.
+    m_grid->setEnabled(false);
+    if (!signedOut) {
+        m_autoSignIn->setEnabled(true);
+        m_refresh->setEnabled(true);
+        m_setMood->show();
+        return;
+    }
+    m_grid->clearBody();
+    m_noRecords->hide();
+    m_autoSignIn->setEnabled(false);
+    m_refresh->setEnabled(false);
+    m_setMood->hide();
+    m_income->setText(QStringLiteral("0元"));
+    m_count->setText(QStringLiteral("0次"));
+    m_best->setText(QStringLiteral("0元"));
+    m_bestNote->setText(QStringLiteral("无"));
+    m_account->setText(QStringLiteral("未登录"));
+    m_greeting->setText(QStringLiteral("请登录后使用相关服务.."));
+    m_registration.at(1)->setText(QStringLiteral("0000:00:00"));
+    m_registration.at(3)->setText(QStringLiteral("0"));
+    placeRegistrationLine();
+    m_mood->clear();
+    m_decoration->hide();
+    showDefaultAvatar();
 }
 
 void AccountHomeView::setMoodText(const QString& text)
@@ -51,9 +250,149 @@ QString AccountHomeView::moodText() const
     return m_mood->text();
 }
 
+void AccountHomeView::showDefaultAvatar()
+{
+    m_avatar->setPixmap(ArtLibrary::pixmap(QStringLiteral("default_avatar_small"), QSize(79, 79)));
+}
+
 void AccountHomeView::showAvatar(const QByteArray& pictureBytes)
 {
     QPixmap picture;
-    picture.loadFromData(pictureBytes);
+    if (!picture.loadFromData(pictureBytes)) {
+        showDefaultAvatar();
+        return;
+    }
     m_avatar->setPixmap(picture);
+}
+
+QCoro::Task<> AccountHomeView::setMood()
+{
+    if (!session().loggedIn)
+        co_return;
+    QWidget* owner = shell().messageOwner();
+    QString initial = m_mood->text();
+    QString text;
+    // Too long or empty: the box comes back with what was typed, without a message.
+    for (;;) {
+        const std::optional<QString> entered = PlatformActions::instance().inputText(
+            owner, QStringLiteral("心情设置"), QStringLiteral("心情内容限制在四十个字符以内"),
+            initial);
+        if (!entered)
+            co_return;
+        if (MoodExchange::acceptable(*entered)) {
+            text = *entered;
+            break;
+        }
+        initial = *entered;
+    }
+
+    BusyIndicator busy{m_setMood};
+    const QStringList fields =
+        MoodExchange::requestFields(session().userName, session().loginPassword, text);
+    QPointer<AccountHomeView> self(this);
+    const MoodOutcome outcome = co_await MoodExchange::run(*context().client(), fields);
+    if (!self)
+        co_return;
+    if (ServiceNotices::settleShared(owner, outcome))
+        co_return;
+    if (outcome.kind != MoodOutcome::Kind::Stored) {
+        MessageBox::inform(owner, outcome.text);
+        co_return;
+    }
+    MessageBox::inform(owner, QStringLiteral("心情设置成功"));
+    session().moodText = text;
+    m_mood->setText(text);
+}
+
+void AccountHomeView::openAutoSignIn()
+{
+    if (!session().loggedIn)
+        return;
+    if (session().level == PersonalLevel) {
+        MessageBox::inform(shell().messageOwner(), QStringLiteral("您当前的级别不能使用该功能"));
+        return;
+    }
+    Q_EMIT autoSignInRequested();
+}
+
+QCoro::Task<> AccountHomeView::refreshSignInRecords()
+{
+    if (!session().loggedIn)
+        co_return;
+    QWidget* owner = shell().messageOwner();
+    BusyIndicator busy{m_refresh};
+    const QStringList fields =
+        SignInRecordsExchange::requestFields(session().userName, session().loginPassword);
+    QPointer<AccountHomeView> self(this);
+    const SignInRecordsOutcome outcome =
+        co_await SignInRecordsExchange::run(*context().client(), fields);
+    if (!self)
+        co_return;
+    if (ServiceNotices::settleShared(owner, outcome))
+        co_return;
+    if (outcome.kind != SignInRecordsOutcome::Kind::Loaded) {
+        MessageBox::warn(owner, outcome.text);
+        co_return;
+    }
+    Session& s = session();
+    s.signInCount = outcome.count;
+    s.signInIncome = outcome.income;
+    s.signInStatAmount = outcome.bestDay;
+    s.signInStatNote = outcome.bestDayNote;
+    showStatistics();
+    showRecords(outcome);
+}
+
+void AccountHomeView::showRecords(const SignInRecordsOutcome& outcome)
+{
+    m_grid->clearBody();
+    if (outcome.noRecords) {
+        m_noRecords->show();
+        m_noRecords->raise();
+    } else {
+        QList<QStringList> rows;
+        for (const SignInRecord& record : outcome.records)
+            rows << record.cells();
+        m_grid->fillBody(rows);
+        m_noRecords->hide();
+    }
+    m_grid->setEnabled(true);
+}
+
+void AccountHomeView::openAppearance()
+{
+    auto* dialog = new AppearanceDialog(*this, shell().messageOwner());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+QCoro::Task<> AccountHomeView::changeAvatar()
+{
+    co_await m_avatarChange->run();
+}
+
+void AccountHomeView::previewColour(const QString& key, quint32 colorRef)
+{
+    if (key == QStringLiteral("bt"))
+        m_grid->setHeaderBackground(colorRef);
+    else if (key == QStringLiteral("btwb"))
+        m_grid->setHeaderText(colorRef);
+    else if (key == QStringLiteral("bxnr")) {
+        // Every body column, the highlighted ones included.
+        m_grid->setBodyText(colorRef);
+        m_grid->setHighlightText(colorRef);
+    } else if (key == QStringLiteral("tsshu"))
+        m_grid->setHighlightText(colorRef);
+    else if (key == QStringLiteral("yhm"))
+        m_account->setColour(Colours::fromColorRef(colorRef));
+    else if (key == QStringLiteral("xq"))
+        m_mood->setColour(Colours::fromColorRef(colorRef));
+}
+
+void AccountHomeView::applyAppearance()
+{
+    const AppearanceColours colours = SettingsFile::readSettings();
+    m_grid->applyColours(colours);
+    m_account->setColour(Colours::fromColorRef(colours.userName));
+    m_mood->setColour(Colours::fromColorRef(colours.mood));
 }

@@ -1,25 +1,84 @@
 #pragma once
 
+#include "shell/AppearanceDialog.h"
 #include "shell/ViewBase.h"
 
-class QLabel;
+#include <qcoro/qcorotask.h>
 
-// The account home page. So far it holds the mood text and the avatar picture that the
-// sign-in writes, and forgets both at sign-out; the rest of the page comes with its own
-// feature.
-class AccountHomeView : public ViewBase
+class AvatarChange;
+class KitButton;
+class KitLabel;
+class KitLink;
+class QLabel;
+class SignInRecordsGrid;
+struct SignInRecordsOutcome;
+
+// The account home page: avatar, account, greeting, registration date and days of use,
+// the mood text with "设置心情", the four sign-in figures, "自动签到设置",
+// "刷新签到记录" and the sign-in records grid, in the colours of the settings file.
+class AccountHomeView : public ViewBase, public AppearanceTarget
 {
     Q_OBJECT
 public:
     AccountHomeView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
+    void viewsReady() override;
+
+    QLabel* avatar() const { return m_avatar; }
+    KitLabel* accountLabel() const { return m_account; }
+    KitLabel* moodLabel() const { return m_mood; }
+    KitLink* setMoodLink() const { return m_setMood; }
+    KitButton* autoSignInButton() const { return m_autoSignIn; }
+    KitButton* refreshButton() const { return m_refresh; }
+    SignInRecordsGrid* grid() const { return m_grid; }
+    QLabel* noRecordsPicture() const { return m_noRecords; }
+    QString figureText(const QString& name) const;
+
+    QCoro::Task<> setMood();
+    QCoro::Task<> refreshSignInRecords();
+    void openAutoSignIn();
+    void openAppearance();
+    // The menu entry "更换头像" of the user centre.
+    QCoro::Task<> changeAvatar();
+
     void setMoodText(const QString& text);
     QString moodText() const;
+    // Shows a picture in the avatar (the built-in default when the bytes are no picture).
     void showAvatar(const QByteArray& pictureBytes);
 
-private:
-    void showDefaultAvatar();
+    void previewColour(const QString& key, quint32 colorRef) override;
+    void applyAppearance() override;
 
+Q_SIGNALS:
+    // "自动签到设置" passed its gate; the shell opens the dialog.
+    void autoSignInRequested();
+
+private:
+    void createHeader();
+    void createFigures();
+    void createRecords();
+    void fill();
+    void reset(bool signedOut);
+    void showDefaultAvatar();
+    void showStatistics();
+    void showRecords(const SignInRecordsOutcome& outcome);
+    void placeRegistrationLine();
+
+    QLabel* m_background = nullptr;
     QLabel* m_avatar = nullptr;
-    QLabel* m_mood = nullptr;
+    QLabel* m_decoration = nullptr;
+    KitLabel* m_account = nullptr;
+    KitLabel* m_greeting = nullptr;
+    QList<KitLabel*> m_registration; // caption, date, caption, days, "天"
+    KitLabel* m_mood = nullptr;
+    KitLink* m_setMood = nullptr;
+    KitLabel* m_income = nullptr;
+    KitLabel* m_count = nullptr;
+    KitLabel* m_best = nullptr;
+    KitLabel* m_bestNote = nullptr;
+    KitButton* m_autoSignIn = nullptr;
+    KitButton* m_refresh = nullptr;
+    SignInRecordsGrid* m_grid = nullptr;
+    QLabel* m_noRecords = nullptr;
+    AvatarChange* m_avatarChange = nullptr;
 };

@@ -2,10 +2,49 @@
 
 #include "shell/ViewBase.h"
 
-// Created with the view tree; its content comes with its own feature.
+#include <qcoro/qcorotask.h>
+
+class KitButton;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class RecordsGrid;
+
+// The records query: a record kind and a date range (a preset or two days at most 32 days
+// apart) or one order number go to chaxun.php; the records come back into a grid whose
+// columns follow the kind. Rows can be sorted by a header click and exported as CSV.
 class RecordsView : public ViewBase
 {
     Q_OBJECT
 public:
     RecordsView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
+
+    void viewsReady() override;
+
+    QComboBox* kindList() const { return m_kind; }
+    QComboBox* presetList() const { return m_preset; }
+    QLineEdit* orderNumberEdit() const { return m_orderNumber; }
+    QDateEdit* startPicker() const { return m_start; }
+    QDateEdit* endPicker() const { return m_end; }
+    KitButton* queryButton() const { return m_queryButton; }
+    KitButton* exportButton() const { return m_exportButton; }
+    RecordsGrid* grid() const { return m_grid; }
+
+    void chooseKind();
+    void choosePreset();
+    QCoro::Task<> query();
+    void exportRows();
+
+private:
+    void createBar();
+    void setFieldEnabled(QWidget* field, bool enabled);
+
+    QComboBox* m_kind = nullptr;
+    QLineEdit* m_orderNumber = nullptr;
+    QComboBox* m_preset = nullptr;
+    QDateEdit* m_start = nullptr;
+    QDateEdit* m_end = nullptr;
+    KitButton* m_queryButton = nullptr;
+    KitButton* m_exportButton = nullptr;
+    RecordsGrid* m_grid = nullptr;
 };

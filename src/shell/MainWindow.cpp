@@ -131,6 +131,8 @@ void MainWindow::connectViews()
     connect(login, &LoginView::registerRequested, this, [this] { showView(view<RegisterView>()); });
     connect(panel, &UserCenterPanel::signedOut, this, [login] { login->defaultButton()->setFocus(); });
     connect(summary, &FundsSummaryView::upgradeRequested, panel, &UserCenterPanel::openOrUpgrade);
+    auto* home = view<AccountHomeView>();
+    connect(panel, &UserCenterPanel::changeAvatarRequested, home, [home] { home->changeAvatar(); });
     connect(summary, &FundsSummaryView::fundsPageRequested, this, [this](int page) {
         navigateTo(6);
         view<TopUpView>()->selectPage(page);

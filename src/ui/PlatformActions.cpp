@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QScreen>
 #include <QUrl>
 
 #include <cstdlib>
@@ -52,7 +53,34 @@ QDateTime PlatformActions::now() const
 
 QString PlatformActions::openFileName(QWidget* owner, const QString& caption, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(owner, caption, QString(), filter);
+    // "desc(*.a;*.b)" -> "desc(*.a;*.b) (*.a *.b)": Qt takes the last parentheses as the
+    // patterns, and HideNameFilterDetails shows the description as written.
+    QString qtFilter = filter;
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    if (open >= 0 && filter.endsWith(QLatin1Char(')')) && filter.indexOf(QLatin1Char(';'), open) > 0) {
+        QString patterns = filter.mid(open + 1, filter.size() - open - 2);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        qtFilter = filter + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    QFileDialog dialog(owner, caption, QString(), qtFilter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    // Placed before it shows: centred on the screen, 600 x 350.
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->geometry();
+        dialog.setGeometry(area.x() + (area.width() - 600) / 2, area.y() + (area.height() - 350) / 2, 600, 350);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
+QString PlatformActions::saveFileName(QWidget* owner, const QString& caption, const QString& suggestedName,
+                                      const QString& filter)
+{
+    return QFileDialog::getSaveFileName(owner, caption, suggestedName, filter);
 }
 
 std::optional<QString> PlatformActions::inputText(QWidget* owner, const QString& title,

@@ -19,6 +19,8 @@ public:
     QString clipboard;
     QDateTime clock = QDateTime(QDate(2026, 12, 13), QTime(10, 0));
     QString nextFileName;
+    QString nextSaveFileName;
+    QStringList fileDialogCalls; // caption + "|" + filter of every file dialog
     QList<std::optional<QString>> inputAnswers; // taken in order; empty list: cancelled
     QStringList inputInitials;                  // the initial text of every input box
 
@@ -26,6 +28,15 @@ public:
     void openAddress(const QString& url) override { openedAddresses.append(url); }
     void setClipboardText(const QString& text) override { clipboard = text; }
     QDateTime now() const override { return clock; }
-    QString openFileName(QWidget*, const QString&, const QString&) override { return nextFileName; }
+    QString openFileName(QWidget*, const QString& caption, const QString& filter) override
+    {
+        fileDialogCalls.append(caption + QLatin1Char('|') + filter);
+        return nextFileName;
+    }
+    QString saveFileName(QWidget*, const QString& caption, const QString&, const QString& filter) override
+    {
+        fileDialogCalls.append(caption + QLatin1Char('|') + filter);
+        return nextSaveFileName;
+    }
     std::optional<QString> inputText(QWidget*, const QString&, const QString&, const QString& initial) override;
 };

@@ -1,0 +1,192 @@
+#include "RecordsScripts.h"
+
+#include "AccountScripts.h"
+#include "Cents.h"
+#include "DemoDatabase.h"
+#include "RecordCatalogue.h"
+#include "ScriptRegistry.h"
+#include "VerifyLedger.h"
+
+#include "protocol/GbkText.h"
+#include "protocol/RequestFrame.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <algorithm>
+
+namespace {
+
+const QString LineBreak = QStringLiteral("\r\n");
+
+bool isJpeg(const QByteArray& bytes)
+{
+    if (!bytes.startsWith(QByteArray("\xFF\xD8\xFF", 3)))
+        return false;
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    return reader.canRead() && !reader.read().isNull();
+}
+
+// A paid verification query as its record line: 3 name, 5 ID number, 6 phone or card
+// number (the enterprise in 6 for 企业工商查询), 8 charge, 9 state, 10 time, 13 result.
+RecordEntry queryRecord(const VerifyLedger::Entry& e)
+{
+    const bool enterprise = e.recordType == QStringLiteral("企业工商查询");
+    QList<QPair<int, QString>> values = {
+        {8, Cents::text(e.charge)}, {9, e.state}, {10, e.queriedAt}};
+    if (enterprise)
+        values << qMakePair(6, e.info1);
+    else
+        values << qMakePair(3, e.info1) << qMakePair(5, e.info2) << qMakePair(6, e.info3)
+               << qMakePair(13, e.result);
+    return RecordEntry::make(e.id, e.recordType, e.queriedAt, values);
+}
+
+} // namespace
+
+RecordsScripts::RecordsScripts(DemoDatabase* database)
+    : m_database(database), m_store(database), m_clock([] { return QDateTime::currentDateTime(); })
+{
+    // Recharge orders keep their own table; every other type lives in `history`.
+    addSource(
+        {[this](const QString& account, const QStringList& types, const QDateTime& from,
+                const QDateTime& to) { return m_store.rechargeRecords(account, types, from, to); },
+         [this](const QString& account, const QString& id) {
+             return m_store.rechargeRecord(account, id);
+         }});
+    addSource(
+        {[this](const QString& account, const QStringList& types, const QDateTime& from,
+                const QDateTime& to) { return m_store.list(account, types, from, to); },
+         [this](const QString& account, const QString& id) { return m_store.find(account, id); }});
+    // The paid verification queries keep their own ledger.
+    addSource({[this](const QString& account, const QStringList& types, const QDateTime& from,
+                      const QDateTime& to) {
+                   QList<RecordEntry> found;
+                   const QString first = DemoDatabase::timeText(from);
+                   const QString last = DemoDatabase::timeText(to);
+                   for (const VerifyLedger::Entry& e : VerifyLedger(m_database).entries(account)) {
+                       if (types.contains(e.recordType) && e.queriedAt >= first &&
+                           e.queriedAt <= last)
+                           found << queryRecord(e);
+                   }
+                   return found;
+               },
+               [this](const QString& account, const QString& id) -> std::optional<RecordEntry> {
+                   for (const VerifyLedger::Entry& e : VerifyLedger(m_database).entries(account)) {
+                       if (e.id == id)
+                           return queryRecord(e);
+                   }
+                   return std::nullopt;
+               }});
+}
+
+void RecordsScripts::registerInto(ScriptRegistry& registry)
+{
+    registry.add(QStringLiteral("chaxun.php"),
+                 [this](const QStringList& f) { return queryRecords(f); });
+    registry.add(QStringLiteral("shezhixinqing.php"),
+                 [this](const QStringList& f) { return setMood(f); });
+    registry.addUndigested(QStringLiteral("touxiang.php"),
+                           [this](const QStringList& f) { return uploadAvatar(f); });
+}
+
+// Fields: account, login password, kind, preset, start, end, order number. Answers
+// "没有找到记录", or a header line (the kind and the count; for an order number the record's
+// type alone), the record lines and a trailer holding "查找完成", joined by CR LF.
+ScriptOutcome RecordsScripts::queryRecords(const QStringList& fields) const
+{
+    const QString name = fields.value(0);
+    if (fields.size() != 7)
+        return {AccountScripts::fieldCountReply(), name, {}};
+    if (!m_database->authenticate(name, fields.at(1)))
+        return {AccountScripts::badCredentialsReply(), name, {}};
+    const QString kind = fields.at(2);
+
+    if (kind == RecordCatalogue::orderNumberKind()) {
+        const QString id = fields.at(6).trimmed();
+        for (const Source& source : m_sources) {
+            if (id.size() != 16)
+                break;
+            const auto entry = source.find(name, id);
+            if (!entry || !RecordCatalogue::allTypes().contains(entry->type()))
+                continue;
+            return {QStringList{entry->type(), entry->line(), doneMarker()}.join(LineBreak), name,
+                    kind + QStringLiteral(" ") + id};
+        }
+        return {noRecordsReply(), name, kind + QStringLiteral(" ") + id};
+    }
+
+    const QStringList types = RecordCatalogue::typesOf(kind);
+    if (types.isEmpty())
+        return {QStringLiteral("查询类型无法识别"), name, {}};
+    const auto range =
+        RecordCatalogue::rangeOf(fields.at(3), fields.at(4), fields.at(5), m_clock());
+    if (!range.error.isEmpty())
+        return {range.error, name, kind};
+
+    QList<RecordEntry> entries;
+    int sourcesWithRecords = 0;
+    for (const Source& source : m_sources) {
+        const QList<RecordEntry> found = source.list(name, types, range.from, range.to);
+        if (!found.isEmpty())
+            ++sourcesWithRecords;
+        entries << found;
+    }
+    if (entries.isEmpty())
+        return {noRecordsReply(), name, kind};
+    // Each source answers newest first; records of several sources are merged by time.
+    if (sourcesWithRecords > 1)
+        std::stable_sort(
+            entries.begin(), entries.end(),
+            [](const RecordEntry& a, const RecordEntry& b) { return a.occurredAt > b.occurredAt; });
+
+    QStringList lines;
+    lines.reserve(entries.size() + 2);
+    lines << QStringList{kind, QString::number(entries.size())}.join(RequestFrame::separator());
+    for (const RecordEntry& entry : entries)
+        lines << entry.line();
+    lines << QStringList{doneMarker(), QStringLiteral("共%1条记录").arg(entries.size())}.join(
+        RequestFrame::separator());
+    return {lines.join(LineBreak), name, QStringLiteral("%1 %2条").arg(kind).arg(entries.size())};
+}
+
+// Fields: account, login password, the new text (up to 100 GBK bytes). Answers "成功".
+ScriptOutcome RecordsScripts::setMood(const QStringList& fields) const
+{
+    const QString name = fields.value(0);
+    if (fields.size() != 3)
+        return {AccountScripts::fieldCountReply(), name, {}};
+    if (!m_database->authenticate(name, fields.at(1)))
+        return {AccountScripts::badCredentialsReply(), name, {}};
+    const QString& mood = fields.at(2);
+    if (GbkText::byteLength(mood) > MoodByteLimit)
+        return {QStringLiteral("心情内容不能超过100个字节"), name, {}};
+    if (!m_store.setMood(name, mood))
+        return {QStringLiteral("心情暂时无法保存，请稍后再试"), name, {}};
+    return {QStringLiteral("成功"), name, {}};
+}
+
+// Body without digest: tag, account, login password, the JPEG in Base64. Answers "成功".
+ScriptOutcome RecordsScripts::uploadAvatar(const QStringList& fields) const
+{
+    const QString name = fields.value(0);
+    if (fields.size() != 3)
+        return {AccountScripts::fieldCountReply(), name, {}};
+    if (!m_database->authenticate(name, fields.at(1)))
+        return {AccountScripts::badCredentialsReply(), name, {}};
+    const auto decoded = QByteArray::fromBase64Encoding(fields.at(2).toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty())
+        return {QStringLiteral("头像数据无法识别"), name, {}};
+    if (decoded.decoded.size() > AvatarByteLimit)
+        return {QStringLiteral("头像文件不能超过512KB"), name, {}};
+    if (!isJpeg(decoded.decoded))
+        return {QStringLiteral("头像必须是JPEG图片"), name, {}};
+    if (!m_database->storeAvatar(name, decoded.decoded))
+        return {QStringLiteral("头像暂时无法保存，请稍后再试"), name, {}};
+    return {QStringLiteral("成功"), name,
+            QStringLiteral("成功 %1 bytes").arg(decoded.decoded.size())};
+}

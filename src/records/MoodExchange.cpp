@@ -1,0 +1,31 @@
+#include "records/MoodExchange.h"
+
+#include "protocol/GbkText.h"
+#include "protocol/ServiceClient.h"
+
+bool MoodExchange::acceptable(const QString& text)
+{
+    return !text.isEmpty() && GbkText::byteLength(text) <= ByteLimit;
+}
+
+QStringList MoodExchange::requestFields(const QString& userName, const QString& loginPassword,
+                                        const QString& mood)
+{
+    return {userName, loginPassword, mood};
+}
+
+QCoro::Task<MoodOutcome> MoodExchange::run(ServiceClient& client, QStringList fields)
+{
+    const ServiceReply reply = co_await client.call(script(), fields);
+    co_return judge(reply);
+}
+
+MoodOutcome MoodExchange::judge(const ServiceReply& reply)
+{
+    MoodOutcome outcome;
+    if (settleSharedReply(reply, outcome))
+        return outcome;
+    outcome.kind =
+        reply.text == QStringLiteral("成功") ? MoodOutcome::Kind::Stored : MoodOutcome::Kind::Other;
+    return outcome;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+class ServiceClient;
+struct ServiceReply;
+
+// shezhixinqing.php: account, login password, the new mood text.
+struct MoodOutcome
+{
+    enum class Kind
+    {
+        Refused,        // a field held the separator; nothing was sent
+        NetworkFailure, // empty reply
+        Stored,         // exactly "成功"
+        Other           // the service's message
+    };
+    Kind kind = Kind::NetworkFailure;
+    QString text;
+};
+
+class MoodExchange
+{
+public:
+    static QString script() { return QStringLiteral("shezhixinqing.php"); }
+    static constexpr int ByteLimit = 100;
+
+    // A text the input box accepts: not empty, at most 100 GBK bytes (50 Chinese characters).
+    static bool acceptable(const QString& text);
+
+    static QStringList requestFields(const QString& userName, const QString& loginPassword,
+                                     const QString& mood);
+    static QCoro::Task<MoodOutcome> run(ServiceClient& client, QStringList fields);
+    static MoodOutcome judge(const ServiceReply& reply);
+};

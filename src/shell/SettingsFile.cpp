@@ -1,0 +1,110 @@
+#include "shell/SettingsFile.h"
+
+#include "shell/ProfileFile.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString& folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+QStringList AppearanceColours::keys()
+{
+    return {QStringLiteral("bt"),    QStringLiteral("btwb"), QStringLiteral("bxnr"),
+            QStringLiteral("tsshu"), QStringLiteral("yhm"),  QStringLiteral("xq")};
+}
+
+quint32 AppearanceColours::value(const QString& key) const
+{
+    if (key == QStringLiteral("bt"))
+        return headerBackground;
+    if (key == QStringLiteral("btwb"))
+        return headerText;
+    if (key == QStringLiteral("bxnr"))
+        return bodyText;
+    if (key == QStringLiteral("tsshu"))
+        return highlightText;
+    if (key == QStringLiteral("yhm"))
+        return userName;
+    return mood;
+}
+
+void AppearanceColours::setValue(const QString& key, quint32 value)
+{
+    if (key == QStringLiteral("bt"))
+        headerBackground = value;
+    else if (key == QStringLiteral("btwb"))
+        headerText = value;
+    else if (key == QStringLiteral("bxnr"))
+        bodyText = value;
+    else if (key == QStringLiteral("tsshu"))
+        highlightText = value;
+    else if (key == QStringLiteral("yhm"))
+        userName = value;
+    else if (key == QStringLiteral("xq"))
+        mood = value;
+}
+
+QString SettingsFile::programFolder()
+{
+    if (!folderOverride().isEmpty())
+        return folderOverride();
+    return QCoreApplication::applicationDirPath();
+}
+
+void SettingsFile::setProgramFolder(const QString& folder)
+{
+    folderOverride() = folder;
+}
+
+QString SettingsFile::settingsPath()
+{
+    return programFolder() + QStringLiteral("/configure/配置.ini");
+}
+
+QString SettingsFile::defaultsPath()
+{
+    return programFolder() + QStringLiteral("/configure/配置1.ini");
+}
+
+quint32 SettingsFile::leadingNumber(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    quint32 value = 0;
+    for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); ++i)
+        value = value * 10 + quint32(text.at(i).unicode() - '0'); // wraps like the 32-bit original
+    return negative ? quint32(0) - value : value;
+}
+
+AppearanceColours SettingsFile::read(const QString& path)
+{
+    const ProfileFile file = ProfileFile::load(path);
+    AppearanceColours colours;
+    const AppearanceColours defaults;
+    for (const QString& key : AppearanceColours::keys()) {
+        const QString text = file.value(section(), key, QString::number(defaults.value(key)));
+        colours.setValue(key, leadingNumber(text));
+    }
+    return colours;
+}
+
+bool SettingsFile::write(const QString& path, const AppearanceColours& colours)
+{
+    ProfileFile file = ProfileFile::load(path);
+    for (const QString& key : AppearanceColours::keys())
+        file.setValue(section(), key, QString::number(colours.value(key)));
+    return file.save(path);
+}

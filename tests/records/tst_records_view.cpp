@@ -1,0 +1,316 @@
+// The records view against a loopback server answering chaxun.php from a table: the kind
+// and preset states, the local checks, the request fields, the reply forms and the export.
+
+#include "ShellHarness.h"
+
+#include "LoopbackHttpFixture.h"
+
+#include "protocol/GbkText.h"
+#include "records/RecordsGrid.h"
+#include "records/RecordsView.h"
+#include "ui/KitButton.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageBoxHook.h"
+#include "ui/ServiceNotices.h"
+#include "ui/SystemMessageBox.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+const QString Sep = QStringLiteral("#<>#");
+const QDate Today(2026, 12, 13);
+
+QString recharge(const QString& id, const QString& number, const QString& price,
+                 const QString& submitted)
+{
+    return QStringList{id,    "手机充值", number,    "移动",    "", "", "50",
+                       price, "成功",     submitted, submitted, "", ""}
+        .join(Sep);
+}
+
+void answer(LoopbackHttpFixture& server, const QString& reply)
+{
+    CannedResponse response;
+    response.body = GbkText::encode(reply);
+    server.setResponse("/chaxun.php", response);
+}
+
+QStringList sentFields(const LoopbackHttpFixture& server)
+{
+    return GbkText::decode(server.requests().constLast().body).split(Sep);
+}
+
+} // namespace
+
+class TestRecordsView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void kindAndPresetStates_data();
+    void kindAndPresetStates();
+    void localChecks_data();
+    void localChecks();
+    void replyForms_data();
+    void replyForms();
+    void orderNumberLayout();
+    void sortAndExport();
+    void signInAndOut();
+
+private:
+    RecordsView* view() { return m_shell->window().view<RecordsView>(); }
+    void query() { QCoro::waitFor(view()->query()); }
+
+    std::unique_ptr<LoopbackHttpFixture> m_server;
+    std::unique_ptr<ShellHarness> m_shell;
+};
+
+void TestRecordsView::init()
+{
+    m_server = std::make_unique<LoopbackHttpFixture>();
+    QVERIFY(m_server->start());
+    m_shell = std::make_unique<ShellHarness>(m_server->baseUrl());
+    m_shell->platform().clock = QDateTime(Today, QTime(10, 0));
+    m_shell->signInLocally();
+    MessageBoxHook::enable(true);
+    MessageBoxHook::clear();
+}
+
+void TestRecordsView::cleanup()
+{
+    m_shell.reset();
+    m_server.reset();
+}
+
+void TestRecordsView::kindAndPresetStates_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<bool>("orderNumber");
+    QTest::addColumn<bool>("presetList");
+    QTest::addColumn<bool>("pickers");
+    QTest::addColumn<int>("columns"); // with the empty first column
+    QTest::newRow("recharge today") << "缴费充值记录"
+                                    << "今天" << false << true << false << 9;
+    QTest::newRow("sign-in custom") << "签到收入记录"
+                                    << "自定义日期" << false << true << true << 8;
+    QTest::newRow("queries week") << "综合查询记录"
+                                  << "最近一周" << false << true << false << 10;
+    QTest::newRow("order number") << "指定订单号"
+                                  << "自定义日期" << true << false << false << 9;
+}
+
+void TestRecordsView::kindAndPresetStates()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, preset);
+    QFETCH(bool, orderNumber);
+    QFETCH(bool, presetList);
+    QFETCH(bool, pickers);
+    QFETCH(int, columns);
+    RecordsView* v = view();
+    // At start: the first kind and preset, its layout, the pickers and order number disabled.
+    QCOMPARE(v->kindList()->currentText(), QStringLiteral("缴费充值记录"));
+    QCOMPARE(v->presetList()->currentText(), QStringLiteral("今天"));
+    QVERIFY(!v->orderNumberEdit()->isEnabled());
+    QVERIFY(!v->startPicker()->isEnabled());
+    QCOMPARE(v->startPicker()->date(), Today);
+    QCOMPARE(v->grid()->columnWidth(0), 0);
+
+    v->presetList()->setCurrentText(preset);
+    v->kindList()->setCurrentText(kind);
+    QCOMPARE(v->orderNumberEdit()->isEnabled(), orderNumber);
+    QCOMPARE(v->presetList()->isEnabled(), presetList);
+    QCOMPARE(v->startPicker()->isEnabled(), pickers);
+    QCOMPARE(v->endPicker()->isEnabled(), pickers);
+    // The order number keeps the layout it had.
+    QCOMPARE(v->grid()->model()->columnCount(), columns);
+}
+
+void TestRecordsView::localChecks_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<QString>("orderNumber");
+    QTest::addColumn<QString>("refusal"); // empty: sent
+    QTest::newRow("32 days") << "签到收入记录"
+                             << "自定义日期" << Today.addDays(-32) << Today << ""
+                             << "";
+    QTest::newRow("33 days") << "签到收入记录"
+                             << "自定义日期" << Today.addDays(-33) << Today << ""
+                             << "查询的日期间隔不能超过一个月";
+    QTest::newRow("end tomorrow") << "签到收入记录"
+                                  << "自定义日期" << Today << Today.addDays(1) << ""
+                                  << "结束日期不能大于今日";
+    QTest::newRow("start after end") << "签到收入记录"
+                                     << "自定义日期" << Today << Today.addDays(-3) << ""
+                                     << "";
+    QTest::newRow("order 15") << "指定订单号"
+                              << "今天" << Today << Today << "202612130000001"
+                              << "请输入正确的订单号";
+    QTest::newRow("order 16") << "指定订单号"
+                              << "今天" << Today << Today << "2026121300000001"
+                              << "";
+    QTest::newRow("order 17") << "指定订单号"
+                              << "今天" << Today << Today << "20261213000000012"
+                              << "请输入正确的订单号";
+    QTest::newRow("order with custom dates checked")
+        << "指定订单号"
+        << "自定义日期" << Today << Today.addDays(1) << "2026121300000001"
+        << "结束日期不能大于今日";
+}
+
+void TestRecordsView::localChecks()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, preset);
+    QFETCH(QDate, start);
+    QFETCH(QDate, end);
+    QFETCH(QString, orderNumber);
+    QFETCH(QString, refusal);
+    answer(*m_server, "没有找到记录");
+    RecordsView* v = view();
+    v->presetList()->setCurrentText(preset);
+    v->kindList()->setCurrentText(kind);
+    v->startPicker()->setDate(start);
+    v->endPicker()->setDate(end);
+    v->orderNumberEdit()->setText(orderNumber);
+    query();
+    if (!refusal.isEmpty()) {
+        QCOMPARE(m_server->requestCount(), 0);
+        QCOMPARE(MessageBoxHook::last().text, refusal);
+        QCOMPARE(MessageBoxHook::last().title, QStringLiteral("提示"));
+        QVERIFY(MessageBoxHook::last().system);
+        QCOMPARE(MessageBoxHook::last().icon, int(SystemMessageBox::IconWarning));
+        return;
+    }
+    QCOMPARE(m_server->requestCount(), 1);
+    QCOMPARE(m_server->requests().constFirst().target(), QByteArray("/chaxun.php"));
+    const QStringList fields = sentFields(*m_server);
+    // Tag, seven fields, digest.
+    QCOMPARE(fields.size(), 9);
+    QCOMPARE(fields.mid(1, 7),
+             (QStringList{"demo2", m_shell->session().loginPassword, kind, preset,
+                          start.toString("yyyy-MM-dd") + " 00:00:00",
+                          end.toString("yyyy-MM-dd") + " 23:59:59", orderNumber}));
+    QVERIFY(v->queryButton()->isEnabled());
+}
+
+void TestRecordsView::replyForms_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<int>("rows"); // -1: the two old rows stay
+    QTest::addColumn<QString>("message");
+    const QString line = recharge("2026121300000009", "13900000009", "9.90", "2026-12-13 09:00:00");
+    QTest::newRow("records") << "缴费充值记录#<>#1\r\n" + line + "\r\n查找完成" << 1 << "";
+    QTest::newRow("header and trailer") << "缴费充值记录#<>#0\r\n查找完成" << 0 << "";
+    QTest::newRow("unknown type skipped")
+        << "h\r\n" + line + "\r\nx#<>#转账#<>#1\r\n查找完成" << 1 << "";
+    QTest::newRow("no records") << "没有找到记录" << -1 << "没有找到相关记录";
+    QTest::newRow("message") << "账户或登录密码有误" << -1 << "账户或登录密码有误";
+    QTest::newRow("empty") << "" << -1 << ServiceNotices::networkFailureText();
+}
+
+void TestRecordsView::replyForms()
+{
+    QFETCH(QString, reply);
+    QFETCH(int, rows);
+    QFETCH(QString, message);
+    RecordsView* v = view();
+    v->grid()->setRows({{"a"}, {"b"}});
+    answer(*m_server, reply);
+    query();
+    QCOMPARE(v->grid()->model()->rowCount(), rows < 0 ? 2 : rows);
+    if (message.isEmpty()) {
+        QVERIFY(MessageBoxHook::records().isEmpty());
+    } else {
+        QCOMPARE(MessageBoxHook::last().text, message);
+        // The empty reply uses the program's own box; the others the system box.
+        QCOMPARE(MessageBoxHook::last().system, !reply.isEmpty());
+    }
+    if (rows == 1)
+        QCOMPARE(v->grid()->model()->index(0, 3).data().toString(), QStringLiteral("13900000009"));
+}
+
+void TestRecordsView::orderNumberLayout()
+{
+    RecordsView* v = view();
+    v->kindList()->setCurrentText("指定订单号");
+    v->orderNumberEdit()->setText("2026120670000003");
+    answer(*m_server, "银行卡效验\r\n" +
+                          QStringList{"2026120670000003", "银行卡效验", "孙丽", "", "4403", "6217",
+                                      "", "2.50", "成功", "2026-12-06 17:51:03", "", "", "不一致"}
+                              .join(Sep) +
+                          "\r\n查找完成");
+    query();
+    QCOMPARE(v->grid()->model()->columnCount(), 10);
+    QCOMPARE(v->grid()->model()->headerData(5, Qt::Horizontal).toString(),
+             QStringLiteral("查询信息3"));
+    QCOMPARE(v->grid()->model()->index(0, 5).data().toString(), QStringLiteral("6217"));
+    QCOMPARE(v->grid()->model()->index(0, 9).data().toString(), QStringLiteral("不一致"));
+}
+
+void TestRecordsView::sortAndExport()
+{
+    RecordsView* v = view();
+    answer(*m_server,
+           "h\r\n" + recharge("2026121300000002", "13900000002", "98.50", "2026-12-02 08:00:00") +
+               "\r\n" + recharge("2026121300000010", "13900000010", "9.90", "2026-12-10 08:00:00") +
+               "\r\n" + recharge("2026121300000003", "139,\"3\"", "100.00", "2026-12-03 08:00:00") +
+               "\r\n查找完成");
+    query();
+    QCOMPARE(v->grid()->model()->rowCount(), 3);
+    // 支出 (column 5): numbers as numbers, so 9.90 < 98.50 < 100.00.
+    QHeaderView* header = v->grid()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(5) + 10, header->height() / 2));
+    QCOMPARE(v->grid()->model()->index(0, 5).data().toString(), QStringLiteral("9.90"));
+    QCOMPARE(v->grid()->model()->index(2, 5).data().toString(), QStringLiteral("100.00"));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(7) + 10, header->height() / 2));
+    QCOMPARE(v->grid()->model()->index(0, 7).data().toString(),
+             QStringLiteral("2026-12-02 08:00:00"));
+
+    QTemporaryDir dir;
+    m_shell->platform().nextSaveFileName = dir.filePath("records");
+    v->exportRows();
+    QFile file(dir.filePath("records.csv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF订单号,类型,号码,面额,支出,状态,提交时间,反馈时间\r\n"));
+    QVERIFY(bytes.contains("\"139,\"\"3\"\"\""));
+    QCOMPARE(bytes.count("\r\n"), 4);
+    // Cancelled: nothing written.
+    m_shell->platform().nextSaveFileName.clear();
+    MessageBoxHook::clear();
+    v->exportRows();
+    QVERIFY(MessageBoxHook::records().isEmpty());
+}
+
+void TestRecordsView::signInAndOut()
+{
+    RecordsView* v = view();
+    QVERIFY(v->queryButton()->isEnabled());
+    v->grid()->setRows({{"a"}});
+    m_shell->window().sessionViews().resetSessionViews(true);
+    QVERIFY(!v->queryButton()->isEnabled());
+    QCOMPARE(v->grid()->model()->rowCount(), 0);
+    m_shell->window().sessionViews().resetSessionViews(false);
+    QVERIFY(v->queryButton()->isEnabled());
+}
+
+QTEST_MAIN(TestRecordsView)
+#include "tst_records_view.moc"
