@@ -1,5 +1,6 @@
 #include "records/AccountHomeView.h"
 
+#include "membership/GateNotice.h"
 #include "protocol/Amount.h"
 #include "records/AvatarChange.h"
 #include "records/MoodExchange.h"
@@ -29,8 +30,6 @@ namespace {
 
 const QSize AvatarSize(80, 79);
 const QRect GridArea(17, 245, 854, 223);
-
-const QString PersonalLevel = QStringLiteral("个人普通版");
 
 KitLabel* figureLabel(QWidget* parent, const QString& name, QPoint at, int width,
                       const QString& initial)
@@ -308,10 +307,8 @@ void AccountHomeView::openAutoSignIn()
 {
     if (!session().loggedIn)
         return;
-    if (session().level == PersonalLevel) {
-        MessageBox::inform(shell().messageOwner(), QStringLiteral("您当前的级别不能使用该功能"));
+    if (!GateNotice::pass(shell().messageOwner(), FeatureGates::Operation::OpenAutoSignIn, session().level))
         return;
-    }
     Q_EMIT autoSignInRequested();
 }
 

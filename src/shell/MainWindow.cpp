@@ -143,6 +143,7 @@ void MainWindow::connectViews()
     connect(panel, &UserCenterPanel::tasksRequested, membership, &MembershipActions::openTasks);
     connect(panel, &UserCenterPanel::serviceContactRequested, membership, &MembershipActions::openServiceContact);
     connect(summary, &FundsSummaryView::autoSignInRequested, membership, &MembershipActions::openAutoSignIn);
+    connect(home, &AccountHomeView::autoSignInRequested, membership, &MembershipActions::openAutoSignIn);
 }
 
 QWidget* MainWindow::sectionView(int section)

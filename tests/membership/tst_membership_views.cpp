@@ -16,6 +16,8 @@
 #include "membership/TasksDialog.h"
 #include "membership/UpgradeView.h"
 #include "protocol/GbkText.h"
+#include "records/AccountHomeView.h"
+#include "records/FundsSummaryView.h"
 #include "session/LoginView.h"
 #include "shell/UserCenterPanel.h"
 #include "ui/KitButton.h"
@@ -70,6 +72,8 @@ private Q_SLOTS:
     void claimOnceUnderADoubleClick();
     void modeChange_data();
     void modeChange();
+    void dialogEntries_data();
+    void dialogEntries();
     void modeHours_data();
     void modeHours();
     void tasks_data();
@@ -398,6 +402,35 @@ void TestMembershipViews::modeChange()
     // The sign-in button follows the mode.
     QCOMPARE(view<UserCenterPanel>()->signInButton()->isEnabled(), !autoAfter);
     QVERIFY(dialog->automaticButton()->isEnabled());
+}
+
+// Both entries of the sign-in mode dialog pass through the same gate.
+void TestMembershipViews::dialogEntries_data()
+{
+    QTest::addColumn<bool>("fromHome");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("funds summary, 个人普通版") << false << "个人普通版" << false;
+    QTest::newRow("funds summary, 个人专业版") << false << "个人专业版" << true;
+    QTest::newRow("account home, 个人普通版") << true << "个人普通版" << false;
+    QTest::newRow("account home, 企业旗舰版") << true << "企业旗舰版" << true;
+}
+
+void TestMembershipViews::dialogEntries()
+{
+    QFETCH(bool, fromHome);
+    QFETCH(QString, level);
+    QFETCH(bool, opened);
+    signIn(level);
+    if (fromHome)
+        view<AccountHomeView>()->openAutoSignIn();
+    else
+        view<FundsSummaryView>()->openAutoSignIn();
+    QCOMPARE(actions()->autoSignInDialog() != nullptr, opened);
+    if (!opened) {
+        QCOMPARE(MessageBoxHook::last().text, QStringLiteral("您当前的级别不能使用该功能"));
+        QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::InformationIcon));
+    }
 }
 
 void TestMembershipViews::modeHours_data()
