@@ -1,5 +1,5 @@
-// Answers of the outside services: the mobile-number information, the QQ portrait answer
-// and the keyed-value extraction the scrapers are built on.
+// Answers of the outside services: the mobile-number information, the QQ portrait answer,
+// the ID-number information page and the keyed-value extraction the scrapers are built on.
 
 #include "FuzzInput.h"
 
@@ -7,6 +7,7 @@
 #include "recharge/CarrierLookup.h"
 #include "recharge/ExtractKeyedValue.h"
 #include "recharge/NicknameLookup.h"
+#include "verify/IdInfoLookup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -23,5 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     CarrierLookup::parse(text).line();
     NicknameLookup::parse(text);
+    const IdBasicInfo info = IdInfoLookup::scrape(FuzzInput::bytes(data, size));
+    FuzzInput::require(info.matches >= 0);
     return 0;
 }
