@@ -39,7 +39,8 @@ std::atomic<int> g_passwordCounter{0};
 QByteArray post(const QString& script, const QStringList& fields)
 {
     const QByteArray body = GbkText::encode(RequestFrame::build(fields));
-    return "POST /" + script.toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+    return "POST /" + script.toLatin1() +
+           " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
            "application/x-www-form-urlencoded\r\nContent-Length: " +
            QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
@@ -70,9 +71,10 @@ void signIn(benchmark::State& state)
 void otherRequests(benchmark::State& state)
 {
     BlockingHttpClient client(g_port, true);
-    const QByteArray price = post(QStringLiteral("chaxunjinhuojia.php"),
-                                  {QStringLiteral("demo2"), QStringLiteral("pass1234"), QStringLiteral("话费"),
-                                   QStringLiteral("13800000000"), QStringLiteral("100")});
+    const QByteArray price =
+        post(QStringLiteral("chaxunjinhuojia.php"),
+             {QStringLiteral("demo2"), QStringLiteral("pass1234"), QStringLiteral("话费"),
+              QStringLiteral("13800000000"), QStringLiteral("100")});
     const QByteArray refresh =
         post(QStringLiteral("shuaxin.php"), {QStringLiteral("demo2"), QStringLiteral("pass1234")});
     const QByteArray priceOk = GbkText::encode(QStringLiteral("成功"));
@@ -81,7 +83,8 @@ void otherRequests(benchmark::State& state)
     bool even = false;
     for (auto _ : state) {
         even = !even;
-        failed += client.exchange(even ? price : refresh).startsWith(even ? priceOk : refreshOk) ? 0 : 1;
+        failed +=
+            client.exchange(even ? price : refresh).startsWith(even ? priceOk : refreshOk) ? 0 : 1;
     }
     finish(state, failed);
 }
@@ -92,7 +95,8 @@ void firstSignIn(benchmark::State& state)
     const QByteArray refused = GbkText::encode(QStringLiteral("登录失败"));
     int failed = 0;
     for (auto _ : state) {
-        const QByteArray request = loginRequest(QStringLiteral("guess-%1").arg(++g_passwordCounter));
+        const QByteArray request =
+            loginRequest(QStringLiteral("guess-%1").arg(++g_passwordCounter));
         failed += client.exchange(request) == refused ? 0 : 1;
     }
     finish(state, failed);
@@ -121,8 +125,9 @@ int main(int argc, char** argv)
     g_port = freePort();
     QProcess service;
     service.setProgram(QStringLiteral(VARDELO_SERVICE_BINARY));
-    service.setArguments({QStringLiteral("--service-port"), QString::number(g_port), QStringLiteral("--file-port"),
-                          QStringLiteral("0"), QStringLiteral("--outside-port"), QStringLiteral("0"),
+    service.setArguments({QStringLiteral("--service-port"), QString::number(g_port),
+                          QStringLiteral("--file-port"), QStringLiteral("0"),
+                          QStringLiteral("--outside-port"), QStringLiteral("0"),
                           QStringLiteral("--data"), folder.filePath(QStringLiteral("bench.sqlite")),
                           QStringLiteral("--quiet")});
     service.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -31,8 +31,7 @@ CredentialCache& CredentialCache::instance()
     return cache;
 }
 
-CredentialCache::CredentialCache()
-    : m_secret(32, Qt::Uninitialized)
+CredentialCache::CredentialCache() : m_secret(32, Qt::Uninitialized)
 {
     QRandomGenerator* random = QRandomGenerator::system();
     for (qsizetype i = 0; i < m_secret.size(); ++i)

@@ -16,11 +16,8 @@ constexpr qint64 SocketReadBuffer = 64 * 1024;
 
 HttpConnection::HttpConnection(QTcpSocket* socket, HttpHandler handler, HttpPrework prework,
                                const HttpLimits& limits, QObject* parent)
-    : QObject(parent)
-    , m_socket(socket)
-    , m_handler(std::move(handler))
-    , m_prework(std::move(prework))
-    , m_limits(limits)
+    : QObject(parent), m_socket(socket), m_handler(std::move(handler)),
+      m_prework(std::move(prework)), m_limits(limits)
 {
     m_progress.start();
     m_socket->setParent(this);

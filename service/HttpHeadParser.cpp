@@ -9,8 +9,8 @@ bool isToken(QByteArrayView text)
     if (text.isEmpty())
         return false;
     for (char c : text) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                        QByteArrayView("!#$%&'*+-.^_`|~").contains(c);
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                        (c >= '0' && c <= '9') || QByteArrayView("!#$%&'*+-.^_`|~").contains(c);
         if (!ok)
             return false;
     }
@@ -123,7 +123,8 @@ HttpHeadParser::Result HttpHeadParser::parse(QByteArray& buffer, const HttpLimit
             return failure(413, QStringLiteral("请求内容过大"));
     }
     result.expectsContinue =
-        request.header("Expect").compare("100-continue", Qt::CaseInsensitive) == 0 && result.bodyLength > 0;
+        request.header("Expect").compare("100-continue", Qt::CaseInsensitive) == 0 &&
+        result.bodyLength > 0;
     result.status = Status::Ready;
     return result;
 }

@@ -11,16 +11,21 @@
 class HttpHeadParser
 {
 public:
-    enum class Status { Incomplete, Ready, Failed };
+    enum class Status
+    {
+        Incomplete,
+        Ready,
+        Failed
+    };
 
     struct Result
     {
         Status status = Status::Incomplete;
-        HttpRequest request;       // Ready: everything but the body
-        qsizetype bodyLength = 0;  // Ready: Content-Length
+        HttpRequest request;      // Ready: everything but the body
+        qsizetype bodyLength = 0; // Ready: Content-Length
         bool expectsContinue = false;
-        int errorStatus = 0;       // Failed: the HTTP status to answer with
-        QString errorText;         // Failed: the text of that answer
+        int errorStatus = 0; // Failed: the HTTP status to answer with
+        QString errorText;   // Failed: the text of that answer
     };
 
     // Consumes the head (and blank lines before it) from buffer when it is complete.

@@ -4,9 +4,7 @@
 #include <QTcpSocket>
 
 HttpListener::HttpListener(HttpHandler handler, QObject* parent)
-    : QObject(parent)
-    , m_server(new QTcpServer(this))
-    , m_handler(std::move(handler))
+    : QObject(parent), m_server(new QTcpServer(this)), m_handler(std::move(handler))
 {
     connect(m_server, &QTcpServer::newConnection, this, &HttpListener::accept);
 }
@@ -89,6 +87,7 @@ void HttpListener::accept()
         auto* connection = new HttpConnection(socket, m_handler, m_prework, m_limits, this);
         m_connections.insert(connection, peer);
         ++m_perAddress[peer];
-        connect(connection, &HttpConnection::finished, this, [this, connection] { forget(connection); });
+        connect(connection, &HttpConnection::finished, this,
+                [this, connection] { forget(connection); });
     }
 }

@@ -62,7 +62,8 @@ bool PasswordHash::verify(const QString& password, const QString& record)
     if (salt.isEmpty() || expected.size() != KeyBytes)
         return false;
     const QByteArray key = derive(password, salt, iterations);
-    return key.size() == KeyBytes && CRYPTO_memcmp(key.constData(), expected.constData(), KeyBytes) == 0;
+    return key.size() == KeyBytes &&
+           CRYPTO_memcmp(key.constData(), expected.constData(), KeyBytes) == 0;
 }
 
 const QString& PasswordHash::dummyRecord()

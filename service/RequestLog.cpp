@@ -8,7 +8,7 @@
 namespace {
 std::atomic<bool> g_enabled{true};
 constexpr qsizetype MaxValueChars = 120;
-}
+} // namespace
 
 void RequestLog::setEnabled(bool enabled)
 {
@@ -56,6 +56,6 @@ QString RequestLog::line(const QString& where, const QString& what, const QStrin
 {
     return QStringLiteral("%1 [%2] %3 account=%4 outcome=%5\n")
         .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-             escaped(where), escaped(what), account.isEmpty() ? QStringLiteral("-") : escaped(account),
-             escaped(outcome));
+             escaped(where), escaped(what),
+             account.isEmpty() ? QStringLiteral("-") : escaped(account), escaped(outcome));
 }

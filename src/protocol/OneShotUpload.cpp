@@ -3,8 +3,7 @@
 #include <cstring>
 
 OneShotUpload::OneShotUpload(QByteArray data, QObject* parent)
-    : QIODevice(parent)
-    , m_data(std::move(data))
+    : QIODevice(parent), m_data(std::move(data))
 {
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }

@@ -22,8 +22,7 @@ namespace {
 class DroppingProxy : public QObject
 {
 public:
-    explicit DroppingProxy(quint16 serverPort)
-        : m_serverPort(serverPort)
+    explicit DroppingProxy(quint16 serverPort) : m_serverPort(serverPort)
     {
         m_listener.listen(QHostAddress::LocalHost, 0);
         connect(&m_listener, &QTcpServer::newConnection, this, [this] {
@@ -40,8 +39,10 @@ private:
         client->setParent(this);
         auto* server = new QTcpSocket(client);
         server->connectToHost(QHostAddress::LocalHost, m_serverPort);
-        connect(client, &QTcpSocket::readyRead, server, [client, server] { server->write(client->readAll()); });
-        connect(server, &QTcpSocket::connected, server, [client, server] { server->write(client->readAll()); });
+        connect(client, &QTcpSocket::readyRead, server,
+                [client, server] { server->write(client->readAll()); });
+        connect(server, &QTcpSocket::connected, server,
+                [client, server] { server->write(client->readAll()); });
         connect(server, &QTcpSocket::readyRead, client, [this, client, server] {
             server->readAll();
             ++m_dropped;
@@ -80,7 +81,10 @@ public:
             }
         });
     }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/slow").arg(m_listener.serverPort()); }
+    QString url() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/slow").arg(m_listener.serverPort());
+    }
 
 private:
     QTcpServer m_listener;
@@ -119,9 +123,9 @@ void TestTransportLimits::postIsNeverSentTwice()
     const quint16 port = throughProxy ? proxy.port() : server.port();
 
     HttpTransport transport;
-    const HttpResult result = QCoro::waitFor(transport.request(
-        QStringLiteral("http://127.0.0.1:%1/chongzhijiekou.php").arg(port), QStringLiteral("POST"), {}, {},
-        QStringLiteral("zb_#<>#demo2#<>#order")));
+    const HttpResult result = QCoro::waitFor(
+        transport.request(QStringLiteral("http://127.0.0.1:%1/chongzhijiekou.php").arg(port),
+                          QStringLiteral("POST"), {}, {}, QStringLiteral("zb_#<>#demo2#<>#order")));
     QVERIFY(result.body.isEmpty());
     QCOMPARE(server.requestCount(), 1);
     if (throughProxy)
@@ -162,8 +166,9 @@ void TestTransportLimits::replyWithinTheLimitArrivesWhole()
     const QByteArray reply(HttpTransport::MaxReplyBytes, 'b');
     server.setResponse("/full", {200, {}, reply, false});
     HttpTransport transport;
-    const HttpResult result = QCoro::waitFor(
-        transport.request(server.baseUrl() + QStringLiteral("full"), QStringLiteral("POST"), {}, {}, QStringLiteral("x")));
+    const HttpResult result =
+        QCoro::waitFor(transport.request(server.baseUrl() + QStringLiteral("full"),
+                                         QStringLiteral("POST"), {}, {}, QStringLiteral("x")));
     QCOMPARE(result.body.size(), reply.size());
 }
 
@@ -176,8 +181,8 @@ void TestTransportLimits::tricklingReplyEndsAtTheDeadline()
     transport.setExchangeDeadline(300);
     QElapsedTimer clock;
     clock.start();
-    const HttpResult result =
-        QCoro::waitFor(transport.request(server.url(), QStringLiteral("POST"), {}, {}, QStringLiteral("x")));
+    const HttpResult result = QCoro::waitFor(
+        transport.request(server.url(), QStringLiteral("POST"), {}, {}, QStringLiteral("x")));
     QVERIFY(result.body.isEmpty());
     QVERIFY(clock.elapsed() >= 300);
     // Without the deadline the 100000 promised bytes would take over half an hour.
