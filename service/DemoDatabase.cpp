@@ -393,6 +393,8 @@ bool DemoDatabase::updateHashes(const QString& name, const QString& assignments,
     query.addBindValue(name);
     if (!query.exec())
         return fail(query);
+    // Old entries could no longer match the new records anyway; drop them at once.
+    CredentialCache::instance().forget(name);
     return query.numRowsAffected() == 1;
 }
 
