@@ -9,8 +9,7 @@
 #include <cstring>
 
 BlockingHttpClient::BlockingHttpClient(quint16 port, bool keepAlive)
-    : m_port(port)
-    , m_keepAlive(keepAlive)
+    : m_port(port), m_keepAlive(keepAlive)
 {
 }
 
@@ -55,8 +54,8 @@ QByteArray BlockingHttpClient::exchange(const QByteArray& request)
     if (!connectIfNeeded())
         return {};
     for (qsizetype sent = 0; sent < request.size();) {
-        const ssize_t n = ::send(m_fd, request.constData() + sent, static_cast<size_t>(request.size() - sent),
-                                 MSG_NOSIGNAL);
+        const ssize_t n = ::send(m_fd, request.constData() + sent,
+                                 static_cast<size_t>(request.size() - sent), MSG_NOSIGNAL);
         if (n <= 0) {
             disconnect();
             return {};
@@ -73,7 +72,10 @@ QByteArray BlockingHttpClient::exchange(const QByteArray& request)
             if (headEnd >= 0) {
                 const QByteArray head = m_buffer.left(headEnd).toLower();
                 const qsizetype at = head.indexOf("\r\ncontent-length:");
-                length = at < 0 ? 0 : head.mid(at + 17, head.indexOf('\r', at + 2) - at - 17).trimmed().toLongLong();
+                length = at < 0 ? 0
+                                : head.mid(at + 17, head.indexOf('\r', at + 2) - at - 17)
+                                      .trimmed()
+                                      .toLongLong();
             }
         }
         if (headEnd >= 0 && m_buffer.size() >= headEnd + 4 + length)

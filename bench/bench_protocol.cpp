@@ -24,12 +24,14 @@ const QString Script = QStringLiteral("denglu.php");
 
 QStringList loginFields()
 {
-    return {QStringLiteral("张三"), QStringLiteral("abc123"), QStringLiteral("2.35"), QStringLiteral("PC")};
+    return {QStringLiteral("张三"), QStringLiteral("abc123"), QStringLiteral("2.35"),
+            QStringLiteral("PC")};
 }
 
 QString loginReply()
 {
-    QStringList fields{QStringLiteral("登录成功"), QStringLiteral("张三"), QStringLiteral("个人专业版")};
+    QStringList fields{QStringLiteral("登录成功"), QStringLiteral("张三"),
+                       QStringLiteral("个人专业版")};
     for (int i = 4; i <= 36; ++i)
         fields.append(i % 3 == 0 ? QStringLiteral("1") : QStringLiteral("%1.50").arg(i * 137));
     return fields.join(RequestFrame::separator());
@@ -47,13 +49,15 @@ public:
         m_fixture->moveToThread(&m_thread);
         m_thread.start();
         bool started = false;
-        QMetaObject::invokeMethod(m_fixture, "start", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, started));
+        QMetaObject::invokeMethod(m_fixture, "start", Qt::BlockingQueuedConnection,
+                                  Q_RETURN_ARG(bool, started));
         if (!started)
             qFatal("no loopback port");
     }
     ~ServerThread()
     {
-        QMetaObject::invokeMethod(m_fixture, [f = m_fixture] { delete f; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_fixture, [f = m_fixture] { delete f; }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }
@@ -113,15 +117,17 @@ void blockingCall(benchmark::State& state, bool keepAlive)
 {
     BlockingHttpClient http(server->port(), keepAlive);
     const QString url = server->baseUrl() + Script;
-    const QByteArray head = "POST /" + Script.toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1:" +
-                            QByteArray::number(server->port()) + "\r\n";
+    const QByteArray head = "POST /" + Script.toLatin1() +
+                            " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(server->port()) +
+                            "\r\n";
     const QStringList fields = loginFields();
     const QString expected = loginReply();
     for (auto _ : state) {
         const QByteArray body = GbkText::encode(RequestFrame::build(fields));
-        const QByteArray request = head +
-                                   GbkText::encode(HttpTransport::completeHeaders(url, QStringLiteral("POST"), {}, body)) +
-                                   "User-Agent: " + HttpTransport::userAgent().toLatin1() + "\r\n\r\n" + body;
+        const QByteArray request =
+            head +
+            GbkText::encode(HttpTransport::completeHeaders(url, QStringLiteral("POST"), {}, body)) +
+            "User-Agent: " + HttpTransport::userAgent().toLatin1() + "\r\n\r\n" + body;
         const QString reply = GbkText::decode(http.exchange(request));
         if (reply != expected) {
             state.SkipWithError("wrong reply");

@@ -17,7 +17,7 @@ struct AccountRecord
     QString realName;
     QString phone;
     QString bankName;
-    QString bankCard;       // empty: no card bound
+    QString bankCard; // empty: no card bound
     QString bankRemark;
     bool signInAvailable = false;
     bool toolsLocked = false;
@@ -26,13 +26,13 @@ struct AccountRecord
     int signInCount = 0;
     qint64 signInIncome = 0;
     QString withdrawalDue;
-    QString taskCodes;      // two codes joined by "#"
+    QString taskCodes; // two codes joined by "#"
     QString taskCount;
-    QString pcShopUrl;      // "无" while none exists
+    QString pcShopUrl; // "无" while none exists
     QString wapShopUrl;
     QString androidAppUrl;
     QString iosAppUrl;
-    QString signInAmount;   // decimal text, e.g. "0.35"
+    QString signInAmount; // decimal text, e.g. "0.35"
     QString registeredOn;
     QString signInStatAmount;
     QString signInStatNote;

@@ -20,15 +20,13 @@ QString joined(const QStringList& fields)
 
 } // namespace
 
-AccountScripts::AccountScripts(DemoDatabase* database)
-    : m_database(database)
-{
-}
+AccountScripts::AccountScripts(DemoDatabase* database) : m_database(database) {}
 
 void AccountScripts::registerInto(ScriptRegistry& registry)
 {
     registry.add(QStringLiteral("denglu.php"), [this](const QStringList& f) { return login(f); });
-    registry.add(QStringLiteral("shuaxin.php"), [this](const QStringList& f) { return refresh(f); });
+    registry.add(QStringLiteral("shuaxin.php"),
+                 [this](const QStringList& f) { return refresh(f); });
     registry.add(QStringLiteral("zx.php"), [this](const QStringList& f) { return logout(f); });
 }
 

@@ -3,10 +3,7 @@
 #include "DemoDatabase.h"
 #include "RequestLog.h"
 
-AvatarFiles::AvatarFiles(DemoDatabase* database)
-    : m_database(database)
-{
-}
+AvatarFiles::AvatarFiles(DemoDatabase* database) : m_database(database) {}
 
 HttpResponse AvatarFiles::handle(const HttpRequest& request) const
 {
@@ -19,7 +16,8 @@ HttpResponse AvatarFiles::handle(const HttpRequest& request) const
     QString account;
     if (request.path.startsWith(prefix) && request.path.endsWith(suffix) &&
         request.path.size() > prefix.size() + suffix.size())
-        account = request.path.mid(prefix.size(), request.path.size() - prefix.size() - suffix.size());
+        account =
+            request.path.mid(prefix.size(), request.path.size() - prefix.size() - suffix.size());
     const QByteArray bytes = account.isEmpty() ? QByteArray() : m_database->avatar(account);
     if (bytes.isEmpty()) {
         RequestLog::write(QStringLiteral("files"), request.path, account, QStringLiteral("404"));

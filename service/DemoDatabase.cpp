@@ -167,9 +167,10 @@ bool DemoDatabase::open(const QString& path, bool reset)
         m_error = QStringLiteral("the Qt SQLite driver (QSQLITE) is not available");
         return false;
     }
-    QSqlDatabase database = QSqlDatabase::contains(m_connection)
-                                ? QSqlDatabase::database(m_connection, false)
-                                : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    QSqlDatabase database =
+        QSqlDatabase::contains(m_connection)
+            ? QSqlDatabase::database(m_connection, false)
+            : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     database.setDatabaseName(path);
     database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!database.open()) {
@@ -222,15 +223,21 @@ bool DemoDatabase::createSchema()
                " real_name TEXT NOT NULL DEFAULT '', phone TEXT NOT NULL DEFAULT '',"
                " bank_name TEXT NOT NULL DEFAULT '', bank_card TEXT NOT NULL DEFAULT '',"
                " bank_remark TEXT NOT NULL DEFAULT '',"
-               " sign_in_available INTEGER NOT NULL DEFAULT 0, tools_locked INTEGER NOT NULL DEFAULT 0,"
-               " signed_in_today INTEGER NOT NULL DEFAULT 0, auto_sign_in INTEGER NOT NULL DEFAULT 0,"
-               " sign_in_count INTEGER NOT NULL DEFAULT 0, sign_in_income INTEGER NOT NULL DEFAULT 0,"
+               " sign_in_available INTEGER NOT NULL DEFAULT 0, tools_locked INTEGER NOT NULL "
+               "DEFAULT 0,"
+               " signed_in_today INTEGER NOT NULL DEFAULT 0, auto_sign_in INTEGER NOT NULL DEFAULT "
+               "0,"
+               " sign_in_count INTEGER NOT NULL DEFAULT 0, sign_in_income INTEGER NOT NULL DEFAULT "
+               "0,"
                " withdrawal_due TEXT NOT NULL DEFAULT '', task_codes TEXT NOT NULL DEFAULT '',"
                " task_count TEXT NOT NULL DEFAULT '0',"
                " pc_shop_url TEXT NOT NULL DEFAULT '无', wap_shop_url TEXT NOT NULL DEFAULT '无',"
-               " android_app_url TEXT NOT NULL DEFAULT '无', ios_app_url TEXT NOT NULL DEFAULT '无',"
-               " sign_in_amount TEXT NOT NULL DEFAULT '0.00', registered_on TEXT NOT NULL DEFAULT '',"
-               " sign_in_stat_amount TEXT NOT NULL DEFAULT '0', sign_in_stat_note TEXT NOT NULL DEFAULT '无',"
+               " android_app_url TEXT NOT NULL DEFAULT '无', ios_app_url TEXT NOT NULL DEFAULT "
+               "'无',"
+               " sign_in_amount TEXT NOT NULL DEFAULT '0.00', registered_on TEXT NOT NULL DEFAULT "
+               "'',"
+               " sign_in_stat_amount TEXT NOT NULL DEFAULT '0', sign_in_stat_note TEXT NOT NULL "
+               "DEFAULT '无',"
                " mood TEXT NOT NULL DEFAULT '', contact_name TEXT NOT NULL DEFAULT '',"
                " contact TEXT NOT NULL DEFAULT '')")) &&
            exec(QStringLiteral(
@@ -247,22 +254,18 @@ bool DemoDatabase::createSchema()
                " detail1 TEXT NOT NULL DEFAULT '', detail2 TEXT NOT NULL DEFAULT '',"
                " state TEXT NOT NULL, submitted_at TEXT NOT NULL,"
                " feedback_at TEXT NOT NULL DEFAULT '0000-00-00 00:00:00')")) &&
-           exec(QStringLiteral(
-               "CREATE INDEX IF NOT EXISTS recharge_orders_by_time"
-               " ON recharge_orders (account, submitted_at)")) &&
-           exec(QStringLiteral(
-               "CREATE INDEX IF NOT EXISTS recharge_orders_by_type"
-               " ON recharge_orders (account, record_type, submitted_at)")) &&
-           exec(QStringLiteral(
-               "CREATE TABLE IF NOT EXISTS history ("
-               " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
-               " id TEXT NOT NULL UNIQUE,"
-               " account TEXT NOT NULL REFERENCES accounts(name) ON DELETE CASCADE,"
-               " record_type TEXT NOT NULL, occurred_at TEXT NOT NULL,"
-               " fields TEXT NOT NULL DEFAULT '')")) &&
-           exec(QStringLiteral(
-               "CREATE INDEX IF NOT EXISTS history_by_type"
-               " ON history (account, record_type, occurred_at)")) &&
+           exec(QStringLiteral("CREATE INDEX IF NOT EXISTS recharge_orders_by_time"
+                               " ON recharge_orders (account, submitted_at)")) &&
+           exec(QStringLiteral("CREATE INDEX IF NOT EXISTS recharge_orders_by_type"
+                               " ON recharge_orders (account, record_type, submitted_at)")) &&
+           exec(QStringLiteral("CREATE TABLE IF NOT EXISTS history ("
+                               " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+                               " id TEXT NOT NULL UNIQUE,"
+                               " account TEXT NOT NULL REFERENCES accounts(name) ON DELETE CASCADE,"
+                               " record_type TEXT NOT NULL, occurred_at TEXT NOT NULL,"
+                               " fields TEXT NOT NULL DEFAULT '')")) &&
+           exec(QStringLiteral("CREATE INDEX IF NOT EXISTS history_by_type"
+                               " ON history (account, record_type, occurred_at)")) &&
            MembershipStore::createSchema(db(), &m_error) &&
            exec(QStringLiteral("PRAGMA user_version = 1")) && createFundsTables();
 }
@@ -281,12 +284,13 @@ std::optional<AccountRecord> DemoDatabase::account(const QString& name) const
     if (!isOpen() || name.isEmpty())
         return std::nullopt;
     QSqlQuery query(db());
-    query.prepare(QStringLiteral("SELECT %1, EXISTS (SELECT 1 FROM avatars v WHERE v.name = a.name),"
-                                 " EXISTS (SELECT 1 FROM sign_ins s WHERE s.account = a.name AND s.day = ?),"
-                                 " (SELECT group_concat(code, '#') FROM"
-                                 "  (SELECT code FROM vouchers WHERE owner = a.name ORDER BY rowid))"
-                                 " FROM accounts a WHERE a.name = ?")
-                      .arg(AccountColumns));
+    query.prepare(
+        QStringLiteral("SELECT %1, EXISTS (SELECT 1 FROM avatars v WHERE v.name = a.name),"
+                       " EXISTS (SELECT 1 FROM sign_ins s WHERE s.account = a.name AND s.day = ?),"
+                       " (SELECT group_concat(code, '#') FROM"
+                       "  (SELECT code FROM vouchers WHERE owner = a.name ORDER BY rowid))"
+                       " FROM accounts a WHERE a.name = ?")
+            .arg(AccountColumns));
     query.addBindValue(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     query.addBindValue(name);
     if (!query.exec()) {
@@ -367,13 +371,40 @@ bool DemoDatabase::addAccount(const AccountRecord& a, const QString& loginPasswo
         marks << QStringLiteral("?");
     query.prepare(QStringLiteral("INSERT INTO accounts (%1, login_hash, pay_hash) VALUES (%2)")
                       .arg(AccountColumns, marks.join(QLatin1Char(','))));
-    const QVariantList values = {
-        a.name, a.level, a.funds, a.frozen, a.withdrawing, a.credit, a.outgoing, a.realName,
-        a.phone, a.bankName, a.bankCard, a.bankRemark, int(a.signInAvailable), int(a.toolsLocked),
-        int(a.signedInToday), int(a.autoSignIn), a.signInCount, a.signInIncome, a.withdrawalDue,
-        a.taskCodes, a.taskCount, a.pcShopUrl, a.wapShopUrl, a.androidAppUrl, a.iosAppUrl,
-        a.signInAmount, a.registeredOn, a.signInStatAmount, a.signInStatNote, a.mood,
-        a.contactName, a.contact, PasswordHash::make(loginPassword), PasswordHash::make(payPassword)};
+    const QVariantList values = {a.name,
+                                 a.level,
+                                 a.funds,
+                                 a.frozen,
+                                 a.withdrawing,
+                                 a.credit,
+                                 a.outgoing,
+                                 a.realName,
+                                 a.phone,
+                                 a.bankName,
+                                 a.bankCard,
+                                 a.bankRemark,
+                                 int(a.signInAvailable),
+                                 int(a.toolsLocked),
+                                 int(a.signedInToday),
+                                 int(a.autoSignIn),
+                                 a.signInCount,
+                                 a.signInIncome,
+                                 a.withdrawalDue,
+                                 a.taskCodes,
+                                 a.taskCount,
+                                 a.pcShopUrl,
+                                 a.wapShopUrl,
+                                 a.androidAppUrl,
+                                 a.iosAppUrl,
+                                 a.signInAmount,
+                                 a.registeredOn,
+                                 a.signInStatAmount,
+                                 a.signInStatNote,
+                                 a.mood,
+                                 a.contactName,
+                                 a.contact,
+                                 PasswordHash::make(loginPassword),
+                                 PasswordHash::make(payPassword)};
     for (const QVariant& value : values)
         query.addBindValue(notNull(value));
     if (!query.exec())
@@ -415,7 +446,8 @@ bool DemoDatabase::setPasswords(const QString& name, const QString& loginPasswor
                         {loginPassword, payPassword});
 }
 
-DemoDatabase::OrderResult DemoDatabase::placeRechargeOrder(RechargeOrder& order, AccountRecord* after)
+DemoDatabase::OrderResult DemoDatabase::placeRechargeOrder(RechargeOrder& order,
+                                                           AccountRecord* after)
 {
     if (!isOpen() || order.price < 0)
         return OrderResult::Failed;
@@ -464,11 +496,13 @@ DemoDatabase::OrderResult DemoDatabase::placeRechargeOrder(RechargeOrder& order,
                QStringLiteral("%1").arg(seq % 100000000, 8, 10, QLatin1Char('0'));
 
     QSqlQuery insert(db());
-    insert.prepare(QStringLiteral("INSERT INTO recharge_orders (seq, %1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)")
-                       .arg(OrderColumns));
-    const QVariantList values = {seq, order.id, order.account, order.business, order.recordType,
-                                 order.target, order.denomination, order.price, order.detail1,
-                                 order.detail2, order.state, order.submittedAt, order.feedbackAt};
+    insert.prepare(
+        QStringLiteral("INSERT INTO recharge_orders (seq, %1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)")
+            .arg(OrderColumns));
+    const QVariantList values = {
+        seq,          order.id,           order.account,   order.business, order.recordType,
+        order.target, order.denomination, order.price,     order.detail1,  order.detail2,
+        order.state,  order.submittedAt,  order.feedbackAt};
     for (const QVariant& value : values)
         insert.addBindValue(notNull(value));
     if (!insert.exec()) {
@@ -487,7 +521,8 @@ DemoDatabase::OrderResult DemoDatabase::placeRechargeOrder(RechargeOrder& order,
 }
 
 QList<RechargeOrder> DemoDatabase::rechargeOrders(const QString& account, const QDateTime& from,
-                                                  const QDateTime& to, const QString& recordType) const
+                                                  const QDateTime& to,
+                                                  const QString& recordType) const
 {
     QList<RechargeOrder> orders;
     if (!isOpen())
@@ -514,7 +549,8 @@ QList<RechargeOrder> DemoDatabase::rechargeOrders(const QString& account, const 
     return orders;
 }
 
-std::optional<RechargeOrder> DemoDatabase::rechargeOrder(const QString& account, const QString& id) const
+std::optional<RechargeOrder> DemoDatabase::rechargeOrder(const QString& account,
+                                                         const QString& id) const
 {
     if (!isOpen())
         return std::nullopt;

@@ -11,8 +11,8 @@
 DemoServer::DemoServer(DemoDatabase* database, QObject* parent)
     : QObject(parent), m_database(database), m_accountScripts(database),
       m_accountRecoveryScripts(database), m_rechargeScripts(database), m_verifyScripts(database),
-      m_fundsScripts(database, [this] { return outsideOrigin(); }), m_membershipScripts(database), m_recordsScripts(database),
-      m_files(database),
+      m_fundsScripts(database, [this] { return outsideOrigin(); }), m_membershipScripts(database),
+      m_recordsScripts(database), m_files(database),
       m_service(new HttpListener([this](const HttpRequest& r) { return handleService(r); }, this)),
       m_fileServer(
           new HttpListener([this](const HttpRequest& r) { return m_files.handle(r); }, this)),

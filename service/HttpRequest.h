@@ -9,10 +9,10 @@
 class HttpRequest
 {
 public:
-    QByteArray method;   // upper-case token as sent ("GET", "POST", ...)
-    QString path;        // percent-decoded path, always starting with "/"
-    QByteArray query;    // raw query text after "?", without the "?"
-    QByteArray version;  // "HTTP/1.1" or "HTTP/1.0"
+    QByteArray method;  // upper-case token as sent ("GET", "POST", ...)
+    QString path;       // percent-decoded path, always starting with "/"
+    QByteArray query;   // raw query text after "?", without the "?"
+    QByteArray version; // "HTTP/1.1" or "HTTP/1.0"
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
 

@@ -21,42 +21,46 @@ Quote refused(Quote::Kind kind, const char* code)
 
 const Prices& mobilePrices()
 {
-    static const Prices prices = {
-        {QStringLiteral("1"), 105},     {QStringLiteral("2"), 205},    {QStringLiteral("3"), 300},
-        {QStringLiteral("5"), 495},     {QStringLiteral("10"), 990},   {QStringLiteral("20"), 1980},
-        {QStringLiteral("30"), 2970},   {QStringLiteral("50"), 4950},  {QStringLiteral("100"), 9850},
-        {QStringLiteral("200"), 19700}, {QStringLiteral("300"), -1},   {QStringLiteral("500"), 49250}};
+    static const Prices prices = {{QStringLiteral("1"), 105},    {QStringLiteral("2"), 205},
+                                  {QStringLiteral("3"), 300},    {QStringLiteral("5"), 495},
+                                  {QStringLiteral("10"), 990},   {QStringLiteral("20"), 1980},
+                                  {QStringLiteral("30"), 2970},  {QStringLiteral("50"), 4950},
+                                  {QStringLiteral("100"), 9850}, {QStringLiteral("200"), 19700},
+                                  {QStringLiteral("300"), -1},   {QStringLiteral("500"), 49250}};
     return prices;
 }
 
 const Prices& dataPrices()
 {
     static const Prices prices = {
-        {QStringLiteral("10"), 300},   {QStringLiteral("20"), 500},   {QStringLiteral("30"), 700},
-        {QStringLiteral("50"), 860},   {QStringLiteral("100"), 970},  {QStringLiteral("200"), 1460},
-        {QStringLiteral("500"), 2940}, {QStringLiteral("1"), 4850},   {QStringLiteral("2048"), -1}};
+        {QStringLiteral("10"), 300},   {QStringLiteral("20"), 500},  {QStringLiteral("30"), 700},
+        {QStringLiteral("50"), 860},   {QStringLiteral("100"), 970}, {QStringLiteral("200"), 1460},
+        {QStringLiteral("500"), 2940}, {QStringLiteral("1"), 4850},  {QStringLiteral("2048"), -1}};
     return prices;
 }
 
 const Prices& tencentUnitPrices()
 {
     static const Prices prices = {
-        {PriceTable::qCoinCode(), 98},       {QStringLiteral("222309"), 990},
-        {QStringLiteral("2244800"), 1980},   {QStringLiteral("222301"), 970},
-        {QStringLiteral("222302"), 970},     {QStringLiteral("222305"), 970},
-        {QStringLiteral("222306"), 970},     {QStringLiteral("222308"), 970},
+        {PriceTable::qCoinCode(), 98},     {QStringLiteral("222309"), 990},
+        {QStringLiteral("2244800"), 1980}, {QStringLiteral("222301"), 970},
+        {QStringLiteral("222302"), 970},   {QStringLiteral("222305"), 970},
+        {QStringLiteral("222306"), 970},   {QStringLiteral("222308"), 970},
         {QStringLiteral("222312"), -1}};
     return prices;
 }
 
 const Prices& fuelPrices(const QString& company)
 {
-    static const Prices petroChina = {
-        {QStringLiteral("50"), 4980}, {QStringLiteral("100"), 9950}, {QStringLiteral("200"), -1},
-        {QStringLiteral("500"), 49650}};
-    static const Prices sinopec = {
-        {QStringLiteral("50"), 4980},   {QStringLiteral("100"), 9950}, {QStringLiteral("200"), 19880},
-        {QStringLiteral("500"), 49650}, {QStringLiteral("1000"), 99300}};
+    static const Prices petroChina = {{QStringLiteral("50"), 4980},
+                                      {QStringLiteral("100"), 9950},
+                                      {QStringLiteral("200"), -1},
+                                      {QStringLiteral("500"), 49650}};
+    static const Prices sinopec = {{QStringLiteral("50"), 4980},
+                                   {QStringLiteral("100"), 9950},
+                                   {QStringLiteral("200"), 19880},
+                                   {QStringLiteral("500"), 49650},
+                                   {QStringLiteral("1000"), 99300}};
     static const Prices none;
     if (company == QStringLiteral("中国石油"))
         return petroChina;
@@ -67,12 +71,12 @@ const Prices& fuelPrices(const QString& company)
 
 const Prices& landlinePrices(const QString& carrier)
 {
-    static const Prices telecom = {
-        {QStringLiteral("10"), 990},  {QStringLiteral("20"), 1980},  {QStringLiteral("30"), 2970},
-        {QStringLiteral("50"), 4950}, {QStringLiteral("100"), 9850}, {QStringLiteral("300"), 29550}};
-    static const Prices unicom = {
-        {QStringLiteral("10"), 990},  {QStringLiteral("20"), 1980},  {QStringLiteral("30"), 2970},
-        {QStringLiteral("50"), 4950}, {QStringLiteral("100"), 9850}, {QStringLiteral("300"), -1}};
+    static const Prices telecom = {{QStringLiteral("10"), 990},   {QStringLiteral("20"), 1980},
+                                   {QStringLiteral("30"), 2970},  {QStringLiteral("50"), 4950},
+                                   {QStringLiteral("100"), 9850}, {QStringLiteral("300"), 29550}};
+    static const Prices unicom = {{QStringLiteral("10"), 990},   {QStringLiteral("20"), 1980},
+                                  {QStringLiteral("30"), 2970},  {QStringLiteral("50"), 4950},
+                                  {QStringLiteral("100"), 9850}, {QStringLiteral("300"), -1}};
     static const Prices none;
     if (carrier == QStringLiteral("电信"))
         return telecom;

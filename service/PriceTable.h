@@ -10,7 +10,14 @@ class PriceTable
 public:
     struct Quote
     {
-        enum class Kind { Priced, Maintenance, NoFaceValue, NoStock, BadCount };
+        enum class Kind
+        {
+            Priced,
+            Maintenance,
+            NoFaceValue,
+            NoStock,
+            BadCount
+        };
         Kind kind = Kind::NoFaceValue;
         qint64 cents = 0;
         QString code; // error code of a refusal
@@ -29,7 +36,8 @@ public:
 
     // Mobile credit by face value ("1" ... "500").
     static Quote mobile(const QString& faceValue);
-    // Mobile data by carrier ("移动", "联通", "电信") and size ("10" ... "500", "1" for 1G, "2048").
+    // Mobile data by carrier ("移动", "联通", "电信") and size ("10" ... "500", "1" for 1G,
+    // "2048").
     static Quote data(const QString& carrier, const QString& size);
     // Tencent product code and count (Q币 from 2, products from 1, at most MaxTencentCount).
     static Quote tencent(const QString& productCode, const QString& count);

@@ -32,19 +32,17 @@ QString errorWithCode(const QString& code)
 // Request fields of an order for each business kind.
 int orderFieldCount(const QString& business)
 {
-    static const QHash<QString, int> counts = {
-        {QStringLiteral("话费充值"), 7}, {QStringLiteral("流量充值"), 8},
-        {QStringLiteral("油卡充值"), 9}, {QStringLiteral("腾讯充值"), 9},
-        {QStringLiteral("固话充值"), 9}};
+    static const QHash<QString, int> counts = {{QStringLiteral("话费充值"), 7},
+                                               {QStringLiteral("流量充值"), 8},
+                                               {QStringLiteral("油卡充值"), 9},
+                                               {QStringLiteral("腾讯充值"), 9},
+                                               {QStringLiteral("固话充值"), 9}};
     return counts.value(business, 0);
 }
 
 } // namespace
 
-RechargeScripts::RechargeScripts(DemoDatabase* database)
-    : m_database(database)
-{
-}
+RechargeScripts::RechargeScripts(DemoDatabase* database) : m_database(database) {}
 
 void RechargeScripts::registerInto(ScriptRegistry& registry)
 {
@@ -109,7 +107,9 @@ ScriptOutcome RechargeScripts::lookUpPrice(const QStringList& fields) const
         const Quote quote = PriceTable::landline(a, b);
         reply = quote.priced() ? successWithPrice(quote) : QStringLiteral("无库存");
     }
-    return {reply, name, kind + QLatin1Char(' ') + QString(reply).replace(RequestFrame::separator(), QStringLiteral(" "))};
+    return {reply, name,
+            kind + QLatin1Char(' ') +
+                QString(reply).replace(RequestFrame::separator(), QStringLiteral(" "))};
 }
 
 PriceTable::Quote RechargeScripts::quoteForOrder(const QString& business, const QStringList& f)
@@ -168,8 +168,9 @@ ScriptOutcome RechargeScripts::placeOrder(const QStringList& fields) const
     AccountRecord after;
     switch (m_database->placeRechargeOrder(order, &after)) {
     case DemoDatabase::OrderResult::Placed:
-        return {joined({QStringLiteral("成功"), Cents::text(after.credit), Cents::text(after.frozen)}),
-                name, business + QStringLiteral(" 成功 ") + order.id};
+        return {
+            joined({QStringLiteral("成功"), Cents::text(after.credit), Cents::text(after.frozen)}),
+            name, business + QStringLiteral(" 成功 ") + order.id};
     case DemoDatabase::OrderResult::CreditTooLow:
         return {creditTooLowReply(), name, business + QStringLiteral(" 信用点不足")};
     case DemoDatabase::OrderResult::UnknownAccount:
@@ -177,5 +178,6 @@ ScriptOutcome RechargeScripts::placeOrder(const QStringList& fields) const
     case DemoDatabase::OrderResult::Failed:
         break;
     }
-    return {QStringLiteral("订单暂时无法受理，请稍后再试"), name, business + QStringLiteral(" 存储失败")};
+    return {QStringLiteral("订单暂时无法受理，请稍后再试"), name,
+            business + QStringLiteral(" 存储失败")};
 }

@@ -11,7 +11,12 @@
 class RequestReader
 {
 public:
-    enum class Status { Ok, Malformed, BadDigest };
+    enum class Status
+    {
+        Ok,
+        Malformed,
+        BadDigest
+    };
 
     // digested false: the frame ends with its last field (no digest to check).
     explicit RequestReader(const QByteArray& body, bool digested = true);

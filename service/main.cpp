@@ -50,16 +50,20 @@ int main(int argc, char* argv[])
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
             .filePath(QStringLiteral("demo.sqlite"));
     parser.addOptions({
-        {QStringLiteral("host"), QStringLiteral("Address to listen on (default 127.0.0.1)."), QStringLiteral("address"),
-         QStringLiteral("127.0.0.1")},
-        {QStringLiteral("service-port"), QStringLiteral("Port of the service scripts (default 9523; 0 = any free port)."),
+        {QStringLiteral("host"), QStringLiteral("Address to listen on (default 127.0.0.1)."),
+         QStringLiteral("address"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("service-port"),
+         QStringLiteral("Port of the service scripts (default 9523; 0 = any free port)."),
          QStringLiteral("port"), QStringLiteral("9523")},
-        {QStringLiteral("file-port"), QStringLiteral("Port of the avatar file server (default 222; 0 = any free port)."),
+        {QStringLiteral("file-port"),
+         QStringLiteral("Port of the avatar file server (default 222; 0 = any free port)."),
          QStringLiteral("port"), QStringLiteral("222")},
         {QStringLiteral("outside-port"),
-         QStringLiteral("Port of the mobile-number and QQ portrait stand-ins (default 9524; 0 = any free port)."),
+         QStringLiteral("Port of the mobile-number and QQ portrait stand-ins (default 9524; 0 = "
+                        "any free port)."),
          QStringLiteral("port"), QStringLiteral("9524")},
-        {QStringLiteral("data"), QStringLiteral("SQLite file holding the demo data (default %1).").arg(defaultData),
+        {QStringLiteral("data"),
+         QStringLiteral("SQLite file holding the demo data (default %1).").arg(defaultData),
          QStringLiteral("file"), defaultData},
         {QStringLiteral("reset"), QStringLiteral("Drop all data and seed the demo accounts anew.")},
         {QStringLiteral("quiet"), QStringLiteral("Do not log requests.")},
@@ -83,7 +87,8 @@ int main(int argc, char* argv[])
     DemoDatabase database;
     const QString dataPath = parser.value(QStringLiteral("data"));
     if (!database.open(dataPath, parser.isSet(QStringLiteral("reset")))) {
-        say(QStringLiteral("cannot open the data file %1: %2").arg(dataPath, database.errorString()));
+        say(QStringLiteral("cannot open the data file %1: %2")
+                .arg(dataPath, database.errorString()));
         return 1;
     }
 

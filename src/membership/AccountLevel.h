@@ -35,7 +35,8 @@ public:
     static bool hasServiceContact(const QString& level);
 
     // Where the open-or-upgrade entry leads for a level.
-    enum class UpgradeRoute {
+    enum class UpgradeRoute
+    {
         Highest,     // 企业旗舰版: nothing to buy
         OpenService, // 个人普通版: open 个人专业版
         Upgrade      // any other text: choose an enterprise level

@@ -47,7 +47,8 @@ double Amount::readDecimal(const QString& text)
         // Out of range either way: a negative exponent underflows, anything else overflows.
         const QByteArray number = QByteArray(first, read.ptr - first).toLower();
         const qsizetype exponent = number.lastIndexOf(format == std::chars_format::hex ? 'p' : 'e');
-        const bool tiny = exponent >= 0 && exponent + 1 < number.size() && number[exponent + 1] == '-';
+        const bool tiny =
+            exponent >= 0 && exponent + 1 < number.size() && number[exponent + 1] == '-';
         value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
     } else if (read.ec != std::errc()) {
         value = 0;

@@ -72,9 +72,7 @@ void configure(QNetworkAccessManager* manager, HostCookieJar* jar, QObject* jarO
 } // namespace
 
 HttpTransport::HttpTransport(QObject* parent)
-    : QObject(parent)
-    , m_manager(new QNetworkAccessManager(this))
-    , m_jar(new HostCookieJar(this))
+    : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_jar(new HostCookieJar(this))
 {
     configure(m_manager, m_jar, this);
     m_manager->setProxy(QNetworkProxy::NoProxy);
@@ -117,11 +115,7 @@ namespace {
 class InFlight
 {
 public:
-    explicit InFlight(int& count)
-        : m_count(count)
-    {
-        ++m_count;
-    }
+    explicit InFlight(int& count) : m_count(count) { ++m_count; }
     ~InFlight() { --m_count; }
     InFlight(const InFlight&) = delete;
     InFlight& operator=(const InFlight&) = delete;
@@ -143,7 +137,8 @@ void HttpTransport::prepare(QNetworkRequest& request)
 QCoro::Task<HttpResult> HttpTransport::request(QString url, QString method, QString proxy,
                                                QString headers, QString body)
 {
-    const bool isGet = method.isEmpty() || method.compare(QLatin1String("GET"), Qt::CaseInsensitive) == 0;
+    const bool isGet =
+        method.isEmpty() || method.compare(QLatin1String("GET"), Qt::CaseInsensitive) == 0;
     const bool isPost = method.compare(QLatin1String("POST"), Qt::CaseInsensitive) == 0;
     if (!isGet && !isPost)
         co_return HttpResult{};
@@ -177,7 +172,8 @@ QCoro::Task<HttpResult> HttpTransport::request(QString url, QString method, QStr
         proxied->setProxy(networkProxy);
         manager = proxied.get();
     }
-    const HttpResult received = co_await exchange(manager, request, verb, bodyBytes, MaxReplyBytes, m_deadlineMs);
+    const HttpResult received =
+        co_await exchange(manager, request, verb, bodyBytes, MaxReplyBytes, m_deadlineMs);
     result.body = received.body;
     result.tooLarge = received.tooLarge;
     result.status = received.status;
@@ -234,8 +230,8 @@ QCoro::Task<HttpResult> HttpTransport::exchange(QNetworkAccessManager* manager,
         co_return result;
     result.body = reply->readAll();
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString reason =
-        QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
+    const QString reason = QString::fromLatin1(
+        reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
     result.responseHeaders = QStringLiteral("HTTP/1.1 %1 %2").arg(result.status).arg(reason) + Crlf;
     for (const auto& pair : reply->rawHeaderPairs())
         result.responseHeaders += QString::fromLatin1(pair.first) + QStringLiteral(": ") +
@@ -257,8 +253,8 @@ QCoro::Task<QByteArray> HttpTransport::getFile(QString url)
     QNetworkRequest request{QUrl(url, QUrl::TolerantMode)};
     prepare(request);
     request.setRawHeader("User-Agent", userAgent().toLatin1());
-    const HttpResult result =
-        co_await exchange(m_manager, request, QByteArrayLiteral("GET"), {}, MaxFileBytes, m_deadlineMs);
+    const HttpResult result = co_await exchange(m_manager, request, QByteArrayLiteral("GET"), {},
+                                                MaxFileBytes, m_deadlineMs);
     if (result.status < 200 || result.status > 299)
         co_return QByteArray();
     co_return result.body;

@@ -3,10 +3,7 @@
 #include "protocol/Amount.h"
 #include "protocol/RequestFrame.h"
 
-ReplyFields::ReplyFields(const QString& reply)
-    : m_fields(reply.split(RequestFrame::separator()))
-{
-}
+ReplyFields::ReplyFields(const QString& reply) : m_fields(reply.split(RequestFrame::separator())) {}
 
 QString ReplyFields::text(int number) const
 {

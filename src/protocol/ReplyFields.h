@@ -15,9 +15,9 @@ public:
     qsizetype count() const { return m_fields.size(); }
     bool has(int number) const { return number >= 1 && number <= m_fields.size(); }
     QString text(int number) const;
-    bool flag(int number) const;       // true exactly when the field is "1"
-    double decimal(int number) const;  // read as atof reads it
-    int whole(int number) const;       // read as atoi reads it
+    bool flag(int number) const;      // true exactly when the field is "1"
+    double decimal(int number) const; // read as atof reads it
+    int whole(int number) const;      // read as atoi reads it
     const QStringList& all() const { return m_fields; }
 
 private:

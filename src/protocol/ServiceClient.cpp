@@ -4,9 +4,7 @@
 #include "protocol/RequestFrame.h"
 
 ServiceClient::ServiceClient(HttpTransport* transport, QString baseUrl, QObject* parent)
-    : QObject(parent)
-    , m_transport(transport)
-    , m_baseUrl(std::move(baseUrl))
+    : QObject(parent), m_transport(transport), m_baseUrl(std::move(baseUrl))
 {
 }
 
@@ -17,14 +15,15 @@ QCoro::Task<ServiceReply> ServiceClient::call(QString script, QStringList fields
         reply.refused = true;
         co_return reply;
     }
-    reply.text = co_await m_transport->requestText(m_baseUrl + script, QStringLiteral("POST"), {}, {},
-                                                   RequestFrame::build(fields));
+    reply.text = co_await m_transport->requestText(m_baseUrl + script, QStringLiteral("POST"), {},
+                                                   {}, RequestFrame::build(fields));
     co_return reply;
 }
 
 QCoro::Task<ServiceReply> ServiceClient::postRaw(QString script, QString body)
 {
     ServiceReply reply;
-    reply.text = co_await m_transport->requestText(m_baseUrl + script, QStringLiteral("POST"), {}, {}, body);
+    reply.text =
+        co_await m_transport->requestText(m_baseUrl + script, QStringLiteral("POST"), {}, {}, body);
     co_return reply;
 }

@@ -23,8 +23,7 @@ struct ServiceReply
 // Every exchange's outcome has the reply text and the kinds Refused and NetworkFailure.
 // Settles those two shared answers; false when the reply still needs the exchange's own
 // judging.
-template <typename Outcome>
-bool settleSharedReply(const ServiceReply& reply, Outcome& outcome)
+template <typename Outcome> bool settleSharedReply(const ServiceReply& reply, Outcome& outcome)
 {
     outcome.text = reply.text;
     if (reply.refused)

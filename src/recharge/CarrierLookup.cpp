@@ -37,7 +37,8 @@ CarrierInfo CarrierLookup::parse(const QString& reply)
     return info;
 }
 
-QCoro::Task<CarrierInfo> CarrierLookup::run(HttpTransport& transport, QString origin, QString number)
+QCoro::Task<CarrierInfo> CarrierLookup::run(HttpTransport& transport, QString origin,
+                                            QString number)
 {
     const QByteArray body = co_await transport.getFile(queryUrl(origin, number));
     co_return parse(GbkText::decode(body));

@@ -8,8 +8,7 @@
 #include <QPainter>
 
 FaceValueTile::FaceValueTile(const QString& caption, const QString& value, QWidget* parent)
-    : QFrame(parent)
-    , m_value(value)
+    : QFrame(parent), m_value(value)
 {
     resize(TileSize);
     setCursor(Qt::PointingHandCursor);

@@ -23,7 +23,8 @@ constexpr int AmountTop = 100;
 constexpr int PhoneTop = 148;
 constexpr int TileStep = 108;
 
-QRadioButton* makeRadio(const QString& name, const QString& text, const QRect& geometry, QWidget* parent)
+QRadioButton* makeRadio(const QString& name, const QString& text, const QRect& geometry,
+                        QWidget* parent)
 {
     auto* button = new QRadioButton(text, parent);
     button->setObjectName(name);
@@ -40,7 +41,8 @@ QRadioButton* makeRadio(const QString& name, const QString& text, const QRect& g
 
 QString FuelPage::noticeText()
 {
-    return QStringLiteral("注意事项：\r\n\r\n加油卡完成网上充值后，需到所属充值油卡当地加油站请工作人员进行激活（圈存）"
+    return QStringLiteral("注意事项：\r\n\r\n加油卡完成网上充值后，需到所属充值油卡当地加油站请工作"
+                          "人员进行激活（圈存）"
                           "操作，否则充值金额将无法生效。发票等相关问题请联系客服。");
 }
 
@@ -56,7 +58,8 @@ FuelPage::FuelPage(RechargeView& view, QWidget* parent)
     m_petroChina = makeRadio(nameOf(QStringLiteral("PetroChinaButton")), QStringLiteral("中国石油"),
                              QRect(InputLeft, CompanyTop, 96, 28), this);
     m_petroChina->setChecked(true);
-    addNote(QStringLiteral("PetroChinaNote"), QStringLiteral("以9开头的卡号"), QRect(InputLeft + 98, CompanyTop, 120, 28));
+    addNote(QStringLiteral("PetroChinaNote"), QStringLiteral("以9开头的卡号"),
+            QRect(InputLeft + 98, CompanyTop, 120, 28));
     m_sinopec = makeRadio(nameOf(QStringLiteral("SinopecButton")), QStringLiteral("中国石化"),
                           QRect(InputLeft + 232, CompanyTop, 96, 28), this);
     addNote(QStringLiteral("SinopecNote"), QStringLiteral("以100011开头的卡号"),
@@ -66,8 +69,8 @@ FuelPage::FuelPage(RechargeView& view, QWidget* parent)
     const QStringList amounts{QStringLiteral("50"), QStringLiteral("100"), QStringLiteral("200"),
                               QStringLiteral("500"), QStringLiteral("1000")};
     for (int i = 0; i < amounts.size(); ++i) {
-        addTile(QStringLiteral("Tile") + amounts.at(i), amounts.at(i) + QStringLiteral("元"), amounts.at(i),
-                InputLeft + i * TileStep, AmountTop);
+        addTile(QStringLiteral("Tile") + amounts.at(i), amounts.at(i) + QStringLiteral("元"),
+                amounts.at(i), InputLeft + i * TileStep, AmountTop);
     }
     // 1000 yuan only for 中国石化 cards.
     tileOf(QStringLiteral("1000"))->hide();
@@ -125,12 +128,14 @@ bool FuelPage::checkCard()
     }
     QWidget* owner = view().shell().messageOwner();
     if (!FuelCardRules::cardMatches(state().fuelCompany, m_card->text())) {
-        SystemMessageBox::show(owner, QStringLiteral("加油卡卡号有误"), QString(), SystemMessageBox::IconError);
+        SystemMessageBox::show(owner, QStringLiteral("加油卡卡号有误"), QString(),
+                               SystemMessageBox::IconError);
         m_card->setFocus();
         return false;
     }
     if (!FuelCardRules::phoneMatches(m_phone->text())) {
-        SystemMessageBox::show(owner, QStringLiteral("手机号有误"), QString(), SystemMessageBox::IconError);
+        SystemMessageBox::show(owner, QStringLiteral("手机号有误"), QString(),
+                               SystemMessageBox::IconError);
         m_phone->setFocus();
         return false;
     }

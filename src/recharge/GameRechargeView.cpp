@@ -32,8 +32,9 @@ GameRechargeView::GameRechargeView(AppContext& context, Shell& shell, QWidget* p
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->horizontalHeader()->hide();
     m_grid->verticalHeader()->hide();
-    m_grid->setStyleSheet(QStringLiteral("QTableWidget#gameGrid { border: 1px solid %1; gridline-color: %2; }")
-                              .arg(Colours::placeholder().name(), QColor(224, 224, 224).name()));
+    m_grid->setStyleSheet(
+        QStringLiteral("QTableWidget#gameGrid { border: 1px solid %1; gridline-color: %2; }")
+            .arg(Colours::placeholder().name(), QColor(224, 224, 224).name()));
     m_grid->viewport()->installEventFilter(this);
     fill();
 }
@@ -63,7 +64,8 @@ bool GameRechargeView::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         // The cell under the pointer is current, as the press that began the double click
         // made it, before the choice is judged.
-        const QModelIndex index = m_grid->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        const QModelIndex index =
+            m_grid->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
         if (index.isValid())
             m_grid->setCurrentCell(index.row(), index.column());
         chooseProduct();
@@ -75,11 +77,13 @@ void GameRechargeView::chooseProduct()
 {
     if (!session().loggedIn)
         return;
-    if (!GateNotice::pass(shell().messageOwner(), FeatureGates::Operation::GameGrid, session().level))
+    if (!GateNotice::pass(shell().messageOwner(), FeatureGates::Operation::GameGrid,
+                          session().level))
         return;
     // The chosen name itself is not used.
     if (m_grid->currentRow() != -1 || m_grid->currentColumn() != -1) {
-        SystemMessageBox::show(shell().messageOwner(), QStringLiteral("游戏充值渠道维护,请稍后再试"), QStringLiteral("维护"),
-                               SystemMessageBox::IconInformation);
+        SystemMessageBox::show(shell().messageOwner(),
+                               QStringLiteral("游戏充值渠道维护,请稍后再试"),
+                               QStringLiteral("维护"), SystemMessageBox::IconInformation);
     }
 }

@@ -20,8 +20,8 @@ constexpr int CarrierTop = 110;
 constexpr int ValuesTop = 150;
 constexpr int TileStep = 108;
 
-QRadioButton* makeRadio(const QString& name, const QString& text, int left, int top, QButtonGroup* group,
-                        QWidget* parent)
+QRadioButton* makeRadio(const QString& name, const QString& text, int left, int top,
+                        QButtonGroup* group, QWidget* parent)
 {
     auto* button = new QRadioButton(text, parent);
     button->setObjectName(name);
@@ -47,24 +47,24 @@ LandlinePage::LandlinePage(RechargeView& view, QWidget* parent)
                        QRect(InputLeft, NumberTop, 260, 32), Colours::caption());
 
     auto* types = new QButtonGroup(this);
-    m_landline = makeRadio(nameOf(QStringLiteral("LandlineButton")), QStringLiteral("固话充值"), InputLeft, TypeTop,
-                           types, this);
-    m_broadband = makeRadio(nameOf(QStringLiteral("BroadbandButton")), QStringLiteral("宽带充值"), InputLeft + 120,
-                            TypeTop, types, this);
+    m_landline = makeRadio(nameOf(QStringLiteral("LandlineButton")), QStringLiteral("固话充值"),
+                           InputLeft, TypeTop, types, this);
+    m_broadband = makeRadio(nameOf(QStringLiteral("BroadbandButton")), QStringLiteral("宽带充值"),
+                            InputLeft + 120, TypeTop, types, this);
     m_landline->setChecked(true);
     auto* carriers = new QButtonGroup(this);
-    m_telecom = makeRadio(nameOf(QStringLiteral("TelecomButton")), QStringLiteral("中国电信"), InputLeft, CarrierTop,
-                          carriers, this);
-    m_unicom = makeRadio(nameOf(QStringLiteral("UnicomButton")), QStringLiteral("中国联通"), InputLeft + 120,
-                         CarrierTop, carriers, this);
+    m_telecom = makeRadio(nameOf(QStringLiteral("TelecomButton")), QStringLiteral("中国电信"),
+                          InputLeft, CarrierTop, carriers, this);
+    m_unicom = makeRadio(nameOf(QStringLiteral("UnicomButton")), QStringLiteral("中国联通"),
+                         InputLeft + 120, CarrierTop, carriers, this);
     m_telecom->setChecked(true);
 
     addCaption(QStringLiteral("充值金额："), ValuesTop);
-    const QStringList values{QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"),
+    const QStringList values{QStringLiteral("10"), QStringLiteral("20"),  QStringLiteral("30"),
                              QStringLiteral("50"), QStringLiteral("100"), QStringLiteral("300")};
     for (int i = 0; i < values.size(); ++i) {
-        addTile(QStringLiteral("Tile") + values.at(i), values.at(i) + QStringLiteral("元"), values.at(i),
-                InputLeft + (i % 4) * TileStep, ValuesTop + (i / 4) * 46);
+        addTile(QStringLiteral("Tile") + values.at(i), values.at(i) + QStringLiteral("元"),
+                values.at(i), InputLeft + (i % 4) * TileStep, ValuesTop + (i / 4) * 46);
     }
     addPriceLine(QStringLiteral("PriceLine"), QStringLiteral("98.50-100.00元"), 250);
     addSubmitButton(QStringLiteral("SubmitButton"), 300);

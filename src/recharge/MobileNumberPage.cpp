@@ -14,11 +14,13 @@
 #include <QLineEdit>
 #include <QPointer>
 
-MobileNumberPage::MobileNumberPage(RechargeView& view, int page, const QString& placeholder, QWidget* parent)
+MobileNumberPage::MobileNumberPage(RechargeView& view, int page, const QString& placeholder,
+                                   QWidget* parent)
     : RechargePage(view, page, parent)
 {
     addCaption(QStringLiteral("手机号码："), NumberTop);
-    m_number = addEdit(QStringLiteral("NumberEdit"), placeholder, QRect(InputLeft, NumberTop, 260, 32), Qt::black);
+    m_number = addEdit(QStringLiteral("NumberEdit"), placeholder,
+                       QRect(InputLeft, NumberTop, 260, 32), Qt::black);
     m_carrierLine = new KitLabel(QString(), Fonts::yahei(11), Colours::caption(), this);
     m_carrierLine->setObjectName(nameOf(QStringLiteral("CarrierLine")));
     m_carrierLine->setGeometry(InputLeft, NumberTop + 34, 439, 32);
@@ -60,8 +62,8 @@ QCoro::Task<> MobileNumberPage::lookUpCarrier()
     m_carrierLine->clear();
     forgetNumber();
     AppContext& context = view().context();
-    const CarrierInfo info = co_await CarrierLookup::run(*context.transport(), context.config.mobileInfoOrigin,
-                                                         CarrierLookup::lookupNumber(typed));
+    const CarrierInfo info = co_await CarrierLookup::run(
+        *context.transport(), context.config.mobileInfoOrigin, CarrierLookup::lookupNumber(typed));
     // The field may have changed meanwhile; the answer then belongs to another text.
     if (!self || m_number->text() != typed)
         co_return;

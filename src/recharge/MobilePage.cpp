@@ -14,15 +14,17 @@ constexpr int ValuesTop = 110;
 } // namespace
 
 MobilePage::MobilePage(RechargeView& view, QWidget* parent)
-    : MobileNumberPage(view, RechargeKinds::MobilePage, QStringLiteral("支持移动/联通/电信"), parent)
+    : MobileNumberPage(view, RechargeKinds::MobilePage, QStringLiteral("支持移动/联通/电信"),
+                       parent)
 {
     setObjectName(QStringLiteral("mobilePage"));
     addCaption(QStringLiteral("充值面值："), ValuesTop);
-    const QStringList values{QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("50"),
-                             QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("300"), QStringLiteral("500")};
+    const QStringList values{QStringLiteral("10"),  QStringLiteral("20"),  QStringLiteral("30"),
+                             QStringLiteral("50"),  QStringLiteral("100"), QStringLiteral("200"),
+                             QStringLiteral("300"), QStringLiteral("500")};
     for (int i = 0; i < values.size(); ++i) {
-        addTile(QStringLiteral("Tile") + values.at(i), values.at(i) + QStringLiteral("元"), values.at(i),
-                InputLeft + (i % 4) * TileStep, ValuesTop + (i / 4) * 46);
+        addTile(QStringLiteral("Tile") + values.at(i), values.at(i) + QStringLiteral("元"),
+                values.at(i), InputLeft + (i % 4) * TileStep, ValuesTop + (i / 4) * 46);
     }
 
     addCaption(QStringLiteral("小额面值："), 206);
@@ -31,9 +33,11 @@ MobilePage::MobilePage(RechargeView& view, QWidget* parent)
     m_smallValues->setFont(Fonts::yahei(11));
     m_smallValues->setGeometry(InputLeft, 206, 120, 32);
     for (const char* value : {"1", "2", "3", "5"})
-        m_smallValues->addItem(QString::fromLatin1(value) + QStringLiteral("元"), QString::fromLatin1(value));
+        m_smallValues->addItem(QString::fromLatin1(value) + QStringLiteral("元"),
+                               QString::fromLatin1(value));
     m_smallValues->setCurrentIndex(-1);
-    connect(m_smallValues, &QComboBox::activated, this, [this](int index) { this->view().chooseSmallValue(index); });
+    connect(m_smallValues, &QComboBox::activated, this,
+            [this](int index) { this->view().chooseSmallValue(index); });
 
     addPriceLine(QStringLiteral("PriceLine"), QStringLiteral("96.50-100.00元"), 256);
     addSubmitButton(QStringLiteral("SubmitButton"), 306);

@@ -57,9 +57,7 @@ PayPasswordDialog* PayPasswordDialog::current()
 }
 
 PayPasswordDialog::PayPasswordDialog(AppContext& context, Shell& shell)
-    : QWidget(shell.messageOwner(), Qt::Dialog)
-    , m_context(context)
-    , m_shell(shell)
+    : QWidget(shell.messageOwner(), Qt::Dialog), m_context(context), m_shell(shell)
 {
     setObjectName(QStringLiteral("PayPasswordDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -72,7 +70,8 @@ PayPasswordDialog::PayPasswordDialog(AppContext& context, Shell& shell)
     panel->setBorder(Colours::placeholder());
     panel->setGeometry(10, 10, 390, 144);
 
-    auto* caption = new KitLabel(QStringLiteral("支付金额"), Fonts::yahei(15), Colours::caption(), panel);
+    auto* caption =
+        new KitLabel(QStringLiteral("支付金额"), Fonts::yahei(15), Colours::caption(), panel);
     caption->setObjectName(QStringLiteral("payCaption"));
     caption->setGeometry(20, 12, 100, 40);
     m_amount = new KitLabel(QString(), Fonts::yahei(15), Colours::orange(), panel);
@@ -88,7 +87,8 @@ PayPasswordDialog::PayPasswordDialog(AppContext& context, Shell& shell)
     m_password->setObjectName(QStringLiteral("payPasswordEdit"));
     m_password->setFont(Fonts::yahei(12));
     m_password->setGeometry(78, 77, 199, 42);
-    auto* rule = new PlaceholderRule(m_password, QStringLiteral("请输入支付密码"), Colours::caption(), true);
+    auto* rule =
+        new PlaceholderRule(m_password, QStringLiteral("请输入支付密码"), Colours::caption(), true);
     // Masked with the character of code 7, which the platform's OEM code page draws as a
     // bullet; the control character itself would draw nothing at all.
     rule->setMaskCharacter(QChar(0x25CF));
@@ -160,13 +160,15 @@ QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
     BusyIndicator busy{m_pay};
     const PendingOrder order = m_order;
     const Session& s = context.session;
-    const QStringList fields = RechargeOrderExchange::requestFields(s.userName, s.loginPassword, payPassword, order);
-    const RechargeOrderOutcome outcome = co_await RechargeOrderExchange::run(*context.client(), fields);
+    const QStringList fields =
+        RechargeOrderExchange::requestFields(s.userName, s.loginPassword, payPassword, order);
+    const RechargeOrderOutcome outcome =
+        co_await RechargeOrderExchange::run(*context.client(), fields);
     QWidget* owner = shell.messageOwner();
     using Kind = RechargeOrderOutcome::Kind;
     if (outcome.kind == Kind::Success) {
-        MessageBox::show(owner, QStringLiteral("订单提交成功，等待充值"), MessageBox::Confirm, QStringLiteral("成功"),
-                         MessageBox::InformationIcon);
+        MessageBox::show(owner, QStringLiteral("订单提交成功，等待充值"), MessageBox::Confirm,
+                         QStringLiteral("成功"), MessageBox::InformationIcon);
         Session& session = context.session;
         session.creditBalance = outcome.creditBalance;
         session.frozenCredit = outcome.frozenCredit;

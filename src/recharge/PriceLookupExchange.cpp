@@ -5,7 +5,8 @@
 #include "recharge/RechargeKinds.h"
 #include "recharge/RechargeState.h"
 
-QStringList PriceLookupExchange::requestFields(const QString& userName, const QString& loginPassword,
+QStringList PriceLookupExchange::requestFields(const QString& userName,
+                                               const QString& loginPassword,
                                                const RechargeState& state, int page,
                                                const QString& numberText)
 {
@@ -34,7 +35,8 @@ QStringList PriceLookupExchange::requestFields(const QString& userName, const QS
     return fields;
 }
 
-QCoro::Task<PriceLookupOutcome> PriceLookupExchange::run(ServiceClient& client, int page, QStringList fields)
+QCoro::Task<PriceLookupOutcome> PriceLookupExchange::run(ServiceClient& client, int page,
+                                                         QStringList fields)
 {
     const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(page, reply);

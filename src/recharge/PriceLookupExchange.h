@@ -13,7 +13,8 @@ struct ServiceReply;
 // fields of the page's choice (the landline page adds its number).
 struct PriceLookupOutcome
 {
-    enum class Kind {
+    enum class Kind
+    {
         Refused,        // a field held the separator; nothing was sent
         NetworkFailure, // empty reply
         Priced,         // field 1 "成功", the price in field 2
@@ -36,7 +37,8 @@ public:
     // The request fields of page 1 to 5. numberText is the page's number field as typed
     // (pages 1 and 5 send it).
     static QStringList requestFields(const QString& userName, const QString& loginPassword,
-                                     const RechargeState& state, int page, const QString& numberText);
+                                     const RechargeState& state, int page,
+                                     const QString& numberText);
     static QCoro::Task<PriceLookupOutcome> run(ServiceClient& client, int page, QStringList fields);
     static PriceLookupOutcome judge(int page, const ServiceReply& reply);
 };

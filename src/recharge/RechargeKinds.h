@@ -8,7 +8,14 @@
 class RechargeKinds
 {
 public:
-    enum Page { MobilePage = 1, DataPage = 2, TencentPage = 3, FuelPage = 4, LandlinePage = 5 };
+    enum Page
+    {
+        MobilePage = 1,
+        DataPage = 2,
+        TencentPage = 3,
+        FuelPage = 4,
+        LandlinePage = 5
+    };
     static constexpr int PageCount = 5;
 
     // "话费充值", "流量充值", "腾讯充值", "油卡充值", "固话充值"; empty for another number.

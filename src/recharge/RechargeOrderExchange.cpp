@@ -4,8 +4,10 @@
 #include "recharge/PendingOrder.h"
 #include "recharge/RechargeKinds.h"
 
-QStringList RechargeOrderExchange::requestFields(const QString& userName, const QString& loginPassword,
-                                                 const QString& payPassword, const PendingOrder& order)
+QStringList RechargeOrderExchange::requestFields(const QString& userName,
+                                                 const QString& loginPassword,
+                                                 const QString& payPassword,
+                                                 const PendingOrder& order)
 {
     QStringList fields{userName,     loginPassword,      payPassword,      order.kind,
                        order.target, order.denomination, order.priceText()};
@@ -17,7 +19,8 @@ QStringList RechargeOrderExchange::requestFields(const QString& userName, const 
     return fields;
 }
 
-QCoro::Task<RechargeOrderOutcome> RechargeOrderExchange::run(ServiceClient& client, QStringList fields)
+QCoro::Task<RechargeOrderOutcome> RechargeOrderExchange::run(ServiceClient& client,
+                                                             QStringList fields)
 {
     const ServiceReply reply = co_await client.call(script(), fields);
     co_return judge(reply);

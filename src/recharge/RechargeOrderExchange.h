@@ -15,13 +15,14 @@ struct ServiceReply;
 // price, then the carrier of a data order, or detail 1 and detail 2 of the other kinds.
 struct RechargeOrderOutcome
 {
-    enum class Kind {
+    enum class Kind
+    {
         Refused,          // a field held the separator; nothing was sent
         NetworkFailure,   // empty reply
         Success,          // field 1 "成功" with the new balances in fields 2 and 3
         Error,            // field 1 "错误": field 2 is the service's error code
         WrongPayPassword, // field 1 "失败"
-        Other             // anything else (a "成功" without both balances included), shown as it is
+        Other // anything else (a "成功" without both balances included), shown as it is
     };
     Kind kind = Kind::NetworkFailure;
     QString text;

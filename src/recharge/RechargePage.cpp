@@ -19,9 +19,7 @@ const QSize SubmitSize(120, 40);
 } // namespace
 
 RechargePage::RechargePage(RechargeView& view, int page, QWidget* parent)
-    : QWidget(parent)
-    , m_view(view)
-    , m_page(page)
+    : QWidget(parent), m_view(view), m_page(page)
 {
 }
 
@@ -73,8 +71,8 @@ KitLabel* RechargePage::addCaption(const QString& text, int top, int left, int w
     return label;
 }
 
-QLineEdit* RechargePage::addEdit(const QString& name, const QString& placeholder, const QRect& geometry,
-                                 const QColor& focusedColour)
+QLineEdit* RechargePage::addEdit(const QString& name, const QString& placeholder,
+                                 const QRect& geometry, const QColor& focusedColour)
 {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(nameOf(name));
@@ -93,8 +91,8 @@ KitLabel* RechargePage::addNote(const QString& name, const QString& text, const 
     return label;
 }
 
-FaceValueTile* RechargePage::addTile(const QString& name, const QString& caption, const QString& value,
-                                     int left, int top)
+FaceValueTile* RechargePage::addTile(const QString& name, const QString& caption,
+                                     const QString& value, int left, int top)
 {
     auto* tile = new FaceValueTile(caption, value, this);
     tile->setObjectName(nameOf(name));

@@ -50,7 +50,8 @@ protected:
                        const QColor& focusedColour);
     KitLabel* addNote(const QString& name, const QString& text, const QRect& geometry);
     // A tile whose press runs the view's choice of a value.
-    FaceValueTile* addTile(const QString& name, const QString& caption, const QString& value, int left, int top);
+    FaceValueTile* addTile(const QString& name, const QString& caption, const QString& value,
+                           int left, int top);
     // "充值价格：" and the price line beside it.
     void addPriceLine(const QString& name, const QString& initialText, int top);
     void addSubmitButton(const QString& name, int top);

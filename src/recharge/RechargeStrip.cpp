@@ -5,8 +5,7 @@
 
 #include <QPainter>
 
-RechargeStrip::RechargeStrip(QWidget* parent)
-    : QWidget(parent)
+RechargeStrip::RechargeStrip(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("rechargeStrip"));
     resize(156, 477);
@@ -27,13 +26,15 @@ RechargeStrip::RechargeStrip(QWidget* parent)
     for (int i = 0; i < EntryCount; ++i) {
         const Item& item = items[i];
         // The first entry's caption is one size larger; sizes never change afterwards.
-        auto* entry = new RechargeStripEntry(QString::fromUtf8(item.caption),
-                                             ArtLibrary::pixmap(QString::fromLatin1(item.icon), QSize(40, 40)),
-                                             i == 0 ? 16 : 15, this);
+        auto* entry = new RechargeStripEntry(
+            QString::fromUtf8(item.caption),
+            ArtLibrary::pixmap(QString::fromLatin1(item.icon), QSize(40, 40)), i == 0 ? 16 : 15,
+            this);
         entry->setObjectName(QString::fromLatin1(item.name));
         entry->move(1, i * RechargeStripEntry::EntrySize.height());
         const int number = i + 1;
-        connect(entry, &RechargeStripEntry::clicked, this, [this, number] { Q_EMIT entryClicked(number); });
+        connect(entry, &RechargeStripEntry::clicked, this,
+                [this, number] { Q_EMIT entryClicked(number); });
         m_entries.append(entry);
     }
     select(1);

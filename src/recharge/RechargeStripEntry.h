@@ -11,7 +11,8 @@ class RechargeStripEntry : public QAbstractButton
 public:
     static constexpr QSize EntrySize{154, 50};
 
-    RechargeStripEntry(const QString& caption, const QPixmap& icon, int pointSize, QWidget* parent = nullptr);
+    RechargeStripEntry(const QString& caption, const QPixmap& icon, int pointSize,
+                       QWidget* parent = nullptr);
 
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }

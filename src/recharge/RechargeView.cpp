@@ -48,7 +48,8 @@ RechargeView::RechargeView(AppContext& context, Shell& shell, QWidget* parent)
     m_pages->setGeometry(158, 0, 717, 477);
     // The strip chooses the page; the tab headers are not shown.
     m_pages->tabBar()->hide();
-    m_pages->setStyleSheet(QStringLiteral("QTabWidget::pane { border: 0; background: transparent; }"));
+    m_pages->setStyleSheet(
+        QStringLiteral("QTabWidget::pane { border: 0; background: transparent; }"));
     m_mobile = new MobilePage(*this);
     m_data = new DataPage(*this);
     m_tencent = new TencentPage(*this);
@@ -66,7 +67,8 @@ RechargeView::RechargeView(AppContext& context, Shell& shell, QWidget* parent)
 
 void RechargeView::viewsReady()
 {
-    shell().sessionViews().addResetStep(3, this, [this](bool signedOut) { switchSignIn(signedOut); });
+    shell().sessionViews().addResetStep(3, this,
+                                        [this](bool signedOut) { switchSignIn(signedOut); });
 }
 
 RechargePage* RechargeView::page(int number) const
@@ -127,7 +129,8 @@ bool RechargeView::eventFilter(QObject* watched, QEvent* event)
     // of its controls, takes the focus off the edit fields.
     auto* source = qobject_cast<RechargePage*>(watched);
     if (source && event->type() == QEvent::MouseButtonRelease) {
-        const QWidget* hit = source->childAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        const QWidget* hit =
+            source->childAt(static_cast<QMouseEvent*>(event)->position().toPoint());
         if (!hit || qobject_cast<const QLabel*>(hit))
             takeFocusOffEdits();
     }
@@ -188,7 +191,8 @@ void RechargeView::chooseSmallValue(int index)
 
 void RechargeView::priceChoice(int page)
 {
-    if (page == RechargeKinds::LandlinePage && PlaceholderRule::isMissing(m_landline->numberEdit())) {
+    if (page == RechargeKinds::LandlinePage &&
+        PlaceholderRule::isMissing(m_landline->numberEdit())) {
         m_landline->numberEdit()->setFocus();
         return;
     }
@@ -214,11 +218,12 @@ QCoro::Task<> RechargeView::lookUpPrice(QString kind)
         numberText = m_mobile->numberEdit()->text();
     else if (page == RechargeKinds::LandlinePage)
         numberText = m_landline->numberEdit()->text();
-    const QStringList fields = PriceLookupExchange::requestFields(session().userName, session().loginPassword,
-                                                                  m_state, page, numberText);
+    const QStringList fields = PriceLookupExchange::requestFields(
+        session().userName, session().loginPassword, m_state, page, numberText);
     const quint64 ticket = ++m_priceTickets[page];
     QPointer<RechargeView> self(this);
-    const PriceLookupOutcome outcome = co_await PriceLookupExchange::run(*context().client(), page, fields);
+    const PriceLookupOutcome outcome =
+        co_await PriceLookupExchange::run(*context().client(), page, fields);
     // An answer for a choice the page no longer shows is dropped.
     if (!self || ticket != m_priceTickets[page])
         co_return;
@@ -262,11 +267,14 @@ void RechargeView::applyPriceReply(int page, const PriceLookupOutcome& outcome)
         refuse(QStringLiteral("地区维护或无面值，暂不能充值 错误代码：") + outcome.errorCode);
         return;
     case Kind::NoFaceValue:
-        refuse(page == RechargeKinds::DataPage ? QStringLiteral("无流量面值，暂不能充值 错误代码：10112")
-                                               : QStringLiteral("无加油卡面值，暂不能充值 错误代码：10112"));
+        refuse(page == RechargeKinds::DataPage
+                   ? QStringLiteral("无流量面值，暂不能充值 错误代码：10112")
+                   : QStringLiteral("无加油卡面值，暂不能充值 错误代码：10112"));
         return;
     case Kind::NoStock:
-        refuse(page == RechargeKinds::TencentPage ? QStringLiteral("无库存，暂不能充值 错误代码：10112") : QString());
+        refuse(page == RechargeKinds::TencentPage
+                   ? QStringLiteral("无库存，暂不能充值 错误代码：10112")
+                   : QString());
         return;
     case Kind::Other:
         return;

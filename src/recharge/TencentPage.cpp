@@ -30,7 +30,8 @@ constexpr int QqTop = 30;
 constexpr int QCoinTop = 100;
 constexpr int ProductTop = 150;
 
-QCheckBox* makeCheckBox(const QString& name, const QString& text, const QRect& geometry, QWidget* parent)
+QCheckBox* makeCheckBox(const QString& name, const QString& text, const QRect& geometry,
+                        QWidget* parent)
 {
     auto* box = new QCheckBox(text, parent);
     box->setObjectName(name);
@@ -51,8 +52,8 @@ TencentPage::TencentPage(RechargeView& view, QWidget* parent)
     setObjectName(QStringLiteral("tencentPage"));
 
     addCaption(QStringLiteral("QQ号码："), QqTop);
-    m_qq = addEdit(QStringLiteral("QqEdit"), QStringLiteral("请输入腾讯QQ号码"), QRect(InputLeft, QqTop, 200, 32),
-                   Qt::black);
+    m_qq = addEdit(QStringLiteral("QqEdit"), QStringLiteral("请输入腾讯QQ号码"),
+                   QRect(InputLeft, QqTop, 200, 32), Qt::black);
     // Installed after the placeholder rule, so it sees a focus loss before the rule does.
     m_qq->installEventFilter(this);
     m_nicknameButton = new KitButton(QStringLiteral("查询昵称"), this);
@@ -62,15 +63,16 @@ TencentPage::TencentPage(RechargeView& view, QWidget* parent)
     m_nicknameButton->setHandCursor(true);
     m_nicknameButton->setFocusPolicy(Qt::NoFocus);
     connect(m_nicknameButton, &KitButton::clicked, this, [this] { lookUpNickname(); });
-    m_nickname = addNote(QStringLiteral("NicknameLine"), QString(), QRect(InputLeft + 300, QqTop, 162, 32));
+    m_nickname =
+        addNote(QStringLiteral("NicknameLine"), QString(), QRect(InputLeft + 300, QqTop, 162, 32));
     m_nickname->setFont(Fonts::yahei(11));
     m_nickname->setColour(Colours::highlight());
 
     m_qCoinBox = makeCheckBox(nameOf(QStringLiteral("QCoinBox")), QStringLiteral("Q币充值："),
                               QRect(CaptionLeft, QCoinTop, 98, 32), this);
     m_qCoinBox->setChecked(true);
-    m_count = addEdit(QStringLiteral("CountEdit"), QStringLiteral("充值数量"), QRect(InputLeft, QCoinTop, 160, 32),
-                      Qt::black);
+    m_count = addEdit(QStringLiteral("CountEdit"), QStringLiteral("充值数量"),
+                      QRect(InputLeft, QCoinTop, 160, 32), Qt::black);
     addCaption(QStringLiteral("个"), QCoinTop, InputLeft + 166, 24);
 
     m_productBox = makeCheckBox(nameOf(QStringLiteral("ProductBox")), QStringLiteral("业务充值："),
@@ -98,8 +100,8 @@ TencentPage::TencentPage(RechargeView& view, QWidget* parent)
     m_queryPrice = new KitButton(QStringLiteral("查询价格"), this);
     m_queryPrice->setObjectName(nameOf(QStringLiteral("QueryPriceButton")));
     m_queryPrice->setCaptionFont(Fonts::yahei(12));
-    m_queryPrice->setPictures(ArtLibrary::pixmap(QStringLiteral("button_query_price"), querySize), QPixmap(),
-                              QPixmap());
+    m_queryPrice->setPictures(ArtLibrary::pixmap(QStringLiteral("button_query_price"), querySize),
+                              QPixmap(), QPixmap());
     m_queryPrice->setGeometry(QRect(QPoint(InputLeft + 292, QCoinTop - 4), querySize));
     m_queryPrice->setHandCursor(true);
     m_queryPrice->setFocusPolicy(Qt::NoFocus);
@@ -160,7 +162,8 @@ void TencentPage::queryTencentPrice()
     if (number <= 0)
         return;
     if (qCoin && number == 1) {
-        SystemMessageBox::show(view().shell().messageOwner(), QStringLiteral("Q币充值单次最少2个起"), QStringLiteral("提示"),
+        SystemMessageBox::show(view().shell().messageOwner(),
+                               QStringLiteral("Q币充值单次最少2个起"), QStringLiteral("提示"),
                                SystemMessageBox::IconInformation);
         return;
     }

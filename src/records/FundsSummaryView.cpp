@@ -5,8 +5,8 @@
 #include "protocol/Amount.h"
 #include "session/AppContext.h"
 #include "session/SignInLine.h"
-#include "shell/Shell.h"
 #include "shell/SessionViews.h"
+#include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
@@ -55,7 +55,8 @@ void FundsSummaryView::createLevelBlock()
     m_badgeName = AccountLevel::badgeName(AccountLevel::personal());
     m_badge->setPixmap(ArtLibrary::pixmap(m_badgeName, BadgeSize));
 
-    m_levelLine = new KitLabel(QStringLiteral("您的账户级别为："), Fonts::yahei(24), Colours::highlight(), this);
+    m_levelLine = new KitLabel(QStringLiteral("您的账户级别为："), Fonts::yahei(24),
+                               Colours::highlight(), this);
     m_levelLine->setObjectName(QStringLiteral("levelLine"));
     m_levelLine->setGeometry(BarLeft - 2, 16, 580, 50);
 
@@ -67,7 +68,8 @@ void FundsSummaryView::createLevelBlock()
     m_bar = new QLabel(this);
     m_bar->setObjectName(QStringLiteral("levelBar"));
     m_bar->setScaledContents(true);
-    m_bar->setPixmap(ArtLibrary::pixmap(QStringLiteral("level_bar"), QSize(AccountLevel::BarFullWidth, BarHeight)));
+    m_bar->setPixmap(ArtLibrary::pixmap(QStringLiteral("level_bar"),
+                                        QSize(AccountLevel::BarFullWidth, BarHeight)));
 
     m_marker = new QLabel(this);
     m_marker->setObjectName(QStringLiteral("levelMarker"));
@@ -75,13 +77,14 @@ void FundsSummaryView::createLevelBlock()
     m_marker->setPixmap(ArtLibrary::pixmap(QStringLiteral("level_marker"), MarkerSize));
     showBar(AccountLevel::barWidth(AccountLevel::personal()));
 
-    auto* hint = new KitLabel(QStringLiteral("升级账户级别以获取更多的用户特权与功能"), Fonts::song(12),
-                              QColor(128, 128, 128), this);
+    auto* hint = new KitLabel(QStringLiteral("升级账户级别以获取更多的用户特权与功能"),
+                              Fonts::song(12), QColor(128, 128, 128), this);
     hint->setObjectName(QStringLiteral("levelHint"));
     hint->move(BarLeft, 104);
     hint->adjustSize();
 
-    m_upgradeLink = new KitLink(QStringLiteral("点击升级"), Fonts::song(12), Colours::highlight(), this);
+    m_upgradeLink =
+        new KitLink(QStringLiteral("点击升级"), Fonts::song(12), Colours::highlight(), this);
     m_upgradeLink->setObjectName(QStringLiteral("upgradeLink"));
     m_upgradeLink->move(hint->geometry().right() + 12, 104);
     m_upgradeLink->adjustSize();
@@ -99,20 +102,22 @@ void FundsSummaryView::createSignInLine()
     const SignInLine initial = SignInLine::of(false, false, false, QString());
     m_signInText = new KitLabel(initial.text, Fonts::yahei(9), Colours::caption(), this);
     m_signInText->setObjectName(QStringLiteral("signInText"));
-    m_signInAmount = new KitLabel(initial.amountText(), Fonts::yahei(9, true), Colours::orange(), this);
+    m_signInAmount =
+        new KitLabel(initial.amountText(), Fonts::yahei(9, true), Colours::orange(), this);
     m_signInAmount->setObjectName(QStringLiteral("signInAmount"));
     m_signInText->setGeometry(SignInLeft, SignInTop, initial.textWidth, 20);
     m_signInAmount->setGeometry(m_signInText->geometry().right() + 2, SignInTop, 120, 20);
 
-    m_autoSignInLink = new KitLink(QStringLiteral("设置自动签到"), Fonts::song(9), Colours::highlight(), this);
+    m_autoSignInLink =
+        new KitLink(QStringLiteral("设置自动签到"), Fonts::song(9), Colours::highlight(), this);
     m_autoSignInLink->setObjectName(QStringLiteral("autoSignInLink"));
     m_autoSignInLink->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_autoSignInLink->setGeometry(589, SignInTop, 90, 20);
     connect(m_autoSignInLink, &KitLink::clicked, this, &FundsSummaryView::openAutoSignIn);
 }
 
-KitLabel* FundsSummaryView::figure(const QString& icon, const QString& caption, const QString& name, QPoint at,
-                                   const QString& initial)
+KitLabel* FundsSummaryView::figure(const QString& icon, const QString& caption, const QString& name,
+                                   QPoint at, const QString& initial)
 {
     if (!icon.isEmpty()) {
         auto* picture = new QLabel(this);
@@ -131,8 +136,8 @@ void FundsSummaryView::createFigures()
 {
     const int left = 28;
     const int right = 344;
-    m_funds = figure(QStringLiteral("figure_funds"), QStringLiteral("账户资金"), QStringLiteral("fundsBalanceValue"),
-                     QPoint(left, 212));
+    m_funds = figure(QStringLiteral("figure_funds"), QStringLiteral("账户资金"),
+                     QStringLiteral("fundsBalanceValue"), QPoint(left, 212));
     m_credit = figure(QStringLiteral("figure_credit"), QStringLiteral("可用信用点"),
                       QStringLiteral("creditBalanceValue"), QPoint(right, 212));
     m_frozen = figure(QStringLiteral("figure_frozen"), QStringLiteral("冻结信用点"),
@@ -141,13 +146,15 @@ void FundsSummaryView::createFigures()
                         QStringLiteral("creditOutgoingValue"), QPoint(right, 256));
     m_withdrawing = figure(QStringLiteral("figure_withdraw"), QStringLiteral("提现资金"),
                            QStringLiteral("withdrawingFundsValue"), QPoint(left, 300));
-    m_due = figure(QString(), QStringLiteral("预计提现到账时间："), QStringLiteral("withdrawalDueValue"),
-                   QPoint(right, 300), QStringLiteral("当前没有提现订单"));
+    m_due = figure(QString(), QStringLiteral("预计提现到账时间："),
+                   QStringLiteral("withdrawalDueValue"), QPoint(right, 300),
+                   QStringLiteral("当前没有提现订单"));
     m_due->setFont(Fonts::yahei(10));
     m_due->setColour(Colours::caption());
 }
 
-KitButton* FundsSummaryView::fundsButton(const QString& picture, const QString& name, int left, int page)
+KitButton* FundsSummaryView::fundsButton(const QString& picture, const QString& name, int left,
+                                         int page)
 {
     const QSize size(160, 56);
     auto* button = new KitButton(QString(), this);
@@ -164,8 +171,10 @@ KitButton* FundsSummaryView::fundsButton(const QString& picture, const QString& 
 void FundsSummaryView::createButtons()
 {
     m_topUp = fundsButton(QStringLiteral("funds_topup"), QStringLiteral("topUpButton"), 17, 1);
-    m_withdraw = fundsButton(QStringLiteral("funds_withdraw"), QStringLiteral("withdrawButton"), 187, 3);
-    m_toCredit = fundsButton(QStringLiteral("funds_to_credit"), QStringLiteral("toCreditButton"), 357, 2);
+    m_withdraw =
+        fundsButton(QStringLiteral("funds_withdraw"), QStringLiteral("withdrawButton"), 187, 3);
+    m_toCredit =
+        fundsButton(QStringLiteral("funds_to_credit"), QStringLiteral("toCreditButton"), 357, 2);
     m_toCash = fundsButton(QStringLiteral("funds_to_cash"), QStringLiteral("toCashButton"), 527, 2);
 }
 
@@ -204,7 +213,8 @@ void FundsSummaryView::fillSignInLine()
     m_signInText->setGeometry(SignInLeft, SignInTop, line.textWidth, 20);
     m_signInAmount->setText(line.amountText());
     const int amountLeft = m_signInText->geometry().right() + 2;
-    const int amountWidth = m_signInAmount->fontMetrics().horizontalAdvance(m_signInAmount->text()) + 4;
+    const int amountWidth =
+        m_signInAmount->fontMetrics().horizontalAdvance(m_signInAmount->text()) + 4;
     m_signInAmount->setGeometry(amountLeft, SignInTop, amountWidth, 20);
 }
 
@@ -231,7 +241,8 @@ void FundsSummaryView::openAutoSignIn()
 {
     if (!session().loggedIn)
         return;
-    if (!GateNotice::pass(shell().messageOwner(), FeatureGates::Operation::OpenAutoSignIn, session().level))
+    if (!GateNotice::pass(shell().messageOwner(), FeatureGates::Operation::OpenAutoSignIn,
+                          session().level))
         return;
     Q_EMIT autoSignInRequested();
 }

@@ -4,9 +4,7 @@
 #include "protocol/ServiceClient.h"
 
 AppContext::AppContext(AppConfig cfg, QObject* parent)
-    : QObject(parent)
-    , config(std::move(cfg))
-    , m_transport(new HttpTransport(this))
-    , m_client(new ServiceClient(m_transport, config.serviceBaseUrl, this))
+    : QObject(parent), config(std::move(cfg)), m_transport(new HttpTransport(this)),
+      m_client(new ServiceClient(m_transport, config.serviceBaseUrl, this))
 {
 }

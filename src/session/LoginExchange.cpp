@@ -23,7 +23,8 @@ LoginOutcome LoginExchange::judge(const ServiceReply& reply)
         outcome.kind = Kind::WrongPassword;
     else if (reply.text.contains(QStringLiteral("登录成功"))) {
         outcome.fields = ReplyFields(reply.text);
-        outcome.kind = outcome.fields.count() >= ReplyFieldCount ? Kind::Success : Kind::WrongPassword;
+        outcome.kind =
+            outcome.fields.count() >= ReplyFieldCount ? Kind::Success : Kind::WrongPassword;
     } else
         outcome.kind = Kind::Other;
     return outcome;

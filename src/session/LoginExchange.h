@@ -12,7 +12,8 @@ struct ServiceReply;
 // denglu.php: account, password, client version, "PC".
 struct LoginOutcome
 {
-    enum class Kind {
+    enum class Kind
+    {
         Refused,        // a field held the separator; nothing was sent
         NetworkFailure, // empty reply
         WrongVersion,   // exactly "版本不正确"

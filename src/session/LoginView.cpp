@@ -43,8 +43,10 @@ LoginView::LoginView(AppContext& context, Shell& shell, QWidget* parent)
     title->setAlignment(Qt::AlignCenter);
     title->setGeometry(FormLeft - 40, 62, FormWidth + 80, 44);
 
-    QFrame* accountFrame = framedField(QStringLiteral("accountFrame"), QStringLiteral("icon_account"), 128, &m_account);
-    QFrame* passwordFrame = framedField(QStringLiteral("passwordFrame"), QStringLiteral("icon_password"), 182, &m_password);
+    QFrame* accountFrame = framedField(QStringLiteral("accountFrame"),
+                                       QStringLiteral("icon_account"), 128, &m_account);
+    QFrame* passwordFrame = framedField(QStringLiteral("passwordFrame"),
+                                        QStringLiteral("icon_password"), 182, &m_password);
     m_account->setObjectName(QStringLiteral("accountEdit"));
     m_password->setObjectName(QStringLiteral("passwordEdit"));
     new PlaceholderRule(m_account, QStringLiteral("用户名"), FocusedText, false, accountFrame);
@@ -59,9 +61,10 @@ LoginView::LoginView(AppContext& context, Shell& shell, QWidget* parent)
     m_loginButton->setCaptionColour(Qt::white);
     m_loginButton->setHandCursor(true);
     m_loginButton->setFocusPolicy(Qt::ClickFocus);
-    m_loginButton->setPictures(ArtLibrary::pixmap(QStringLiteral("button_login_normal"), QSize(FormWidth, 32)),
-                               ArtLibrary::pixmap(QStringLiteral("button_login_hover"), QSize(FormWidth, 32)),
-                               ArtLibrary::pixmap(QStringLiteral("button_login_pressed"), QSize(FormWidth, 32)));
+    m_loginButton->setPictures(
+        ArtLibrary::pixmap(QStringLiteral("button_login_normal"), QSize(FormWidth, 32)),
+        ArtLibrary::pixmap(QStringLiteral("button_login_hover"), QSize(FormWidth, 32)),
+        ArtLibrary::pixmap(QStringLiteral("button_login_pressed"), QSize(FormWidth, 32)));
     connect(m_loginButton, &KitButton::clicked, this, &LoginView::startLogin);
 
     m_defaultButton = new QPushButton(this);
@@ -77,14 +80,16 @@ LoginView::LoginView(AppContext& context, Shell& shell, QWidget* parent)
     for (QLineEdit* edit : {m_account, m_password})
         connect(edit, &QLineEdit::returnPressed, m_defaultButton, &QPushButton::click);
 
-    auto* noAccount = new KitLabel(QStringLiteral("还没有账户?"), Fonts::yahei(10), QColor(128, 128, 128), this);
+    auto* noAccount =
+        new KitLabel(QStringLiteral("还没有账户?"), Fonts::yahei(10), QColor(128, 128, 128), this);
     noAccount->setGeometry(FormLeft, 290, 84, 22);
-    m_registerLink = new KitLink(QStringLiteral("立即注册"), Fonts::yahei(10), Colours::highlight(), this);
+    m_registerLink =
+        new KitLink(QStringLiteral("立即注册"), Fonts::yahei(10), Colours::highlight(), this);
     m_registerLink->setObjectName(QStringLiteral("registerLink"));
     m_registerLink->setGeometry(FormLeft + 84, 290, 70, 22);
-    connect(m_registerLink, &KitLink::clicked, this,
-            &LoginView::registerRequested);
-    m_recoverLink = new KitLink(QStringLiteral("找回密码"), Fonts::yahei(10), Colours::highlight(), this);
+    connect(m_registerLink, &KitLink::clicked, this, &LoginView::registerRequested);
+    m_recoverLink =
+        new KitLink(QStringLiteral("找回密码"), Fonts::yahei(10), Colours::highlight(), this);
     m_recoverLink->setObjectName(QStringLiteral("recoverLink"));
     m_recoverLink->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_recoverLink->setGeometry(FormLeft + FormWidth - 70, 290, 70, 22);
@@ -100,7 +105,8 @@ void LoginView::takeRegisteredName(const QString& name)
         m_account->setFocus();
 }
 
-QFrame* LoginView::framedField(const QString& name, const QString& iconName, int top, QLineEdit** edit)
+QFrame* LoginView::framedField(const QString& name, const QString& iconName, int top,
+                               QLineEdit** edit)
 {
     auto* frame = new QFrame(this);
     frame->setObjectName(name);
@@ -160,8 +166,8 @@ QCoro::Task<> LoginView::login()
     case LoginOutcome::Kind::NetworkFailure:
         co_return;
     case LoginOutcome::Kind::WrongVersion:
-        MessageBox::show(owner, QStringLiteral("版本不正确，请到官方网站下载最新版本"), MessageBox::Confirm,
-                         QString(), MessageBox::ErrorIcon);
+        MessageBox::show(owner, QStringLiteral("版本不正确，请到官方网站下载最新版本"),
+                         MessageBox::Confirm, QString(), MessageBox::ErrorIcon);
         co_return;
     case LoginOutcome::Kind::WrongPassword:
         MessageBox::warn(owner, QStringLiteral("用户名或密码有误,请确认后重新登录"), failed);
@@ -179,7 +185,8 @@ QCoro::Task<> LoginView::login()
     co_await completeLogin(outcome, account, password);
 }
 
-QCoro::Task<> LoginView::completeLogin(const LoginOutcome& outcome, QString account, QString password)
+QCoro::Task<> LoginView::completeLogin(const LoginOutcome& outcome, QString account,
+                                       QString password)
 {
     QPointer<LoginView> self(this);
     Session& s = session();
@@ -193,7 +200,8 @@ QCoro::Task<> LoginView::completeLogin(const LoginOutcome& outcome, QString acco
     s.readLoginReply(outcome.fields);
 
     if (outcome.fields.text(33) == QLatin1String("1")) {
-        const QString url = context().config.fileBaseUrl + QStringLiteral("zb_") + s.userName + QStringLiteral(".a");
+        const QString url = context().config.fileBaseUrl + QStringLiteral("zb_") + s.userName +
+                            QStringLiteral(".a");
         QByteArray avatar = co_await context().transport()->getFile(url);
         if (!self)
             co_return;

@@ -2,7 +2,8 @@
 
 #include "protocol/ServiceClient.h"
 
-QCoro::Task<LogoutOutcome> LogoutExchange::run(ServiceClient& client, QString account, QString password)
+QCoro::Task<LogoutOutcome> LogoutExchange::run(ServiceClient& client, QString account,
+                                               QString password)
 {
     const QStringList fields{account, password};
     const ServiceReply reply = co_await client.call(QStringLiteral("zx.php"), fields);

@@ -10,7 +10,8 @@ struct ServiceReply;
 // zx.php: account, password. The whole reply is compared with "成功".
 struct LogoutOutcome
 {
-    enum class Kind {
+    enum class Kind
+    {
         Refused,        // a field held the separator; nothing was sent
         NetworkFailure, // empty reply
         Success,        // exactly "成功"

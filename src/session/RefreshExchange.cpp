@@ -2,7 +2,8 @@
 
 #include "protocol/ServiceClient.h"
 
-QCoro::Task<RefreshOutcome> RefreshExchange::run(ServiceClient& client, QString account, QString password)
+QCoro::Task<RefreshOutcome> RefreshExchange::run(ServiceClient& client, QString account,
+                                                 QString password)
 {
     const QStringList fields{account, password};
     const ServiceReply reply = co_await client.call(QStringLiteral("shuaxin.php"), fields);

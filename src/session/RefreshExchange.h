@@ -12,7 +12,8 @@ struct ServiceReply;
 // shuaxin.php: account, password. Success carries the account's figures in fields 3 to 16.
 struct RefreshOutcome
 {
-    enum class Kind {
+    enum class Kind
+    {
         Refused,        // a field held the separator; nothing was sent
         NetworkFailure, // empty reply
         OtherAccount,   // contains "刷新成功" but field 2 names another account
@@ -29,7 +30,8 @@ class RefreshExchange
 public:
     static constexpr int ReplyFieldCount = 16;
 
-    static QCoro::Task<RefreshOutcome> run(ServiceClient& client, QString account, QString password);
+    static QCoro::Task<RefreshOutcome> run(ServiceClient& client, QString account,
+                                           QString password);
     // account: the signed-in account the reply must name in field 2.
     static RefreshOutcome judge(const ServiceReply& reply, const QString& account);
 };

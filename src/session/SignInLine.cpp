@@ -9,7 +9,8 @@ const QString Opening = QStringLiteral("根据您昨日商城/APP/PC/全部缴�
 
 } // namespace
 
-SignInLine SignInLine::of(bool available, bool signedInToday, bool autoSignIn, const QString& amount)
+SignInLine SignInLine::of(bool available, bool signedInToday, bool autoSignIn,
+                          const QString& amount)
 {
     SignInLine line;
     if (available && signedInToday) {

@@ -3,8 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-AvatarPicture::AvatarPicture(QWidget* parent)
-    : QWidget(parent)
+AvatarPicture::AvatarPicture(QWidget* parent) : QWidget(parent)
 {
     setCursor(Qt::PointingHandCursor);
 }
@@ -29,7 +28,8 @@ void AvatarPicture::paintEvent(QPaintEvent*)
 
 void AvatarPicture::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && isEnabled() && rect().contains(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && isEnabled() &&
+        rect().contains(event->position().toPoint()))
         Q_EMIT clicked();
     QWidget::mouseReleaseEvent(event);
 }

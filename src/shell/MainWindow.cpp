@@ -29,7 +29,8 @@
 
 namespace {
 
-enum class Place {
+enum class Place
+{
     None,    // laid over its parent, shown and hidden by its parent
     Content, // the main window's content area
     Panel    // the panel area of the user-centre panel
@@ -46,8 +47,7 @@ struct ViewRow
     Place place;
 };
 
-template <typename View>
-ViewBase* make(AppContext& context, Shell& shell)
+template <typename View> ViewBase* make(AppContext& context, Shell& shell)
 {
     return new View(context, shell, nullptr);
 }
@@ -65,22 +65,27 @@ const ViewRow Views[] = {
     {make<ToolCatalogView>, nullptr, MainWindow::ContentPlace, Full, Place::Content},
     {make<LoginView>, nullptr, MainWindow::ContentPlace, Full, Place::Content},
     {make<RegisterView>, nullptr, MainWindow::ContentPlace, Full, Place::Content},
-    {make<PrivilegesView>, &UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel, Place::Panel},
-    {make<FundsSummaryView>, &UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel, Place::Panel},
-    {make<OpenServiceView>, &UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel, Place::Panel},
-    {make<UpgradeView>, &UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel, Place::Panel},
-    {make<ChangePasswordView>, &UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel, Place::Panel},
+    {make<PrivilegesView>, &UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel,
+     Place::Panel},
+    {make<FundsSummaryView>, &UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel,
+     Place::Panel},
+    {make<OpenServiceView>, &UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel,
+     Place::Panel},
+    {make<UpgradeView>, &UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel,
+     Place::Panel},
+    {make<ChangePasswordView>, &UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel,
+     Place::Panel},
     {make<TopUpView>, nullptr, MainWindow::ContentPlace, Full, Place::Content},
     {make<WithdrawView>, &TopUpView::staticMetaObject, MainWindow::PanelPlace, Panel, Place::None},
-    {make<CreditTransferView>, &TopUpView::staticMetaObject, MainWindow::PanelPlace, Panel, Place::None},
-    {make<GameRechargeView>, &RechargeView::staticMetaObject, QPoint(158, 0), QSize(717, 477), Place::None},
+    {make<CreditTransferView>, &TopUpView::staticMetaObject, MainWindow::PanelPlace, Panel,
+     Place::None},
+    {make<GameRechargeView>, &RechargeView::staticMetaObject, QPoint(158, 0), QSize(717, 477),
+     Place::None},
 };
 
 } // namespace
 
-MainWindow::MainWindow(AppContext& context, QWidget* parent)
-    : QWidget(parent)
-    , m_context(context)
+MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Vardelo"));
@@ -129,7 +134,8 @@ void MainWindow::connectViews()
     auto* panel = view<UserCenterPanel>();
     auto* summary = view<FundsSummaryView>();
     connect(login, &LoginView::registerRequested, this, [this] { showView(view<RegisterView>()); });
-    connect(panel, &UserCenterPanel::signedOut, this, [login] { login->defaultButton()->setFocus(); });
+    connect(panel, &UserCenterPanel::signedOut, this,
+            [login] { login->defaultButton()->setFocus(); });
     connect(summary, &FundsSummaryView::upgradeRequested, panel, &UserCenterPanel::openOrUpgrade);
     auto* home = view<AccountHomeView>();
     connect(panel, &UserCenterPanel::changeAvatarRequested, home, [home] { home->changeAvatar(); });
@@ -139,11 +145,15 @@ void MainWindow::connectViews()
     });
     // The sign-in claim, the sign-in mode dialog, the tasks dialog and the service card.
     auto* membership = new MembershipActions(m_context, *this, this);
-    connect(panel, &UserCenterPanel::signInRequested, membership, [membership] { membership->claimSignIn(); });
+    connect(panel, &UserCenterPanel::signInRequested, membership,
+            [membership] { membership->claimSignIn(); });
     connect(panel, &UserCenterPanel::tasksRequested, membership, &MembershipActions::openTasks);
-    connect(panel, &UserCenterPanel::serviceContactRequested, membership, &MembershipActions::openServiceContact);
-    connect(summary, &FundsSummaryView::autoSignInRequested, membership, &MembershipActions::openAutoSignIn);
-    connect(home, &AccountHomeView::autoSignInRequested, membership, &MembershipActions::openAutoSignIn);
+    connect(panel, &UserCenterPanel::serviceContactRequested, membership,
+            &MembershipActions::openServiceContact);
+    connect(summary, &FundsSummaryView::autoSignInRequested, membership,
+            &MembershipActions::openAutoSignIn);
+    connect(home, &AccountHomeView::autoSignInRequested, membership,
+            &MembershipActions::openAutoSignIn);
 }
 
 QWidget* MainWindow::sectionView(int section)
@@ -211,8 +221,9 @@ void MainWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    painter.drawPixmap(QRect(0, 0, width(), ContentPlace.y()),
-                       ArtLibrary::pixmap(QStringLiteral("header"), QSize(width(), ContentPlace.y())));
+    painter.drawPixmap(
+        QRect(0, 0, width(), ContentPlace.y()),
+        ArtLibrary::pixmap(QStringLiteral("header"), QSize(width(), ContentPlace.y())));
 }
 
 void MainWindow::changeEvent(QEvent* event)

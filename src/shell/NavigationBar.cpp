@@ -13,14 +13,13 @@ struct ItemSpec
 };
 
 const ItemSpec Items[NavigationBar::ItemCount] = {
-    {"用户中心", "nav_user"},  {"综合缴费", "nav_recharge"}, {"便民查询", "nav_query"},
-    {"便民魔方", "nav_tools"}, {"资金统计", "nav_stats"},    {"资金管理", "nav_funds"},
+    {"用户中心", "nav_user"},   {"综合缴费", "nav_recharge"}, {"便民查询", "nav_query"},
+    {"便民魔方", "nav_tools"},  {"资金统计", "nav_stats"},    {"资金管理", "nav_funds"},
     {"账户记录", "nav_records"}};
 
 } // namespace
 
-NavigationBar::NavigationBar(QWidget* parent)
-    : QWidget(parent)
+NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("NavigationBar"));
     setFixedSize(902, 128);

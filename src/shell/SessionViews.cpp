@@ -12,8 +12,9 @@ void SessionViews::addFillStep(int step, QObject* view, std::function<void()> fi
 
 void SessionViews::addResetStep(int row, QObject* view, std::function<void(bool)> reset)
 {
-    const auto at = std::upper_bound(m_reset.begin(), m_reset.end(), row,
-                                     [](int order, const ResetEntry& e) { return order < e.order; });
+    const auto at =
+        std::upper_bound(m_reset.begin(), m_reset.end(), row,
+                         [](int order, const ResetEntry& e) { return order < e.order; });
     m_reset.insert(at, ResetEntry{row, view, std::move(reset)});
 }
 

@@ -30,11 +30,7 @@ public:
     virtual void showLoginView() = 0;
 
     // The one view of type View in the window, or nullptr.
-    template <typename View>
-    View* view()
-    {
-        return viewRoot()->findChild<View*>();
-    }
+    template <typename View> View* view() { return viewRoot()->findChild<View*>(); }
 
 protected:
     virtual QWidget* viewRoot() = 0;

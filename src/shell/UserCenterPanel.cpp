@@ -12,8 +12,8 @@
 #include "session/RefreshExchange.h"
 #include "session/SignInLine.h"
 #include "shell/AvatarPicture.h"
-#include "shell/Shell.h"
 #include "shell/SessionViews.h"
+#include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Colours.h"
@@ -84,9 +84,11 @@ void UserCenterPanel::createColumn()
     background->setObjectName(QStringLiteral("userCenterBackground"));
     background->setGeometry(0, 0, ColumnWidth, 477);
     background->setColours(QColor(249, 249, 249), QColor(236, 236, 236));
-    background->setPicture(ArtLibrary::pixmap(QStringLiteral("usercenter_background"), QSize(ColumnWidth, 477)));
+    background->setPicture(
+        ArtLibrary::pixmap(QStringLiteral("usercenter_background"), QSize(ColumnWidth, 477)));
 
-    auto* caption = new KitLabel(QStringLiteral("Vardelo - 个人中心"), Fonts::yahei(10), Colours::caption(), this);
+    auto* caption = new KitLabel(QStringLiteral("Vardelo - 个人中心"), Fonts::yahei(10),
+                                 Colours::caption(), this);
     caption->setObjectName(QStringLiteral("userCenterCaption"));
     caption->setAlignment(Qt::AlignCenter);
     caption->setGeometry(0, 10, ColumnWidth, 24);
@@ -102,7 +104,8 @@ void UserCenterPanel::createColumn()
     m_name->setAlignment(Qt::AlignCenter);
     m_name->setGeometry(0, 154, ColumnWidth, 30);
 
-    auto* note = new KitLabel(QStringLiteral("经检测当前登录环境安全"), Fonts::yahei(12), Colours::caption(), this);
+    auto* note = new KitLabel(QStringLiteral("经检测当前登录环境安全"), Fonts::yahei(12),
+                              Colours::caption(), this);
     note->setObjectName(QStringLiteral("securityNote"));
     note->setAlignment(Qt::AlignCenter);
     note->setGeometry(0, 188, ColumnWidth, 28);
@@ -114,9 +117,11 @@ void UserCenterPanel::createColumn()
     connect(m_refresh, &KitButton::clicked, this, [this] { refresh(); });
     connect(m_tasks, &KitButton::clicked, this, &UserCenterPanel::tasksRequested);
 
-    m_changePassword = pictureButton(QStringLiteral("panel_password"), QStringLiteral("changePasswordButton"), 5);
+    m_changePassword =
+        pictureButton(QStringLiteral("panel_password"), QStringLiteral("changePasswordButton"), 5);
     m_level = pictureButton(QStringLiteral("panel_level"), QStringLiteral("levelButton"), 65);
-    m_privileges = pictureButton(QStringLiteral("panel_privileges"), QStringLiteral("privilegesButton"), 125);
+    m_privileges =
+        pictureButton(QStringLiteral("panel_privileges"), QStringLiteral("privilegesButton"), 125);
     connect(m_changePassword, &KitButton::clicked, this, &UserCenterPanel::showChangePassword);
     connect(m_level, &KitButton::clicked, this, &UserCenterPanel::openOrUpgrade);
     connect(m_privileges, &KitButton::clicked, this, &UserCenterPanel::showPrivileges);
@@ -170,12 +175,12 @@ void UserCenterPanel::createMenu()
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("userCenterMenu"));
     m_menu->setFont(Fonts::yahei(10));
-    m_menu->setStyleSheet(QStringLiteral(
-        "QMenu { background: #ffffff; border: 1px solid #d8d8d8; padding: 4px 0; }"
-        "QMenu::item { color: #606060; padding: 6px 28px; }"
-        "QMenu::item:selected { background: #0088ff; color: #ffffff; }"
-        "QMenu::item:disabled { color: #c0c0c0; }"
-        "QMenu::separator { height: 1px; background: #ececec; margin: 2px 8px; }"));
+    m_menu->setStyleSheet(
+        QStringLiteral("QMenu { background: #ffffff; border: 1px solid #d8d8d8; padding: 4px 0; }"
+                       "QMenu::item { color: #606060; padding: 6px 28px; }"
+                       "QMenu::item:selected { background: #0088ff; color: #ffffff; }"
+                       "QMenu::item:disabled { color: #c0c0c0; }"
+                       "QMenu::separator { height: 1px; background: #ececec; margin: 2px 8px; }"));
     m_myInfo = m_menu->addAction(QStringLiteral("用户信息"));
     m_myInfo->setObjectName(QStringLiteral("myInfoAction"));
     m_menu->addSeparator();
@@ -196,7 +201,8 @@ void UserCenterPanel::createMenu()
             Q_EMIT serviceContactRequested();
     });
     // Queued, so the menu has closed before the confirmation box opens.
-    connect(m_logout, &QAction::triggered, this, [this] { logout(); }, Qt::QueuedConnection);
+    connect(
+        m_logout, &QAction::triggered, this, [this] { logout(); }, Qt::QueuedConnection);
 }
 
 void UserCenterPanel::showAvatar(const QByteArray& pictureBytes)
@@ -233,10 +239,12 @@ void UserCenterPanel::showMyInfo()
 {
     const Session& s = session();
     const QString phone = s.phone.left(qMax<qsizetype>(0, s.phone.size() - 2));
-    const QString text = QStringLiteral("姓名：") + s.realName + QStringLiteral("\r\n\r\n手机：") + phone +
-                         QStringLiteral("**\r\n\r\n银行：") + s.bankName + QStringLiteral("\r\n\r\n卡号：") +
-                         s.bankCardNumber + QStringLiteral("\r\n");
-    MessageBox::show(shell().messageOwner(), text, MessageBox::Confirm, QStringLiteral("我的信息"), MessageBox::NoIcon);
+    const QString text = QStringLiteral("姓名：") + s.realName + QStringLiteral("\r\n\r\n手机：") +
+                         phone + QStringLiteral("**\r\n\r\n银行：") + s.bankName +
+                         QStringLiteral("\r\n\r\n卡号：") + s.bankCardNumber +
+                         QStringLiteral("\r\n");
+    MessageBox::show(shell().messageOwner(), text, MessageBox::Confirm, QStringLiteral("我的信息"),
+                     MessageBox::NoIcon);
 }
 
 QCoro::Task<> UserCenterPanel::refresh()
@@ -276,16 +284,17 @@ QCoro::Task<> UserCenterPanel::logout()
 {
     if (!session().loggedIn)
         co_return;
-    const int answer = MessageBox::show(shell().messageOwner(), QStringLiteral("确定注销当前登录账户吗？"), MessageBox::CancelConfirm,
-                                        QStringLiteral("注销登录"), MessageBox::QuestionIcon);
+    const int answer = MessageBox::show(
+        shell().messageOwner(), QStringLiteral("确定注销当前登录账户吗？"),
+        MessageBox::CancelConfirm, QStringLiteral("注销登录"), MessageBox::QuestionIcon);
     if (answer != MessageBox::Confirmed)
         co_return;
     QPointer<UserCenterPanel> self(this);
     // The avatar opens the menu that started the sign-out: it stays disabled until the
     // reply is handled, so a second sign-out cannot start meanwhile.
     BusyIndicator busy{m_avatar};
-    const LogoutOutcome outcome =
-        co_await LogoutExchange::run(*context().client(), session().userName, session().loginPassword);
+    const LogoutOutcome outcome = co_await LogoutExchange::run(
+        *context().client(), session().userName, session().loginPassword);
     if (!self)
         co_return;
     if (ServiceNotices::settleShared(shell().messageOwner(), outcome))

@@ -57,9 +57,9 @@ public:
 
 Q_SIGNALS:
     // Entries whose windows belong to other features; those features connect here.
-    void signInRequested();       // "签 到"
-    void tasksRequested();        // "任 务"
-    void changeAvatarRequested(); // "更换头像"
+    void signInRequested();         // "签 到"
+    void tasksRequested();          // "任 务"
+    void changeAvatarRequested();   // "更换头像"
     void serviceContactRequested(); // "我的客服", signed in only
     // The sign-out has been accepted and the login view is shown.
     void signedOut();

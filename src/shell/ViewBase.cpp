@@ -3,9 +3,7 @@
 #include "session/AppContext.h"
 
 ViewBase::ViewBase(AppContext& context, Shell& shell, QWidget* parent)
-    : QWidget(parent)
-    , m_context(context)
-    , m_shell(shell)
+    : QWidget(parent), m_context(context), m_shell(shell)
 {
 }
 

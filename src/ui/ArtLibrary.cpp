@@ -4,12 +4,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QPixmapCache>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 namespace {
@@ -64,14 +64,16 @@ QPixmap loadBitmap(const QString& path, QSize size, qreal ratio)
 QString ArtLibrary::resourcePath(const QString& name)
 {
     vardeloInitArt();
-    return hasSuffix(name) ? QStringLiteral(":/art/") + name : QStringLiteral(":/art/") + name + QStringLiteral(".svg");
+    return hasSuffix(name) ? QStringLiteral(":/art/") + name
+                           : QStringLiteral(":/art/") + name + QStringLiteral(".svg");
 }
 
 QPixmap ArtLibrary::pixmap(const QString& name, QSize size)
 {
     // Rendered pictures live in Qt's pixmap cache, which goes with the application.
     const qreal ratio = screenRatio();
-    const QString key = QStringLiteral("art|%1|%2x%3|%4").arg(name).arg(size.width()).arg(size.height()).arg(ratio);
+    const QString key =
+        QStringLiteral("art|%1|%2x%3|%4").arg(name).arg(size.width()).arg(size.height()).arg(ratio);
     QPixmap cached;
     if (QPixmapCache::find(key, &cached))
         return cached;
@@ -79,8 +81,9 @@ QPixmap ArtLibrary::pixmap(const QString& name, QSize size)
     const QString path = resourcePath(name);
     if (!QFile::exists(path))
         return {};
-    const QPixmap result = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) ? renderSvg(path, size, ratio)
-                                                                                     : loadBitmap(path, size, ratio);
+    const QPixmap result = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)
+                               ? renderSvg(path, size, ratio)
+                               : loadBitmap(path, size, ratio);
     if (!result.isNull())
         QPixmapCache::insert(key, result);
     return result;

@@ -6,8 +6,8 @@
 class Colours
 {
 public:
-    static QColor highlight() { return QColor(0, 136, 255); }   // selected entries, links
-    static QColor caption() { return QColor(96, 96, 96); }      // ordinary captions
+    static QColor highlight() { return QColor(0, 136, 255); }     // selected entries, links
+    static QColor caption() { return QColor(96, 96, 96); }        // ordinary captions
     static QColor placeholder() { return QColor(192, 192, 192); } // silver
     static QColor disabledFill() { return QColor(236, 236, 236); }
     static QColor focusFrame() { return QColor(255, 168, 255); }

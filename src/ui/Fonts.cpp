@@ -20,7 +20,8 @@ QFont Fonts::yahei(int pointSize, bool bold)
 {
     static const QStringList families{QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
                                       QStringLiteral("Noto Sans CJK SC"),
-                                      QStringLiteral("Noto Sans CJK"), QStringLiteral("sans-serif")};
+                                      QStringLiteral("Noto Sans CJK"),
+                                      QStringLiteral("sans-serif")};
     return make(families, pointSize, bold);
 }
 

@@ -6,8 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-KitButton::KitButton(const QString& caption, QWidget* parent)
-    : QAbstractButton(parent)
+KitButton::KitButton(const QString& caption, QWidget* parent) : QAbstractButton(parent)
 {
     setText(caption);
     setFont(Fonts::yahei(12));
@@ -129,5 +128,6 @@ void KitButton::paintEvent(QPaintEvent*)
     painter.setOpacity(fade ? 0.45 : 1.0);
     painter.drawPixmap(QRect(QPoint((width() - iconSize.width()) / 2, top), iconSize), m_icon);
     painter.setOpacity(1.0);
-    painter.drawText(QRect(0, top + iconSize.height() + 4, width(), captionHeight), Qt::AlignCenter, text());
+    painter.drawText(QRect(0, top + iconSize.height() + 4, width(), captionHeight), Qt::AlignCenter,
+                     text());
 }

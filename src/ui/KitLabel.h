@@ -9,7 +9,8 @@ class KitLabel : public QLabel
 {
     Q_OBJECT
 public:
-    KitLabel(const QString& text, const QFont& font, const QColor& colour, QWidget* parent = nullptr);
+    KitLabel(const QString& text, const QFont& font, const QColor& colour,
+             QWidget* parent = nullptr);
 
     void setColour(const QColor& colour);
     QColor colour() const { return m_colour; }

@@ -10,7 +10,8 @@ KitLink::KitLink(const QString& text, const QFont& font, const QColor& colour, Q
 
 void KitLink::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && isEnabled())
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+        isEnabled())
         Q_EMIT clicked();
     KitLabel::mouseReleaseEvent(event);
 }

@@ -7,7 +7,8 @@ class KitLink : public KitLabel
 {
     Q_OBJECT
 public:
-    KitLink(const QString& text, const QFont& font, const QColor& colour, QWidget* parent = nullptr);
+    KitLink(const QString& text, const QFont& font, const QColor& colour,
+            QWidget* parent = nullptr);
 
 Q_SIGNALS:
     void clicked();

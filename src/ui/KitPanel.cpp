@@ -3,10 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-KitPanel::KitPanel(QWidget* parent)
-    : QWidget(parent)
-{
-}
+KitPanel::KitPanel(QWidget* parent) : QWidget(parent) {}
 
 void KitPanel::setColours(const QColor& top, const QColor& bottom)
 {

@@ -21,9 +21,13 @@ QVector<ButtonSpec> buttonsOf(int set)
     case MessageBox::CancelConfirm:
         return {{"取消", MessageBox::Cancelled}, {"确认", MessageBox::Confirmed}};
     case MessageBox::IgnoreRetryAbort:
-        return {{"忽略", MessageBox::Ignored}, {"重试", MessageBox::Retried}, {"放弃", MessageBox::Aborted}};
+        return {{"忽略", MessageBox::Ignored},
+                {"重试", MessageBox::Retried},
+                {"放弃", MessageBox::Aborted}};
     case MessageBox::CancelNoYes:
-        return {{"取消", MessageBox::Cancelled}, {"否(&N)", MessageBox::No}, {"是(&Y)", MessageBox::Yes}};
+        return {{"取消", MessageBox::Cancelled},
+                {"否(&N)", MessageBox::No},
+                {"是(&Y)", MessageBox::Yes}};
     case MessageBox::NoYes:
         return {{"否(&N)", MessageBox::No}, {"是(&Y)", MessageBox::Yes}};
     case MessageBox::CancelRetry:
@@ -82,7 +86,8 @@ int MessageBox::show(QWidget* owner, const QString& fullText, int buttons, const
         box.setIconPixmap(QApplication::windowIcon().pixmap(32, 32));
     QVector<QPair<QAbstractButton*, int>> made;
     for (const ButtonSpec& spec : specs) {
-        QPushButton* button = box.addButton(QString::fromUtf8(spec.caption), QMessageBox::ActionRole);
+        QPushButton* button =
+            box.addButton(QString::fromUtf8(spec.caption), QMessageBox::ActionRole);
         made.append({button, spec.result});
         if (spec.result == defaultButton)
             box.setDefaultButton(button);

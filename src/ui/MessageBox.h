@@ -8,9 +8,18 @@ class QWidget;
 class MessageBox
 {
 public:
-    enum Icon { NoIcon = 0, ErrorIcon, QuestionIcon, WarningIcon, InformationIcon, UserIcon };
+    enum Icon
+    {
+        NoIcon = 0,
+        ErrorIcon,
+        QuestionIcon,
+        WarningIcon,
+        InformationIcon,
+        UserIcon
+    };
     // Button sets.
-    enum Buttons {
+    enum Buttons
+    {
         Confirm = 0,          // "确认"
         CancelConfirm = 1,    // "取消" "确认"
         IgnoreRetryAbort = 2, // "忽略" "重试" "放弃"
@@ -18,7 +27,16 @@ public:
         NoYes = 4,            // "否(&N)" "是(&Y)"
         CancelRetry = 5       // "取消" "重试"
     };
-    enum Result { Confirmed = 0, Cancelled = 1, Aborted = 2, Retried = 3, Ignored = 4, Yes = 5, No = 6 };
+    enum Result
+    {
+        Confirmed = 0,
+        Cancelled = 1,
+        Aborted = 2,
+        Retried = 3,
+        Ignored = 4,
+        Yes = 5,
+        No = 6
+    };
 
     static QString defaultTitle() { return QStringLiteral("提示："); }
 

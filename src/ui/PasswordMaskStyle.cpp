@@ -2,10 +2,7 @@
 
 #include <QLineEdit>
 
-PasswordMaskStyle::PasswordMaskStyle(QChar mask)
-    : m_mask(mask)
-{
-}
+PasswordMaskStyle::PasswordMaskStyle(QChar mask) : m_mask(mask) {}
 
 void PasswordMaskStyle::apply(QLineEdit* edit, QChar mask)
 {

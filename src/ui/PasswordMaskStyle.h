@@ -14,7 +14,8 @@ public:
     static void apply(QLineEdit* edit, QChar mask);
 
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
-                  const QWidget* widget = nullptr, QStyleHintReturn* returnData = nullptr) const override;
+                  const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
 
 private:
     QChar m_mask;

@@ -15,12 +15,8 @@ const char* RuleProperty = "vardeloPlaceholderRule";
 
 PlaceholderRule::PlaceholderRule(QLineEdit* edit, const QString& placeholder,
                                  const QColor& focusedColour, bool password, QWidget* frame)
-    : QObject(edit)
-    , m_edit(edit)
-    , m_placeholder(placeholder)
-    , m_focusedColour(focusedColour)
-    , m_password(password)
-    , m_frame(frame)
+    : QObject(edit), m_edit(edit), m_placeholder(placeholder), m_focusedColour(focusedColour),
+      m_password(password), m_frame(frame)
 {
     edit->setProperty(RuleProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     QPalette palette = edit->palette();
@@ -129,6 +125,8 @@ void PlaceholderRule::paintFrame(bool focused)
     // A style sheet on the frame reaches the box inside it as well and would reset the
     // text colour the palette holds, so the sheet names that colour too.
     const QColor colour = focused ? Colours::focusFrame() : Colours::placeholder();
-    m_frame->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; background: white; } #%1 QLineEdit { color: %3; }")
-                               .arg(m_frame->objectName(), colour.name(), m_textColour.name()));
+    m_frame->setStyleSheet(
+        QStringLiteral(
+            "#%1 { border: 1px solid %2; background: white; } #%1 QLineEdit { color: %3; }")
+            .arg(m_frame->objectName(), colour.name(), m_textColour.name()));
 }

@@ -57,7 +57,8 @@ QString PlatformActions::openFileName(QWidget* owner, const QString& caption, co
     // patterns, and HideNameFilterDetails shows the description as written.
     QString qtFilter = filter;
     const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
-    if (open >= 0 && filter.endsWith(QLatin1Char(')')) && filter.indexOf(QLatin1Char(';'), open) > 0) {
+    if (open >= 0 && filter.endsWith(QLatin1Char(')')) &&
+        filter.indexOf(QLatin1Char(';'), open) > 0) {
         QString patterns = filter.mid(open + 1, filter.size() - open - 2);
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
         qtFilter = filter + QStringLiteral(" (") + patterns + QLatin1Char(')');
@@ -70,15 +71,16 @@ QString PlatformActions::openFileName(QWidget* owner, const QString& caption, co
     const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         const QRect area = screen->geometry();
-        dialog.setGeometry(area.x() + (area.width() - 600) / 2, area.y() + (area.height() - 350) / 2, 600, 350);
+        dialog.setGeometry(area.x() + (area.width() - 600) / 2,
+                           area.y() + (area.height() - 350) / 2, 600, 350);
     }
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);
 }
 
-QString PlatformActions::saveFileName(QWidget* owner, const QString& caption, const QString& suggestedName,
-                                      const QString& filter)
+QString PlatformActions::saveFileName(QWidget* owner, const QString& caption,
+                                      const QString& suggestedName, const QString& filter)
 {
     return QFileDialog::getSaveFileName(owner, caption, suggestedName, filter);
 }
@@ -87,7 +89,8 @@ std::optional<QString> PlatformActions::inputText(QWidget* owner, const QString&
                                                   const QString& prompt, const QString& initial)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(owner, title, prompt, QLineEdit::Normal, initial, &ok);
+    const QString text =
+        QInputDialog::getText(owner, title, prompt, QLineEdit::Normal, initial, &ok);
     if (!ok)
         return std::nullopt;
     return text;

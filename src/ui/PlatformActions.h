@@ -30,8 +30,8 @@ public:
     // patterns the Windows way, "图片文件(*.jpg;*.png)"; the description is shown as written.
     virtual QString openFileName(QWidget* owner, const QString& caption, const QString& filter);
     // The save-file dialog; empty when cancelled.
-    virtual QString saveFileName(QWidget* owner, const QString& caption, const QString& suggestedName,
-                                 const QString& filter);
+    virtual QString saveFileName(QWidget* owner, const QString& caption,
+                                 const QString& suggestedName, const QString& filter);
     // The text the user entered, or nothing when the box was cancelled.
     virtual std::optional<QString> inputText(QWidget* owner, const QString& title,
                                              const QString& prompt, const QString& initial);

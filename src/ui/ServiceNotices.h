@@ -27,7 +27,8 @@ public:
     // icon). True when the outcome was one of them and has been shown; the handler then
     // stops, otherwise it goes on with the exchange's own reply forms.
     template <typename Outcome>
-    static bool settleShared(QWidget* owner, const Outcome& outcome, const QString& title = QString(),
+    static bool settleShared(QWidget* owner, const Outcome& outcome,
+                             const QString& title = QString(),
                              MessageBox::Icon icon = MessageBox::WarningIcon)
     {
         if (outcome.kind == Outcome::Kind::Refused) {

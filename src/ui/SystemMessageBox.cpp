@@ -14,7 +14,8 @@ int SystemMessageBox::show(QWidget* owner, const QString& fullText, const QStrin
     const QString caption = title.isEmpty() ? QApplication::applicationDisplayName() : title;
     if (MessageBoxHook::enabled()) {
         const int fallback = buttonBits == YesNo ? YesResult : OkResult;
-        return MessageBoxHook::intercept({true, owner, text, caption, iconBits, buttonBits}, fallback);
+        return MessageBoxHook::intercept({true, owner, text, caption, iconBits, buttonBits},
+                                         fallback);
     }
 
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;

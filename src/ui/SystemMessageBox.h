@@ -9,7 +9,8 @@ class QWidget;
 class SystemMessageBox
 {
 public:
-    enum Flags {
+    enum Flags
+    {
         Ok = 0x0,
         OkCancel = 0x1,
         YesNo = 0x4,
@@ -19,7 +20,13 @@ public:
         IconInformation = 0x40,
         IconUser = 0x80
     };
-    enum Result { OkResult = 0, CancelResult = 1, YesResult = 5, NoResult = 6 };
+    enum Result
+    {
+        OkResult = 0,
+        CancelResult = 1,
+        YesResult = 5,
+        NoResult = 6
+    };
 
     // title: empty gives the platform's default title (the program's name).
     static int show(QWidget* owner, const QString& text, const QString& title = QString(),

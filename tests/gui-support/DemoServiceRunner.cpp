@@ -4,8 +4,7 @@
 #include "DemoServer.h"
 #include "RequestLog.h"
 
-DemoServiceRunner::DemoServiceRunner()
-    : m_database(std::make_unique<DemoDatabase>())
+DemoServiceRunner::DemoServiceRunner() : m_database(std::make_unique<DemoDatabase>())
 {
     RequestLog::setEnabled(false);
     if (!m_folder.isValid() || !m_database->open(m_folder.filePath(QStringLiteral("demo.sqlite"))))

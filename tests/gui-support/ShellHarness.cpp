@@ -13,7 +13,8 @@ ShellHarness::ShellHarness(const QString& serviceBaseUrl, const QString& fileBas
     AppConfig config;
     config.serviceBaseUrl = serviceBaseUrl;
     config.fileBaseUrl = fileBaseUrl.isEmpty() ? serviceBaseUrl : fileBaseUrl;
-    const QString outside = outsideOrigin.isEmpty() ? QStringLiteral("http://127.0.0.1:9") : outsideOrigin;
+    const QString outside =
+        outsideOrigin.isEmpty() ? QStringLiteral("http://127.0.0.1:9") : outsideOrigin;
     config.mobileInfoOrigin = outside;
     config.qqPortraitOrigin = outside;
     config.idInfoOrigin = outside;

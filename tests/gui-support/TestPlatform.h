@@ -20,7 +20,7 @@ public:
     QDateTime clock = QDateTime(QDate(2026, 12, 13), QTime(10, 0));
     QString nextFileName;
     QString nextSaveFileName;
-    QStringList fileDialogCalls; // caption + "|" + filter of every file dialog
+    QStringList fileDialogCalls;                // caption + "|" + filter of every file dialog
     QList<std::optional<QString>> inputAnswers; // taken in order; empty list: cancelled
     QStringList inputInitials;                  // the initial text of every input box
 
@@ -33,10 +33,12 @@ public:
         fileDialogCalls.append(caption + QLatin1Char('|') + filter);
         return nextFileName;
     }
-    QString saveFileName(QWidget*, const QString& caption, const QString&, const QString& filter) override
+    QString saveFileName(QWidget*, const QString& caption, const QString&,
+                         const QString& filter) override
     {
         fileDialogCalls.append(caption + QLatin1Char('|') + filter);
         return nextSaveFileName;
     }
-    std::optional<QString> inputText(QWidget*, const QString&, const QString&, const QString& initial) override;
+    std::optional<QString> inputText(QWidget*, const QString&, const QString&,
+                                     const QString& initial) override;
 };

@@ -33,8 +33,10 @@ void TestFraming::gbkCodec_data()
 
     QTest::newRow("ascii") << QStringLiteral("zb_#<>#abc") << QByteArray("zb_#<>#abc");
     QTest::newRow("chinese") << QStringLiteral("张三") << QByteArray::fromHex("d5c5c8fd");
-    QTest::newRow("keyword") << QStringLiteral("登录成功") << QByteArray::fromHex("b5c7c2bcb3c9b9a6");
-    QTest::newRow("euro sign (code page 936 0x80)") << QStringLiteral("€") << QByteArray::fromHex("80");
+    QTest::newRow("keyword") << QStringLiteral("登录成功")
+                             << QByteArray::fromHex("b5c7c2bcb3c9b9a6");
+    QTest::newRow("euro sign (code page 936 0x80)")
+        << QStringLiteral("€") << QByteArray::fromHex("80");
 }
 
 void TestFraming::gbkCodec()
@@ -57,7 +59,8 @@ void TestFraming::frame_data()
     QTest::addColumn<QString>("digest");
 
     // Expected digests are MD5 sums of the UTF-8 input, worked out independently.
-    QTest::newRow("no fields") << QStringList() << QStringLiteral("zb_#<>#6abea510b5aaa0ebf6066df19b0855ad")
+    QTest::newRow("no fields") << QStringList()
+                               << QStringLiteral("zb_#<>#6abea510b5aaa0ebf6066df19b0855ad")
                                << QByteArray("zb_#<>#6abea510b5aaa0ebf6066df19b0855ad")
                                << QStringLiteral("6abea510b5aaa0ebf6066df19b0855ad");
     QTest::newRow("empty field between two")
@@ -74,29 +77,34 @@ void TestFraming::frame_data()
         << QStringList{QStringLiteral("张三"), QStringLiteral("abc123"), QStringLiteral("2.35"),
                        QStringLiteral("PC")}
         << QStringLiteral("zb_#<>#张三#<>#abc123#<>#2.35#<>#PC#<>#744e079be2fad6b3cdcaba1b1aae30c3")
-        << QByteArray("zb_#<>#\xd5\xc5\xc8\xfd#<>#abc123#<>#2.35#<>#PC#<>#744e079be2fad6b3cdcaba1b1aae30c3")
+        << QByteArray("zb_#<>#\xd5\xc5\xc8\xfd#<>#abc123#<>#2.35#<>#PC#<>#"
+                      "744e079be2fad6b3cdcaba1b1aae30c3")
         << QStringLiteral("744e079be2fad6b3cdcaba1b1aae30c3");
     QTest::newRow("character outside code page 936: digested as posted")
         << QStringList{QStringLiteral("a\U0001F600")}
         << QStringLiteral("zb_#<>#a\U0001F600#<>#d5bc8560396a2c90dda6d7f89af2d93f")
         << QByteArray("zb_#<>#a?#<>#d5bc8560396a2c90dda6d7f89af2d93f")
         << QStringLiteral("d5bc8560396a2c90dda6d7f89af2d93f");
-    QTest::newRow("first digest byte 0x00") << QStringList{QStringLiteral("191")}
-                                            << QStringLiteral("zb_#<>#191#<>#00620d76d898d08b939221cd8373194e")
-                                            << QByteArray("zb_#<>#191#<>#00620d76d898d08b939221cd8373194e")
-                                            << QStringLiteral("00620d76d898d08b939221cd8373194e");
-    QTest::newRow("first digest byte 0x0a") << QStringList{QStringLiteral("198")}
-                                            << QStringLiteral("zb_#<>#198#<>#0ae011b0c19bf4b9e46de6ba6b8b235e")
-                                            << QByteArray("zb_#<>#198#<>#0ae011b0c19bf4b9e46de6ba6b8b235e")
-                                            << QStringLiteral("0ae011b0c19bf4b9e46de6ba6b8b235e");
-    QTest::newRow("last digest byte 0x00") << QStringList{QStringLiteral("64")}
-                                           << QStringLiteral("zb_#<>#64#<>#22b78f3c0434598505f021fb81488900")
-                                           << QByteArray("zb_#<>#64#<>#22b78f3c0434598505f021fb81488900")
-                                           << QStringLiteral("22b78f3c0434598505f021fb81488900");
-    QTest::newRow("last digest byte 0x0a") << QStringList{QStringLiteral("245")}
-                                           << QStringLiteral("zb_#<>#245#<>#13b8d5dcfa029e2b312e8904fdcbfd0a")
-                                           << QByteArray("zb_#<>#245#<>#13b8d5dcfa029e2b312e8904fdcbfd0a")
-                                           << QStringLiteral("13b8d5dcfa029e2b312e8904fdcbfd0a");
+    QTest::newRow("first digest byte 0x00")
+        << QStringList{QStringLiteral("191")}
+        << QStringLiteral("zb_#<>#191#<>#00620d76d898d08b939221cd8373194e")
+        << QByteArray("zb_#<>#191#<>#00620d76d898d08b939221cd8373194e")
+        << QStringLiteral("00620d76d898d08b939221cd8373194e");
+    QTest::newRow("first digest byte 0x0a")
+        << QStringList{QStringLiteral("198")}
+        << QStringLiteral("zb_#<>#198#<>#0ae011b0c19bf4b9e46de6ba6b8b235e")
+        << QByteArray("zb_#<>#198#<>#0ae011b0c19bf4b9e46de6ba6b8b235e")
+        << QStringLiteral("0ae011b0c19bf4b9e46de6ba6b8b235e");
+    QTest::newRow("last digest byte 0x00")
+        << QStringList{QStringLiteral("64")}
+        << QStringLiteral("zb_#<>#64#<>#22b78f3c0434598505f021fb81488900")
+        << QByteArray("zb_#<>#64#<>#22b78f3c0434598505f021fb81488900")
+        << QStringLiteral("22b78f3c0434598505f021fb81488900");
+    QTest::newRow("last digest byte 0x0a")
+        << QStringList{QStringLiteral("245")}
+        << QStringLiteral("zb_#<>#245#<>#13b8d5dcfa029e2b312e8904fdcbfd0a")
+        << QByteArray("zb_#<>#245#<>#13b8d5dcfa029e2b312e8904fdcbfd0a")
+        << QStringLiteral("13b8d5dcfa029e2b312e8904fdcbfd0a");
 }
 
 void TestFraming::frame()
@@ -120,9 +128,10 @@ void TestFraming::fieldsAreSafe_data()
 
     QTest::newRow("none") << QStringList() << true;
     QTest::newRow("plain and empty") << QStringList{QStringLiteral("a"), QString()} << true;
-    QTest::newRow("parts of a separator") << QStringList{QStringLiteral("#<>"), QStringLiteral("<>#"), QStringLiteral("#")}
-                                          << true;
-    QTest::newRow("separator inside") << QStringList{QStringLiteral("ok"), QStringLiteral("pa#<>#ss")} << false;
+    QTest::newRow("parts of a separator")
+        << QStringList{QStringLiteral("#<>"), QStringLiteral("<>#"), QStringLiteral("#")} << true;
+    QTest::newRow("separator inside")
+        << QStringList{QStringLiteral("ok"), QStringLiteral("pa#<>#ss")} << false;
     QTest::newRow("separator alone") << QStringList{QStringLiteral("#<>#")} << false;
 }
 
@@ -142,7 +151,8 @@ void TestFraming::replyFields_data()
     QTest::addColumn<bool>("flag");
 
     const QString reply = QStringLiteral("登录成功#<>#张三#<>#1#<># 1#<>##<>#1 ");
-    QTest::newRow("field 1 is before the first separator") << reply << 6 << 1 << QStringLiteral("登录成功") << false;
+    QTest::newRow("field 1 is before the first separator")
+        << reply << 6 << 1 << QStringLiteral("登录成功") << false;
     QTest::newRow("field 2") << reply << 6 << 2 << QStringLiteral("张三") << false;
     QTest::newRow("flag \"1\"") << reply << 6 << 3 << QStringLiteral("1") << true;
     QTest::newRow("flag with a leading blank") << reply << 6 << 4 << QStringLiteral(" 1") << false;
@@ -150,8 +160,10 @@ void TestFraming::replyFields_data()
     QTest::newRow("flag with a trailing blank") << reply << 6 << 6 << QStringLiteral("1 ") << false;
     QTest::newRow("past the end") << reply << 6 << 7 << QString() << false;
     QTest::newRow("number 0") << reply << 6 << 0 << QString() << false;
-    QTest::newRow("no separator") << QStringLiteral("成功 ") << 1 << 1 << QStringLiteral("成功 ") << false;
-    QTest::newRow("short reply read far") << QStringLiteral("成功") << 1 << 36 << QString() << false;
+    QTest::newRow("no separator") << QStringLiteral("成功 ") << 1 << 1 << QStringLiteral("成功 ")
+                                  << false;
+    QTest::newRow("short reply read far")
+        << QStringLiteral("成功") << 1 << 36 << QString() << false;
 }
 
 void TestFraming::replyFields()
@@ -188,7 +200,8 @@ void TestFraming::numbers_data()
     QTest::newRow("group comma stops") << QStringLiteral("1,234.50") << 1.0 << 1;
     QTest::newRow("leading point") << QStringLiteral(".5") << 0.5 << 0;
     QTest::newRow("hexadecimal") << QStringLiteral("0x1A") << 26.0 << 0;
-    QTest::newRow("whole overflow clamps") << QStringLiteral("99999999999") << 99999999999.0 << INT_MAX;
+    QTest::newRow("whole overflow clamps")
+        << QStringLiteral("99999999999") << 99999999999.0 << INT_MAX;
     QTest::newRow("underflow") << QStringLiteral("1e-400") << 0.0 << 1;
 }
 

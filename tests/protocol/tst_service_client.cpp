@@ -53,26 +53,35 @@ void TestServiceClient::call_data()
     const QString loginReply = QStringLiteral("登录成功#<>#张三#<>#个人普通版");
     QTest::newRow("login: GBK both ways")
         << QStringLiteral("plain") << QStringLiteral("denglu.php")
-        << QStringList{QStringLiteral("张三"), QStringLiteral("abc123"), QStringLiteral("2.35"), QStringLiteral("PC")}
+        << QStringList{QStringLiteral("张三"), QStringLiteral("abc123"), QStringLiteral("2.35"),
+                       QStringLiteral("PC")}
         << GbkText::encode(loginReply)
-        << QByteArray("zb_#<>#\xd5\xc5\xc8\xfd#<>#abc123#<>#2.35#<>#PC#<>#744e079be2fad6b3cdcaba1b1aae30c3")
+        << QByteArray("zb_#<>#\xd5\xc5\xc8\xfd#<>#abc123#<>#2.35#<>#PC#<>#"
+                      "744e079be2fad6b3cdcaba1b1aae30c3")
         << false << loginReply;
     QTest::newRow("login over https")
         << QStringLiteral("tls") << QStringLiteral("denglu.php")
-        << QStringList{QStringLiteral("张三"), QStringLiteral("abc123"), QStringLiteral("2.35"), QStringLiteral("PC")}
+        << QStringList{QStringLiteral("张三"), QStringLiteral("abc123"), QStringLiteral("2.35"),
+                       QStringLiteral("PC")}
         << GbkText::encode(loginReply)
-        << QByteArray("zb_#<>#\xd5\xc5\xc8\xfd#<>#abc123#<>#2.35#<>#PC#<>#744e079be2fad6b3cdcaba1b1aae30c3")
+        << QByteArray("zb_#<>#\xd5\xc5\xc8\xfd#<>#abc123#<>#2.35#<>#PC#<>#"
+                      "744e079be2fad6b3cdcaba1b1aae30c3")
         << false << loginReply;
     QTest::newRow("no fields, reply kept as it is")
-        << QStringLiteral("plain") << QStringLiteral("zx.php") << QStringList() << QByteArray("\xb3\xc9\xb9\xa6 ")
-        << QByteArray("zb_#<>#6abea510b5aaa0ebf6066df19b0855ad") << false << QStringLiteral("成功 ");
-    QTest::newRow("empty reply") << QStringLiteral("plain") << QStringLiteral("shuaxin.php") << QStringList{QString()} << QByteArray()
-                                 << QByteArray("zb_#<>##<>#6abea510b5aaa0ebf6066df19b0855ad") << false << QString();
+        << QStringLiteral("plain") << QStringLiteral("zx.php") << QStringList()
+        << QByteArray("\xb3\xc9\xb9\xa6 ") << QByteArray("zb_#<>#6abea510b5aaa0ebf6066df19b0855ad")
+        << false << QStringLiteral("成功 ");
+    QTest::newRow("empty reply") << QStringLiteral("plain") << QStringLiteral("shuaxin.php")
+                                 << QStringList{QString()} << QByteArray()
+                                 << QByteArray("zb_#<>##<>#6abea510b5aaa0ebf6066df19b0855ad")
+                                 << false << QString();
     QTest::newRow("separator inside a field: refused, nothing sent")
-        << QStringLiteral("plain") << QStringLiteral("xgmm.php") << QStringList{QStringLiteral("a"), QStringLiteral("new#<>#pass")}
-        << QByteArray("x") << QByteArray() << true << QString();
-    QTest::newRow("server down: empty reply") << QStringLiteral("down") << QStringLiteral("denglu.php") << QStringList{QStringLiteral("a")}
-                                              << QByteArray() << QByteArray() << false << QString();
+        << QStringLiteral("plain") << QStringLiteral("xgmm.php")
+        << QStringList{QStringLiteral("a"), QStringLiteral("new#<>#pass")} << QByteArray("x")
+        << QByteArray() << true << QString();
+    QTest::newRow("server down: empty reply")
+        << QStringLiteral("down") << QStringLiteral("denglu.php")
+        << QStringList{QStringLiteral("a")} << QByteArray() << QByteArray() << false << QString();
 }
 
 void TestServiceClient::call()
@@ -87,8 +96,9 @@ void TestServiceClient::call()
 
     LoopbackHttpFixture& fixture = server == QLatin1String("tls") ? m_tlsServer : m_server;
     fixture.setResponse("/" + script.toLatin1(), {200, {}, replyBytes});
-    const QString baseUrl = server == QLatin1String("down") ? QStringLiteral("http://127.0.0.1:%1/").arg(m_deadPort)
-                                                            : fixture.baseUrl();
+    const QString baseUrl = server == QLatin1String("down")
+                                ? QStringLiteral("http://127.0.0.1:%1/").arg(m_deadPort)
+                                : fixture.baseUrl();
     HttpTransport transport;
     ServiceClient client(&transport, baseUrl);
     const ServiceReply reply = QCoro::waitFor(client.call(script, fields));

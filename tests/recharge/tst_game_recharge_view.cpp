@@ -96,11 +96,16 @@ void GameRechargeViewTest::doubleClick_data()
     const QString refused = QStringLiteral("当前级别不能使用该功能");
     const QString maintenance = QStringLiteral("游戏充值渠道维护,请稍后再试");
     QTest::newRow("signed out") << QString() << true << QString() << false;
-    QTest::newRow("个人普通版 on a cell") << QStringLiteral("个人普通版") << true << refused << false;
-    QTest::newRow("个人普通版 without a current cell") << QStringLiteral("个人普通版") << false << refused << false;
-    QTest::newRow("个人专业版 on a cell") << QStringLiteral("个人专业版") << true << maintenance << true;
-    QTest::newRow("企业旗舰版 on a cell") << QStringLiteral("企业旗舰版") << true << maintenance << true;
-    QTest::newRow("个人专业版 without a current cell") << QStringLiteral("个人专业版") << false << QString() << false;
+    QTest::newRow("个人普通版 on a cell")
+        << QStringLiteral("个人普通版") << true << refused << false;
+    QTest::newRow("个人普通版 without a current cell")
+        << QStringLiteral("个人普通版") << false << refused << false;
+    QTest::newRow("个人专业版 on a cell")
+        << QStringLiteral("个人专业版") << true << maintenance << true;
+    QTest::newRow("企业旗舰版 on a cell")
+        << QStringLiteral("企业旗舰版") << true << maintenance << true;
+    QTest::newRow("个人专业版 without a current cell")
+        << QStringLiteral("个人专业版") << false << QString() << false;
 }
 
 void GameRechargeViewTest::doubleClick()

@@ -91,7 +91,8 @@ void NumberEntryTest::typingLooksUpOnceAtEleven()
     QCOMPARE(page->carrierLine()->text(), QStringLiteral("北京 移动运营商"));
     QVERIFY(m_view->state().mobileNumberValid);
     // The price of the current face value follows, with the number as typed.
-    QCOMPARE(m_bench->lastFields(PriceScript), (QStringList{"demo2", "pass1234", "话费", "13800138000", "100"}));
+    QCOMPARE(m_bench->lastFields(PriceScript),
+             (QStringList{"demo2", "pass1234", "话费", "13800138000", "100"}));
     QCOMPARE(page->priceLine()->text(), QStringLiteral("99.5元"));
     QVERIFY(m_view->state().mobilePriceKnown);
     QVERIFY(page->submitButton()->isEnabled());
@@ -116,7 +117,8 @@ void NumberEntryTest::deletingForgetsTheNumber()
     QTest::keyClick(page->numberEdit(), Qt::Key_1);
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->requestsTo(MobileInfo).size(), 2);
-    QCOMPARE(m_bench->requestsTo(MobileInfo).last().target(), QByteArray("/mobinfo.do?mobilenum=13800138001"));
+    QCOMPARE(m_bench->requestsTo(MobileInfo).last().target(),
+             QByteArray("/mobinfo.do?mobilenum=13800138001"));
 }
 
 void NumberEntryTest::blanks_data()
@@ -125,10 +127,10 @@ void NumberEntryTest::blanks_data()
     QTest::addColumn<QByteArray>("target"); // empty: no lookup
 
     QTest::newRow("groups of 13 characters") << QStringLiteral("138 0013 8000") << QByteArray();
-    QTest::newRow("eleven with a blank") << QStringLiteral("138 0013800")
-                                         << QByteArray("/mobinfo.do?mobilenum=1380013800");
-    QTest::newRow("not digits, encoded") << QStringLiteral("1380013800&")
-                                         << QByteArray("/mobinfo.do?mobilenum=1380013800%26");
+    QTest::newRow("eleven with a blank")
+        << QStringLiteral("138 0013800") << QByteArray("/mobinfo.do?mobilenum=1380013800");
+    QTest::newRow("not digits, encoded")
+        << QStringLiteral("1380013800&") << QByteArray("/mobinfo.do?mobilenum=1380013800%26");
 }
 
 void NumberEntryTest::blanks()
@@ -190,7 +192,8 @@ void NumberEntryTest::dataCarrier()
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_view->state().dataCarrier, QStringLiteral("移动"));
     QVERIFY(m_view->state().dataNumberValid);
-    QCOMPARE(m_bench->lastFields(PriceScript), (QStringList{"demo2", "pass1234", "流量", "移动", "100"}));
+    QCOMPARE(m_bench->lastFields(PriceScript),
+             (QStringList{"demo2", "pass1234", "流量", "移动", "100"}));
     QVERIFY(!page->submitButton()->isEnabled());
 
     // A new lookup forgets the price even for the same carrier.
@@ -222,10 +225,12 @@ void NumberEntryTest::nickname_data()
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QString>("nickname"); // empty: "未找到该QQ的昵称"
 
-    QTest::newRow("found") << QStringLiteral("portraitCallBack({\"10001\":[\"http://q/1/10001/40\",0,\"小马哥\",0]})")
-                           << QStringLiteral("小马哥");
+    QTest::newRow("found")
+        << QStringLiteral("portraitCallBack({\"10001\":[\"http://q/1/10001/40\",0,\"小马哥\",0]})")
+        << QStringLiteral("小马哥");
     QTest::newRow("no key") << QStringLiteral("portraitCallBack({})") << QString();
-    QTest::newRow("key without end") << QStringLiteral("portraitCallBack({\"1\":[,\"abc") << QString();
+    QTest::newRow("key without end")
+        << QStringLiteral("portraitCallBack({\"1\":[,\"abc") << QString();
     QTest::newRow("empty") << QString() << QString();
 }
 
@@ -325,10 +330,13 @@ void NumberEntryTest::fuelCardCheck_data()
     QTest::newRow("card placeholder") << false << QString() << phone << QString() << "card";
     QTest::newRow("phone placeholder") << false << petroCard << QString() << QString() << "phone";
     QTest::newRow("中国石油 card passes") << false << petroCard << phone << QString() << QString();
-    QTest::newRow("中国石油 card under 中国石化") << true << petroCard << phone << badCard << "card";
+    QTest::newRow("中国石油 card under 中国石化")
+        << true << petroCard << phone << badCard << "card";
     QTest::newRow("中国石化 card passes") << true << sinopecCard << phone << QString() << QString();
-    QTest::newRow("中国石化 card under 中国石油") << false << sinopecCard << phone << badCard << "card";
-    QTest::newRow("100012") << true << QStringLiteral("1000120000000000001") << phone << badCard << "card";
+    QTest::newRow("中国石化 card under 中国石油")
+        << false << sinopecCard << phone << badCard << "card";
+    QTest::newRow("100012") << true << QStringLiteral("1000120000000000001") << phone << badCard
+                            << "card";
     QTest::newRow("10-digit phone") << false << petroCard << QStringLiteral("1380013800")
                                     << QStringLiteral("手机号有误") << "phone";
 }

@@ -116,7 +116,8 @@ void PayPasswordDialogTest::dialogLook()
     QCOMPARE(dialog->parentWidget(), static_cast<QWidget*>(&m_bench->shell().window()));
     QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
     QCOMPARE(dialog->amountLine()->text(), QStringLiteral("99.5元"));
-    QCOMPARE(dialog->findChild<KitLabel*>(QStringLiteral("payCaption"))->text(), QStringLiteral("支付金额"));
+    QCOMPARE(dialog->findChild<KitLabel*>(QStringLiteral("payCaption"))->text(),
+             QStringLiteral("支付金额"));
     QCOMPARE(dialog->payPasswordEdit()->text(), QStringLiteral("请输入支付密码"));
     QCOMPARE(dialog->payPasswordEdit()->size(), QSize(199, 42));
     QCOMPARE(dialog->payPasswordEdit()->echoMode(), QLineEdit::Normal);
@@ -180,8 +181,9 @@ void PayPasswordDialogTest::preconditions()
     QCOMPARE(PayPasswordDialog::current() != nullptr, opens);
     QVERIFY(MessageBoxHook::records().isEmpty());
     if (opens)
-        QCOMPARE(m_view->pendingRechargeKind(),
-                 (QStringList{"话费充值", "流量充值", "腾讯充值", "油卡充值", "固话充值"}.at(page - 1)));
+        QCOMPARE(
+            m_view->pendingRechargeKind(),
+            (QStringList{"话费充值", "流量充值", "腾讯充值", "油卡充值", "固话充值"}.at(page - 1)));
 }
 
 void PayPasswordDialogTest::creditBoundary_data()
@@ -240,19 +242,21 @@ void PayPasswordDialogTest::orderFields_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QStringList>("fields"); // after account, password and pay password
 
-    QTest::newRow("mobile: 7 fields") << QStringLiteral("mobile")
-                                      << QStringList{"话费充值", "13800138000", "50", "49.5"};
+    QTest::newRow("mobile: 7 fields")
+        << QStringLiteral("mobile") << QStringList{"话费充值", "13800138000", "50", "49.5"};
     QTest::newRow("data: 8 fields, the carrier last")
         << QStringLiteral("data") << QStringList{"流量充值", "13800138000", "1", "49.5", "移动"};
-    QTest::newRow("fuel: 9 fields") << QStringLiteral("fuel")
-                                    << QStringList{"油卡充值", "1000110000000000001", "1000", "49.5", "中国石化",
-                                                   "13900139000"};
+    QTest::newRow("fuel: 9 fields")
+        << QStringLiteral("fuel") << QStringList{"油卡充值", "1000110000000000001", "1000", "49.5",
+                                                 "中国石化", "13900139000"};
     QTest::newRow("Q币") << QStringLiteral("qcoin")
                          << QStringList{"腾讯充值", "10001", "3", "49.5", "Q币充值", "220612"};
-    QTest::newRow("黄钻 for three months") << QStringLiteral("product")
-                                          << QStringList{"腾讯充值", "10001", "3", "49.5", "QQ黄钻10元直充", "222302"};
+    QTest::newRow("黄钻 for three months")
+        << QStringLiteral("product")
+        << QStringList{"腾讯充值", "10001", "3", "49.5", "QQ黄钻10元直充", "222302"};
     QTest::newRow("broadband with 中国联通")
-        << QStringLiteral("landline") << QStringList{"固话充值", "021-88888888", "300", "49.5", "联通", "宽带"};
+        << QStringLiteral("landline")
+        << QStringList{"固话充值", "021-88888888", "300", "49.5", "联通", "宽带"};
 }
 
 void PayPasswordDialogTest::orderFields()
@@ -333,19 +337,22 @@ void PayPasswordDialogTest::replies_data()
     const QString sep = QStringLiteral("#<>#");
     const QString plain = MessageBox::defaultTitle();
     const int warning = MessageBox::WarningIcon;
-    QTest::newRow("success") << "成功" + sep + "900.5" + sep + "12.25" << QStringLiteral("订单提交成功，等待充值")
-                             << QStringLiteral("成功") << int(MessageBox::InformationIcon) << true << false;
-    QTest::newRow("success without the balances") << "成功" + sep + "900.5" << "成功" + sep + "900.5" << plain
-                                                  << warning << false << false;
+    QTest::newRow("success") << "成功" + sep + "900.5" + sep + "12.25"
+                             << QStringLiteral("订单提交成功，等待充值") << QStringLiteral("成功")
+                             << int(MessageBox::InformationIcon) << true << false;
+    QTest::newRow("success without the balances")
+        << "成功" + sep + "900.5"
+        << "成功" + sep + "900.5" << plain << warning << false << false;
     QTest::newRow("error") << "错误" + sep + "10021"
-                           << QStringLiteral("地区维护或无面值，暂不能充值 错误代码：10021") << plain << warning
+                           << QStringLiteral("地区维护或无面值，暂不能充值 错误代码：10021")
+                           << plain << warning << false << false;
+    QTest::newRow("wrong pay password")
+        << QStringLiteral("失败") << QStringLiteral("支付密码错误,请重新输入") << plain << warning
+        << false << true;
+    QTest::newRow("empty") << QString() << ServiceNotices::networkFailureText() << plain << warning
                            << false << false;
-    QTest::newRow("wrong pay password") << QStringLiteral("失败") << QStringLiteral("支付密码错误,请重新输入")
-                                        << plain << warning << false << true;
-    QTest::newRow("empty") << QString() << ServiceNotices::networkFailureText() << plain << warning << false
-                           << false;
-    QTest::newRow("other") << QStringLiteral("信用点余额不足") << QStringLiteral("信用点余额不足") << plain
-                           << warning << false << false;
+    QTest::newRow("other") << QStringLiteral("信用点余额不足") << QStringLiteral("信用点余额不足")
+                           << plain << warning << false << false;
 }
 
 void PayPasswordDialogTest::replies()
@@ -431,8 +438,9 @@ void PayPasswordDialogTest::openOrderUnaffectedByEdits()
     QCOMPARE(m_view->mobilePage()->priceLine()->text(), QStringLiteral("19.9元"));
     pay(dialog);
     QVERIFY(m_bench->waitIdle());
-    QCOMPARE(m_bench->lastFields(OrderScript),
-             (QStringList{"demo2", "pass1234", PayPassword, "话费充值", "13800138000", "100", "99.5"}));
+    QCOMPARE(
+        m_bench->lastFields(OrderScript),
+        (QStringList{"demo2", "pass1234", PayPassword, "话费充值", "13800138000", "100", "99.5"}));
 }
 
 void PayPasswordDialogTest::noSecondOrderWhileOutstanding()
@@ -518,8 +526,9 @@ void PayPasswordDialogTest::nothingCapturedWithoutPendingOrder()
 {
     m_bench->signIn();
     m_bench->shell().window().navigateTo(7);
-    PayPasswordDialog* dialog = PayPasswordDialog::open(m_bench->shell().context(), m_bench->shell().window(),
-                                                        *m_bench->shell().window().view<RechargeView>());
+    PayPasswordDialog* dialog =
+        PayPasswordDialog::open(m_bench->shell().context(), m_bench->shell().window(),
+                                *m_bench->shell().window().view<RechargeView>());
     QVERIFY(dialog->amountLine()->text().isEmpty());
     QVERIFY(dialog->order().kind.isEmpty());
     pay(dialog);

@@ -71,7 +71,8 @@ void RechargeCoreTest::priceRequestFields_data()
 
     QTest::newRow("mobile") << 1 << QStringLiteral("138 0013 8000")
                             << QStringList{"话费", "138 0013 8000", "50"};
-    QTest::newRow("data sends the carrier") << 2 << QString() << QStringList{"流量", "联通", "2048"};
+    QTest::newRow("data sends the carrier")
+        << 2 << QString() << QStringList{"流量", "联通", "2048"};
     QTest::newRow("tencent") << 3 << QString() << QStringList{"腾讯系列", "222302", "12"};
     QTest::newRow("fuel") << 4 << QString() << QStringList{"加油卡", "中国石化", "1000"};
     QTest::newRow("landline adds the number") << 5 << QStringLiteral("021-88888888")
@@ -95,7 +96,8 @@ void RechargeCoreTest::priceRequestFields()
     s.landlineFaceValue = QStringLiteral("300");
     s.landlineType = QStringLiteral("宽带");
     const QStringList expected = QStringList{"demo2", "pass1234"} + fields;
-    QCOMPARE(PriceLookupExchange::requestFields(QStringLiteral("demo2"), QStringLiteral("pass1234"), s, page, number),
+    QCOMPARE(PriceLookupExchange::requestFields(QStringLiteral("demo2"), QStringLiteral("pass1234"),
+                                                s, page, number),
              expected);
 }
 
@@ -109,20 +111,32 @@ void RechargeCoreTest::priceReplies_data()
     const QString sep = QStringLiteral("#<>#");
     for (int page = 1; page <= 5; ++page) {
         const QByteArray p = QByteArray::number(page);
-        QTest::newRow(p + " empty") << page << QString() << int(PriceKind::NetworkFailure) << QString();
-        QTest::newRow(p + " priced") << page << "成功" + sep + "9.7" << int(PriceKind::Priced) << "9.7";
-        QTest::newRow(p + " success without price") << page << QStringLiteral("成功") << int(PriceKind::Other) << QString();
-        QTest::newRow(p + " other") << page << QStringLiteral("系统繁忙") << int(PriceKind::Other) << QString();
+        QTest::newRow(p + " empty")
+            << page << QString() << int(PriceKind::NetworkFailure) << QString();
+        QTest::newRow(p + " priced")
+            << page << "成功" + sep + "9.7" << int(PriceKind::Priced) << "9.7";
+        QTest::newRow(p + " success without price")
+            << page << QStringLiteral("成功") << int(PriceKind::Other) << QString();
+        QTest::newRow(p + " other")
+            << page << QStringLiteral("系统繁忙") << int(PriceKind::Other) << QString();
     }
     QTest::newRow("1 error") << 1 << "错误" + sep + "10021" << int(PriceKind::Error) << "10021";
-    QTest::newRow("2 error is other") << 2 << "错误" + sep + "10021" << int(PriceKind::Other) << QString();
-    QTest::newRow("2 no face value") << 2 << "无面值" + sep + "x" << int(PriceKind::NoFaceValue) << QString();
-    QTest::newRow("4 no face value") << 4 << QStringLiteral("无面值") << int(PriceKind::NoFaceValue) << QString();
-    QTest::newRow("1 no face value is other") << 1 << QStringLiteral("无面值") << int(PriceKind::Other) << QString();
-    QTest::newRow("3 no stock") << 3 << "无库存" + sep + "x" << int(PriceKind::NoStock) << QString();
-    QTest::newRow("5 no stock, whole reply") << 5 << QStringLiteral("无库存") << int(PriceKind::NoStock) << QString();
-    QTest::newRow("5 no stock with more fields") << 5 << "无库存" + sep + "x" << int(PriceKind::Other) << QString();
-    QTest::newRow("field 1 compared whole") << 1 << "成功了" + sep + "9.7" << int(PriceKind::Other) << QString();
+    QTest::newRow("2 error is other")
+        << 2 << "错误" + sep + "10021" << int(PriceKind::Other) << QString();
+    QTest::newRow("2 no face value")
+        << 2 << "无面值" + sep + "x" << int(PriceKind::NoFaceValue) << QString();
+    QTest::newRow("4 no face value")
+        << 4 << QStringLiteral("无面值") << int(PriceKind::NoFaceValue) << QString();
+    QTest::newRow("1 no face value is other")
+        << 1 << QStringLiteral("无面值") << int(PriceKind::Other) << QString();
+    QTest::newRow("3 no stock") << 3 << "无库存" + sep + "x" << int(PriceKind::NoStock)
+                                << QString();
+    QTest::newRow("5 no stock, whole reply")
+        << 5 << QStringLiteral("无库存") << int(PriceKind::NoStock) << QString();
+    QTest::newRow("5 no stock with more fields")
+        << 5 << "无库存" + sep + "x" << int(PriceKind::Other) << QString();
+    QTest::newRow("field 1 compared whole")
+        << 1 << "成功了" + sep + "9.7" << int(PriceKind::Other) << QString();
 }
 
 void RechargeCoreTest::priceReplies()
@@ -137,7 +151,8 @@ void RechargeCoreTest::priceReplies()
         QCOMPARE(outcome.price, value);
     if (kind == int(PriceKind::Error))
         QCOMPARE(outcome.errorCode, value);
-    QCOMPARE(int(PriceLookupExchange::judge(page, ServiceReply{true, QString()}).kind), int(PriceKind::Refused));
+    QCOMPARE(int(PriceLookupExchange::judge(page, ServiceReply{true, QString()}).kind),
+             int(PriceKind::Refused));
 }
 
 void RechargeCoreTest::orderFields_data()
@@ -165,7 +180,8 @@ void RechargeCoreTest::orderFields()
     order.detail2 = QStringLiteral("D2");
     const QStringList expected =
         QStringList{"demo2", "pass1234", "pay123456", kind, "T", "100", "98.5"} + tail;
-    QCOMPARE(RechargeOrderExchange::requestFields(QStringLiteral("demo2"), QStringLiteral("pass1234"),
+    QCOMPARE(RechargeOrderExchange::requestFields(QStringLiteral("demo2"),
+                                                  QStringLiteral("pass1234"),
                                                   QStringLiteral("pay123456"), order),
              expected);
 }
@@ -181,8 +197,10 @@ void RechargeCoreTest::orderReplies_data()
     QTest::newRow("success with two fields") << "成功" + sep + "12.5" << int(OrderKind::Other);
     QTest::newRow("success alone") << QStringLiteral("成功") << int(OrderKind::Other);
     QTest::newRow("error") << "错误" + sep + "10112" << int(OrderKind::Error);
-    QTest::newRow("wrong pay password") << QStringLiteral("失败") << int(OrderKind::WrongPayPassword);
-    QTest::newRow("wrong pay password, more fields") << "失败" + sep + "x" << int(OrderKind::WrongPayPassword);
+    QTest::newRow("wrong pay password")
+        << QStringLiteral("失败") << int(OrderKind::WrongPayPassword);
+    QTest::newRow("wrong pay password, more fields")
+        << "失败" + sep + "x" << int(OrderKind::WrongPayPassword);
     QTest::newRow("other") << QStringLiteral("信用点余额不足") << int(OrderKind::Other);
 }
 
@@ -209,7 +227,8 @@ void RechargeCoreTest::orderErrorPrefixes_data()
     const QString channel = QStringLiteral("渠道维护或库存不足，暂不能充值 错误代码：");
     QTest::newRow("mobile") << QStringLiteral("话费充值") << region;
     QTest::newRow("data") << QStringLiteral("流量充值") << region;
-    QTest::newRow("fuel") << QStringLiteral("油卡充值") << QStringLiteral("地区维护或库存不足，暂不能充值 错误代码：");
+    QTest::newRow("fuel") << QStringLiteral("油卡充值")
+                          << QStringLiteral("地区维护或库存不足，暂不能充值 错误代码：");
     QTest::newRow("tencent") << QStringLiteral("腾讯充值") << channel;
     QTest::newRow("landline") << QStringLiteral("固话充值") << channel;
 }
@@ -226,12 +245,15 @@ void RechargeCoreTest::extractKeyedValue_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("nickname") << QStringLiteral("portraitCallBack({\"10001\":[\"http://q/1\",0,\"小马\",0]})")
+    QTest::newRow("nickname") << QStringLiteral(
+                                     "portraitCallBack({\"10001\":[\"http://q/1\",0,\"小马\",0]})")
                               << QStringLiteral("小马");
-    QTest::newRow("first key, next separator") << QStringLiteral("a,\"one\",0,\"two\",0") << QStringLiteral("one");
+    QTest::newRow("first key, next separator")
+        << QStringLiteral("a,\"one\",0,\"two\",0") << QStringLiteral("one");
     QTest::newRow("no key") << QStringLiteral("portraitCallBack({})") << QString();
     QTest::newRow("no separator after the key") << QStringLiteral("x,\"nick") << QString();
-    QTest::newRow("separator only before the key") << QStringLiteral("\",0 then ,\"nick") << QString();
+    QTest::newRow("separator only before the key")
+        << QStringLiteral("\",0 then ,\"nick") << QString();
     QTest::newRow("empty value") << QStringLiteral(",\"\",0") << QString();
 }
 
@@ -250,11 +272,13 @@ void RechargeCoreTest::carrierReplies_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("carrier");
 
-    QTest::newRow("known") << QStringLiteral("1380013|北京|移动") << true << QStringLiteral("北京 移动运营商")
-                           << QStringLiteral("移动");
-    QTest::newRow("unsupported") << QStringLiteral("暂时不支持此类号码") << false << QString() << QString();
+    QTest::newRow("known") << QStringLiteral("1380013|北京|移动") << true
+                           << QStringLiteral("北京 移动运营商") << QStringLiteral("移动");
+    QTest::newRow("unsupported") << QStringLiteral("暂时不支持此类号码") << false << QString()
+                                 << QString();
     QTest::newRow("empty") << QString() << false << QString() << QString();
-    QTest::newRow("two fields") << QStringLiteral("1380013|北京") << false << QString() << QString();
+    QTest::newRow("two fields") << QStringLiteral("1380013|北京") << false << QString()
+                                << QString();
     QTest::newRow("four fields") << QStringLiteral("1|2|3|4") << false << QString() << QString();
 }
 
@@ -278,12 +302,13 @@ void RechargeCoreTest::lookupAddresses_data()
     QTest::addColumn<QString>("mobileUrl");
     QTest::addColumn<QString>("portraitUrl");
 
-    QTest::newRow("digits unchanged") << QStringLiteral("13800138000")
-                                      << QStringLiteral("http://o:1/mobinfo.do?mobilenum=13800138000")
-                                      << QStringLiteral("http://o:1/fcg-bin/cgi_get_portrait.fcg?uins=13800138000");
-    QTest::newRow("others encoded") << QStringLiteral("1&a=b")
-                                    << QStringLiteral("http://o:1/mobinfo.do?mobilenum=1%26a%3Db")
-                                    << QStringLiteral("http://o:1/fcg-bin/cgi_get_portrait.fcg?uins=1%26a%3Db");
+    QTest::newRow("digits unchanged")
+        << QStringLiteral("13800138000")
+        << QStringLiteral("http://o:1/mobinfo.do?mobilenum=13800138000")
+        << QStringLiteral("http://o:1/fcg-bin/cgi_get_portrait.fcg?uins=13800138000");
+    QTest::newRow("others encoded")
+        << QStringLiteral("1&a=b") << QStringLiteral("http://o:1/mobinfo.do?mobilenum=1%26a%3Db")
+        << QStringLiteral("http://o:1/fcg-bin/cgi_get_portrait.fcg?uins=1%26a%3Db");
 }
 
 void RechargeCoreTest::lookupAddresses()
@@ -293,7 +318,8 @@ void RechargeCoreTest::lookupAddresses()
     QFETCH(QString, portraitUrl);
     QCOMPARE(CarrierLookup::queryUrl(QStringLiteral("http://o:1"), typed), mobileUrl);
     QCOMPARE(NicknameLookup::queryUrl(QStringLiteral("http://o:1"), typed), portraitUrl);
-    QCOMPARE(CarrierLookup::lookupNumber(QStringLiteral(" 138 0013 8000 ")), QStringLiteral("13800138000"));
+    QCOMPARE(CarrierLookup::lookupNumber(QStringLiteral(" 138 0013 8000 ")),
+             QStringLiteral("13800138000"));
 }
 
 void RechargeCoreTest::fuelCardRules_data()
@@ -308,8 +334,10 @@ void RechargeCoreTest::fuelCardRules_data()
     QTest::newRow("16 from 9, 中国石化") << sinopec << QStringLiteral("9000000000000001") << false;
     QTest::newRow("15 from 9") << petro << QStringLiteral("900000000000001") << false;
     QTest::newRow("16 from 8") << petro << QStringLiteral("8000000000000001") << false;
-    QTest::newRow("19 from 100011, 中国石化") << sinopec << QStringLiteral("1000110000000000001") << true;
-    QTest::newRow("19 from 100011, 中国石油") << petro << QStringLiteral("1000110000000000001") << false;
+    QTest::newRow("19 from 100011, 中国石化")
+        << sinopec << QStringLiteral("1000110000000000001") << true;
+    QTest::newRow("19 from 100011, 中国石油")
+        << petro << QStringLiteral("1000110000000000001") << false;
     QTest::newRow("19 from 100012") << sinopec << QStringLiteral("1000120000000000001") << false;
     QTest::newRow("20 from 100011") << sinopec << QStringLiteral("10001100000000000001") << false;
 }

@@ -35,7 +35,8 @@ private:
 void RechargeDemoTest::initTestCase()
 {
     QVERIFY(m_demo.isRunning());
-    m_shell = std::make_unique<ShellHarness>(m_demo.serviceUrl(), m_demo.fileUrl(), m_demo.outsideOrigin());
+    m_shell = std::make_unique<ShellHarness>(m_demo.serviceUrl(), m_demo.fileUrl(),
+                                             m_demo.outsideOrigin());
     m_shell->window().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&m_shell->window()));
 }

@@ -119,7 +119,8 @@ void RechargeViewTest::strip()
     m_bench->signIn();
     RechargeStrip* strip = m_view->strip();
     QCOMPARE(strip->size(), QSize(156, 477));
-    const QStringList captions{"手机充值", "流量直充", "腾讯系列直充", "加油卡充值", "固话/宽带充值", "游戏充值"};
+    const QStringList captions{"手机充值",   "流量直充",      "腾讯系列直充",
+                               "加油卡充值", "固话/宽带充值", "游戏充值"};
     for (int i = 1; i <= 6; ++i) {
         RechargeStripEntry* entry = strip->entry(i);
         QCOMPARE(entry->text(), captions.at(i - 1));
@@ -171,7 +172,8 @@ void RechargeViewTest::pagesAsCreated()
 {
     MobilePage* mobile = m_view->mobilePage();
     QCOMPARE(mobile->numberEdit()->text(), QStringLiteral("支持移动/联通/电信"));
-    QCOMPARE(PlaceholderRule::of(mobile->numberEdit())->placeholder(), QStringLiteral("支持移动/联通/电信"));
+    QCOMPARE(PlaceholderRule::of(mobile->numberEdit())->placeholder(),
+             QStringLiteral("支持移动/联通/电信"));
     QCOMPARE(captionsOf(mobile->tiles()),
              (QStringList{"10元", "20元", "30元", "50元", "100元", "200元", "300元", "500元"}));
     QStringList small;
@@ -215,14 +217,18 @@ void RechargeViewTest::pagesAsCreated()
     QVERIFY(fuel->tileOf(QStringLiteral("1000"))->isHidden());
     QCOMPARE(fuel->priceLine()->text(), QStringLiteral("496.5-500元"));
     QCOMPARE(fuel->notice()->text(), FuelPage::noticeText());
-    QVERIFY(FuelPage::noticeText().startsWith(QStringLiteral("注意事项：\r\n\r\n加油卡完成网上充值后")));
-    QVERIFY(fuel->findChild<KitLabel*>(QStringLiteral("fuelPetroChinaNote"))->text() == QStringLiteral("以9开头的卡号"));
-    QVERIFY(fuel->findChild<KitLabel*>(QStringLiteral("fuelSinopecNote"))->text() == QStringLiteral("以100011开头的卡号"));
+    QVERIFY(FuelPage::noticeText().startsWith(
+        QStringLiteral("注意事项：\r\n\r\n加油卡完成网上充值后")));
+    QVERIFY(fuel->findChild<KitLabel*>(QStringLiteral("fuelPetroChinaNote"))->text() ==
+            QStringLiteral("以9开头的卡号"));
+    QVERIFY(fuel->findChild<KitLabel*>(QStringLiteral("fuelSinopecNote"))->text() ==
+            QStringLiteral("以100011开头的卡号"));
 
     LandlinePage* landline = m_view->landlinePage();
     QCOMPARE(landline->numberEdit()->text(), QStringLiteral("格式：021-88888888"));
     QVERIFY(landline->landlineButton()->isChecked() && landline->telecomButton()->isChecked());
-    QCOMPARE(captionsOf(landline->tiles()), (QStringList{"10元", "20元", "30元", "50元", "100元", "300元"}));
+    QCOMPARE(captionsOf(landline->tiles()),
+             (QStringList{"10元", "20元", "30元", "50元", "100元", "300元"}));
     QCOMPARE(landline->priceLine()->text(), QStringLiteral("98.50-100.00元"));
 
     for (int page = 1; page <= 5; ++page) {
@@ -253,11 +259,12 @@ void RechargeViewTest::dataTileValues_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("sent");
-    const QList<QPair<const char*, const char*>> rows{{"10M", "10"},   {"20M", "20"},   {"30M", "30"},
-                                                      {"50M", "50"},   {"100M", "100"}, {"200M", "200"},
-                                                      {"500M", "500"}, {"1G", "1"},     {"2G", "2048"}};
+    const QList<QPair<const char*, const char*>> rows{
+        {"10M", "10"},   {"20M", "20"},   {"30M", "30"}, {"50M", "50"}, {"100M", "100"},
+        {"200M", "200"}, {"500M", "500"}, {"1G", "1"},   {"2G", "2048"}};
     for (const auto& row : rows)
-        QTest::newRow(row.first) << QString::fromLatin1(row.first) << QString::fromLatin1(row.second);
+        QTest::newRow(row.first) << QString::fromLatin1(row.first)
+                                 << QString::fromLatin1(row.second);
 }
 
 void RechargeViewTest::dataTileValues()
@@ -393,13 +400,16 @@ void RechargeViewTest::productCodes_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("count");
 
-    const QStringList codes{"222309", "2244800", "222301", "222302", "222305", "222306", "222312", "222308"};
+    const QStringList codes{"222309", "2244800", "222301", "222302",
+                            "222305", "222306",  "222312", "222308"};
     for (int i = 0; i < codes.size(); ++i)
-        QTest::newRow(qPrintable(codes.at(i))) << i << QStringLiteral("1") << codes.at(i) << QStringLiteral("1");
-    QTest::newRow("黄钻 for 12 months") << 3 << QStringLiteral("12") << QStringLiteral("222302") << QStringLiteral("12");
+        QTest::newRow(qPrintable(codes.at(i)))
+            << i << QStringLiteral("1") << codes.at(i) << QStringLiteral("1");
+    QTest::newRow("黄钻 for 12 months")
+        << 3 << QStringLiteral("12") << QStringLiteral("222302") << QStringLiteral("12");
     // The empty entry keeps the code and the count priced before (Q币, 5).
-    QTest::newRow("empty entry keeps the previous") << 8 << QStringLiteral("7") << QStringLiteral("220612")
-                                                    << QStringLiteral("5");
+    QTest::newRow("empty entry keeps the previous")
+        << 8 << QStringLiteral("7") << QStringLiteral("220612") << QStringLiteral("5");
 }
 
 void RechargeViewTest::productCodes()
@@ -425,7 +435,8 @@ void RechargeViewTest::productCodes()
     page->queryPriceButton()->click();
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->requestsTo(PriceScript).size(), 2);
-    QCOMPARE(m_bench->lastFields(PriceScript), (QStringList{"demo2", "pass1234", "腾讯系列", code, count}));
+    QCOMPARE(m_bench->lastFields(PriceScript),
+             (QStringList{"demo2", "pass1234", "腾讯系列", code, count}));
     QCOMPARE(m_view->state().tencentProductCode, code);
     QCOMPARE(m_view->state().tencentCount, count);
 }
@@ -490,7 +501,8 @@ void RechargeViewTest::fuelCompanySwitch()
 
     press(thousand);
     QVERIFY(m_bench->waitIdle());
-    QCOMPARE(m_bench->lastFields(PriceScript), (QStringList{"demo2", "pass1234", "加油卡", "中国石化", "1000"}));
+    QCOMPARE(m_bench->lastFields(PriceScript),
+             (QStringList{"demo2", "pass1234", "加油卡", "中国石化", "1000"}));
 
     // Back to 中国石油: the tile goes, the choice moves to 500, priced for 中国石油.
     page->petroChinaButton()->click();
@@ -500,7 +512,8 @@ void RechargeViewTest::fuelCompanySwitch()
     QCOMPARE(selectedTiles(page), QList<FaceValueTile*>{page->tileOf(QStringLiteral("500"))});
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->requestsTo(PriceScript).size(), 2);
-    QCOMPARE(m_bench->lastFields(PriceScript), (QStringList{"demo2", "pass1234", "加油卡", "中国石油", "500"}));
+    QCOMPARE(m_bench->lastFields(PriceScript),
+             (QStringList{"demo2", "pass1234", "加油卡", "中国石油", "500"}));
 
     // Another amount stays where it is when the company changes.
     press(page->tileOf(QStringLiteral("200")));
@@ -606,22 +619,30 @@ void RechargeViewTest::priceReplies_data()
     const QString network = ServiceNotices::networkFailureText();
     for (int page = 1; page <= 5; ++page) {
         const QByteArray p = "page " + QByteArray::number(page);
-        QTest::newRow(p + " priced") << page << "成功" + sep + "9.7" << "9.7元" << true << true << QString();
-        QTest::newRow(p + " empty") << page << QString() << "PREV" << false << (page == 5) << network;
-        QTest::newRow(p + " other") << page << QStringLiteral("系统繁忙") << "PREV" << true << true << QString();
+        QTest::newRow(p + " priced") << page << "成功" + sep + "9.7"
+                                     << "9.7元" << true << true << QString();
+        QTest::newRow(p + " empty")
+            << page << QString() << "PREV" << false << (page == 5) << network;
+        QTest::newRow(p + " other")
+            << page << QStringLiteral("系统繁忙") << "PREV" << true << true << QString();
     }
-    QTest::newRow("page 1 error") << 1 << "错误" + sep + "10021" << "--" << false << false
+    QTest::newRow("page 1 error") << 1 << "错误" + sep + "10021"
+                                  << "--" << false << false
                                   << QStringLiteral("地区维护或无面值，暂不能充值 错误代码：10021");
-    QTest::newRow("page 2 error changes nothing") << 2 << "错误" + sep + "10021" << "PREV" << true << true
-                                                  << QString();
-    QTest::newRow("page 2 no face value") << 2 << QStringLiteral("无面值") << "--" << false << false
-                                          << QStringLiteral("无流量面值，暂不能充值 错误代码：10112");
+    QTest::newRow("page 2 error changes nothing") << 2 << "错误" + sep + "10021"
+                                                  << "PREV" << true << true << QString();
+    QTest::newRow("page 2 no face value")
+        << 2 << QStringLiteral("无面值") << "--" << false << false
+        << QStringLiteral("无流量面值，暂不能充值 错误代码：10112");
     QTest::newRow("page 3 no stock") << 3 << QStringLiteral("无库存") << "--" << false << false
                                      << QStringLiteral("无库存，暂不能充值 错误代码：10112");
-    QTest::newRow("page 4 no face value") << 4 << "无面值" + sep + "1" << "--" << false << false
-                                          << QStringLiteral("无加油卡面值，暂不能充值 错误代码：10112");
-    QTest::newRow("page 5 no stock, silent") << 5 << QStringLiteral("无库存") << "--" << false << false << QString();
-    QTest::newRow("page 5 no stock with fields") << 5 << "无库存" + sep + "1" << "PREV" << true << true << QString();
+    QTest::newRow("page 4 no face value")
+        << 4 << "无面值" + sep + "1"
+        << "--" << false << false << QStringLiteral("无加油卡面值，暂不能充值 错误代码：10112");
+    QTest::newRow("page 5 no stock, silent")
+        << 5 << QStringLiteral("无库存") << "--" << false << false << QString();
+    QTest::newRow("page 5 no stock with fields") << 5 << "无库存" + sep + "1"
+                                                 << "PREV" << true << true << QString();
 }
 
 void RechargeViewTest::priceReplies()
@@ -663,10 +684,14 @@ void RechargeViewTest::staleReplyIgnored_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("line");
 
-    QTest::newRow("tencent choice changed") << 3 << QStringLiteral("product") << QStringLiteral("--");
-    QTest::newRow("landline number edited") << 5 << QStringLiteral("number") << QStringLiteral("--");
-    QTest::newRow("mobile number edited") << 1 << QStringLiteral("number") << QStringLiteral("PREV");
-    QTest::newRow("fuel company changed") << 4 << QStringLiteral("company") << QStringLiteral("PREV");
+    QTest::newRow("tencent choice changed")
+        << 3 << QStringLiteral("product") << QStringLiteral("--");
+    QTest::newRow("landline number edited")
+        << 5 << QStringLiteral("number") << QStringLiteral("--");
+    QTest::newRow("mobile number edited")
+        << 1 << QStringLiteral("number") << QStringLiteral("PREV");
+    QTest::newRow("fuel company changed")
+        << 4 << QStringLiteral("company") << QStringLiteral("PREV");
 }
 
 void RechargeViewTest::staleReplyIgnored()
@@ -683,7 +708,8 @@ void RechargeViewTest::staleReplyIgnored()
     if (change == QLatin1String("product")) {
         m_view->tencentPage()->productBox()->click();
     } else if (change == QLatin1String("number")) {
-        QLineEdit* number = page == 1 ? m_view->mobilePage()->numberEdit() : m_view->landlinePage()->numberEdit();
+        QLineEdit* number =
+            page == 1 ? m_view->mobilePage()->numberEdit() : m_view->landlinePage()->numberEdit();
         number->setText(QStringLiteral("021-888888"));
     } else {
         m_view->fuelPage()->sinopecButton()->click();

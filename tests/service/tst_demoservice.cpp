@@ -105,7 +105,8 @@ void TestDemoService::initTestCase()
     QVERIFY2(m_database.open(m_dir.filePath(QStringLiteral("demo.sqlite"))),
              qPrintable(m_database.errorString()));
     m_server = new DemoServer(&m_database, this);
-    QVERIFY2(m_server->listen(QHostAddress::LocalHost, 0, 0, 0), qPrintable(m_server->errorString()));
+    QVERIFY2(m_server->listen(QHostAddress::LocalHost, 0, 0, 0),
+             qPrintable(m_server->errorString()));
     QVERIFY(m_server->servicePort() != 0);
     QVERIFY(m_server->filePort() != 0);
     QVERIFY(m_server->outsidePort() != 0);
@@ -122,17 +123,54 @@ void TestDemoService::login_data()
     QTest::addColumn<QString>("level");
     QTest::addColumn<QString>("avatarFlag");
 
-    QTest::newRow("demo1") << "demo1" << Login << "2.35" << "登录成功" << "个人普通版" << "0";
-    QTest::newRow("demo2") << "demo2" << Login << "2.35" << "登录成功" << "个人专业版" << "1";
-    QTest::newRow("demo3") << "demo3" << Login << "2.35" << "登录成功" << "企业标准版" << "0";
-    QTest::newRow("demo4") << "demo4" << Login << "2.35" << "登录成功" << "企业定制版" << "0";
-    QTest::newRow("demo5") << "demo5" << Login << "2.35" << "登录成功" << "企业旗舰版" << "0";
-    QTest::newRow("wrong password") << "demo2" << "pass12345" << "2.35" << "登录失败" << "" << "";
-    QTest::newRow("pay password as login") << "demo2" << Pay << "2.35" << "登录失败" << "" << "";
-    QTest::newRow("unknown account") << "nobody" << Login << "2.35" << "登录失败" << "" << "";
-    QTest::newRow("other letter case") << "DEMO2" << Login << "2.35" << "登录失败" << "" << "";
-    QTest::newRow("old version") << "demo2" << Login << "2.34" << "版本不正确" << "" << "";
-    QTest::newRow("version before password") << "demo2" << "x" << "2.0" << "版本不正确" << "" << "";
+    QTest::newRow("demo1") << "demo1" << Login << "2.35"
+                           << "登录成功"
+                           << "个人普通版"
+                           << "0";
+    QTest::newRow("demo2") << "demo2" << Login << "2.35"
+                           << "登录成功"
+                           << "个人专业版"
+                           << "1";
+    QTest::newRow("demo3") << "demo3" << Login << "2.35"
+                           << "登录成功"
+                           << "企业标准版"
+                           << "0";
+    QTest::newRow("demo4") << "demo4" << Login << "2.35"
+                           << "登录成功"
+                           << "企业定制版"
+                           << "0";
+    QTest::newRow("demo5") << "demo5" << Login << "2.35"
+                           << "登录成功"
+                           << "企业旗舰版"
+                           << "0";
+    QTest::newRow("wrong password") << "demo2"
+                                    << "pass12345"
+                                    << "2.35"
+                                    << "登录失败"
+                                    << ""
+                                    << "";
+    QTest::newRow("pay password as login") << "demo2" << Pay << "2.35"
+                                           << "登录失败"
+                                           << ""
+                                           << "";
+    QTest::newRow("unknown account") << "nobody" << Login << "2.35"
+                                     << "登录失败"
+                                     << ""
+                                     << "";
+    QTest::newRow("other letter case") << "DEMO2" << Login << "2.35"
+                                       << "登录失败"
+                                       << ""
+                                       << "";
+    QTest::newRow("old version") << "demo2" << Login << "2.34"
+                                 << "版本不正确"
+                                 << ""
+                                 << "";
+    QTest::newRow("version before password") << "demo2"
+                                             << "x"
+                                             << "2.0"
+                                             << "版本不正确"
+                                             << ""
+                                             << "";
 }
 
 void TestDemoService::login()
@@ -163,10 +201,12 @@ void TestDemoService::refusedFrames_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("reply");
 
-    const QString frame = RequestFrame::withoutDigest({QStringLiteral("demo2"), Login,
-                                                       QStringLiteral("2.35"), QStringLiteral("PC")});
-    const QString otherDigest = RequestDigest::compute(RequestFrame::withoutDigest({QStringLiteral("demo3")}));
-    QTest::newRow("zero digest") << frame + "#<>#" + QString(32, QLatin1Char('0')) << "签名校验未通过";
+    const QString frame = RequestFrame::withoutDigest(
+        {QStringLiteral("demo2"), Login, QStringLiteral("2.35"), QStringLiteral("PC")});
+    const QString otherDigest =
+        RequestDigest::compute(RequestFrame::withoutDigest({QStringLiteral("demo3")}));
+    QTest::newRow("zero digest") << frame + "#<>#" + QString(32, QLatin1Char('0'))
+                                 << "签名校验未通过";
     QTest::newRow("digest of other fields") << frame + "#<>#" + otherDigest << "签名校验未通过";
     QTest::newRow("upper-case digest")
         << frame + "#<>#" + RequestDigest::compute(frame).toUpper() << "请求格式无法识别";
@@ -174,16 +214,18 @@ void TestDemoService::refusedFrames_data()
     QTest::newRow("wrong tag") << QString(frame).replace(0, 3, QStringLiteral("zz_")) + "#<>#" +
                                       RequestDigest::compute(frame)
                                << "请求格式无法识别";
-    QTest::newRow("empty body") << "" << "请求格式无法识别";
-    QTest::newRow("tag only, signed") << "zb_#<>#" + RequestDigest::compute(QStringLiteral("zb_"))
-                                      << "请求字段数量不符";
+    QTest::newRow("empty body") << ""
+                                << "请求格式无法识别";
+    QTest::newRow("tag only, signed")
+        << "zb_#<>#" + RequestDigest::compute(QStringLiteral("zb_")) << "请求字段数量不符";
 }
 
 void TestDemoService::refusedFrames()
 {
     QFETCH(QString, body);
     QFETCH(QString, reply);
-    const ServiceReply answer = QCoro::waitFor(m_client->postRaw(QStringLiteral("denglu.php"), body));
+    const ServiceReply answer =
+        QCoro::waitFor(m_client->postRaw(QStringLiteral("denglu.php"), body));
     QCOMPARE(answer.text, reply);
 }
 
@@ -193,12 +235,15 @@ void TestDemoService::refresh_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("demo3") << "demo3" << Login
-                           << "刷新成功#<>#demo3#<>#企业标准版#<>#10000.00#<>#98.50#<>#200.00#<>#1500.00"
-                              "#<>#0.00#<>#1#<>#0#<>#1#<>#1#<>#120#<>#60.00#<>#"
-                                  + QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd")) +
-                                  " 18:00:00#<>#0.50";
-    QTest::newRow("wrong password") << "demo3" << "nope" << "账户或登录密码有误";
+    QTest::newRow("demo3")
+        << "demo3" << Login
+        << "刷新成功#<>#demo3#<>#企业标准版#<>#10000.00#<>#98.50#<>#200.00#<>#1500.00"
+           "#<>#0.00#<>#1#<>#0#<>#1#<>#1#<>#120#<>#60.00#<>#" +
+               QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd")) +
+               " 18:00:00#<>#0.50";
+    QTest::newRow("wrong password") << "demo3"
+                                    << "nope"
+                                    << "账户或登录密码有误";
     QTest::newRow("unknown account") << "nobody" << Login << "账户或登录密码有误";
 }
 
@@ -238,22 +283,32 @@ void TestDemoService::priceLookup_data()
     const QString line = QStringLiteral("021-88888888");
     QTest::newRow("mobile 100") << "demo2" << QStringList{"话费", mobile, "100"} << "成功#<>#98.5";
     QTest::newRow("mobile 2") << "demo2" << QStringList{"话费", mobile, "2"} << "成功#<>#2.05";
-    QTest::newRow("mobile 300 maintenance") << "demo2" << QStringList{"话费", mobile, "300"} << "错误#<>#10021";
-    QTest::newRow("mobile 66 no face value") << "demo2" << QStringList{"话费", mobile, "66"} << "错误#<>#10112";
+    QTest::newRow("mobile 300 maintenance")
+        << "demo2" << QStringList{"话费", mobile, "300"} << "错误#<>#10021";
+    QTest::newRow("mobile 66 no face value")
+        << "demo2" << QStringList{"话费", mobile, "66"} << "错误#<>#10112";
     QTest::newRow("data 100M") << "demo2" << QStringList{"流量", "移动", "100"} << "成功#<>#9.7";
     QTest::newRow("data 1G") << "demo2" << QStringList{"流量", "联通", "1"} << "成功#<>#48.5";
     QTest::newRow("data 2G") << "demo2" << QStringList{"流量", "电信", "2048"} << "无面值";
     QTest::newRow("data unknown carrier") << "demo2" << QStringList{"流量", "", "100"} << "无面值";
-    QTest::newRow("q coins 10") << "demo2" << QStringList{"腾讯系列", "220612", "10"} << "成功#<>#9.8";
-    QTest::newRow("yellow 3 months") << "demo2" << QStringList{"腾讯系列", "222302", "3"} << "成功#<>#29.1";
+    QTest::newRow("q coins 10") << "demo2" << QStringList{"腾讯系列", "220612", "10"}
+                                << "成功#<>#9.8";
+    QTest::newRow("yellow 3 months")
+        << "demo2" << QStringList{"腾讯系列", "222302", "3"} << "成功#<>#29.1";
     QTest::newRow("cf member") << "demo2" << QStringList{"腾讯系列", "222312", "1"} << "无库存";
-    QTest::newRow("q coins 1") << "demo2" << QStringList{"腾讯系列", "220612", "1"} << "充值数量不在可售范围内";
-    QTest::newRow("petrochina 500") << "demo2" << QStringList{"加油卡", "中国石油", "500"} << "成功#<>#496.5";
-    QTest::newRow("petrochina 200") << "demo2" << QStringList{"加油卡", "中国石油", "200"} << "无面值";
-    QTest::newRow("sinopec 1000") << "demo2" << QStringList{"加油卡", "中国石化", "1000"} << "成功#<>#993";
-    QTest::newRow("telecom 100") << "demo2" << QStringList{"固话", "电信", "100", line} << "成功#<>#98.5";
+    QTest::newRow("q coins 1") << "demo2" << QStringList{"腾讯系列", "220612", "1"}
+                               << "充值数量不在可售范围内";
+    QTest::newRow("petrochina 500")
+        << "demo2" << QStringList{"加油卡", "中国石油", "500"} << "成功#<>#496.5";
+    QTest::newRow("petrochina 200")
+        << "demo2" << QStringList{"加油卡", "中国石油", "200"} << "无面值";
+    QTest::newRow("sinopec 1000") << "demo2" << QStringList{"加油卡", "中国石化", "1000"}
+                                  << "成功#<>#993";
+    QTest::newRow("telecom 100") << "demo2" << QStringList{"固话", "电信", "100", line}
+                                 << "成功#<>#98.5";
     QTest::newRow("unicom 300") << "demo2" << QStringList{"固话", "联通", "300", line} << "无库存";
-    QTest::newRow("landline without number") << "demo2" << QStringList{"固话", "电信", "100"} << "请求字段数量不符";
+    QTest::newRow("landline without number")
+        << "demo2" << QStringList{"固话", "电信", "100"} << "请求字段数量不符";
     QTest::newRow("unknown kind") << "demo2" << QStringList{"游戏", "x", "1"} << "查询类型无法识别";
     QTest::newRow("signed out") << "" << QStringList{"话费", mobile, "100"} << "账户或登录密码有误";
 }
@@ -263,7 +318,8 @@ void TestDemoService::priceLookup()
     QFETCH(QString, account);
     QFETCH(QStringList, product);
     QFETCH(QString, expected);
-    const QStringList request = QStringList{account, account.isEmpty() ? QString() : Login} + product;
+    const QStringList request =
+        QStringList{account, account.isEmpty() ? QString() : Login} + product;
     QCOMPARE(call(QStringLiteral("chaxunjinhuojia.php"), request), expected);
 }
 
@@ -274,20 +330,33 @@ void TestDemoService::orderRefusals_data()
     QTest::addColumn<QString>("expected");
 
     const QString mobile = QStringLiteral("13800000000");
-    QTest::newRow("wrong pay password") << "demo2" << QStringList{"pay000000", "话费充值", mobile, "100", "98.5"} << "失败";
-    QTest::newRow("login password as pay") << "demo2" << QStringList{Login, "话费充值", mobile, "100", "98.5"} << "失败";
-    QTest::newRow("credit too low") << "demo1" << QStringList{Pay, "话费充值", mobile, "10", "9.9"} << "信用点余额不足";
-    QTest::newRow("price mismatch") << "demo2" << QStringList{Pay, "话费充值", mobile, "100", "98"} << "错误#<>#10086";
-    QTest::newRow("region maintenance") << "demo2" << QStringList{Pay, "话费充值", mobile, "300", "295"} << "错误#<>#10021";
+    QTest::newRow("wrong pay password")
+        << "demo2" << QStringList{"pay000000", "话费充值", mobile, "100", "98.5"} << "失败";
+    QTest::newRow("login password as pay")
+        << "demo2" << QStringList{Login, "话费充值", mobile, "100", "98.5"} << "失败";
+    QTest::newRow("credit too low")
+        << "demo1" << QStringList{Pay, "话费充值", mobile, "10", "9.9"} << "信用点余额不足";
+    QTest::newRow("price mismatch")
+        << "demo2" << QStringList{Pay, "话费充值", mobile, "100", "98"} << "错误#<>#10086";
+    QTest::newRow("region maintenance")
+        << "demo2" << QStringList{Pay, "话费充值", mobile, "300", "295"} << "错误#<>#10021";
     QTest::newRow("cf member out of stock")
-        << "demo2" << QStringList{Pay, "腾讯充值", "123456", "1", "30", "CF会员30元直充", "222312"} << "错误#<>#10112";
+        << "demo2" << QStringList{Pay, "腾讯充值", "123456", "1", "30", "CF会员30元直充", "222312"}
+        << "错误#<>#10112";
     QTest::newRow("unicom 300 out of stock")
-        << "demo2" << QStringList{Pay, "固话充值", "021-88888888", "300", "295.5", "联通", "固话"} << "错误#<>#10112";
-    QTest::newRow("mobile with 8 fields") << "demo2" << QStringList{Pay, "话费充值", mobile, "100", "98.5", "移动"} << "请求字段数量不符";
-    QTest::newRow("data with 7 fields") << "demo2" << QStringList{Pay, "流量充值", mobile, "100", "9.7"} << "请求字段数量不符";
-    QTest::newRow("unknown kind") << "demo2" << QStringList{Pay, "游戏充值", "x", "1", "1"} << "充值业务类型无法识别";
-    QTest::newRow("empty target") << "demo2" << QStringList{Pay, "话费充值", "", "100", "98.5"} << "充值号码不能为空";
-    QTest::newRow("wrong login password") << "nobody" << QStringList{Pay, "话费充值", mobile, "100", "98.5"} << "账户或登录密码有误";
+        << "demo2" << QStringList{Pay, "固话充值", "021-88888888", "300", "295.5", "联通", "固话"}
+        << "错误#<>#10112";
+    QTest::newRow("mobile with 8 fields")
+        << "demo2" << QStringList{Pay, "话费充值", mobile, "100", "98.5", "移动"}
+        << "请求字段数量不符";
+    QTest::newRow("data with 7 fields")
+        << "demo2" << QStringList{Pay, "流量充值", mobile, "100", "9.7"} << "请求字段数量不符";
+    QTest::newRow("unknown kind") << "demo2" << QStringList{Pay, "游戏充值", "x", "1", "1"}
+                                  << "充值业务类型无法识别";
+    QTest::newRow("empty target") << "demo2" << QStringList{Pay, "话费充值", "", "100", "98.5"}
+                                  << "充值号码不能为空";
+    QTest::newRow("wrong login password")
+        << "nobody" << QStringList{Pay, "话费充值", mobile, "100", "98.5"} << "账户或登录密码有误";
 }
 
 void TestDemoService::orderRefusals()
@@ -315,16 +384,22 @@ void TestDemoService::orderSuccess_data()
     QTest::addColumn<QString>("recordType");
 
     const QString mobile = QStringLiteral("13800000000");
-    QTest::newRow("mobile credit") << "demo5" << QStringList{"话费充值", mobile, "100", "98.5"} << qint64(9850) << "手机充值";
-    QTest::newRow("mobile data") << "demo5" << QStringList{"流量充值", mobile, "1", "48.5", "移动"} << qint64(4850) << "流量充值";
-    QTest::newRow("fuel card")
-        << "demo5" << QStringList{"油卡充值", "1000113200000000000", "1000", "993", "中国石化", "13900000000"}
-        << qint64(99300) << "油卡充值";
-    QTest::newRow("tencent") << "demo5" << QStringList{"腾讯充值", "123456", "3", "29.1", "QQ黄钻10元直充", "222302"}
+    QTest::newRow("mobile credit")
+        << "demo5" << QStringList{"话费充值", mobile, "100", "98.5"} << qint64(9850) << "手机充值";
+    QTest::newRow("mobile data") << "demo5" << QStringList{"流量充值", mobile, "1", "48.5", "移动"}
+                                 << qint64(4850) << "流量充值";
+    QTest::newRow("fuel card") << "demo5"
+                               << QStringList{"油卡充值", "1000113200000000000", "1000", "993",
+                                              "中国石化", "13900000000"}
+                               << qint64(99300) << "油卡充值";
+    QTest::newRow("tencent") << "demo5" << QStringList{"腾讯充值", "123456",         "3",
+                                                       "29.1",     "QQ黄钻10元直充", "222302"}
                              << qint64(2910) << "腾讯充值";
-    QTest::newRow("broadband") << "demo5" << QStringList{"固话充值", "021-88888888", "50", "49.5", "联通", "宽带"}
+    QTest::newRow("broadband") << "demo5" << QStringList{"固话充值", "021-88888888", "50",
+                                                         "49.5",     "联通",         "宽带"}
                                << qint64(4950) << "宽带充值";
-    QTest::newRow("small credit") << "demo1" << QStringList{"话费充值", mobile, "3", "3"} << qint64(300) << "手机充值";
+    QTest::newRow("small credit") << "demo1" << QStringList{"话费充值", mobile, "3", "3"}
+                                  << qint64(300) << "手机充值";
 }
 
 void TestDemoService::orderSuccess()
@@ -369,9 +444,12 @@ void TestDemoService::mobileInfo_data()
     QTest::addColumn<QString>("expected");
 
     const QString unsupported = QStringLiteral("暂时不支持此类号码");
-    QTest::newRow("china mobile") << "13800000000" << "1380000|北京 北京|移动";
-    QTest::newRow("china unicom") << "13012345678" << "1301234|浙江 杭州|联通";
-    QTest::newRow("china telecom") << "18900030000" << "1890003|广东 深圳|电信";
+    QTest::newRow("china mobile") << "13800000000"
+                                  << "1380000|北京 北京|移动";
+    QTest::newRow("china unicom") << "13012345678"
+                                  << "1301234|浙江 杭州|联通";
+    QTest::newRow("china telecom") << "18900030000"
+                                   << "1890003|广东 深圳|电信";
     QTest::newRow("ten digits") << "1380000000" << unsupported;
     QTest::newRow("twelve digits") << "138000000000" << unsupported;
     QTest::newRow("prefix 12") << "12345678901" << unsupported;
@@ -383,7 +461,8 @@ void TestDemoService::mobileInfo()
 {
     QFETCH(QString, number);
     QFETCH(QString, expected);
-    const QString url = origin(m_server->outsidePort()) + QStringLiteral("/mobinfo.do?mobilenum=") + number;
+    const QString url =
+        origin(m_server->outsidePort()) + QStringLiteral("/mobinfo.do?mobilenum=") + number;
     const QString answer = GbkText::decode(QCoro::waitFor(m_transport->getFile(url)));
     QCOMPARE(answer, expected);
 }
@@ -393,14 +472,22 @@ void TestDemoService::portrait_data()
     QTest::addColumn<QString>("uins");
     QTest::addColumn<QString>("nickname");
 
-    QTest::newRow("known 10001") << "10001" << "阳光少年";
-    QTest::newRow("known 123456") << "123456" << "海边的风";
-    QTest::newRow("fallback") << "987654321" << "QQ用户987654321";
-    QTest::newRow("eleven digits") << "12345678901" << "QQ用户12345678901";
-    QTest::newRow("four digits") << "1234" << "";
-    QTest::newRow("twelve digits") << "123456789012" << "";
-    QTest::newRow("leading zero") << "012345" << "";
-    QTest::newRow("letters") << "abcde" << "";
+    QTest::newRow("known 10001") << "10001"
+                                 << "阳光少年";
+    QTest::newRow("known 123456") << "123456"
+                                  << "海边的风";
+    QTest::newRow("fallback") << "987654321"
+                              << "QQ用户987654321";
+    QTest::newRow("eleven digits") << "12345678901"
+                                   << "QQ用户12345678901";
+    QTest::newRow("four digits") << "1234"
+                                 << "";
+    QTest::newRow("twelve digits") << "123456789012"
+                                   << "";
+    QTest::newRow("leading zero") << "012345"
+                                  << "";
+    QTest::newRow("letters") << "abcde"
+                             << "";
 }
 
 void TestDemoService::portrait()
@@ -446,19 +533,23 @@ void TestDemoService::rawHttp_data()
         << QByteArray("POST /denglu.php HTTP/1.1\r\nHost: x\r\nContent-Length: 2000000\r\n\r\n")
         << QByteArray("HTTP/1.1 413 ");
     QTest::newRow("garbage") << QByteArray("HELLO\r\n\r\n") << QByteArray("HTTP/1.1 400 ");
-    QTest::newRow("bad length")
-        << QByteArray("POST /denglu.php HTTP/1.1\r\nContent-Length: 1x\r\n\r\n") << QByteArray("HTTP/1.1 400 ");
+    QTest::newRow("bad length") << QByteArray(
+                                       "POST /denglu.php HTTP/1.1\r\nContent-Length: 1x\r\n\r\n")
+                                << QByteArray("HTTP/1.1 400 ");
     QTest::newRow("chunked")
         << QByteArray("POST /denglu.php HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n")
         << QByteArray("HTTP/1.1 501 ");
     QTest::newRow("http 2") << QByteArray("GET / HTTP/2.0\r\n\r\n") << QByteArray("HTTP/1.1 505 ");
-    QTest::newRow("get of a script") << QByteArray("GET /denglu.php HTTP/1.1\r\nConnection: close\r\n\r\n")
-                                     << QByteArray("HTTP/1.1 405 ");
+    QTest::newRow("get of a script")
+        << QByteArray("GET /denglu.php HTTP/1.1\r\nConnection: close\r\n\r\n")
+        << QByteArray("HTTP/1.1 405 ");
     QTest::newRow("unknown script")
-        << QByteArray("POST /nothing.php HTTP/1.1\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
+        << QByteArray(
+               "POST /nothing.php HTTP/1.1\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
         << QByteArray("HTTP/1.1 404 ");
     QTest::newRow("signed frame over http/1.0")
-        << QByteArray("POST /zx.php HTTP/1.0\r\nContent-Length: 7\r\n\r\nzb_#<>#") << QByteArray("HTTP/1.1 200 ");
+        << QByteArray("POST /zx.php HTTP/1.0\r\nContent-Length: 7\r\n\r\nzb_#<>#")
+        << QByteArray("HTTP/1.1 200 ");
 }
 
 void TestDemoService::rawHttp()

@@ -25,8 +25,10 @@ void LoginDemoTest::seededAccountsSignIn_data()
     QTest::addColumn<QString>("account");
     QTest::addColumn<QString>("level");
     QTest::addColumn<bool>("avatarDownloaded");
-    QTest::newRow("personal, uploaded avatar") << QStringLiteral("demo2") << QStringLiteral("个人专业版") << true;
-    QTest::newRow("flagship, built-in avatar") << QStringLiteral("demo5") << QStringLiteral("企业旗舰版") << false;
+    QTest::newRow("personal, uploaded avatar")
+        << QStringLiteral("demo2") << QStringLiteral("个人专业版") << true;
+    QTest::newRow("flagship, built-in avatar")
+        << QStringLiteral("demo5") << QStringLiteral("企业旗舰版") << false;
 }
 
 void LoginDemoTest::seededAccountsSignIn()

@@ -20,7 +20,6 @@
 
 #include <qcoro/qcorotask.h>
 
-
 // The refresh and sign-out exchanges of the user-centre panel, against a loopback server
 // that answers each script from a table.
 class tst_refresh_logout : public QObject
@@ -47,11 +46,22 @@ const QString Sep = QStringLiteral("#<>#");
 
 QString refreshReply(const QString& head, const QString& account, const QString& level)
 {
-    const QStringList fields{head, account, level, QStringLiteral("1234.5"), QStringLiteral("10"),
-                             QStringLiteral("0"), QStringLiteral("88.8"), QStringLiteral("0"),
-                             QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0"),
-                             QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("1.5"),
-                             QString(), QStringLiteral("2.50")};
+    const QStringList fields{head,
+                             account,
+                             level,
+                             QStringLiteral("1234.5"),
+                             QStringLiteral("10"),
+                             QStringLiteral("0"),
+                             QStringLiteral("88.8"),
+                             QStringLiteral("0"),
+                             QStringLiteral("1"),
+                             QStringLiteral("1"),
+                             QStringLiteral("0"),
+                             QStringLiteral("0"),
+                             QStringLiteral("3"),
+                             QStringLiteral("1.5"),
+                             QString(),
+                             QStringLiteral("2.50")};
     return fields.join(Sep);
 }
 
@@ -62,7 +72,8 @@ QStringList tst_refresh_logout::sentFields(const RecordedRequest& request)
     return request.bodyText().split(Sep);
 }
 
-void tst_refresh_logout::answer(LoopbackHttpFixture& server, const QByteArray& script, const QString& reply)
+void tst_refresh_logout::answer(LoopbackHttpFixture& server, const QByteArray& script,
+                                const QString& reply)
 {
     server.setReplyText("/" + script, reply);
 }
@@ -90,13 +101,16 @@ void tst_refresh_logout::refresh_data()
     QTest::newRow("success") << refreshReply(QStringLiteral("刷新成功"), QStringLiteral("demo2"),
                                              QStringLiteral("企业标准版"))
                              << true << false << "";
-    QTest::newRow("keyword inside") << refreshReply(QStringLiteral("ok刷新成功ok"), QStringLiteral("demo2"),
-                                                    QStringLiteral("企业标准版"))
-                                    << true << false << "";
-    QTest::newRow("another account") << refreshReply(QStringLiteral("刷新成功"), QStringLiteral("Demo2"),
-                                                     QStringLiteral("企业标准版"))
-                                     << false << true << "";
-    QTest::newRow("cut short") << QStringLiteral("刷新成功#<>#demo2#<>#企业标准版") << false << false << "";
+    QTest::newRow("keyword inside")
+        << refreshReply(QStringLiteral("ok刷新成功ok"), QStringLiteral("demo2"),
+                        QStringLiteral("企业标准版"))
+        << true << false << "";
+    QTest::newRow("another account")
+        << refreshReply(QStringLiteral("刷新成功"), QStringLiteral("Demo2"),
+                        QStringLiteral("企业标准版"))
+        << false << true << "";
+    QTest::newRow("cut short") << QStringLiteral("刷新成功#<>#demo2#<>#企业标准版") << false
+                               << false << "";
     QTest::newRow("other text") << QStringLiteral("系统维护中") << false << false << "";
     QTest::newRow("empty") << QString() << false << false << ServiceNotices::networkFailureText();
 }
@@ -169,9 +183,12 @@ void tst_refresh_logout::logout_data()
 
     QTest::newRow("cancelled") << int(MessageBox::Cancelled) << "成功" << 0 << false << "";
     QTest::newRow("success") << int(MessageBox::Confirmed) << "成功" << 1 << true << "";
-    QTest::newRow("success with blank") << int(MessageBox::Confirmed) << "成功 " << 1 << false << "成功 ";
-    QTest::newRow("refused") << int(MessageBox::Confirmed) << "用户名或密码错误" << 1 << false << "用户名或密码错误";
-    QTest::newRow("empty") << int(MessageBox::Confirmed) << "" << 1 << false << ServiceNotices::networkFailureText();
+    QTest::newRow("success with blank")
+        << int(MessageBox::Confirmed) << "成功 " << 1 << false << "成功 ";
+    QTest::newRow("refused") << int(MessageBox::Confirmed) << "用户名或密码错误" << 1 << false
+                             << "用户名或密码错误";
+    QTest::newRow("empty") << int(MessageBox::Confirmed) << "" << 1 << false
+                           << ServiceNotices::networkFailureText();
 }
 
 void tst_refresh_logout::logout()

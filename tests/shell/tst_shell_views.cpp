@@ -142,11 +142,12 @@ void tst_shell_views::navigateTo_data()
 
     QTest::newRow("1 signed out") << 1 << false << "LoginView";
     QTest::newRow("1 signed in") << 1 << true << "UserCenterPanel";
-    const char* views[] = {"RechargeView", "VerificationView", "ToolCatalogView", "AccountHomeView",
-                           "TopUpView", "RecordsView"};
+    const char* views[] = {"RechargeView",    "VerificationView", "ToolCatalogView",
+                           "AccountHomeView", "TopUpView",        "RecordsView"};
     for (int i = 2; i <= 7; ++i) {
         for (bool signedIn : {false, true}) {
-            const QByteArray tag = QByteArray::number(i) + (signedIn ? " signed in" : " signed out");
+            const QByteArray tag =
+                QByteArray::number(i) + (signedIn ? " signed in" : " signed out");
             QTest::newRow(tag.constData()) << i << signedIn << QString::fromLatin1(views[i - 2]);
         }
     }
@@ -188,13 +189,24 @@ void tst_shell_views::levelButton_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("个人普通版") << "个人普通版" << "OpenServiceView" << "";
-    QTest::newRow("个人专业版") << "个人专业版" << "UpgradeView" << "";
-    QTest::newRow("企业标准版") << "企业标准版" << "UpgradeView" << "";
-    QTest::newRow("企业定制版") << "企业定制版" << "UpgradeView" << "";
-    QTest::newRow("企业旗舰版") << "企业旗舰版" << "PrivilegesView"
-                               << "您已经为最高级别,享受系统的所有功能与最高特权服务";
-    QTest::newRow("unknown level") << "黄金版" << "UpgradeView" << "";
+    QTest::newRow("个人普通版") << "个人普通版"
+                                << "OpenServiceView"
+                                << "";
+    QTest::newRow("个人专业版") << "个人专业版"
+                                << "UpgradeView"
+                                << "";
+    QTest::newRow("企业标准版") << "企业标准版"
+                                << "UpgradeView"
+                                << "";
+    QTest::newRow("企业定制版") << "企业定制版"
+                                << "UpgradeView"
+                                << "";
+    QTest::newRow("企业旗舰版") << "企业旗舰版"
+                                << "PrivilegesView"
+                                << "您已经为最高级别,享受系统的所有功能与最高特权服务";
+    QTest::newRow("unknown level") << "黄金版"
+                                   << "UpgradeView"
+                                   << "";
 }
 
 void tst_shell_views::levelButton()
@@ -283,7 +295,8 @@ void tst_shell_views::fundsButtons()
     MainWindow& window = shell.window();
     // A page left open before must give way.
     window.view<TopUpView>()->selectPage(page == 3 ? 2 : 3);
-    QTest::mouseClick(window.view<FundsSummaryView>()->findChild<KitButton*>(button), Qt::LeftButton);
+    QTest::mouseClick(window.view<FundsSummaryView>()->findChild<KitButton*>(button),
+                      Qt::LeftButton);
 
     QCOMPARE(window.navigationBar()->selected(), 6);
     QCOMPARE(window.contentPlace().current(), window.view<TopUpView>());
@@ -334,10 +347,14 @@ void tst_shell_views::showMyInfo_data()
     QTest::addColumn<QString>("phone");
     QTest::addColumn<QString>("shownPhone");
 
-    QTest::newRow("eleven digits") << "13812345678" << "138123456**";
-    QTest::newRow("two characters") << "12" << "**";
-    QTest::newRow("one character") << "1" << "**";
-    QTest::newRow("empty") << "" << "**";
+    QTest::newRow("eleven digits") << "13812345678"
+                                   << "138123456**";
+    QTest::newRow("two characters") << "12"
+                                    << "**";
+    QTest::newRow("one character") << "1"
+                                   << "**";
+    QTest::newRow("empty") << ""
+                           << "**";
 }
 
 void tst_shell_views::showMyInfo()
@@ -356,8 +373,9 @@ void tst_shell_views::showMyInfo()
 
     QCOMPARE(MessageBoxHook::records().size(), 1);
     const MessageBoxRecord box = MessageBoxHook::last();
-    QCOMPARE(box.text, QStringLiteral("姓名：李娜\r\n\r\n手机：") + shownPhone +
-                           QStringLiteral("\r\n\r\n银行：中国工商银行\r\n\r\n卡号：6222021001122334455\r\n"));
+    QCOMPARE(box.text,
+             QStringLiteral("姓名：李娜\r\n\r\n手机：") + shownPhone +
+                 QStringLiteral("\r\n\r\n银行：中国工商银行\r\n\r\n卡号：6222021001122334455\r\n"));
     QCOMPARE(box.title, QStringLiteral("我的信息"));
     QCOMPARE(box.icon, int(MessageBox::NoIcon));
     QCOMPARE(box.buttons, int(MessageBox::Confirm));
@@ -369,13 +387,19 @@ void tst_shell_views::levelProjection_data()
     QTest::addColumn<QString>("badge");
     QTest::addColumn<int>("barWidth");
 
-    QTest::newRow("个人普通版") << "个人普通版" << "badge_level1" << 70;
-    QTest::newRow("个人专业版") << "个人专业版" << "badge_level2" << 200;
-    QTest::newRow("企业标准版") << "企业标准版" << "badge_level34" << 250;
-    QTest::newRow("企业定制版") << "企业定制版" << "badge_level34" << 300;
-    QTest::newRow("企业旗舰版") << "企业旗舰版" << "badge_level5" << 378;
+    QTest::newRow("个人普通版") << "个人普通版"
+                                << "badge_level1" << 70;
+    QTest::newRow("个人专业版") << "个人专业版"
+                                << "badge_level2" << 200;
+    QTest::newRow("企业标准版") << "企业标准版"
+                                << "badge_level34" << 250;
+    QTest::newRow("企业定制版") << "企业定制版"
+                                << "badge_level34" << 300;
+    QTest::newRow("企业旗舰版") << "企业旗舰版"
+                                << "badge_level5" << 378;
     // Outside the five names: badge and bar stay as the previous level left them.
-    QTest::newRow("unknown") << "黄金版" << "badge_level2" << 200;
+    QTest::newRow("unknown") << "黄金版"
+                             << "badge_level2" << 200;
 }
 
 void tst_shell_views::levelProjection()
@@ -407,12 +431,18 @@ void tst_shell_views::signInProjection_data()
     QTest::addColumn<bool>("buttonEnabled");
     QTest::addColumn<QString>("shownAmount");
 
-    QTest::newRow("automatic, taken") << true << true << true << "0.35" << "您今日已自动签到领取" << 460 << false << "0.35";
-    QTest::newRow("by hand, taken") << true << true << false << "0.35" << "您今日已手动签到领取" << 460 << false << "0.35";
-    QTest::newRow("automatic, pending") << true << false << true << "0.35" << "今日9点前将自动签到领取" << 471 << false << "0.35";
-    QTest::newRow("by hand, open") << true << false << false << "0.35" << "您当前共可手动签到领取" << 465 << true << "0.35";
-    QTest::newRow("not available") << false << false << false << "0.35" << "您当前共可手动签到领取" << 465 << false << "0.35";
-    QTest::newRow("tiny amount") << true << false << false << "0.00000001" << "您当前共可手动签到领取" << 465 << false << "0";
+    QTest::newRow("automatic, taken") << true << true << true << "0.35"
+                                      << "您今日已自动签到领取" << 460 << false << "0.35";
+    QTest::newRow("by hand, taken") << true << true << false << "0.35"
+                                    << "您今日已手动签到领取" << 460 << false << "0.35";
+    QTest::newRow("automatic, pending") << true << false << true << "0.35"
+                                        << "今日9点前将自动签到领取" << 471 << false << "0.35";
+    QTest::newRow("by hand, open") << true << false << false << "0.35"
+                                   << "您当前共可手动签到领取" << 465 << true << "0.35";
+    QTest::newRow("not available") << false << false << false << "0.35"
+                                   << "您当前共可手动签到领取" << 465 << false << "0.35";
+    QTest::newRow("tiny amount") << true << false << false << "0.00000001"
+                                 << "您当前共可手动签到领取" << 465 << false << "0";
 }
 
 void tst_shell_views::signInProjection()
@@ -435,7 +465,8 @@ void tst_shell_views::signInProjection()
     shell.signInLocally();
 
     FundsSummaryView* view = shell.window().view<FundsSummaryView>();
-    QCOMPARE(view->signInText()->text(), QStringLiteral("根据您昨日商城/APP/PC/全部缴费统计，与今日预缴费统计，") + ending);
+    QCOMPARE(view->signInText()->text(),
+             QStringLiteral("根据您昨日商城/APP/PC/全部缴费统计，与今日预缴费统计，") + ending);
     QCOMPARE(view->signInText()->width(), width);
     QCOMPARE(view->signInAmount()->text(), shownAmount + QStringLiteral(" 信用点/元"));
     QCOMPARE(view->signInAmount()->x(), view->signInText()->x() + width + 1);
@@ -451,10 +482,18 @@ void tst_shell_views::figures_data()
     QTest::addColumn<QString>("withdrawingText");
     QTest::addColumn<QString>("due");
 
-    QTest::newRow("pending withdrawal") << 1234.5 << 200.0 << "1,234.50" << "200.00" << "2026-12-14 18:00:00之前";
-    QTest::newRow("none") << 0.0 << 0.0 << "0.00" << "0.00" << "当前没有提现订单";
-    QTest::newRow("tiny withdrawal") << 1000000.0 << 0.00000001 << "1,000,000.00" << "0.00" << "当前没有提现订单";
-    QTest::newRow("negative withdrawal") << 5.0 << -3.0 << "5.00" << "-3.00" << "2026-12-14 18:00:00之前";
+    QTest::newRow("pending withdrawal") << 1234.5 << 200.0 << "1,234.50"
+                                        << "200.00"
+                                        << "2026-12-14 18:00:00之前";
+    QTest::newRow("none") << 0.0 << 0.0 << "0.00"
+                          << "0.00"
+                          << "当前没有提现订单";
+    QTest::newRow("tiny withdrawal") << 1000000.0 << 0.00000001 << "1,000,000.00"
+                                     << "0.00"
+                                     << "当前没有提现订单";
+    QTest::newRow("negative withdrawal") << 5.0 << -3.0 << "5.00"
+                                         << "-3.00"
+                                         << "2026-12-14 18:00:00之前";
 }
 
 void tst_shell_views::figures()

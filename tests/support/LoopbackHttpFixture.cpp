@@ -1,14 +1,14 @@
 #include "LoopbackHttpFixture.h"
 
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QHostAddress>
+#include <QMutexLocker>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslServer>
-#include <QEventLoop>
-#include <QHostAddress>
-#include <QMutexLocker>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -20,20 +20,22 @@ const QByteArray Crlf = QByteArrayLiteral("\r\n");
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return QByteArrayLiteral("OK");
-    case 302: return QByteArrayLiteral("Found");
-    case 404: return QByteArrayLiteral("Not Found");
-    case 500: return QByteArrayLiteral("Internal Server Error");
-    default: return QByteArrayLiteral("Status");
+    case 200:
+        return QByteArrayLiteral("OK");
+    case 302:
+        return QByteArrayLiteral("Found");
+    case 404:
+        return QByteArrayLiteral("Not Found");
+    case 500:
+        return QByteArrayLiteral("Internal Server Error");
+    default:
+        return QByteArrayLiteral("Status");
     }
 }
 
 } // namespace
 
-LoopbackHttpFixture::LoopbackHttpFixture(QObject* parent)
-    : QObject(parent)
-{
-}
+LoopbackHttpFixture::LoopbackHttpFixture(QObject* parent) : QObject(parent) {}
 
 LoopbackHttpFixture::~LoopbackHttpFixture() = default;
 
@@ -66,7 +68,8 @@ bool LoopbackHttpFixture::listen(QTcpServer* server)
     delete m_server;
     m_server = server;
     // A TLS connection becomes pending only once its handshake is done.
-    connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &LoopbackHttpFixture::acceptConnections);
+    connect(m_server, &QTcpServer::pendingConnectionAvailable, this,
+            &LoopbackHttpFixture::acceptConnections);
     if (!m_server->listen(QHostAddress::LocalHost, 0))
         return false;
     m_port = m_server->serverPort();
@@ -82,7 +85,9 @@ QSslCertificate LoopbackHttpFixture::tlsCertificate()
 
 QString LoopbackHttpFixture::baseUrl() const
 {
-    return QStringLiteral("%1://127.0.0.1:%2/").arg(m_tls ? QStringLiteral("https") : QStringLiteral("http")).arg(m_port);
+    return QStringLiteral("%1://127.0.0.1:%2/")
+        .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(m_port);
 }
 
 void LoopbackHttpFixture::setResponse(const QByteArray& target, const CannedResponse& response)

@@ -19,7 +19,7 @@ struct CannedResponse
     int status = 200;
     QList<QByteArray> headerLines; // extra lines such as "Set-Cookie: sid=abc; Path=/sub"
     QByteArray body;
-    bool dropConnection = false;   // close the connection instead of answering
+    bool dropConnection = false; // close the connection instead of answering
 };
 
 // A real HTTP/1.1 server on 127.0.0.1 (port chosen by the system) that records every

@@ -18,7 +18,7 @@ void TestLoopbackFixture::requests_data()
     QTest::addColumn<QList<QByteArray>>("writes"); // written one after another
     QTest::addColumn<QList<QByteArray>>("lines");  // request lines recorded
     QTest::addColumn<QList<QByteArray>>("bodies");
-    QTest::addColumn<QByteArray>("answers");       // everything the client reads back
+    QTest::addColumn<QByteArray>("answers"); // everything the client reads back
 
     const QByteArray get = "GET /a HTTP/1.1\r\nHost: x\r\n\r\n";
     const QByteArray post = "POST /b?q=1 HTTP/1.1\r\nHost: x\r\ncontent-length: 5\r\n\r\nhello";
@@ -29,10 +29,11 @@ void TestLoopbackFixture::requests_data()
     QTest::newRow("one write") << QList<QByteArray>{get} << QList<QByteArray>{"GET /a HTTP/1.1"}
                                << QList<QByteArray>{""} << okA;
     QTest::newRow("pipelined") << QList<QByteArray>{get + post + "GET /c HTTP/1.1\r\n\r\n"}
-                               << QList<QByteArray>{"GET /a HTTP/1.1", "POST /b?q=1 HTTP/1.1", "GET /c HTTP/1.1"}
+                               << QList<QByteArray>{"GET /a HTTP/1.1", "POST /b?q=1 HTTP/1.1",
+                                                    "GET /c HTTP/1.1"}
                                << QList<QByteArray>{"", "hello", ""} << okA + okB + missing;
-    QTest::newRow("in pieces") << QList<QByteArray>{"POST /b HT", "TP/1.1\r\nContent-Length: 5\r", "\n\r\nhel",
-                                                    "lo" + get.left(20), get.mid(20)}
+    QTest::newRow("in pieces") << QList<QByteArray>{"POST /b HT", "TP/1.1\r\nContent-Length: 5\r",
+                                                    "\n\r\nhel", "lo" + get.left(20), get.mid(20)}
                                << QList<QByteArray>{"POST /b HTTP/1.1", "GET /a HTTP/1.1"}
                                << QList<QByteArray>{"hello", ""} << okB + okA;
 }

@@ -74,7 +74,8 @@ void MessageBoxTest::buttonSets_data()
     const QStringList one{QStringLiteral("确认")};
     const QStringList two{QStringLiteral("取消"), QStringLiteral("确认")};
     const QStringList three{QStringLiteral("忽略"), QStringLiteral("重试"), QStringLiteral("放弃")};
-    const QStringList yesNoCancel{QStringLiteral("取消"), QStringLiteral("否(&N)"), QStringLiteral("是(&Y)")};
+    const QStringList yesNoCancel{QStringLiteral("取消"), QStringLiteral("否(&N)"),
+                                  QStringLiteral("是(&Y)")};
     const QStringList yesNo{QStringLiteral("否(&N)"), QStringLiteral("是(&Y)")};
     const QStringList retry{QStringLiteral("取消"), QStringLiteral("重试")};
     QTest::newRow("0 确认") << 0 << QStringLiteral("确认") << 0 << one;
@@ -120,8 +121,9 @@ void MessageBoxTest::buttonSets()
 void MessageBoxTest::closingAnswersCancel()
 {
     whenShown([](QMessageBox* box) { box->reject(); });
-    QCOMPARE(MessageBox::show(nullptr, QStringLiteral("确定注销当前登录账户吗？"), MessageBox::CancelConfirm,
-                              QStringLiteral("注销登录"), MessageBox::QuestionIcon),
+    QCOMPARE(MessageBox::show(nullptr, QStringLiteral("确定注销当前登录账户吗？"),
+                              MessageBox::CancelConfirm, QStringLiteral("注销登录"),
+                              MessageBox::QuestionIcon),
              int(MessageBox::Cancelled));
 }
 
@@ -132,8 +134,9 @@ void MessageBoxTest::systemBoxResults_data()
     QTest::addColumn<int>("result");
     QTest::newRow("ok") << int(SystemMessageBox::Ok | SystemMessageBox::IconInformation)
                         << int(QMessageBox::Ok) << 0;
-    QTest::newRow("ok-cancel, cancel") << int(SystemMessageBox::OkCancel | SystemMessageBox::IconQuestion)
-                                       << int(QMessageBox::Cancel) << 1;
+    QTest::newRow("ok-cancel, cancel")
+        << int(SystemMessageBox::OkCancel | SystemMessageBox::IconQuestion)
+        << int(QMessageBox::Cancel) << 1;
     QTest::newRow("yes-no, yes") << int(SystemMessageBox::YesNo | SystemMessageBox::IconQuestion)
                                  << int(QMessageBox::Yes) << 5;
     QTest::newRow("yes-no, no") << int(SystemMessageBox::YesNo) << int(QMessageBox::No) << 6;
@@ -149,7 +152,9 @@ void MessageBoxTest::systemBoxResults()
         title = box->windowTitle();
         box->button(QMessageBox::StandardButton(press))->click();
     });
-    QCOMPARE(SystemMessageBox::show(nullptr, QStringLiteral("复制成功"), QStringLiteral("提示"), flags), result);
+    QCOMPARE(
+        SystemMessageBox::show(nullptr, QStringLiteral("复制成功"), QStringLiteral("提示"), flags),
+        result);
     QCOMPARE(title, QStringLiteral("提示"));
 }
 
@@ -163,9 +168,11 @@ void MessageBoxTest::hookRecordsAndAnswers()
                               MessageBox::WarningIcon),
              int(MessageBox::Cancelled));
     // Unscripted, a box takes its usual answer: the confirming button.
-    QCOMPARE(MessageBox::show(&owner, QStringLiteral("乙"), MessageBox::CancelConfirm), int(MessageBox::Confirmed));
-    QCOMPARE(SystemMessageBox::show(&owner, QStringLiteral("丙"), QString(), SystemMessageBox::YesNo),
-             int(SystemMessageBox::YesResult));
+    QCOMPARE(MessageBox::show(&owner, QStringLiteral("乙"), MessageBox::CancelConfirm),
+             int(MessageBox::Confirmed));
+    QCOMPARE(
+        SystemMessageBox::show(&owner, QStringLiteral("丙"), QString(), SystemMessageBox::YesNo),
+        int(SystemMessageBox::YesResult));
     QCOMPARE(MessageBoxHook::records().size(), 3);
     const MessageBoxRecord first = MessageBoxHook::records().first();
     QCOMPARE(first.owner.data(), &owner);
@@ -189,7 +196,8 @@ void MessageBoxTest::serverTextsAreShortenedAndPlain_data()
     QTest::newRow("20 MB reply") << false << huge << cut;
     QTest::newRow("20 MB reply, system box") << true << huge << cut;
     QTest::newRow("as long as allowed") << false << exact << exact;
-    QTest::newRow("markup stays text") << true << QStringLiteral("<b>粗</b>") << QStringLiteral("<b>粗</b>");
+    QTest::newRow("markup stays text")
+        << true << QStringLiteral("<b>粗</b>") << QStringLiteral("<b>粗</b>");
 }
 
 void MessageBoxTest::serverTextsAreShortenedAndPlain()

@@ -22,9 +22,12 @@ struct Box
 int channel(QRgb c, int which)
 {
     switch (which) {
-    case 0: return qRed(c);
-    case 1: return qGreen(c);
-    default: return qBlue(c);
+    case 0:
+        return qRed(c);
+    case 1:
+        return qGreen(c);
+    default:
+        return qBlue(c);
     }
 }
 
@@ -279,9 +282,10 @@ QByteArray GifWriter::encode(const QImage& source, const QColor& matte)
     QByteArray gif("GIF89a");
     appendWord(gif, w);
     appendWord(gif, h);
-    gif.append(char(0x80 | ((bits - 1) << 4) | (bits - 1))); // global table, colour resolution, size
-    gif.append('\0');                                        // background colour index
-    gif.append('\0');                                        // pixel aspect ratio
+    gif.append(
+        char(0x80 | ((bits - 1) << 4) | (bits - 1))); // global table, colour resolution, size
+    gif.append('\0');                                 // background colour index
+    gif.append('\0');                                 // pixel aspect ratio
     for (int i = 0; i < tableSize; ++i) {
         const QRgb c = i < palette.size() ? palette[i] : 0;
         gif.append(char(qRed(c)));

@@ -24,7 +24,8 @@ namespace {
 // machines; that note says nothing about the picture, so keep the build quiet.
 void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith(QLatin1String("QStandardPaths:")))
+    if (type == QtDebugMsg || type == QtInfoMsg ||
+        message.startsWith(QLatin1String("QStandardPaths:")))
         return;
     QTextStream(stderr) << message << '\n';
 }
@@ -58,7 +59,8 @@ int main(int argc, char* argv[])
         }
     }
     if (positional.size() < 2 || positional.size() > 3)
-        return fail(QStringLiteral("usage: vardelo_render_art <input.svg> <output> [WxH] [--matte #rrggbb] [--quality N]"));
+        return fail(QStringLiteral("usage: vardelo_render_art <input.svg> <output> [WxH] [--matte "
+                                   "#rrggbb] [--quality N]"));
 
     QSvgRenderer renderer(positional[0]);
     if (!renderer.isValid())
