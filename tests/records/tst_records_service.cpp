@@ -250,10 +250,11 @@ void TestRecordsService::tenThousandRecords()
     // Asked of the script itself: the reply (about 1.4 MB) is larger than the client's
     // transport takes from any service reply.
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString reply = m_server->scripts()
-                              .run("chaxun.php", {RecordsSeed::bulkAccount(), Login, "缴费充值记录", "最近三十天",
-                                                  today + " 00:00:00", today + " 23:59:59", ""})
-                              .reply;
+    const QString reply =
+        m_server->scripts()
+            .run("chaxun.php", {RecordsSeed::bulkAccount(), Login, "缴费充值记录", "最近三十天",
+                                today + " 00:00:00", today + " 23:59:59", ""})
+            .reply;
     QCOMPARE(recordLines(reply).size(), RecordsSeed::BulkOrders);
     QVERIFY(reply.endsWith("查找完成#<>#共10000条记录"));
 }
