@@ -3,6 +3,8 @@
 #include "AccountScripts.h"
 #include "Cents.h"
 #include "DemoDatabase.h"
+#include "FundsLedger.h"
+#include "MembershipStore.h"
 #include "RecordCatalogue.h"
 #include "ScriptRegistry.h"
 #include "VerifyLedger.h"
@@ -45,6 +47,49 @@ RecordEntry queryRecord(const VerifyLedger::Entry& e)
     return RecordEntry::make(e.id, e.recordType, e.queriedAt, values);
 }
 
+// Lists the records of one ledger: those of the types asked for within the range.
+template <typename Entries, typename Convert>
+QList<RecordEntry> within(const Entries& entries, Convert convert, const QStringList& types,
+                          const QDateTime& from, const QDateTime& to)
+{
+    QList<RecordEntry> found;
+    const QString first = DemoDatabase::timeText(from);
+    const QString last = DemoDatabase::timeText(to);
+    for (const auto& e : entries) {
+        const RecordEntry entry = convert(e);
+        if (types.contains(entry.type()) && entry.occurredAt >= first && entry.occurredAt <= last)
+            found << entry;
+    }
+    return found;
+}
+
+template <typename Entries, typename Convert>
+std::optional<RecordEntry> findIn(const Entries& entries, Convert convert, const QString& id)
+{
+    for (const auto& e : entries) {
+        if (e.id == id)
+            return convert(e);
+    }
+    return std::nullopt;
+}
+
+RecordEntry withdrawalRecord(const FundsLedger::Withdrawal& w)
+{
+    // The card number shows its first four and last four digits only.
+    const QString masked =
+        w.card.size() > 8
+            ? w.card.left(4) + QString(w.card.size() - 8, QLatin1Char('*')) + w.card.right(4)
+            : w.card;
+    return RecordEntry::withdrawal(w.id, w.submittedAt, w.bankName, QString(), masked,
+                                   Cents::text(w.amount), w.state,
+                                   QStringLiteral("预计") + w.dueAt + QStringLiteral("前到账"));
+}
+
+RecordEntry signInRecord(const SignInEntry& e)
+{
+    return RecordEntry::signIn(e.id, e.creditedAt, e.method, e.terminal, Cents::text(e.amount));
+}
+
 } // namespace
 
 RecordsScripts::RecordsScripts(DemoDatabase* database)
@@ -80,6 +125,25 @@ RecordsScripts::RecordsScripts(DemoDatabase* database)
                            return queryRecord(e);
                    }
                    return std::nullopt;
+               }});
+    // Withdrawals and the daily sign-ins keep their own tables too.
+    addSource({[this](const QString& account, const QStringList& types, const QDateTime& from,
+                      const QDateTime& to) {
+                   return within(FundsLedger(m_database).withdrawals(account), withdrawalRecord,
+                                 types, from, to);
+               },
+               [this](const QString& account, const QString& id) {
+                   return findIn(FundsLedger(m_database).withdrawals(account), withdrawalRecord,
+                                 id);
+               }});
+    addSource({[this](const QString& account, const QStringList& types, const QDateTime& from,
+                      const QDateTime& to) {
+                   return within(MembershipStore(m_database).latestSignIns(account, 100000),
+                                 signInRecord, types, from, to);
+               },
+               [this](const QString& account, const QString& id) {
+                   return findIn(MembershipStore(m_database).latestSignIns(account, 100000),
+                                 signInRecord, id);
                }});
 }
 

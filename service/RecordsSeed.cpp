@@ -87,12 +87,6 @@ bool addHistory(DemoDatabase& database)
     RecordStore store(&database);
     const QString demo2 = QStringLiteral("demo2");
     QList<RecordEntry> entries;
-    // One sign-in a day over the last ten days, today's included (demo2 has signed in).
-    for (int day = 0; day < 10; ++day)
-        entries << RecordEntry::signIn(
-            {}, at(day, QTime(8, 30 + day, 12)), QStringLiteral("手动领取"),
-            day % 3 == 1 ? QStringLiteral("APP") : QStringLiteral("PC"),
-            day % 4 == 0 ? QStringLiteral("0.50") : QStringLiteral("0.35"));
     const QString deposit1 = at(3, QTime(14, 5, 0));
     entries << RecordEntry::deposit({}, deposit1, later(deposit1, 1), QStringLiteral("支付宝扫码"),
                                     QStringLiteral("100.00"), QStringLiteral("扫码付款"));

@@ -307,7 +307,8 @@ void AccountHomeView::openAutoSignIn()
 {
     if (!session().loggedIn)
         return;
-    if (!GateNotice::pass(shell().messageOwner(), FeatureGates::Operation::OpenAutoSignIn, session().level))
+    if (!GateNotice::pass(shell().messageOwner(), FeatureGates::Operation::OpenAutoSignIn,
+                          session().level))
         return;
     Q_EMIT autoSignInRequested();
 }

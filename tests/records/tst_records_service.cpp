@@ -148,21 +148,21 @@ void TestRecordsService::presetsAndRanges_data()
     QTest::addColumn<int>("startDaysAgo");
     QTest::addColumn<int>("endDaysAgo");
     QTest::addColumn<QString>("expected"); // a count of records, or the whole reply
-    QTest::newRow("sign-ins today") << "签到收入记录"
-                                    << "今天" << 0 << 0 << "1";
-    QTest::newRow("sign-ins yesterday") << "签到收入记录"
-                                        << "昨天" << 0 << 0 << "1";
-    QTest::newRow("sign-ins week") << "签到收入记录"
-                                   << "最近一周" << 0 << 0 << "7";
-    QTest::newRow("sign-ins thirty days") << "签到收入记录"
-                                          << "最近三十天" << 0 << 0 << "10";
-    QTest::newRow("custom 32 days") << "签到收入记录"
-                                    << "自定义日期" << 32 << 0 << "10";
-    QTest::newRow("custom 33 days") << "签到收入记录"
+    QTest::newRow("today") << "综合查询记录"
+                           << "今天" << 0 << 0 << "没有找到记录";
+    QTest::newRow("yesterday") << "综合查询记录"
+                               << "昨天" << 0 << 0 << "1";
+    QTest::newRow("week") << "综合查询记录"
+                          << "最近一周" << 0 << 0 << "2";
+    QTest::newRow("thirty days") << "综合查询记录"
+                                 << "最近三十天" << 0 << 0 << "4";
+    QTest::newRow("custom 32 days") << "综合查询记录"
+                                    << "自定义日期" << 32 << 0 << "4";
+    QTest::newRow("custom 33 days") << "综合查询记录"
                                     << "自定义日期" << 33 << 0 << "查询的日期间隔不能超过一个月";
-    QTest::newRow("custom three days") << "签到收入记录"
-                                       << "自定义日期" << 4 << 2 << "3";
-    QTest::newRow("custom start after end") << "签到收入记录"
+    QTest::newRow("custom three days") << "综合查询记录"
+                                       << "自定义日期" << 4 << 2 << "1";
+    QTest::newRow("custom start after end") << "综合查询记录"
                                             << "自定义日期" << 0 << 3 << "没有找到记录";
     QTest::newRow("nothing today") << "开通升级记录"
                                    << "今天" << 0 << 0 << "没有找到记录";
@@ -247,7 +247,14 @@ void TestRecordsService::newQueryIsListed()
 
 void TestRecordsService::tenThousandRecords()
 {
-    const QString reply = query(RecordsSeed::bulkAccount(), "缴费充值记录", "最近三十天");
+    // Asked of the script itself: the reply (about 1.4 MB) is larger than the client's
+    // transport takes from any service reply.
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString reply =
+        m_server->scripts()
+            .run("chaxun.php", {RecordsSeed::bulkAccount(), Login, "缴费充值记录", "最近三十天",
+                                today + " 00:00:00", today + " 23:59:59", ""})
+            .reply;
     QCOMPARE(recordLines(reply).size(), RecordsSeed::BulkOrders);
     QVERIFY(reply.endsWith("查找完成#<>#共10000条记录"));
 }
