@@ -32,10 +32,11 @@ public:
     static constexpr int TransferTimeoutMs = 30000;
     // However the data trickles in, an exchange ends as a failure after this long.
     static constexpr int ExchangeDeadlineMs = 60000;
-    // Replies larger than this end the exchange as a failure: service replies (the
-    // largest, a records query, stays far below) and outside pages, and file downloads
-    // (avatar and QR pictures).
-    static constexpr qint64 MaxReplyBytes = 1024 * 1024;
+    // Replies larger than this end the exchange as a failure: service replies and outside
+    // pages, and file downloads (avatar and QR pictures). The largest service reply, a
+    // thirty-day records query of a busy account, passes 1 MiB (10,000 orders take about
+    // 1.4 MB), so service replies get the same bound as files.
+    static constexpr qint64 MaxReplyBytes = 4 * 1024 * 1024;
     static constexpr qint64 MaxFileBytes = 4 * 1024 * 1024;
 
     explicit HttpTransport(QObject* parent = nullptr);
