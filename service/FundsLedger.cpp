@@ -181,6 +181,22 @@ std::optional<FundsLedger::TopUpOrder> FundsLedger::topUp(const QString& id) con
     return topUpFrom(query);
 }
 
+QList<FundsLedger::TopUpOrder> FundsLedger::paidTopUps(const QString& account) const
+{
+    QList<TopUpOrder> list;
+    if (!m_database->isOpen())
+        return list;
+    QSqlQuery query(db());
+    query.prepare(QStringLiteral("SELECT %1 FROM top_up_orders WHERE account = ? AND paid_at != ''"
+                                 " ORDER BY seq DESC")
+                      .arg(TopUpColumns));
+    if (!run(query, {account}))
+        return list;
+    while (query.next())
+        list << topUpFrom(query);
+    return list;
+}
+
 FundsLedger::Result FundsLedger::payTopUp(const QString& id, TopUpOrder* paid, Balances* after)
 {
     if (!begin())

@@ -71,6 +71,8 @@ public:
     Result createTopUp(const QString& account, const QString& method, qint64 amount,
                        TopUpOrder* order);
     std::optional<TopUpOrder> topUp(const QString& id) const;
+    // The account's paid top-ups, newest first.
+    QList<TopUpOrder> paidTopUps(const QString& account) const;
     // Credits the order's amount to the cash balance and marks it paid, once.
     Result payTopUp(const QString& id, TopUpOrder* paid, Balances* after);
 

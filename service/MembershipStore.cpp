@@ -485,3 +485,24 @@ QList<SignInEntry> MembershipStore::latestSignIns(const QString& account, int li
     }
     return entries;
 }
+
+QList<MembershipStore::LevelOrder> MembershipStore::levelOrders(const QString& account) const
+{
+    QList<LevelOrder> orders;
+    QSqlQuery query(m_database->connection());
+    query.prepare(QStringLiteral("SELECT id, kind, from_level, to_level, price, created_at"
+                                 " FROM level_orders WHERE account = ? ORDER BY seq DESC"));
+    if (!run(query, {account}))
+        return orders;
+    while (query.next()) {
+        LevelOrder order;
+        order.id = query.value(0).toString();
+        order.kind = query.value(1).toString();
+        order.fromLevel = query.value(2).toString();
+        order.toLevel = query.value(3).toString();
+        order.price = query.value(4).toLongLong();
+        order.createdAt = query.value(5).toString();
+        orders.append(order);
+    }
+    return orders;
+}

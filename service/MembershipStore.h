@@ -64,6 +64,19 @@ public:
     // Newest first.
     QList<SignInEntry> latestSignIns(const QString& account, int limit) const;
 
+    // An opening or upgrade the account bought.
+    struct LevelOrder
+    {
+        QString id;   // 16 digits: yyyyMMdd + 8-digit sequence
+        QString kind; // "开通" or "升级"
+        QString fromLevel;
+        QString toLevel;
+        qint64 price = 0; // cents
+        QString createdAt;
+    };
+    // Newest first.
+    QList<LevelOrder> levelOrders(const QString& account) const;
+
 private:
     DemoDatabase* m_database;
 };

@@ -85,6 +85,30 @@ RecordEntry withdrawalRecord(const FundsLedger::Withdrawal& w)
                                    QStringLiteral("预计") + w.dueAt + QStringLiteral("前到账"));
 }
 
+// The payment channel a top-up method is shown as.
+QString topUpChannel(const QString& method)
+{
+    if (method == QLatin1String("weixin"))
+        return QStringLiteral("微信扫码");
+    if (method == QLatin1String("qq"))
+        return QStringLiteral("QQ钱包扫码");
+    if (method == QLatin1String("zhifubao"))
+        return QStringLiteral("支付宝");
+    return QStringLiteral("快捷支付");
+}
+
+RecordEntry topUpRecord(const FundsLedger::TopUpOrder& o)
+{
+    return RecordEntry::deposit(o.id, o.createdAt, o.paidAt, topUpChannel(o.method),
+                                Cents::text(o.amount), QStringLiteral("账户充值"));
+}
+
+RecordEntry levelRecord(const MembershipStore::LevelOrder& o)
+{
+    return RecordEntry::levelChange(o.id, o.kind, o.createdAt, o.fromLevel, o.toLevel,
+                                    Cents::text(o.price));
+}
+
 RecordEntry signInRecord(const SignInEntry& e)
 {
     return RecordEntry::signIn(e.id, e.creditedAt, e.method, e.terminal, Cents::text(e.amount));
@@ -144,6 +168,23 @@ RecordsScripts::RecordsScripts(DemoDatabase* database)
                [this](const QString& account, const QString& id) {
                    return findIn(MembershipStore(m_database).latestSignIns(account, 100000),
                                  signInRecord, id);
+               }});
+    // Paid top-ups, and the openings and upgrades bought.
+    addSource({[this](const QString& account, const QStringList& types, const QDateTime& from,
+                      const QDateTime& to) {
+                   return within(FundsLedger(m_database).paidTopUps(account), topUpRecord, types,
+                                 from, to);
+               },
+               [this](const QString& account, const QString& id) {
+                   return findIn(FundsLedger(m_database).paidTopUps(account), topUpRecord, id);
+               }});
+    addSource({[this](const QString& account, const QStringList& types, const QDateTime& from,
+                      const QDateTime& to) {
+                   return within(MembershipStore(m_database).levelOrders(account), levelRecord,
+                                 types, from, to);
+               },
+               [this](const QString& account, const QString& id) {
+                   return findIn(MembershipStore(m_database).levelOrders(account), levelRecord, id);
                }});
 }
 

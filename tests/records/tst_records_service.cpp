@@ -4,6 +4,8 @@
 #include "DemoDatabase.h"
 #include "DemoSeed.h"
 #include "DemoServer.h"
+#include "FundsLedger.h"
+#include "MembershipStore.h"
 #include "RecordsSeed.h"
 #include "RequestLog.h"
 
@@ -57,6 +59,7 @@ private Q_SLOTS:
     void orderNumbers();
     void newOrderIsListed();
     void newQueryIsListed();
+    void newTopUpAndUpgradeAreListed();
     void tenThousandRecords();
     void mood_data();
     void mood();
@@ -243,6 +246,31 @@ void TestRecordsService::newQueryIsListed()
     QVERIFY(row);
     QCOMPARE(row->mid(1, 4), (QStringList{"身份证效验", "张明远", "110105198506123016", ""}));
     QCOMPARE(row->at(5), QStringLiteral("2.00"));
+}
+
+void TestRecordsService::newTopUpAndUpgradeAreListed()
+{
+    // A paid top-up and a bought upgrade show under their kinds the same day.
+    FundsLedger ledger(&m_database);
+    FundsLedger::TopUpOrder order;
+    QCOMPARE(ledger.createTopUp("demo4", "weixin", 12345, &order), FundsLedger::Result::Done);
+    QVERIFY(recordLines(query("demo4", "账户充值记录", "今天")).isEmpty()); // not paid yet
+    FundsLedger::Balances after;
+    QCOMPARE(ledger.payTopUp(order.id, nullptr, &after), FundsLedger::Result::Done);
+    QStringList lines = recordLines(query("demo4", "账户充值记录", "今天"));
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(ReplyFields(lines.first()).text(1), order.id);
+    QCOMPARE(ReplyFields(lines.first()).text(2), QStringLiteral("存入"));
+    QCOMPARE(ReplyFields(lines.first()).text(8), QStringLiteral("123.45"));
+    QVERIFY(!recordLines(query("demo4", "指定订单号", "今天", {}, {}, order.id)).isEmpty());
+
+    QCOMPARE(MembershipStore(&m_database).upgrade("demo4", "企业旗舰版"),
+             MembershipStore::Result::Done);
+    lines = recordLines(query("demo4", "开通升级记录", "今天"));
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(ReplyFields(lines.first()).text(2), QStringLiteral("升级"));
+    QCOMPARE(ReplyFields(lines.first()).text(3), QStringLiteral("企业定制版"));
+    QCOMPARE(ReplyFields(lines.first()).text(4), QStringLiteral("企业旗舰版"));
 }
 
 void TestRecordsService::tenThousandRecords()
