@@ -87,7 +87,7 @@ VerifyLedger::Result VerifyLedger::record(Entry& entry, qint64* creditAfter)
     const QDateTime now = QDateTime::currentDateTime();
     entry.queriedAt = DemoDatabase::timeText(now);
     entry.state = entry.charge > 0 ? QStringLiteral("成功") : QStringLiteral("未扣费");
-    entry.id = QStringLiteral("CX") + now.toString(QStringLiteral("yyyyMMdd")) +
+    entry.id = now.toString(QStringLiteral("yyyyMMdd")) +
                QStringLiteral("%1").arg(seq % 100000000, 8, 10, QLatin1Char('0'));
 
     QSqlQuery insert(db);

@@ -21,7 +21,7 @@ public:
 
     struct Entry
     {
-        QString id; // order number, "CX" + yyyyMMdd + 8 digits
+        QString id; // order number, yyyyMMdd + 8 digits, like every other order
         QString account;
         QString recordType; // 身份证效验, 手机号效验, 银行卡效验, 企业工商查询
         QString info1;      // name, or the enterprise name / licence number

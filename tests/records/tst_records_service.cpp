@@ -246,6 +246,10 @@ void TestRecordsService::newQueryIsListed()
     QVERIFY(row);
     QCOMPARE(row->mid(1, 4), (QStringList{"身份证效验", "张明远", "110105198506123016", ""}));
     QCOMPARE(row->at(5), QStringLiteral("2.00"));
+    // Found by its order number as well.
+    const QString id = ReplyFields(lines.first()).text(1);
+    QCOMPARE(id.size(), 16);
+    QCOMPARE(recordLines(query("demo5", "指定订单号", "今天", {}, {}, id)), lines);
 }
 
 void TestRecordsService::newTopUpAndUpgradeAreListed()
