@@ -12,6 +12,7 @@
 #include "protocol/ServiceClient.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -73,6 +74,9 @@ void TestFundsService::initTestCase()
     DemoDatabase seeded;
     QVERIFY2(seeded.open(m_seeded.filePath(QStringLiteral("seed.sqlite"))),
              qPrintable(seeded.errorString()));
+    // The cases below are written for demo1 holding 120.00 in cash.
+    QSqlQuery cash(seeded.connection());
+    QVERIFY(cash.exec(QStringLiteral("UPDATE accounts SET funds = 12000 WHERE name = 'demo1'")));
 }
 
 void TestFundsService::init()

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <qcoro/qcorotask.h>
@@ -820,6 +821,8 @@ void TestFundsViews::againstDemoService()
     RequestLog::setEnabled(false);
     DemoServiceRunner demo;
     QVERIFY(demo.isRunning());
+    QSqlQuery cash(demo.database().connection());
+    QVERIFY(cash.exec(QStringLiteral("UPDATE accounts SET funds = 12000 WHERE name = 'demo1'")));
     ShellHarness shell(demo.serviceUrl(), demo.fileUrl(), demo.outsideOrigin());
     MainWindow& window = shell.window();
     // demo1: cash 120.00, credit 5.00, no card; signed in through the refresh exchange.
