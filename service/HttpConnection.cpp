@@ -15,9 +15,9 @@ constexpr qint64 SocketReadBuffer = 64 * 1024;
 } // namespace
 
 HttpConnection::HttpConnection(QTcpSocket* socket, HttpHandler handler, HttpPrework prework,
-                               const HttpLimits& limits, QObject* parent)
+                               QThreadPool* workers, const HttpLimits& limits, QObject* parent)
     : QObject(parent), m_socket(socket), m_handler(std::move(handler)),
-      m_prework(std::move(prework)), m_limits(limits)
+      m_prework(std::move(prework)), m_workers(workers), m_limits(limits)
 {
     m_progress.start();
     m_socket->setParent(this);
@@ -162,7 +162,7 @@ void HttpConnection::handle(HttpRequest request)
         watcher->deleteLater();
         complete(request);
     });
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), std::move(job)));
+    watcher->setFuture(QtConcurrent::run(m_workers, std::move(job)));
 }
 
 void HttpConnection::complete(const HttpRequest& request)

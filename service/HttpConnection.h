@@ -13,6 +13,7 @@
 #include <functional>
 
 class QTcpSocket;
+class QThreadPool;
 
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
 // Work a request needs before its handler runs that must not hold up the event loop (a
@@ -30,8 +31,9 @@ class HttpConnection : public QObject
 {
     Q_OBJECT
 public:
+    // Prework jobs run on workers, which must outlive the connection.
     HttpConnection(QTcpSocket* socket, HttpHandler handler, HttpPrework prework,
-                   const HttpLimits& limits, QObject* parent = nullptr);
+                   QThreadPool* workers, const HttpLimits& limits, QObject* parent = nullptr);
 
     // Busy with a request (its prework or handler).
     bool isHandling() const { return m_handling; }
@@ -63,6 +65,7 @@ private:
     QTcpSocket* m_socket;
     HttpHandler m_handler;
     HttpPrework m_prework;
+    QThreadPool* m_workers;
     HttpLimits m_limits;
     QByteArray m_buffer;
     QTimer m_timer;

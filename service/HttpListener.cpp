@@ -84,7 +84,8 @@ void HttpListener::accept()
             socket->deleteLater();
             continue;
         }
-        auto* connection = new HttpConnection(socket, m_handler, m_prework, m_limits, this);
+        auto* connection =
+            new HttpConnection(socket, m_handler, m_prework, &m_workers, m_limits, this);
         m_connections.insert(connection, peer);
         ++m_perAddress[peer];
         connect(connection, &HttpConnection::finished, this,

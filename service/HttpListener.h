@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 class QTcpServer;
 
@@ -45,6 +46,9 @@ private:
     HttpHandler m_handler;
     HttpPrework m_prework;
     HttpLimits m_limits;
+    // Runs the prework of this port's requests. Owned here so that its threads end with the
+    // listener, before the process's exit handlers run, and release what they hold.
+    QThreadPool m_workers;
     QHash<HttpConnection*, QHostAddress> m_connections;
     QHash<QHostAddress, int> m_perAddress;
 };
