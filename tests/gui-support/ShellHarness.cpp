@@ -28,6 +28,9 @@ ShellHarness::ShellHarness(const QString& serviceBaseUrl, const QString& fileBas
 
 ShellHarness::~ShellHarness()
 {
+    // An exchange a test started and did not wait for still ends before the window goes, so
+    // the handler awaiting it finishes instead of being left suspended.
+    waitIdle();
     m_window.reset();
     m_context.reset();
     MessageBoxHook::clear();
