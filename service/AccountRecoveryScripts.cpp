@@ -85,8 +85,11 @@ void AccountRecoveryScripts::registerInto(ScriptRegistry& registry)
         [this](const QStringList& f, const HttpRequest& r) { return recoverPasswords(f, r); });
     registry.add(QStringLiteral("xgmm.php"),
                  [this](const QStringList& f) { return changeLoginPassword(f); });
+    // The new login password must differ from the pay password: it is checked against it.
+    registry.setPayPasswordField(QStringLiteral("xgmm.php"), 2);
     registry.add(QStringLiteral("xgzfmm.php"),
                  [this](const QStringList& f) { return changePayPassword(f); });
+    registry.setPayPasswordField(QStringLiteral("xgzfmm.php"), 2);
 }
 
 bool AccountRecoveryScripts::reachable(const QString& phone)

@@ -318,6 +318,11 @@ QString DemoDatabase::loginRecord(const QString& name) const
     return passwordRecord(QStringLiteral("login_hash"), name);
 }
 
+QString DemoDatabase::payRecord(const QString& name) const
+{
+    return passwordRecord(QStringLiteral("pay_hash"), name);
+}
+
 QString DemoDatabase::passwordRecord(const QString& column, const QString& name) const
 {
     if (!isOpen() || name.isEmpty())
@@ -334,8 +339,7 @@ bool DemoDatabase::checkPayPassword(const QString& name, const QString& payPassw
 {
     if (!isOpen() || name.isEmpty())
         return false;
-    return CredentialCache::instance().verify(name, payPassword,
-                                              passwordRecord(QStringLiteral("pay_hash"), name));
+    return CredentialCache::instance().verify(name, payPassword, payRecord(name));
 }
 
 QByteArray DemoDatabase::avatar(const QString& name) const

@@ -49,6 +49,8 @@ public:
     bool checkPayPassword(const QString& name, const QString& payPassword) const;
     // The stored login password record of an account; a dummy record for unknown names.
     QString loginRecord(const QString& name) const;
+    // The same for the pay password.
+    QString payRecord(const QString& name) const;
 
     QByteArray avatar(const QString& name) const;
     bool storeAvatar(const QString& name, const QByteArray& bytes);

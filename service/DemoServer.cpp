@@ -114,9 +114,19 @@ std::function<void()> DemoServer::credentialPrework(const HttpRequest& request) 
     const QString name = reader.field(1);
     const QString password = reader.field(2);
     const QString record = m_database->loginRecord(name);
-    if (CredentialCache::instance().knows(name, password, record))
+    // Scripts that also check a pay password do so only after the login password passed.
+    const int payField = m_scripts.payPasswordField(request.path.mid(1));
+    const QString payPassword = payField >= 0 ? reader.field(payField + 1) : QString();
+    const QString payRecord = payField >= 0 ? m_database->payRecord(name) : QString();
+    CredentialCache& cache = CredentialCache::instance();
+    if (cache.knows(name, password, record) &&
+        (payField < 0 || cache.knows(name, payPassword, payRecord)))
         return {};
-    return [name, password, record] { CredentialCache::instance().verify(name, password, record); };
+    return [name, password, record, payField, payPassword, payRecord] {
+        CredentialCache& cache = CredentialCache::instance();
+        if (cache.verify(name, password, record) && payField >= 0)
+            cache.verify(name, payPassword, payRecord);
+    };
 }
 
 HttpResponse DemoServer::handleService(const HttpRequest& request) const

@@ -59,9 +59,10 @@ public:
     const HttpListener& serviceListener() const { return *m_service; }
 
 private:
-    // Checks the account and login password of a service request (its first two fields) on
-    // the worker pool before the script runs, so that the script's own check finds the result
-    // in the credential cache instead of deriving a key on the event loop.
+    // Checks the account and login password of a service request (its first two fields), and
+    // the pay password field of the scripts that have one, on the worker pool before the
+    // script runs, so that the script's own checks find the results in the credential cache
+    // instead of deriving a key on the event loop.
     std::function<void()> credentialPrework(const HttpRequest& request) const;
 
     DemoDatabase* m_database;

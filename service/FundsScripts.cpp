@@ -87,6 +87,7 @@ void FundsScripts::registerInto(ScriptRegistry& registry)
     registry.add(QStringLiteral("jiakuan.php"), [this](const QStringList& f) { return topUp(f); });
     registry.add(QStringLiteral("tixian.php"),
                  [this](const QStringList& f) { return withdraw(f); });
+    registry.setPayPasswordField(QStringLiteral("tixian.php"), 2);
     registry.add(QStringLiteral("chaxunkaxinxi.php"),
                  [this](const QStringList& f) { return lookUpCard(f); });
     registry.add(QStringLiteral("bdyhk.php"), [this](const QStringList& f) { return bindCard(f); });

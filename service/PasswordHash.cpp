@@ -1,8 +1,10 @@
 #include "PasswordHash.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QThread>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -15,10 +17,19 @@ constexpr int SaltBytes = 16;
 constexpr int KeyBytes = 32;
 
 std::atomic<quint64> g_derivations{0};
+std::atomic<quint64> g_mainThreadDerivations{0};
+
+bool onMainThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
 
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations)
 {
     ++g_derivations;
+    if (onMainThread())
+        ++g_mainThreadDerivations;
     const QByteArray secret = password.toUtf8();
     QByteArray key(KeyBytes, Qt::Uninitialized);
     const int ok = PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()),
@@ -76,4 +87,9 @@ const QString& PasswordHash::dummyRecord()
 quint64 PasswordHash::derivations()
 {
     return g_derivations.load();
+}
+
+quint64 PasswordHash::derivationsOnMainThread()
+{
+    return g_mainThreadDerivations;
 }

@@ -18,4 +18,7 @@ public:
 
     // How many keys have been derived since start-up (make and verify alike).
     static quint64 derivations();
+    // How many of those were derived on the application's main thread, where the service's
+    // event loop runs.
+    static quint64 derivationsOnMainThread();
 };

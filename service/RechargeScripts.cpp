@@ -50,6 +50,7 @@ void RechargeScripts::registerInto(ScriptRegistry& registry)
                  [this](const QStringList& f) { return lookUpPrice(f); });
     registry.add(QStringLiteral("chongzhijiekou.php"),
                  [this](const QStringList& f) { return placeOrder(f); });
+    registry.setPayPasswordField(QStringLiteral("chongzhijiekou.php"), 2);
 }
 
 QString RechargeScripts::recordType(const QString& business, const QString& lineType)

@@ -31,6 +31,11 @@ public:
     // A script whose body carries the tag and fields but no digest (the avatar upload).
     void addUndigested(const QString& name, Script script);
     bool digested(const QString& name) const { return !m_undigested.contains(name); }
+    // The field (0 = account) of a script's request that the script checks against the
+    // account's pay password, so that check can be prepared off the event loop.
+    void setPayPasswordField(const QString& name, int field) { m_payPasswordFields[name] = field; }
+    // -1 when the script checks no pay password.
+    int payPasswordField(const QString& name) const { return m_payPasswordFields.value(name, -1); }
     // Precondition: contains(name).
     ScriptOutcome run(const QString& name, const QStringList& fields) const;
     ScriptOutcome run(const QString& name, const QStringList& fields,
@@ -43,4 +48,5 @@ private:
     QHash<QString, RequestScript> m_scripts;
     QHash<QString, Page> m_pages;
     QSet<QString> m_undigested;
+    QHash<QString, int> m_payPasswordFields;
 };

@@ -52,6 +52,7 @@ void VerifyScripts::registerInto(ScriptRegistry& registry)
 {
     registry.add(QStringLiteral("bianminchaxun.php"),
                  [this](const QStringList& f) { return query(f); });
+    registry.setPayPasswordField(QStringLiteral("bianminchaxun.php"), 2);
 }
 
 QString VerifyScripts::escapedPhoto(const QByteArray& imageBytes)

@@ -79,6 +79,7 @@ private Q_SLOTS:
     void unreadRepliesPauseReading();
     void opensslKeysMatchQt();
     void credentialsAreCached();
+    void passwordsAreCheckedOffTheEventLoop();
     void unknownNamesCostAHash();
     void changedPasswordIsNotServedFromCache();
     void loggedValuesStayOnOneLine_data();
@@ -279,6 +280,35 @@ void TestServiceAbuse::credentialsAreCached()
                  QStringLiteral("登录失败"));
     }
     QCOMPARE(PasswordHash::derivations() - before, 2u);
+}
+
+void TestServiceAbuse::passwordsAreCheckedOffTheEventLoop()
+{
+    // A withdrawal checks login and pay password; with an empty cache both derivations
+    // happen, and none of them on the thread that serves every connection.
+    const QString account = QStringLiteral("demo3");
+    auto withdraw = [&](const QString& payPassword) {
+        return exchange(post(QStringLiteral("tixian.php"),
+                             {account, DemoSeed::loginPassword(), payPassword, QStringLiteral("x")},
+                             true));
+    };
+    const quint64 before = PasswordHash::derivations();
+    const quint64 beforeOnLoop = PasswordHash::derivationsOnMainThread();
+    QCOMPARE(withdraw(QStringLiteral("not-it")), QStringLiteral("失败"));
+    QCOMPARE(withdraw(DemoSeed::payPassword()), QStringLiteral("提现金额填写有误"));
+    QCOMPARE(withdraw(DemoSeed::payPassword()), QStringLiteral("提现金额填写有误"));
+    QCOMPARE(PasswordHash::derivations() - before, 3u);
+    QCOMPARE(PasswordHash::derivationsOnMainThread(), beforeOnLoop);
+
+    // A wrong login password costs no pay-password derivation at all.
+    const quint64 beforeWrongLogin = PasswordHash::derivations();
+    QCOMPARE(exchange(post(
+                 QStringLiteral("tixian.php"),
+                 {account, QStringLiteral("guess"), QStringLiteral("other"), QStringLiteral("x")},
+                 true)),
+             QStringLiteral("账户或登录密码有误"));
+    QCOMPARE(PasswordHash::derivations() - beforeWrongLogin, 1u);
+    QCOMPARE(PasswordHash::derivationsOnMainThread(), beforeOnLoop);
 }
 
 void TestServiceAbuse::unknownNamesCostAHash()
