@@ -27,5 +27,17 @@ fi
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+root=$PWD
 cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@"
+status=0
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$(nproc)" -LE webengine "$@" ||
+    status=$?
+# The web engine frees some of its own objects through a base whose size differs from the
+# allocated one, and keeps memory until exit; for the tests that load it that one check is
+# left out and the engine's own leaks are suppressed. Every other check stays.
+cat "$root/scripts/lsan.supp" "$root/scripts/lsan-webengine.supp" >lsan-webengine.supp
+ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" \
+    LSAN_OPTIONS="suppressions=$PWD/lsan-webengine.supp:print_suppressions=0" \
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -L webengine "$@" ||
+    status=$?
+exit "$status"
