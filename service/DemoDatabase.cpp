@@ -4,7 +4,9 @@
 #include "DemoSeed.h"
 #include "FundsLedger.h"
 #include "MembershipStore.h"
+#include "OrderNumber.h"
 #include "PasswordHash.h"
+#include "SqlTransaction.h"
 
 #include <QAtomicInt>
 #include <QDate>
@@ -455,24 +457,21 @@ DemoDatabase::OrderResult DemoDatabase::placeRechargeOrder(RechargeOrder& order,
 {
     if (!isOpen() || order.price < 0)
         return OrderResult::Failed;
-    if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
+    SqlTransaction transaction(db());
+    if (!transaction.isOpen())
         return OrderResult::Failed;
-    auto rollback = [this](OrderResult result) {
-        exec(QStringLiteral("ROLLBACK"));
-        return result;
-    };
 
     QSqlQuery balance(db());
     balance.prepare(QStringLiteral("SELECT credit FROM accounts WHERE name = ?"));
     balance.addBindValue(order.account);
     if (!balance.exec()) {
         fail(balance);
-        return rollback(OrderResult::Failed);
+        return OrderResult::Failed;
     }
     if (!balance.next())
-        return rollback(OrderResult::UnknownAccount);
+        return OrderResult::UnknownAccount;
     if (balance.value(0).toLongLong() < order.price)
-        return rollback(OrderResult::CreditTooLow);
+        return OrderResult::CreditTooLow;
 
     QSqlQuery charge(db());
     charge.prepare(QStringLiteral(
@@ -482,22 +481,18 @@ DemoDatabase::OrderResult DemoDatabase::placeRechargeOrder(RechargeOrder& order,
     charge.addBindValue(order.account);
     if (!charge.exec()) {
         fail(charge);
-        return rollback(OrderResult::Failed);
+        return OrderResult::Failed;
     }
 
-    QSqlQuery next(db());
-    if (!next.exec(QStringLiteral("SELECT COALESCE(MAX(seq), 0) + 1 FROM recharge_orders")) ||
-        !next.next()) {
-        fail(next);
-        return rollback(OrderResult::Failed);
-    }
-    const qint64 seq = next.value(0).toLongLong();
     const QDateTime now = QDateTime::currentDateTime();
+    const auto number = OrderNumber::next(db(), QStringLiteral("recharge_orders"), now.date());
+    if (!number)
+        return OrderResult::Failed;
+    const qint64 seq = number->seq;
     order.submittedAt = timeText(now);
     order.feedbackAt = QStringLiteral("0000-00-00 00:00:00");
     order.state = QStringLiteral("处理中");
-    order.id = now.toString(QStringLiteral("yyyyMMdd")) +
-               QStringLiteral("%1").arg(seq % 100000000, 8, 10, QLatin1Char('0'));
+    order.id = number->id;
 
     QSqlQuery insert(db());
     insert.prepare(
@@ -511,10 +506,10 @@ DemoDatabase::OrderResult DemoDatabase::placeRechargeOrder(RechargeOrder& order,
         insert.addBindValue(notNull(value));
     if (!insert.exec()) {
         fail(insert);
-        return rollback(OrderResult::Failed);
+        return OrderResult::Failed;
     }
-    if (!exec(QStringLiteral("COMMIT")))
-        return rollback(OrderResult::Failed);
+    if (!transaction.commit())
+        return OrderResult::Failed;
 
     if (after) {
         const auto updated = account(order.account);

@@ -1,6 +1,8 @@
 #include "FundsLedger.h"
 
 #include "DemoDatabase.h"
+#include "OrderNumber.h"
+#include "SqlTransaction.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -38,13 +40,6 @@ FundsLedger::Withdrawal withdrawalFrom(const QSqlQuery& q)
     w.submittedAt = q.value(6).toString();
     w.dueAt = q.value(7).toString();
     return w;
-}
-
-bool run(QSqlQuery& query, const QVariantList& values)
-{
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    return query.exec();
 }
 
 } // namespace
@@ -95,31 +90,12 @@ QSqlDatabase FundsLedger::db() const
     return QSqlDatabase::database(m_database->connectionName(), false);
 }
 
-bool FundsLedger::begin()
-{
-    QSqlQuery query(db());
-    return m_database->isOpen() && query.exec(QStringLiteral("BEGIN IMMEDIATE"));
-}
-
-FundsLedger::Result FundsLedger::rollback(Result result)
-{
-    QSqlQuery query(db());
-    query.exec(QStringLiteral("ROLLBACK"));
-    return result;
-}
-
-bool FundsLedger::commit()
-{
-    QSqlQuery query(db());
-    return query.exec(QStringLiteral("COMMIT"));
-}
-
 std::optional<FundsLedger::Balances> FundsLedger::balances(const QString& account) const
 {
     QSqlQuery query(db());
     query.prepare(QStringLiteral(
         "SELECT funds, credit, withdrawing, withdrawal_due FROM accounts WHERE name = ?"));
-    if (!run(query, {account}) || !query.next())
+    if (!SqlTransaction::exec(query, {account}) || !query.next())
         return std::nullopt;
     Balances b;
     b.funds = query.value(0).toLongLong();
@@ -129,30 +105,22 @@ std::optional<FundsLedger::Balances> FundsLedger::balances(const QString& accoun
     return b;
 }
 
-std::optional<QString> FundsLedger::nextId(const QString& table, const QDateTime& now)
-{
-    QSqlQuery next(db());
-    if (!next.exec(QStringLiteral("SELECT COALESCE(MAX(seq), 0) + 1 FROM %1").arg(table)) ||
-        !next.next())
-        return std::nullopt;
-    const qint64 seq = next.value(0).toLongLong();
-    return now.toString(QStringLiteral("yyyyMMdd")) +
-           QStringLiteral("%1").arg(seq % 100000000, 8, 10, QLatin1Char('0'));
-}
-
 FundsLedger::Result FundsLedger::createTopUp(const QString& account, const QString& method,
                                              qint64 amount, TopUpOrder* order)
 {
-    if (amount <= 0 || !begin())
+    if (amount <= 0)
+        return Result::Failed;
+    SqlTransaction transaction(db());
+    if (!transaction.isOpen())
         return Result::Failed;
     if (!balances(account))
-        return rollback(Result::UnknownAccount);
+        return Result::UnknownAccount;
     const QDateTime now = QDateTime::currentDateTime();
-    const auto id = nextId(QStringLiteral("top_up_orders"), now);
-    if (!id)
-        return rollback(Result::Failed);
+    const auto number = OrderNumber::next(db(), QStringLiteral("top_up_orders"), now.date());
+    if (!number)
+        return Result::Failed;
     TopUpOrder o;
-    o.id = *id;
+    o.id = number->id;
     o.account = account;
     o.method = method;
     o.amount = amount;
@@ -161,10 +129,10 @@ FundsLedger::Result FundsLedger::createTopUp(const QString& account, const QStri
     QSqlQuery insert(db());
     insert.prepare(
         QStringLiteral("INSERT INTO top_up_orders (%1) VALUES (?,?,?,?,?,?,?)").arg(TopUpColumns));
-    if (!run(insert,
-             {o.id, o.account, o.method, o.amount, o.state, o.createdAt, QStringLiteral("")}) ||
-        !commit())
-        return rollback(Result::Failed);
+    if (!SqlTransaction::exec(insert, {o.id, o.account, o.method, o.amount, o.state, o.createdAt,
+                                       QStringLiteral("")}) ||
+        !transaction.commit())
+        return Result::Failed;
     if (order)
         *order = o;
     return Result::Done;
@@ -176,7 +144,7 @@ std::optional<FundsLedger::TopUpOrder> FundsLedger::topUp(const QString& id) con
         return std::nullopt;
     QSqlQuery query(db());
     query.prepare(QStringLiteral("SELECT %1 FROM top_up_orders WHERE id = ?").arg(TopUpColumns));
-    if (!run(query, {id}) || !query.next())
+    if (!SqlTransaction::exec(query, {id}) || !query.next())
         return std::nullopt;
     return topUpFrom(query);
 }
@@ -190,7 +158,7 @@ QList<FundsLedger::TopUpOrder> FundsLedger::paidTopUps(const QString& account) c
     query.prepare(QStringLiteral("SELECT %1 FROM top_up_orders WHERE account = ? AND paid_at != ''"
                                  " ORDER BY seq DESC")
                       .arg(TopUpColumns));
-    if (!run(query, {account}))
+    if (!SqlTransaction::exec(query, {account}))
         return list;
     while (query.next())
         list << topUpFrom(query);
@@ -199,19 +167,20 @@ QList<FundsLedger::TopUpOrder> FundsLedger::paidTopUps(const QString& account) c
 
 FundsLedger::Result FundsLedger::payTopUp(const QString& id, TopUpOrder* paid, Balances* after)
 {
-    if (!begin())
+    SqlTransaction transaction(db());
+    if (!transaction.isOpen())
         return Result::Failed;
     QSqlQuery find(db());
     find.prepare(QStringLiteral("SELECT %1 FROM top_up_orders WHERE id = ?").arg(TopUpColumns));
-    if (!run(find, {id}))
-        return rollback(Result::Failed);
+    if (!SqlTransaction::exec(find, {id}))
+        return Result::Failed;
     if (!find.next())
-        return rollback(Result::UnknownOrder);
+        return Result::UnknownOrder;
     TopUpOrder order = topUpFrom(find);
     if (!order.paidAt.isEmpty()) {
         if (paid)
             *paid = order;
-        return rollback(Result::AlreadyPaid);
+        return Result::AlreadyPaid;
     }
     order.paidAt = timeText(QDateTime::currentDateTime());
     order.state = QStringLiteral("成功");
@@ -220,12 +189,14 @@ FundsLedger::Result FundsLedger::payTopUp(const QString& id, TopUpOrder* paid, B
         "UPDATE top_up_orders SET state = ?, paid_at = ? WHERE id = ? AND paid_at = ''"));
     QSqlQuery credit(db());
     credit.prepare(QStringLiteral("UPDATE accounts SET funds = funds + ? WHERE name = ?"));
-    if (!run(mark, {order.state, order.paidAt, id}) || mark.numRowsAffected() != 1 ||
-        !run(credit, {order.amount, order.account}) || credit.numRowsAffected() != 1)
-        return rollback(Result::Failed);
+    if (!SqlTransaction::exec(mark, {order.state, order.paidAt, id}) ||
+        mark.numRowsAffected() != 1 ||
+        !SqlTransaction::exec(credit, {order.amount, order.account}) ||
+        credit.numRowsAffected() != 1)
+        return Result::Failed;
     const auto now = balances(order.account);
-    if (!now || !commit())
-        return rollback(Result::Failed);
+    if (!now || !transaction.commit())
+        return Result::Failed;
     if (paid)
         *paid = order;
     if (after)
@@ -237,32 +208,35 @@ FundsLedger::Result FundsLedger::withdraw(const QString& account, qint64 amount,
                                           const QDateTime& dueAt, Balances* after,
                                           Withdrawal* record)
 {
-    if (amount <= 0 || !begin())
+    if (amount <= 0)
+        return Result::Failed;
+    SqlTransaction transaction(db());
+    if (!transaction.isOpen())
         return Result::Failed;
     QSqlQuery find(db());
     find.prepare(QStringLiteral(
         "SELECT funds, withdrawing, bank_card, bank_name FROM accounts WHERE name = ?"));
-    if (!run(find, {account}))
-        return rollback(Result::Failed);
+    if (!SqlTransaction::exec(find, {account}))
+        return Result::Failed;
     if (!find.next())
-        return rollback(Result::UnknownAccount);
+        return Result::UnknownAccount;
     const qint64 funds = find.value(0).toLongLong();
     const qint64 withdrawing = find.value(1).toLongLong();
     const QString card = find.value(2).toString();
     const QString bankName = find.value(3).toString();
     if (card.isEmpty())
-        return rollback(Result::NoCard);
+        return Result::NoCard;
     if (withdrawing != 0)
-        return rollback(Result::PendingWithdrawal);
+        return Result::PendingWithdrawal;
     if (funds < amount)
-        return rollback(Result::Insufficient);
+        return Result::Insufficient;
 
     const QDateTime now = QDateTime::currentDateTime();
-    const auto id = nextId(QStringLiteral("withdrawals"), now);
-    if (!id)
-        return rollback(Result::Failed);
+    const auto number = OrderNumber::next(db(), QStringLiteral("withdrawals"), now.date());
+    if (!number)
+        return Result::Failed;
     Withdrawal w;
-    w.id = *id;
+    w.id = number->id;
     w.account = account;
     w.amount = amount;
     w.card = card;
@@ -277,13 +251,14 @@ FundsLedger::Result FundsLedger::withdraw(const QString& account, qint64 amount,
     QSqlQuery insert(db());
     insert.prepare(QStringLiteral("INSERT INTO withdrawals (%1) VALUES (?,?,?,?,?,?,?,?)")
                        .arg(WithdrawalColumns));
-    if (!run(move, {amount, amount, w.dueAt, account, amount}) || move.numRowsAffected() != 1 ||
-        !run(insert,
-             {w.id, w.account, w.amount, w.card, w.bankName, w.state, w.submittedAt, w.dueAt}))
-        return rollback(Result::Failed);
+    if (!SqlTransaction::exec(move, {amount, amount, w.dueAt, account, amount}) ||
+        move.numRowsAffected() != 1 ||
+        !SqlTransaction::exec(insert, {w.id, w.account, w.amount, w.card, w.bankName, w.state,
+                                       w.submittedAt, w.dueAt}))
+        return Result::Failed;
     const auto now2 = balances(account);
-    if (!now2 || !commit())
-        return rollback(Result::Failed);
+    if (!now2 || !transaction.commit())
+        return Result::Failed;
     if (after)
         *after = *now2;
     if (record)
@@ -299,7 +274,7 @@ QList<FundsLedger::Withdrawal> FundsLedger::withdrawals(const QString& account) 
     QSqlQuery query(db());
     query.prepare(QStringLiteral("SELECT %1 FROM withdrawals WHERE account = ? ORDER BY seq DESC")
                       .arg(WithdrawalColumns));
-    if (!run(query, {account}))
+    if (!SqlTransaction::exec(query, {account}))
         return list;
     while (query.next())
         list << withdrawalFrom(query);
@@ -309,36 +284,40 @@ QList<FundsLedger::Withdrawal> FundsLedger::withdrawals(const QString& account) 
 FundsLedger::Result FundsLedger::bindCard(const QString& account, const QString& card,
                                           const QString& bankName, const QString& remark)
 {
-    if (!begin())
+    SqlTransaction transaction(db());
+    if (!transaction.isOpen())
         return Result::Failed;
     QSqlQuery find(db());
     find.prepare(QStringLiteral("SELECT withdrawing FROM accounts WHERE name = ?"));
-    if (!run(find, {account}))
-        return rollback(Result::Failed);
+    if (!SqlTransaction::exec(find, {account}))
+        return Result::Failed;
     if (!find.next())
-        return rollback(Result::UnknownAccount);
+        return Result::UnknownAccount;
     // The card a pending withdrawal pays out to stays until that withdrawal is done.
     if (find.value(0).toLongLong() != 0)
-        return rollback(Result::PendingWithdrawal);
+        return Result::PendingWithdrawal;
     QSqlQuery update(db());
     update.prepare(QStringLiteral(
         "UPDATE accounts SET bank_card = ?, bank_name = ?, bank_remark = ? WHERE name = ?"));
-    if (!run(update, {card, bankName, remark, account}) || update.numRowsAffected() != 1 ||
-        !commit())
-        return rollback(Result::Failed);
+    if (!SqlTransaction::exec(update, {card, bankName, remark, account}) ||
+        update.numRowsAffected() != 1 || !transaction.commit())
+        return Result::Failed;
     return Result::Done;
 }
 
 FundsLedger::Result FundsLedger::transfer(const QString& account, qint64 amount, bool toCredit,
                                           Balances* after)
 {
-    if (amount <= 0 || !begin())
+    if (amount <= 0)
+        return Result::Failed;
+    SqlTransaction transaction(db());
+    if (!transaction.isOpen())
         return Result::Failed;
     const auto before = balances(account);
     if (!before)
-        return rollback(Result::UnknownAccount);
+        return Result::UnknownAccount;
     if ((toCredit ? before->funds : before->credit) < amount)
-        return rollback(Result::Insufficient);
+        return Result::Insufficient;
     QSqlQuery move(db());
     move.prepare(toCredit ? QStringLiteral("UPDATE accounts SET funds = funds - ?,"
                                            " credit = credit + ? WHERE name = ? AND funds >= ?")
@@ -347,13 +326,15 @@ FundsLedger::Result FundsLedger::transfer(const QString& account, qint64 amount,
     QSqlQuery record(db());
     record.prepare(QStringLiteral(
         "INSERT INTO credit_transfers (account, direction, amount, made_at) VALUES (?,?,?,?)"));
-    if (!run(move, {amount, amount, account, amount}) || move.numRowsAffected() != 1 ||
-        !run(record, {account, toCredit ? QStringLiteral("in") : QStringLiteral("out"), amount,
-                      timeText(QDateTime::currentDateTime())}))
-        return rollback(Result::Failed);
+    if (!SqlTransaction::exec(move, {amount, amount, account, amount}) ||
+        move.numRowsAffected() != 1 ||
+        !SqlTransaction::exec(record,
+                              {account, toCredit ? QStringLiteral("in") : QStringLiteral("out"),
+                               amount, timeText(QDateTime::currentDateTime())}))
+        return Result::Failed;
     const auto now = balances(account);
-    if (!now || !commit())
-        return rollback(Result::Failed);
+    if (!now || !transaction.commit())
+        return Result::Failed;
     if (after)
         *after = *now;
     return Result::Done;

@@ -92,12 +92,7 @@ public:
 
 private:
     QSqlDatabase db() const;
-    bool begin();
-    Result rollback(Result result);
-    bool commit();
     std::optional<Balances> balances(const QString& account) const;
-    // The next id of a table: yyyyMMdd + an 8-digit sequence number.
-    std::optional<QString> nextId(const QString& table, const QDateTime& now);
 
     DemoDatabase* m_database;
 };

@@ -2,6 +2,8 @@
 
 #include "Cents.h"
 #include "DemoDatabase.h"
+#include "OrderNumber.h"
+#include "SqlTransaction.h"
 
 #include "protocol/Amount.h"
 
@@ -30,44 +32,6 @@ QString dayText(const QDate& day)
     return day.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-// Runs statements in one immediate transaction, rolled back unless committed.
-class Transaction
-{
-public:
-    explicit Transaction(QSqlDatabase db) : m_db(db)
-    {
-        QSqlQuery begin(m_db);
-        m_open = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    }
-    ~Transaction()
-    {
-        if (m_open) {
-            QSqlQuery rollback(m_db);
-            rollback.exec(QStringLiteral("ROLLBACK"));
-        }
-    }
-    bool isOpen() const { return m_open; }
-    bool commit()
-    {
-        QSqlQuery commit(m_db);
-        if (!commit.exec(QStringLiteral("COMMIT")))
-            return false;
-        m_open = false;
-        return true;
-    }
-
-private:
-    QSqlDatabase m_db;
-    bool m_open = false;
-};
-
-bool run(QSqlQuery& query, const QVariantList& values)
-{
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    return query.exec();
-}
-
 struct AccountRow
 {
     QString level;
@@ -85,7 +49,7 @@ std::optional<AccountRow> readAccount(QSqlDatabase db, const QString& name)
     query.prepare(QStringLiteral(
         "SELECT level, funds, credit, sign_in_available, auto_sign_in, sign_in_amount,"
         " sign_in_stat_amount FROM accounts WHERE name = ?"));
-    if (!run(query, {name}) || !query.next())
+    if (!SqlTransaction::exec(query, {name}) || !query.next())
         return std::nullopt;
     AccountRow row;
     row.level = query.value(0).toString();
@@ -96,18 +60,6 @@ std::optional<AccountRow> readAccount(QSqlDatabase db, const QString& name)
     row.amount = query.value(5).toString();
     row.statCents = Cents::fromYuan(Amount::readDecimal(query.value(6).toString()));
     return row;
-}
-
-// The next record number of a table: yyyyMMdd of the day + an 8-digit sequence.
-QString recordId(QSqlDatabase db, const QString& table, const QDate& day, qint64* seq)
-{
-    QSqlQuery next(db);
-    if (!next.exec(QStringLiteral("SELECT COALESCE(MAX(seq), 0) + 1 FROM %1").arg(table)) ||
-        !next.next())
-        return {};
-    *seq = next.value(0).toLongLong();
-    return day.toString(QStringLiteral("yyyyMMdd")) +
-           QStringLiteral("%1").arg(*seq % 100000000, 8, 10, QLatin1Char('0'));
 }
 
 QString newVoucherCode()
@@ -125,13 +77,13 @@ bool grantTaskVouchers(QSqlDatabase db, const QString& account)
 {
     QSqlQuery held(db);
     held.prepare(QStringLiteral("SELECT COUNT(*) FROM vouchers WHERE owner = ?"));
-    if (!run(held, {account}) || !held.next())
+    if (!SqlTransaction::exec(held, {account}) || !held.next())
         return false;
     for (int i = held.value(0).toInt(); i < 2; ++i) {
         QSqlQuery insert(db);
         insert.prepare(
             QStringLiteral("INSERT OR IGNORE INTO vouchers (code, owner) VALUES (?, ?)"));
-        if (!run(insert, {newVoucherCode(), account}))
+        if (!SqlTransaction::exec(insert, {newVoucherCode(), account}))
             return false;
     }
     return true;
@@ -140,33 +92,33 @@ bool grantTaskVouchers(QSqlDatabase db, const QString& account)
 bool recordLevelOrder(QSqlDatabase db, const QString& account, const QString& kind,
                       const QString& from, const QString& to, qint64 price, const QString& voucher)
 {
-    qint64 seq = 0;
     const QDateTime now = QDateTime::currentDateTime();
-    const QString id = recordId(db, QStringLiteral("level_orders"), now.date(), &seq);
-    if (id.isEmpty())
+    const auto number = OrderNumber::next(db, QStringLiteral("level_orders"), now.date());
+    if (!number)
         return false;
     QSqlQuery insert(db);
     insert.prepare(QStringLiteral("INSERT INTO level_orders (seq, id, account, kind, from_level, "
                                   "to_level, price, voucher, created_at)"
                                   " VALUES (?,?,?,?,?,?,?,?,?)"));
-    return run(insert,
-               {seq, id, account, kind, from, to, price,
-                voucher.isNull() ? QStringLiteral("") : voucher, DemoDatabase::timeText(now)});
+    return SqlTransaction::exec(insert, {number->seq, number->id, account, kind, from, to, price,
+                                         voucher.isNull() ? QStringLiteral("") : voucher,
+                                         DemoDatabase::timeText(now)});
 }
 
 bool insertSignIn(QSqlDatabase db, const QString& account, SignInEntry& entry, const QDateTime& at)
 {
-    qint64 seq = 0;
-    entry.id = recordId(db, QStringLiteral("sign_ins"), at.date(), &seq);
-    if (entry.id.isEmpty())
+    const auto number = OrderNumber::next(db, QStringLiteral("sign_ins"), at.date());
+    if (!number)
         return false;
+    entry.id = number->id;
     entry.creditedAt = DemoDatabase::timeText(at);
     QSqlQuery insert(db);
     insert.prepare(QStringLiteral(
         "INSERT INTO sign_ins (seq, id, account, method, terminal, amount, day, credited_at)"
         " VALUES (?,?,?,?,?,?,?,?)"));
-    return run(insert, {seq, entry.id, account, entry.method, entry.terminal, entry.amount,
-                        dayText(at.date()), entry.creditedAt});
+    return SqlTransaction::exec(insert,
+                                {number->seq, entry.id, account, entry.method, entry.terminal,
+                                 entry.amount, dayText(at.date()), entry.creditedAt});
 }
 
 struct HistorySpec
@@ -236,7 +188,7 @@ bool MembershipStore::dropSchema(QSqlDatabase db, QString* error)
 bool MembershipStore::seed(DemoDatabase& database)
 {
     QSqlDatabase db = database.connection();
-    Transaction transaction(db);
+    SqlTransaction transaction(db);
     if (!transaction.isOpen())
         return false;
 
@@ -251,7 +203,7 @@ bool MembershipStore::seed(DemoDatabase& database)
              owners.value(1).toString().split(QLatin1Char('#'), Qt::SkipEmptyParts)) {
             QSqlQuery insert(db);
             insert.prepare(QStringLiteral("INSERT INTO vouchers (code, owner) VALUES (?, ?)"));
-            if (!run(insert, {code, owner}))
+            if (!SqlTransaction::exec(insert, {code, owner}))
                 return false;
         }
     }
@@ -259,7 +211,8 @@ bool MembershipStore::seed(DemoDatabase& database)
     loose.prepare(QStringLiteral(
         "INSERT INTO vouchers (code, owner, used_by, used_at) VALUES (?, NULL, '', ''),"
         " (?, NULL, 'demo3', ?)"));
-    if (!run(loose, {freeVoucher(), usedVoucher(), QStringLiteral("2024-05-20 14:30:00")}))
+    if (!SqlTransaction::exec(
+            loose, {freeVoucher(), usedVoucher(), QStringLiteral("2024-05-20 14:30:00")}))
         return false;
 
     // Sign-in history, one record a day up to today or yesterday, as many as the account's
@@ -277,7 +230,7 @@ bool MembershipStore::seed(DemoDatabase& database)
         QSqlQuery figures(db);
         figures.prepare(
             QStringLiteral("SELECT sign_in_count, sign_in_income FROM accounts WHERE name = ?"));
-        if (!run(figures, {account}) || !figures.next())
+        if (!SqlTransaction::exec(figures, {account}) || !figures.next())
             return false;
         const int days = figures.value(0).toInt();
         const qint64 income = figures.value(1).toLongLong();
@@ -313,7 +266,7 @@ bool MembershipStore::seed(DemoDatabase& database)
         QSqlQuery stat(db);
         stat.prepare(QStringLiteral(
             "UPDATE accounts SET sign_in_stat_amount = ?, sign_in_stat_note = ? WHERE name = ?"));
-        if (!run(stat, {Cents::text(best), bestDay, account}))
+        if (!SqlTransaction::exec(stat, {Cents::text(best), bestDay, account}))
             return false;
     }
     QSqlQuery none(db);
@@ -332,14 +285,14 @@ bool MembershipStore::voucherUsable(const QString& code) const
         return false;
     QSqlQuery query(m_database->connection());
     query.prepare(QStringLiteral("SELECT 1 FROM vouchers WHERE code = ? AND used_by = ''"));
-    return run(query, {code}) && query.next();
+    return SqlTransaction::exec(query, {code}) && query.next();
 }
 
 MembershipStore::Result MembershipStore::openProfessional(const QString& account,
                                                           const QString& voucher)
 {
     QSqlDatabase db = m_database->connection();
-    Transaction transaction(db);
+    SqlTransaction transaction(db);
     if (!transaction.isOpen())
         return Result::Failed;
     const auto row = readAccount(db, account);
@@ -354,7 +307,7 @@ MembershipStore::Result MembershipStore::openProfessional(const QString& account
         QSqlQuery spend(db);
         spend.prepare(QStringLiteral(
             "UPDATE vouchers SET used_by = ?, used_at = ? WHERE code = ? AND used_by = ''"));
-        if (!run(spend, {account, DemoDatabase::timeText(now), voucher}))
+        if (!SqlTransaction::exec(spend, {account, DemoDatabase::timeText(now), voucher}))
             return Result::Failed;
         if (spend.numRowsAffected() != 1)
             return Result::VoucherInvalid;
@@ -365,7 +318,7 @@ MembershipStore::Result MembershipStore::openProfessional(const QString& account
     QSqlQuery raise(db);
     raise.prepare(
         QStringLiteral("UPDATE accounts SET level = ?, funds = funds - ? WHERE name = ?"));
-    if (!run(raise, {target, price, account}) ||
+    if (!SqlTransaction::exec(raise, {target, price, account}) ||
         !recordLevelOrder(db, account, QStringLiteral("开通"), row->level, target, price,
                           voucher) ||
         !grantTaskVouchers(db, account))
@@ -376,7 +329,7 @@ MembershipStore::Result MembershipStore::openProfessional(const QString& account
 MembershipStore::Result MembershipStore::upgrade(const QString& account, const QString& target)
 {
     QSqlDatabase db = m_database->connection();
-    Transaction transaction(db);
+    SqlTransaction transaction(db);
     if (!transaction.isOpen())
         return Result::Failed;
     const auto row = readAccount(db, account);
@@ -393,7 +346,7 @@ MembershipStore::Result MembershipStore::upgrade(const QString& account, const Q
     QSqlQuery raise(db);
     raise.prepare(
         QStringLiteral("UPDATE accounts SET level = ?, funds = funds - ? WHERE name = ?"));
-    if (!run(raise, {target, fee, account}) ||
+    if (!SqlTransaction::exec(raise, {target, fee, account}) ||
         !recordLevelOrder(db, account, QStringLiteral("升级"), row->level, target, fee,
                           QString()) ||
         !grantTaskVouchers(db, account))
@@ -406,7 +359,7 @@ MembershipStore::Result MembershipStore::claimSignIn(const QString& account,
                                                      qint64* newCredit)
 {
     QSqlDatabase db = m_database->connection();
-    Transaction transaction(db);
+    SqlTransaction transaction(db);
     if (!transaction.isOpen())
         return Result::Failed;
     const auto row = readAccount(db, account);
@@ -417,7 +370,7 @@ MembershipStore::Result MembershipStore::claimSignIn(const QString& account,
     const QDateTime now = QDateTime::currentDateTime();
     QSqlQuery taken(db);
     taken.prepare(QStringLiteral("SELECT 1 FROM sign_ins WHERE account = ? AND day = ?"));
-    if (!run(taken, {account, dayText(now.date())}))
+    if (!SqlTransaction::exec(taken, {account, dayText(now.date())}))
         return Result::Failed;
     if (taken.next())
         return Result::AlreadyClaimed;
@@ -439,8 +392,8 @@ MembershipStore::Result MembershipStore::claimSignIn(const QString& account,
         " sign_in_income = sign_in_income + ?,"
         " sign_in_stat_amount = CASE WHEN ? THEN ? ELSE sign_in_stat_amount END,"
         " sign_in_stat_note = CASE WHEN ? THEN ? ELSE sign_in_stat_note END WHERE name = ?"));
-    if (!run(credit, {amount, amount, int(best), Cents::text(amount), int(best),
-                      dayText(now.date()), account}))
+    if (!SqlTransaction::exec(credit, {amount, amount, int(best), Cents::text(amount), int(best),
+                                       dayText(now.date()), account}))
         return Result::Failed;
     if (!transaction.commit())
         return Result::Failed;
@@ -463,7 +416,7 @@ MembershipStore::Result MembershipStore::setAutoSignIn(const QString& account, b
         return Result::WrongLevel;
     QSqlQuery update(db);
     update.prepare(QStringLiteral("UPDATE accounts SET auto_sign_in = ? WHERE name = ?"));
-    return run(update, {int(automatic), account}) ? Result::Done : Result::Failed;
+    return SqlTransaction::exec(update, {int(automatic), account}) ? Result::Done : Result::Failed;
 }
 
 QList<SignInEntry> MembershipStore::latestSignIns(const QString& account, int limit) const
@@ -472,7 +425,7 @@ QList<SignInEntry> MembershipStore::latestSignIns(const QString& account, int li
     QSqlQuery query(m_database->connection());
     query.prepare(QStringLiteral("SELECT id, method, terminal, amount, credited_at FROM sign_ins"
                                  " WHERE account = ? ORDER BY credited_at DESC, seq DESC LIMIT ?"));
-    if (!run(query, {account, limit}))
+    if (!SqlTransaction::exec(query, {account, limit}))
         return entries;
     while (query.next()) {
         SignInEntry entry;
@@ -492,7 +445,7 @@ QList<MembershipStore::LevelOrder> MembershipStore::levelOrders(const QString& a
     QSqlQuery query(m_database->connection());
     query.prepare(QStringLiteral("SELECT id, kind, from_level, to_level, price, created_at"
                                  " FROM level_orders WHERE account = ? ORDER BY seq DESC"));
-    if (!run(query, {account}))
+    if (!SqlTransaction::exec(query, {account}))
         return orders;
     while (query.next()) {
         LevelOrder order;

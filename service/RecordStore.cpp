@@ -3,6 +3,7 @@
 #include "Cents.h"
 #include "DemoDatabase.h"
 #include "RechargeOrder.h"
+#include "SqlTransaction.h"
 
 #include "protocol/RequestFrame.h"
 
@@ -146,17 +147,14 @@ RecordStore::RecordStore(DemoDatabase* database) : m_database(database) {}
 bool RecordStore::add(const QString& account, RecordEntry& entry)
 {
     QSqlDatabase db = sql(m_database);
-    if (!db.isOpen())
-        return false;
-    if (!db.transaction())
+    SqlTransaction transaction(db);
+    if (!transaction.isOpen())
         return false;
     if (entry.id().isEmpty()) {
         QSqlQuery next(db);
         if (!next.exec(QStringLiteral("SELECT COALESCE(MAX(seq), 0) + 1 FROM history")) ||
-            !next.next()) {
-            db.rollback();
+            !next.next())
             return false;
-        }
         // Recharge orders number yyyyMMdd + 8 digits from 00000001; history uses 7xxxxxxx.
         const QDateTime at =
             QDateTime::fromString(entry.occurredAt, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -174,11 +172,7 @@ bool RecordStore::add(const QString& account, RecordEntry& entry)
     insert.addBindValue(entry.type());
     insert.addBindValue(entry.occurredAt);
     insert.addBindValue(entry.fields.mid(2).join(RequestFrame::separator()));
-    if (!insert.exec()) {
-        db.rollback();
-        return false;
-    }
-    return db.commit();
+    return insert.exec() && transaction.commit();
 }
 
 QList<RecordEntry> RecordStore::list(const QString& account, const QStringList& types,

@@ -4,6 +4,7 @@
 #include "DemoDatabase.h"
 #include "DemoSeed.h"
 #include "RecordStore.h"
+#include "SqlTransaction.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -182,13 +183,9 @@ bool RecordsSeed::fill(DemoDatabase& database)
         return false;
 
     QSqlDatabase db = QSqlDatabase::database(database.connectionName(), false);
-    if (!db.transaction())
-        return false;
-    if (!addOrders(db, QStringLiteral("demo2")) || !addBulkOrders(db)) {
-        db.rollback();
-        return false;
-    }
-    if (!db.commit())
+    SqlTransaction transaction(db);
+    if (!transaction.isOpen() || !addOrders(db, QStringLiteral("demo2")) || !addBulkOrders(db) ||
+        !transaction.commit())
         return false;
     return addHistory(database);
 }

@@ -1,6 +1,8 @@
 #include "VerifyLedger.h"
 
 #include "DemoDatabase.h"
+#include "OrderNumber.h"
+#include "SqlTransaction.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -52,23 +54,20 @@ VerifyLedger::Result VerifyLedger::record(Entry& entry, qint64* creditAfter)
     if (entry.charge < 0 || !ensureTable())
         return Result::Failed;
     QSqlDatabase db = connectionOf(m_database);
-    if (!run(db, QStringLiteral("BEGIN IMMEDIATE")))
+    SqlTransaction transaction(db);
+    if (!transaction.isOpen())
         return Result::Failed;
-    const auto rollback = [&db](Result result) {
-        run(db, QStringLiteral("ROLLBACK"));
-        return result;
-    };
 
     QSqlQuery balance(db);
     balance.prepare(QStringLiteral("SELECT credit FROM accounts WHERE name = ?"));
     balance.addBindValue(entry.account);
     if (!balance.exec())
-        return rollback(Result::Failed);
+        return Result::Failed;
     if (!balance.next())
-        return rollback(Result::UnknownAccount);
+        return Result::UnknownAccount;
     const qint64 credit = balance.value(0).toLongLong();
     if (credit < entry.charge)
-        return rollback(Result::CreditTooLow);
+        return Result::CreditTooLow;
 
     if (entry.charge > 0) {
         QSqlQuery charge(db);
@@ -76,19 +75,17 @@ VerifyLedger::Result VerifyLedger::record(Entry& entry, qint64* creditAfter)
         charge.addBindValue(entry.charge);
         charge.addBindValue(entry.account);
         if (!charge.exec())
-            return rollback(Result::Failed);
+            return Result::Failed;
     }
 
-    QSqlQuery next(db);
-    if (!next.exec(QStringLiteral("SELECT COALESCE(MAX(seq), 0) + 1 FROM verify_queries")) ||
-        !next.next())
-        return rollback(Result::Failed);
-    const qint64 seq = next.value(0).toLongLong();
     const QDateTime now = QDateTime::currentDateTime();
+    const auto number = OrderNumber::next(db, QStringLiteral("verify_queries"), now.date());
+    if (!number)
+        return Result::Failed;
+    const qint64 seq = number->seq;
     entry.queriedAt = DemoDatabase::timeText(now);
     entry.state = entry.charge > 0 ? QStringLiteral("成功") : QStringLiteral("未扣费");
-    entry.id = now.toString(QStringLiteral("yyyyMMdd")) +
-               QStringLiteral("%1").arg(seq % 100000000, 8, 10, QLatin1Char('0'));
+    entry.id = number->id;
 
     QSqlQuery insert(db);
     insert.prepare(
@@ -101,10 +98,8 @@ VerifyLedger::Result VerifyLedger::record(Entry& entry, qint64* creditAfter)
         const bool emptyText = value.typeId() == QMetaType::QString && value.toString().isNull();
         insert.addBindValue(emptyText ? QVariant(QStringLiteral("")) : value);
     }
-    if (!insert.exec())
-        return rollback(Result::Failed);
-    if (!run(db, QStringLiteral("COMMIT")))
-        return rollback(Result::Failed);
+    if (!insert.exec() || !transaction.commit())
+        return Result::Failed;
     if (creditAfter)
         *creditAfter = credit - entry.charge;
     return Result::Done;

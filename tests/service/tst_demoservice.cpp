@@ -4,7 +4,9 @@
 #include "DemoDatabase.h"
 #include "DemoSeed.h"
 #include "DemoServer.h"
+#include "OrderNumber.h"
 #include "RequestLog.h"
+#include "SqlTransaction.h"
 
 #include "protocol/GbkText.h"
 #include "protocol/HttpTransport.h"
@@ -14,6 +16,7 @@
 #include "protocol/ServiceClient.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -69,6 +72,7 @@ private Q_SLOTS:
     void avatarFiles();
     void rawHttp_data();
     void rawHttp();
+    void transactionsAndOrderNumbers();
 
 private:
     QString call(const QString& script, const QStringList& fields);
@@ -565,6 +569,48 @@ void TestDemoService::rawHttp()
         return socket.canReadLine() || socket.state() == QAbstractSocket::UnconnectedState;
     }));
     QVERIFY(socket.readLine().startsWith(statusLine));
+}
+
+void TestDemoService::transactionsAndOrderNumbers()
+{
+    const QSqlDatabase db = m_database.connection();
+    auto credit = [&] {
+        QSqlQuery query(db);
+        return query.exec(QStringLiteral("SELECT credit FROM accounts WHERE name = 'demo5'")) &&
+                       query.next()
+                   ? query.value(0).toLongLong()
+                   : -1;
+    };
+    auto charge = [&] {
+        QSqlQuery update(db);
+        update.prepare(QStringLiteral("UPDATE accounts SET credit = credit - ? WHERE name = ?"));
+        return SqlTransaction::exec(update, {100, QStringLiteral("demo5")});
+    };
+    const qint64 before = credit();
+    QVERIFY(before > 100);
+    {
+        // Left without a commit, nothing stays; a second one cannot start inside it.
+        SqlTransaction transaction(db);
+        QVERIFY(transaction.isOpen());
+        QVERIFY(!SqlTransaction(db).isOpen());
+        QVERIFY(charge());
+        QCOMPARE(credit(), before - 100);
+    }
+    QCOMPARE(credit(), before);
+    {
+        SqlTransaction transaction(db);
+        QVERIFY(charge());
+        QVERIFY(transaction.commit());
+        QVERIFY(!transaction.commit());
+    }
+    QCOMPARE(credit(), before - 100);
+
+    // Order numbers: the day, then the next sequence value in eight digits.
+    const auto number = OrderNumber::next(db, QStringLiteral("recharge_orders"), QDate(2026, 3, 9));
+    QVERIFY(number);
+    QVERIFY(number->seq >= 1);
+    QCOMPARE(number->id, QStringLiteral("20260309%1").arg(number->seq, 8, 10, QLatin1Char('0')));
+    QVERIFY(!OrderNumber::next(db, QStringLiteral("no_such_table"), QDate(2026, 3, 9)));
 }
 
 QTEST_GUILESS_MAIN(TestDemoService)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QVariantList>
+
+class QSqlQuery;
+
+// One immediate SQLite transaction on a connection: begun when constructed, rolled back when
+// it goes out of scope without a successful commit(). Every change that moves money is made
+// inside one, so it is either wholly there or not at all.
+class SqlTransaction
+{
+public:
+    explicit SqlTransaction(QSqlDatabase db);
+    ~SqlTransaction();
+    SqlTransaction(const SqlTransaction&) = delete;
+    SqlTransaction& operator=(const SqlTransaction&) = delete;
+
+    bool isOpen() const { return m_open; }
+    bool commit();
+
+    // Binds the values in order to a prepared query and runs it.
+    static bool exec(QSqlQuery& query, const QVariantList& values);
+
+private:
+    QSqlDatabase m_db;
+    bool m_open = false;
+};
