@@ -1,5 +1,6 @@
 #include "FundsLedger.h"
 
+#include "BoundQuery.h"
 #include "DemoDatabase.h"
 #include "OrderNumber.h"
 #include "SqlTransaction.h"
@@ -95,7 +96,7 @@ std::optional<FundsLedger::Balances> FundsLedger::balances(const QString& accoun
     QSqlQuery query(db());
     query.prepare(QStringLiteral(
         "SELECT funds, credit, withdrawing, withdrawal_due FROM accounts WHERE name = ?"));
-    if (!SqlTransaction::exec(query, {account}) || !query.next())
+    if (!execBound(query, {account}) || !query.next())
         return std::nullopt;
     Balances b;
     b.funds = query.value(0).toLongLong();
@@ -129,8 +130,8 @@ FundsLedger::Result FundsLedger::createTopUp(const QString& account, const QStri
     QSqlQuery insert(db());
     insert.prepare(
         QStringLiteral("INSERT INTO top_up_orders (%1) VALUES (?,?,?,?,?,?,?)").arg(TopUpColumns));
-    if (!SqlTransaction::exec(insert, {o.id, o.account, o.method, o.amount, o.state, o.createdAt,
-                                       QStringLiteral("")}) ||
+    if (!execBound(insert, {o.id, o.account, o.method, o.amount, o.state, o.createdAt,
+                            QStringLiteral("")}) ||
         !transaction.commit())
         return Result::Failed;
     if (order)
@@ -144,7 +145,7 @@ std::optional<FundsLedger::TopUpOrder> FundsLedger::topUp(const QString& id) con
         return std::nullopt;
     QSqlQuery query(db());
     query.prepare(QStringLiteral("SELECT %1 FROM top_up_orders WHERE id = ?").arg(TopUpColumns));
-    if (!SqlTransaction::exec(query, {id}) || !query.next())
+    if (!execBound(query, {id}) || !query.next())
         return std::nullopt;
     return topUpFrom(query);
 }
@@ -158,7 +159,7 @@ QList<FundsLedger::TopUpOrder> FundsLedger::paidTopUps(const QString& account) c
     query.prepare(QStringLiteral("SELECT %1 FROM top_up_orders WHERE account = ? AND paid_at != ''"
                                  " ORDER BY seq DESC")
                       .arg(TopUpColumns));
-    if (!SqlTransaction::exec(query, {account}))
+    if (!execBound(query, {account}))
         return list;
     while (query.next())
         list << topUpFrom(query);
@@ -172,7 +173,7 @@ FundsLedger::Result FundsLedger::payTopUp(const QString& id, TopUpOrder* paid, B
         return Result::Failed;
     QSqlQuery find(db());
     find.prepare(QStringLiteral("SELECT %1 FROM top_up_orders WHERE id = ?").arg(TopUpColumns));
-    if (!SqlTransaction::exec(find, {id}))
+    if (!execBound(find, {id}))
         return Result::Failed;
     if (!find.next())
         return Result::UnknownOrder;
@@ -189,10 +190,8 @@ FundsLedger::Result FundsLedger::payTopUp(const QString& id, TopUpOrder* paid, B
         "UPDATE top_up_orders SET state = ?, paid_at = ? WHERE id = ? AND paid_at = ''"));
     QSqlQuery credit(db());
     credit.prepare(QStringLiteral("UPDATE accounts SET funds = funds + ? WHERE name = ?"));
-    if (!SqlTransaction::exec(mark, {order.state, order.paidAt, id}) ||
-        mark.numRowsAffected() != 1 ||
-        !SqlTransaction::exec(credit, {order.amount, order.account}) ||
-        credit.numRowsAffected() != 1)
+    if (!execBound(mark, {order.state, order.paidAt, id}) || mark.numRowsAffected() != 1 ||
+        !execBound(credit, {order.amount, order.account}) || credit.numRowsAffected() != 1)
         return Result::Failed;
     const auto now = balances(order.account);
     if (!now || !transaction.commit())
@@ -216,7 +215,7 @@ FundsLedger::Result FundsLedger::withdraw(const QString& account, qint64 amount,
     QSqlQuery find(db());
     find.prepare(QStringLiteral(
         "SELECT funds, withdrawing, bank_card, bank_name FROM accounts WHERE name = ?"));
-    if (!SqlTransaction::exec(find, {account}))
+    if (!execBound(find, {account}))
         return Result::Failed;
     if (!find.next())
         return Result::UnknownAccount;
@@ -251,10 +250,10 @@ FundsLedger::Result FundsLedger::withdraw(const QString& account, qint64 amount,
     QSqlQuery insert(db());
     insert.prepare(QStringLiteral("INSERT INTO withdrawals (%1) VALUES (?,?,?,?,?,?,?,?)")
                        .arg(WithdrawalColumns));
-    if (!SqlTransaction::exec(move, {amount, amount, w.dueAt, account, amount}) ||
+    if (!execBound(move, {amount, amount, w.dueAt, account, amount}) ||
         move.numRowsAffected() != 1 ||
-        !SqlTransaction::exec(insert, {w.id, w.account, w.amount, w.card, w.bankName, w.state,
-                                       w.submittedAt, w.dueAt}))
+        !execBound(insert, {w.id, w.account, w.amount, w.card, w.bankName, w.state, w.submittedAt,
+                            w.dueAt}))
         return Result::Failed;
     const auto now2 = balances(account);
     if (!now2 || !transaction.commit())
@@ -274,7 +273,7 @@ QList<FundsLedger::Withdrawal> FundsLedger::withdrawals(const QString& account) 
     QSqlQuery query(db());
     query.prepare(QStringLiteral("SELECT %1 FROM withdrawals WHERE account = ? ORDER BY seq DESC")
                       .arg(WithdrawalColumns));
-    if (!SqlTransaction::exec(query, {account}))
+    if (!execBound(query, {account}))
         return list;
     while (query.next())
         list << withdrawalFrom(query);
@@ -289,7 +288,7 @@ FundsLedger::Result FundsLedger::bindCard(const QString& account, const QString&
         return Result::Failed;
     QSqlQuery find(db());
     find.prepare(QStringLiteral("SELECT withdrawing FROM accounts WHERE name = ?"));
-    if (!SqlTransaction::exec(find, {account}))
+    if (!execBound(find, {account}))
         return Result::Failed;
     if (!find.next())
         return Result::UnknownAccount;
@@ -299,8 +298,8 @@ FundsLedger::Result FundsLedger::bindCard(const QString& account, const QString&
     QSqlQuery update(db());
     update.prepare(QStringLiteral(
         "UPDATE accounts SET bank_card = ?, bank_name = ?, bank_remark = ? WHERE name = ?"));
-    if (!SqlTransaction::exec(update, {card, bankName, remark, account}) ||
-        update.numRowsAffected() != 1 || !transaction.commit())
+    if (!execBound(update, {card, bankName, remark, account}) || update.numRowsAffected() != 1 ||
+        !transaction.commit())
         return Result::Failed;
     return Result::Done;
 }
@@ -326,11 +325,9 @@ FundsLedger::Result FundsLedger::transfer(const QString& account, qint64 amount,
     QSqlQuery record(db());
     record.prepare(QStringLiteral(
         "INSERT INTO credit_transfers (account, direction, amount, made_at) VALUES (?,?,?,?)"));
-    if (!SqlTransaction::exec(move, {amount, amount, account, amount}) ||
-        move.numRowsAffected() != 1 ||
-        !SqlTransaction::exec(record,
-                              {account, toCredit ? QStringLiteral("in") : QStringLiteral("out"),
-                               amount, timeText(QDateTime::currentDateTime())}))
+    if (!execBound(move, {amount, amount, account, amount}) || move.numRowsAffected() != 1 ||
+        !execBound(record, {account, toCredit ? QStringLiteral("in") : QStringLiteral("out"),
+                            amount, timeText(QDateTime::currentDateTime())}))
         return Result::Failed;
     const auto now = balances(account);
     if (!now || !transaction.commit())

@@ -1,5 +1,6 @@
 #include "MembershipStore.h"
 
+#include "BoundQuery.h"
 #include "Cents.h"
 #include "DemoDatabase.h"
 #include "OrderNumber.h"
@@ -49,7 +50,7 @@ std::optional<AccountRow> readAccount(QSqlDatabase db, const QString& name)
     query.prepare(QStringLiteral(
         "SELECT level, funds, credit, sign_in_available, auto_sign_in, sign_in_amount,"
         " sign_in_stat_amount FROM accounts WHERE name = ?"));
-    if (!SqlTransaction::exec(query, {name}) || !query.next())
+    if (!execBound(query, {name}) || !query.next())
         return std::nullopt;
     AccountRow row;
     row.level = query.value(0).toString();
@@ -77,13 +78,13 @@ bool grantTaskVouchers(QSqlDatabase db, const QString& account)
 {
     QSqlQuery held(db);
     held.prepare(QStringLiteral("SELECT COUNT(*) FROM vouchers WHERE owner = ?"));
-    if (!SqlTransaction::exec(held, {account}) || !held.next())
+    if (!execBound(held, {account}) || !held.next())
         return false;
     for (int i = held.value(0).toInt(); i < 2; ++i) {
         QSqlQuery insert(db);
         insert.prepare(
             QStringLiteral("INSERT OR IGNORE INTO vouchers (code, owner) VALUES (?, ?)"));
-        if (!SqlTransaction::exec(insert, {newVoucherCode(), account}))
+        if (!execBound(insert, {newVoucherCode(), account}))
             return false;
     }
     return true;
@@ -100,9 +101,9 @@ bool recordLevelOrder(QSqlDatabase db, const QString& account, const QString& ki
     insert.prepare(QStringLiteral("INSERT INTO level_orders (seq, id, account, kind, from_level, "
                                   "to_level, price, voucher, created_at)"
                                   " VALUES (?,?,?,?,?,?,?,?,?)"));
-    return SqlTransaction::exec(insert, {number->seq, number->id, account, kind, from, to, price,
-                                         voucher.isNull() ? QStringLiteral("") : voucher,
-                                         DemoDatabase::timeText(now)});
+    return execBound(insert, {number->seq, number->id, account, kind, from, to, price,
+                              voucher.isNull() ? QStringLiteral("") : voucher,
+                              DemoDatabase::timeText(now)});
 }
 
 bool insertSignIn(QSqlDatabase db, const QString& account, SignInEntry& entry, const QDateTime& at)
@@ -116,9 +117,8 @@ bool insertSignIn(QSqlDatabase db, const QString& account, SignInEntry& entry, c
     insert.prepare(QStringLiteral(
         "INSERT INTO sign_ins (seq, id, account, method, terminal, amount, day, credited_at)"
         " VALUES (?,?,?,?,?,?,?,?)"));
-    return SqlTransaction::exec(insert,
-                                {number->seq, entry.id, account, entry.method, entry.terminal,
-                                 entry.amount, dayText(at.date()), entry.creditedAt});
+    return execBound(insert, {number->seq, entry.id, account, entry.method, entry.terminal,
+                              entry.amount, dayText(at.date()), entry.creditedAt});
 }
 
 struct HistorySpec
@@ -203,7 +203,7 @@ bool MembershipStore::seed(DemoDatabase& database)
              owners.value(1).toString().split(QLatin1Char('#'), Qt::SkipEmptyParts)) {
             QSqlQuery insert(db);
             insert.prepare(QStringLiteral("INSERT INTO vouchers (code, owner) VALUES (?, ?)"));
-            if (!SqlTransaction::exec(insert, {code, owner}))
+            if (!execBound(insert, {code, owner}))
                 return false;
         }
     }
@@ -211,8 +211,7 @@ bool MembershipStore::seed(DemoDatabase& database)
     loose.prepare(QStringLiteral(
         "INSERT INTO vouchers (code, owner, used_by, used_at) VALUES (?, NULL, '', ''),"
         " (?, NULL, 'demo3', ?)"));
-    if (!SqlTransaction::exec(
-            loose, {freeVoucher(), usedVoucher(), QStringLiteral("2024-05-20 14:30:00")}))
+    if (!execBound(loose, {freeVoucher(), usedVoucher(), QStringLiteral("2024-05-20 14:30:00")}))
         return false;
 
     // Sign-in history, one record a day up to today or yesterday, as many as the account's
@@ -230,7 +229,7 @@ bool MembershipStore::seed(DemoDatabase& database)
         QSqlQuery figures(db);
         figures.prepare(
             QStringLiteral("SELECT sign_in_count, sign_in_income FROM accounts WHERE name = ?"));
-        if (!SqlTransaction::exec(figures, {account}) || !figures.next())
+        if (!execBound(figures, {account}) || !figures.next())
             return false;
         const int days = figures.value(0).toInt();
         const qint64 income = figures.value(1).toLongLong();
@@ -266,7 +265,7 @@ bool MembershipStore::seed(DemoDatabase& database)
         QSqlQuery stat(db);
         stat.prepare(QStringLiteral(
             "UPDATE accounts SET sign_in_stat_amount = ?, sign_in_stat_note = ? WHERE name = ?"));
-        if (!SqlTransaction::exec(stat, {Cents::text(best), bestDay, account}))
+        if (!execBound(stat, {Cents::text(best), bestDay, account}))
             return false;
     }
     QSqlQuery none(db);
@@ -285,7 +284,7 @@ bool MembershipStore::voucherUsable(const QString& code) const
         return false;
     QSqlQuery query(m_database->connection());
     query.prepare(QStringLiteral("SELECT 1 FROM vouchers WHERE code = ? AND used_by = ''"));
-    return SqlTransaction::exec(query, {code}) && query.next();
+    return execBound(query, {code}) && query.next();
 }
 
 MembershipStore::Result MembershipStore::openProfessional(const QString& account,
@@ -307,7 +306,7 @@ MembershipStore::Result MembershipStore::openProfessional(const QString& account
         QSqlQuery spend(db);
         spend.prepare(QStringLiteral(
             "UPDATE vouchers SET used_by = ?, used_at = ? WHERE code = ? AND used_by = ''"));
-        if (!SqlTransaction::exec(spend, {account, DemoDatabase::timeText(now), voucher}))
+        if (!execBound(spend, {account, DemoDatabase::timeText(now), voucher}))
             return Result::Failed;
         if (spend.numRowsAffected() != 1)
             return Result::VoucherInvalid;
@@ -318,7 +317,7 @@ MembershipStore::Result MembershipStore::openProfessional(const QString& account
     QSqlQuery raise(db);
     raise.prepare(
         QStringLiteral("UPDATE accounts SET level = ?, funds = funds - ? WHERE name = ?"));
-    if (!SqlTransaction::exec(raise, {target, price, account}) ||
+    if (!execBound(raise, {target, price, account}) ||
         !recordLevelOrder(db, account, QStringLiteral("开通"), row->level, target, price,
                           voucher) ||
         !grantTaskVouchers(db, account))
@@ -346,7 +345,7 @@ MembershipStore::Result MembershipStore::upgrade(const QString& account, const Q
     QSqlQuery raise(db);
     raise.prepare(
         QStringLiteral("UPDATE accounts SET level = ?, funds = funds - ? WHERE name = ?"));
-    if (!SqlTransaction::exec(raise, {target, fee, account}) ||
+    if (!execBound(raise, {target, fee, account}) ||
         !recordLevelOrder(db, account, QStringLiteral("升级"), row->level, target, fee,
                           QString()) ||
         !grantTaskVouchers(db, account))
@@ -370,7 +369,7 @@ MembershipStore::Result MembershipStore::claimSignIn(const QString& account,
     const QDateTime now = QDateTime::currentDateTime();
     QSqlQuery taken(db);
     taken.prepare(QStringLiteral("SELECT 1 FROM sign_ins WHERE account = ? AND day = ?"));
-    if (!SqlTransaction::exec(taken, {account, dayText(now.date())}))
+    if (!execBound(taken, {account, dayText(now.date())}))
         return Result::Failed;
     if (taken.next())
         return Result::AlreadyClaimed;
@@ -392,8 +391,8 @@ MembershipStore::Result MembershipStore::claimSignIn(const QString& account,
         " sign_in_income = sign_in_income + ?,"
         " sign_in_stat_amount = CASE WHEN ? THEN ? ELSE sign_in_stat_amount END,"
         " sign_in_stat_note = CASE WHEN ? THEN ? ELSE sign_in_stat_note END WHERE name = ?"));
-    if (!SqlTransaction::exec(credit, {amount, amount, int(best), Cents::text(amount), int(best),
-                                       dayText(now.date()), account}))
+    if (!execBound(credit, {amount, amount, int(best), Cents::text(amount), int(best),
+                            dayText(now.date()), account}))
         return Result::Failed;
     if (!transaction.commit())
         return Result::Failed;
@@ -416,7 +415,7 @@ MembershipStore::Result MembershipStore::setAutoSignIn(const QString& account, b
         return Result::WrongLevel;
     QSqlQuery update(db);
     update.prepare(QStringLiteral("UPDATE accounts SET auto_sign_in = ? WHERE name = ?"));
-    return SqlTransaction::exec(update, {int(automatic), account}) ? Result::Done : Result::Failed;
+    return execBound(update, {int(automatic), account}) ? Result::Done : Result::Failed;
 }
 
 QList<SignInEntry> MembershipStore::latestSignIns(const QString& account, int limit) const
@@ -425,7 +424,7 @@ QList<SignInEntry> MembershipStore::latestSignIns(const QString& account, int li
     QSqlQuery query(m_database->connection());
     query.prepare(QStringLiteral("SELECT id, method, terminal, amount, credited_at FROM sign_ins"
                                  " WHERE account = ? ORDER BY credited_at DESC, seq DESC LIMIT ?"));
-    if (!SqlTransaction::exec(query, {account, limit}))
+    if (!execBound(query, {account, limit}))
         return entries;
     while (query.next()) {
         SignInEntry entry;
@@ -445,7 +444,7 @@ QList<MembershipStore::LevelOrder> MembershipStore::levelOrders(const QString& a
     QSqlQuery query(m_database->connection());
     query.prepare(QStringLiteral("SELECT id, kind, from_level, to_level, price, created_at"
                                  " FROM level_orders WHERE account = ? ORDER BY seq DESC"));
-    if (!SqlTransaction::exec(query, {account}))
+    if (!execBound(query, {account}))
         return orders;
     while (query.next()) {
         LevelOrder order;

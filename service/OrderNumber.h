@@ -15,6 +15,5 @@ struct OrderNumber
     QString id;
 
     // Nothing when the table cannot be read.
-    static std::optional<OrderNumber> next(QSqlDatabase db, const QString& table,
-                                           const QDate& day);
+    static std::optional<OrderNumber> next(QSqlDatabase db, const QString& table, const QDate& day);
 };

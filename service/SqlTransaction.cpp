@@ -28,10 +28,3 @@ bool SqlTransaction::commit()
     m_open = false;
     return true;
 }
-
-bool SqlTransaction::exec(QSqlQuery& query, const QVariantList& values)
-{
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    return query.exec();
-}

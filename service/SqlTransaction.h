@@ -1,9 +1,6 @@
 #pragma once
 
 #include <QSqlDatabase>
-#include <QVariantList>
-
-class QSqlQuery;
 
 // One immediate SQLite transaction on a connection: begun when constructed, rolled back when
 // it goes out of scope without a successful commit(). Every change that moves money is made
@@ -18,9 +15,6 @@ public:
 
     bool isOpen() const { return m_open; }
     bool commit();
-
-    // Binds the values in order to a prepared query and runs it.
-    static bool exec(QSqlQuery& query, const QVariantList& values);
 
 private:
     QSqlDatabase m_db;

@@ -1,6 +1,7 @@
 // The demo service started in-process on free loopback ports, spoken to with the client's
 // own transport and service client.
 
+#include "BoundQuery.h"
 #include "DemoDatabase.h"
 #include "DemoSeed.h"
 #include "DemoServer.h"
@@ -584,7 +585,7 @@ void TestDemoService::transactionsAndOrderNumbers()
     auto charge = [&] {
         QSqlQuery update(db);
         update.prepare(QStringLiteral("UPDATE accounts SET credit = credit - ? WHERE name = ?"));
-        return SqlTransaction::exec(update, {100, QStringLiteral("demo5")});
+        return execBound(update, {100, QStringLiteral("demo5")});
     };
     const qint64 before = credit();
     QVERIFY(before > 100);
