@@ -32,10 +32,9 @@ QString lookupFailedTitle()
 
 } // namespace
 
-BankCardDialog* BankCardDialog::open(AppContext& context, QWidget* owner,
-                                     std::function<void()> onBound)
+BankCardDialog* BankCardDialog::open(AppContext& context, QWidget* owner)
 {
-    auto* dialog = new BankCardDialog(context, owner, std::move(onBound));
+    auto* dialog = new BankCardDialog(context, owner);
     if (owner)
         dialog->move(owner->frameGeometry().center() - dialog->rect().center());
     dialog->show();
@@ -55,11 +54,13 @@ QString BankCardDialog::withoutBlanks(const QString& text)
     return result;
 }
 
-BankCardDialog::BankCardDialog(AppContext& context, QWidget* owner, std::function<void()> onBound)
-    : QWidget(owner, Qt::Dialog), m_context(context), m_onBound(std::move(onBound))
+BankCardDialog::BankCardDialog(AppContext& context, QWidget* owner)
+    : QWidget(owner, Qt::Dialog), m_context(context)
 {
     setObjectName(QStringLiteral("BankCardDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The dialog belongs to the account that opened it.
+    connect(&context.account(), &AccountState::signedOut, this, &QWidget::close);
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("添加/更新提现银行卡"));
     setFixedSize(DialogSize);
@@ -148,64 +149,61 @@ bool BankCardDialog::eventFilter(QObject* watched, QEvent* event)
 
 void BankCardDialog::lockCard()
 {
+    // One number per opening: once the service accepted it, neither it nor "查询" changes.
     m_numberAccepted = true;
-    m_card->setEnabled(false);
+    BusyIndicator::setRuleEnabled(m_card, false);
+    BusyIndicator::setRuleEnabled(m_lookup, false);
 }
 
 void BankCardDialog::setDetailsEditable(bool editable)
 {
-    m_bank->setEnabled(editable);
-    m_remark->setEnabled(editable);
+    BusyIndicator::setRuleEnabled(m_bank, editable);
+    BusyIndicator::setRuleEnabled(m_remark, editable);
 }
 
 QCoro::Task<> BankCardDialog::lookUpCard()
 {
-    if (!m_context.session.loggedIn || m_numberAccepted)
+    if (!m_context.session().loggedIn || m_numberAccepted)
         co_return;
     m_card->setText(withoutBlanks(m_card->text()));
     if (m_card->text().isEmpty()) {
         m_card->setFocus();
         co_return;
     }
-    // Stays disabled after a lookup the service accepted: one number per opening.
-    m_lookup->setEnabled(false);
-    const Session& s = m_context.session;
+    // The number stays as it was sent until the answer is in.
+    BusyIndicator busy{m_lookup, m_card};
+    const Session& s = m_context.session();
     const QStringList fields =
         CardLookupExchange::requestFields(s.userName, s.loginPassword, m_card->text());
     QPointer<BankCardDialog> self(this);
     const CardLookupOutcome outcome = co_await CardLookupExchange::run(*m_context.client(), fields);
     if (!self)
         co_return;
+    if (ServiceNotices::settleSharedSystem(this, outcome, lookupFailedTitle()))
+        co_return;
 
     using Kind = CardLookupOutcome::Kind;
     const int errorBox = SystemMessageBox::Ok | SystemMessageBox::IconError;
     switch (outcome.kind) {
     case Kind::Refused:
-        ServiceNotices::showRefusedInput(this);
-        m_lookup->setEnabled(true);
+    case Kind::NetworkFailure:
         break;
     case Kind::NotACardNumber:
         SystemMessageBox::show(this, QStringLiteral("不是正确的银行卡号,请确认后重新输入"),
                                lookupFailedTitle(), errorBox);
-        m_card->clear();
-        m_lookup->setEnabled(true);
-        break;
-    case Kind::NetworkFailure:
-        SystemMessageBox::show(this, ServiceNotices::networkFailureText(), lookupFailedTitle(),
-                               errorBox);
-        m_lookup->setEnabled(true);
+        if (self)
+            m_card->clear();
         break;
     case Kind::Failed:
         SystemMessageBox::show(this, QStringLiteral("未知原因导致查询失败,请退出系统后重试"),
                                lookupFailedTitle(), errorBox);
-        m_lookup->setEnabled(true);
         break;
     case Kind::CreditCard:
         SystemMessageBox::show(
             this, QStringLiteral("不能绑定信用卡等特殊卡种为提现银行卡,请更换为普通储蓄卡"),
             lookupFailedTitle(), errorBox);
-        m_card->clear();
-        m_lookup->setEnabled(true);
+        if (self)
+            m_card->clear();
         break;
     case Kind::Identified:
         m_bank->setEditText(outcome.bankName);
@@ -231,7 +229,7 @@ QCoro::Task<> BankCardDialog::lookUpCard()
 
 QCoro::Task<> BankCardDialog::bindCard()
 {
-    if (!m_context.session.loggedIn)
+    if (!m_context.session().loggedIn)
         co_return;
     const QString number = withoutBlanks(m_card->text());
     const QString bank = m_bank->currentText();
@@ -241,53 +239,39 @@ QCoro::Task<> BankCardDialog::bindCard()
         co_return;
     }
     const QString question =
-        QStringLiteral("如果卡号错误或与您的姓名 ") + m_context.session.realName +
+        QStringLiteral("如果卡号错误或与您的姓名 ") + m_context.session().realName +
         QStringLiteral(" 不匹配将导致提现失败\r\n确认添加该银行卡为您的提现账号吗？");
     if (SystemMessageBox::show(this, question, QStringLiteral("绑卡提示"),
                                SystemMessageBox::OkCancel | SystemMessageBox::IconQuestion) !=
         SystemMessageBox::OkResult)
         co_return;
 
-    BusyIndicator busy{m_bind};
-    const Session& s = m_context.session;
+    // What is bound is what was sent: the card's fields stay as they are meanwhile.
+    BusyIndicator busy{m_bind, m_card, m_bank, m_remark};
+    const Session& s = m_context.session();
     const QStringList fields =
         BindCardExchange::requestFields(s.userName, s.loginPassword, number, bank, remark);
     QPointer<BankCardDialog> self(this);
-    AppContext& context = m_context;
-    const std::function<void()> onBound = m_onBound;
-    const BindCardOutcome outcome = co_await BindCardExchange::run(*context.client(), fields);
-
-    using Kind = BindCardOutcome::Kind;
-    if (outcome.kind == Kind::Bound) {
+    AccountState& account = m_context.account();
+    const AccountState::Generation askedUnder = account.generation();
+    const BindCardOutcome outcome = co_await BindCardExchange::run(*m_context.client(), fields);
+    if (outcome.stale)
+        co_return;
+    if (outcome.kind == BindCardOutcome::Kind::Bound) {
         // The card is bound whether or not the dialog is still open.
-        Session& session = context.session;
-        session.bankCardNumber = number;
-        session.bankName = bank;
-        session.bankCardRemark = remark;
-        if (self) {
-            SystemMessageBox::show(this, QStringLiteral("绑定成功"), QStringLiteral("成功"),
-                                   SystemMessageBox::Ok | SystemMessageBox::IconInformation);
-        }
-        if (onBound)
-            onBound();
+        account.setBankCard(askedUnder, number, bank, remark);
+        if (!self)
+            co_return;
+        SystemMessageBox::show(this, QStringLiteral("绑定成功"), QStringLiteral("成功"),
+                               SystemMessageBox::Ok | SystemMessageBox::IconInformation);
         if (self)
             close();
         co_return;
     }
     if (!self)
         co_return;
-    switch (outcome.kind) {
-    case Kind::Refused:
-        ServiceNotices::showRefusedInput(this);
-        break;
-    case Kind::NetworkFailure:
-        SystemMessageBox::show(this, ServiceNotices::networkFailureText(),
-                               QStringLiteral("绑定失败"),
-                               SystemMessageBox::Ok | SystemMessageBox::IconError);
-        break;
-    default:
-        SystemMessageBox::show(this, outcome.text, QStringLiteral("错误"),
-                               SystemMessageBox::Ok | SystemMessageBox::IconError);
-        break;
-    }
+    if (ServiceNotices::settleSharedSystem(this, outcome, QStringLiteral("绑定失败")))
+        co_return;
+    SystemMessageBox::show(this, outcome.text, QStringLiteral("错误"),
+                           SystemMessageBox::Ok | SystemMessageBox::IconError);
 }

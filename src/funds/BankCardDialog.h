@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 #include <qcoro/qcorotask.h>
 
 class AppContext;
@@ -15,16 +13,15 @@ class QLineEdit;
 // "添加/更新提现银行卡" (367 × 467), modal over the main window, created when opened and
 // destroyed when closed. The card number is looked up once per opening: a number the
 // service accepts (bank identified or not) stays locked, a refused one is emptied for
-// another try. Binding updates the session and closes the dialog.
+// another try. Binding updates the account and closes the dialog; signing out closes it.
 class BankCardDialog : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr QSize DialogSize{367, 467};
 
-    // onBound runs once a card is bound (the session already holds it), even when the
-    // dialog was closed while the request was out.
-    static BankCardDialog* open(AppContext& context, QWidget* owner, std::function<void()> onBound);
+    // A card bound while the dialog was closed meanwhile still reaches the account.
+    static BankCardDialog* open(AppContext& context, QWidget* owner);
 
     QLineEdit* cardEdit() const { return m_card; }
     KitButton* lookupButton() const { return m_lookup; }
@@ -43,14 +40,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    BankCardDialog(AppContext& context, QWidget* owner, std::function<void()> onBound);
+    BankCardDialog(AppContext& context, QWidget* owner);
     void lockCard();
     void setDetailsEditable(bool editable);
 
     AppContext& m_context;
     // A number the service accepted stays for the rest of this opening.
     bool m_numberAccepted = false;
-    std::function<void()> m_onBound;
     QLineEdit* m_card = nullptr;
     KitButton* m_lookup = nullptr;
     QComboBox* m_bank = nullptr;

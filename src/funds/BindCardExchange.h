@@ -20,6 +20,8 @@ struct BindCardOutcome
     };
     Kind kind = Kind::NetworkFailure;
     QString text;
+    // The reply came back under another sign-in than its request's: dropped unseen.
+    bool stale = false;
 };
 
 class BindCardExchange

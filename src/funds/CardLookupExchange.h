@@ -23,6 +23,8 @@ struct CardLookupOutcome
     };
     Kind kind = Kind::NetworkFailure;
     QString text;
+    // The reply came back under another sign-in than its request's: dropped unseen.
+    bool stale = false;
     QString bankName;
     QString remark;
     // Unidentified: the reply says the service has no record of the card.

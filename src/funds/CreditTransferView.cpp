@@ -6,7 +6,6 @@
 #include "protocol/Amount.h"
 #include "protocol/ServiceClient.h"
 #include "session/AppContext.h"
-#include "shell/SessionViews.h"
 #include "shell/Shell.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Colours.h"
@@ -61,7 +60,7 @@ CreditTransferView::CreditTransferView(AppContext& context, Shell& shell, QWidge
 
     connect(m_inButton, &KitButton::clicked, this, [this] { transfer(true); });
     connect(m_outButton, &KitButton::clicked, this, [this] { transfer(false); });
-    reset(true);
+    switchSignedIn(true);
 }
 
 CreditTransferView::Half CreditTransferView::buildHalf(int top, const QString& heading,
@@ -102,20 +101,13 @@ CreditTransferView::Half CreditTransferView::buildHalf(int top, const QString& h
     return {figure, edit, button};
 }
 
-void CreditTransferView::viewsReady()
-{
-    SessionViews& views = shell().sessionViews();
-    views.addFillStep(7, this, [this] { fill(); });
-    views.addResetStep(6, this, [this](bool signedOut) { reset(signedOut); });
-}
-
 void CreditTransferView::fill()
 {
     m_fundsFigure->setText(Amount::money(session().fundsBalance));
     m_creditFigure->setText(Amount::money(session().creditBalance));
 }
 
-void CreditTransferView::reset(bool signedOut)
+void CreditTransferView::switchSignedIn(bool signedOut)
 {
     if (signedOut) {
         m_fundsFigure->setText(QStringLiteral("0.00"));
@@ -123,8 +115,8 @@ void CreditTransferView::reset(bool signedOut)
         m_inEdit->clear();
         m_outEdit->clear();
     }
-    m_inButton->setEnabled(!signedOut);
-    m_outButton->setEnabled(!signedOut);
+    BusyIndicator::setRuleEnabled(m_inButton, !signedOut);
+    BusyIndicator::setRuleEnabled(m_outButton, !signedOut);
 }
 
 QCoro::Task<> CreditTransferView::transfer(bool toCredit)
@@ -168,14 +160,16 @@ QCoro::Task<> CreditTransferView::transfer(bool toCredit)
                                       : QStringLiteral("确认将信用点账户中可用信用点") +
                                             amountText + QStringLiteral("元,转出至账户余额吗？");
     QPointer<CreditTransferView> self(this);
+    // The amount was checked against this sign-in's balances.
+    const AccountState::Generation askedUnder = account().generation();
     // Money moves only on an explicit 是; 否 and a closed box both leave it where it is.
     if (MessageBox::show(owner, question, MessageBox::NoYes, QString(), MessageBox::QuestionIcon) !=
         MessageBox::Yes)
         co_return;
-    if (!self || !session().loggedIn)
+    if (!self || !account().isCurrent(askedUnder))
         co_return;
 
-    BusyIndicator busy{button};
+    BusyIndicator busy{button, edit};
     const QStringList fields =
         CreditTransferExchange::requestFields(s.userName, s.loginPassword, amountText);
     const CreditTransferOutcome outcome =
@@ -189,18 +183,13 @@ QCoro::Task<> CreditTransferView::transfer(bool toCredit)
                          MessageBox::WarningIcon);
         co_return;
     }
-    // The service has moved the money: the session follows it whatever happens next.
-    Session& session = this->session();
-    session.fundsBalance = outcome.fundsBalance;
-    session.creditBalance = outcome.creditBalance;
+    // The service has moved the money: the account follows it whatever happens next.
+    account().setBalancesAfterTransfer(askedUnder, outcome.fundsBalance, outcome.creditBalance);
+    edit->clear();
     MessageBox::show(owner,
                      toCredit ? QStringLiteral("已成功转入至信用点账户")
                               : QStringLiteral("已成功将相应信用点转出至账户余额"),
                      MessageBox::Confirm,
                      toCredit ? QStringLiteral("转入成功") : QStringLiteral("转出成功"),
                      MessageBox::InformationIcon);
-    if (!self)
-        co_return;
-    edit->clear();
-    shell().sessionViews().fillSessionViews();
 }

@@ -16,7 +16,9 @@ class CreditTransferView : public ViewBase
 public:
     CreditTransferView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
-    void viewsReady() override;
+    // What the view shows of the account; the shell connects these to the account state.
+    void fill();
+    void switchSignedIn(bool signedOut);
 
     KitLabel* fundsFigure() const { return m_fundsFigure; }
     KitLabel* creditFigure() const { return m_creditFigure; }
@@ -38,8 +40,6 @@ private:
     Half buildHalf(int top, const QString& heading, const QString& note,
                    const QString& figureCaption, const QString& buttonCaption,
                    const QString& prefix);
-    void fill();
-    void reset(bool signedOut);
 
     KitLabel* m_fundsFigure = nullptr;
     KitLabel* m_creditFigure = nullptr;

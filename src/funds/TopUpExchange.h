@@ -22,6 +22,8 @@ struct TopUpOutcome
     };
     Kind kind = Kind::NetworkFailure;
     QString text;
+    // The reply came back under another sign-in than its request's: dropped unseen.
+    bool stale = false;
     QString link;
 };
 

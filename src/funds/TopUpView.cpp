@@ -154,12 +154,10 @@ void TopUpView::buildTopUpPage()
         ArtLibrary::pixmap(QStringLiteral("button_submit_disabled"), QSize(150, 46)));
     m_submit->setHandCursor(true);
     m_submit->setGeometry(40, 396, 150, 46);
-    m_submit->setEnabled(false);
-    connect(m_agreement, &QCheckBox::clicked, this, [this] {
-        // While a request is out the button stays disabled; it follows the box afterwards.
-        if (!m_submitting)
-            m_submit->setEnabled(m_agreement->isChecked());
-    });
+    BusyIndicator::setRuleEnabled(m_submit, false);
+    // While a request is out the button stays disabled; it follows the box afterwards.
+    connect(m_agreement, &QCheckBox::clicked, this,
+            [this] { BusyIndicator::setRuleEnabled(m_submit, m_agreement->isChecked()); });
     connect(m_submit, &KitButton::clicked, this, [this] { submitTopUp(); });
 }
 
@@ -232,7 +230,7 @@ void TopUpView::selectPage(int page)
 
 QCoro::Task<> TopUpView::submitTopUp()
 {
-    if (!session().loggedIn || m_submitting)
+    if (!session().loggedIn)
         co_return;
     m_amount->setText(FundsAmount::normalized(m_amount->text()));
     if (!FundsAmount::positive(m_amount->text())) {
@@ -245,23 +243,16 @@ QCoro::Task<> TopUpView::submitTopUp()
     QPointer<TopUpView> self(this);
     const QString method = m_method;
     const QString amountText = m_amount->text();
-    m_submitting = true;
-    {
-        BusyIndicator busy{m_submit};
-        const Session& s = session();
-        const QStringList fields =
-            TopUpExchange::requestFields(s.userName, s.loginPassword, method, amountText);
-        const TopUpOutcome outcome =
-            co_await TopUpExchange::run(*context().client(), method, fields);
-        if (!self)
-            co_return;
-        showOutcome(outcome, method, amountText);
-    }
+    // The amount stays as it was sent until the answer is in; the agreement rule decides
+    // the button afterwards.
+    BusyIndicator busy{m_submit, m_amount};
+    const Session& s = session();
+    const QStringList fields =
+        TopUpExchange::requestFields(s.userName, s.loginPassword, method, amountText);
+    const TopUpOutcome outcome = co_await TopUpExchange::run(*context().client(), method, fields);
     if (!self)
         co_return;
-    // Enabled again on every outcome, as long as the agreement is still checked.
-    m_submitting = false;
-    m_submit->setEnabled(m_agreement->isChecked());
+    showOutcome(outcome, method, amountText);
 }
 
 void TopUpView::showOutcome(const TopUpOutcome& outcome, const QString& method,
@@ -278,9 +269,12 @@ void TopUpView::showOutcome(const TopUpOutcome& outcome, const QString& method,
                                QStringLiteral("提示"),
                                SystemMessageBox::Ok | SystemMessageBox::IconError);
         break;
-    case Kind::QrLink:
-        QrPayWindow::open(owner, method, outcome.link, amountText);
+    case Kind::QrLink: {
+        // The payment window belongs to the account that asked for it.
+        QrPayWindow* window = QrPayWindow::open(owner, method, outcome.link, amountText);
+        connect(&account(), &AccountState::signedOut, window, &QWidget::close);
         break;
+    }
     case Kind::BrowserLink:
         if (SystemMessageBox::show(
                 owner, QStringLiteral("确定向账户充值 ") + amountText + QStringLiteral(" 元吗？"),

@@ -50,7 +50,6 @@ private:
 
     int m_page = 1;
     QString m_method;
-    bool m_submitting = false;
     QList<KitButton*> m_strip;
     QWidget* m_topUpPage = nullptr;
     QLineEdit* m_amount = nullptr;

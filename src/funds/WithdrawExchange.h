@@ -21,6 +21,8 @@ struct WithdrawOutcome
     };
     Kind kind = Kind::NetworkFailure;
     QString text;
+    // The reply came back under another sign-in than its request's: dropped unseen.
+    bool stale = false;
     double fundsBalance = 0;
     double withdrawingFunds = 0;
     QString dueTime;

@@ -7,7 +7,6 @@
 #include "protocol/Amount.h"
 #include "protocol/ServiceClient.h"
 #include "session/AppContext.h"
-#include "shell/SessionViews.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
@@ -108,7 +107,7 @@ WithdrawView::WithdrawView(AppContext& context, Shell& shell, QWidget* parent)
     m_withdraw->setGeometry(ValueLeft + 20, 382, 140, 44);
     connect(m_withdraw, &KitButton::clicked, this, [this] { withdraw(); });
 
-    reset(true);
+    switchSignedIn(true);
 }
 
 KitLabel* WithdrawView::row(const QString& caption, int top, const QString& valueName)
@@ -119,13 +118,6 @@ KitLabel* WithdrawView::row(const QString& caption, int top, const QString& valu
     value->setObjectName(valueName);
     value->setGeometry(ValueLeft, top, 300, 28);
     return value;
-}
-
-void WithdrawView::viewsReady()
-{
-    SessionViews& views = shell().sessionViews();
-    views.addFillStep(6, this, [this] { fill(); });
-    views.addResetStep(5, this, [this](bool signedOut) { reset(signedOut); });
 }
 
 void WithdrawView::fill()
@@ -144,11 +136,14 @@ void WithdrawView::fill()
         m_cardButton->setText(QStringLiteral("添加银行卡"));
     }
     m_available->setText(Amount::money(s.fundsBalance) + QStringLiteral(" 元"));
-    m_amount->clear();
-    m_payPassword->clear();
+    // A withdrawal on its way keeps what it was sent with on screen.
+    if (!BusyIndicator::isHeld(m_amount)) {
+        m_amount->clear();
+        m_payPassword->clear();
+    }
 }
 
-void WithdrawView::reset(bool signedOut)
+void WithdrawView::switchSignedIn(bool signedOut)
 {
     if (signedOut) {
         for (KitLabel* value : {m_holder, m_card, m_cardInfo})
@@ -157,8 +152,8 @@ void WithdrawView::reset(bool signedOut)
         m_amount->clear();
         m_payPassword->clear();
     }
-    m_cardButton->setEnabled(!signedOut);
-    m_withdraw->setEnabled(!signedOut);
+    BusyIndicator::setRuleEnabled(m_cardButton, !signedOut);
+    BusyIndicator::setRuleEnabled(m_withdraw, !signedOut);
 }
 
 bool WithdrawView::eventFilter(QObject* watched, QEvent* event)
@@ -173,11 +168,7 @@ void WithdrawView::openCardDialog()
 {
     if (!session().loggedIn)
         return;
-    QPointer<WithdrawView> self(this);
-    BankCardDialog::open(context(), shell().messageOwner(), [self] {
-        if (self)
-            self->shell().sessionViews().fillSessionViews();
-    });
+    BankCardDialog::open(context(), shell().messageOwner());
 }
 
 QCoro::Task<> WithdrawView::withdraw()
@@ -230,10 +221,12 @@ QCoro::Task<> WithdrawView::withdraw()
         co_return;
     }
 
-    BusyIndicator busy{m_withdraw};
+    // The amount and the pay password stay as they were sent until the answer is in.
+    BusyIndicator busy{m_withdraw, m_amount, m_payPassword};
     const QString amountText = FundsAmount::normalized(m_amount->text());
     const QStringList fields = WithdrawExchange::requestFields(s.userName, s.loginPassword,
                                                                m_payPassword->text(), amountText);
+    const AccountState::Generation askedUnder = account().generation();
     QPointer<WithdrawView> self(this);
     const WithdrawOutcome outcome = co_await WithdrawExchange::run(*context().client(), fields);
     if (!self)
@@ -249,21 +242,15 @@ QCoro::Task<> WithdrawView::withdraw()
                          QStringLiteral("提现失败"), MessageBox::ErrorIcon);
         m_payPassword->clear();
         break;
-    case Kind::Withdrawn: {
-        Session& session = this->session();
-        session.fundsBalance = outcome.fundsBalance;
-        session.withdrawingFunds = outcome.withdrawingFunds;
-        session.withdrawalDueTime = outcome.dueTime;
+    case Kind::Withdrawn:
+        account().setWithdrawal(askedUnder, outcome.fundsBalance, outcome.withdrawingFunds,
+                                outcome.dueTime);
+        m_amount->clear();
+        m_payPassword->clear();
         MessageBox::show(owner, QStringLiteral("提现成功,您的提现资金将在一个工作日被处理"),
                          MessageBox::Confirm, QStringLiteral("操作成功"),
                          MessageBox::InformationIcon);
-        if (!self)
-            co_return;
-        shell().sessionViews().fillSessionViews();
-        m_amount->clear();
-        m_payPassword->clear();
         break;
-    }
     default:
         MessageBox::show(owner, outcome.text, MessageBox::Confirm, title(), MessageBox::ErrorIcon);
         break;

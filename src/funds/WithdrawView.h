@@ -16,7 +16,9 @@ class WithdrawView : public ViewBase
 public:
     WithdrawView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
-    void viewsReady() override;
+    // What the view shows of the account; the shell connects these to the account state.
+    void fill();
+    void switchSignedIn(bool signedOut);
 
     KitButton* cardButton() const { return m_cardButton; }
     KitLabel* holderValue() const { return m_holder; }
@@ -36,8 +38,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void fill();
-    void reset(bool signedOut);
     KitLabel* row(const QString& caption, int top, const QString& valueName);
 
     KitButton* m_cardButton = nullptr;

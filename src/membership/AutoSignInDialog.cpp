@@ -3,7 +3,6 @@
 #include "membership/FeatureGates.h"
 #include "membership/SignInModeExchange.h"
 #include "session/AppContext.h"
-#include "shell/SessionViews.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
@@ -21,8 +20,6 @@
 namespace {
 
 const QSize ModeSize(96, 34);
-// The sign-in line of the funds summary and the sign-in button.
-constexpr int SignInLineStep = 2;
 
 } // namespace
 
@@ -37,7 +34,7 @@ AutoSignInDialog::AutoSignInDialog(AppContext& context, Shell& shell)
     header->setPixmap(ArtLibrary::pixmap(QStringLiteral("signin_header"), header->size()));
     addCloseButton(true);
 
-    const Session& s = context.session;
+    const Session& s = context.session();
     m_name = new KitLabel(s.userName, Fonts::yahei(15, true), Qt::white, this);
     m_name->setObjectName(QStringLiteral("nameLabel"));
     m_name->setGeometry(16, 8, 240, 32);
@@ -92,17 +89,17 @@ void AutoSignInDialog::apply(const SignInModeState& state)
     const QPixmap manualFace = state.manualSelected ? selected : plain;
     m_automatic->setPictures(automaticFace, selected, selected, automaticFace);
     m_manual->setPictures(manualFace, selected, selected, manualFace);
-    m_automatic->setEnabled(state.buttonsEnabled);
-    m_manual->setEnabled(state.buttonsEnabled);
+    BusyIndicator::setRuleEnabled(m_automatic, state.buttonsEnabled);
+    BusyIndicator::setRuleEnabled(m_manual, state.buttonsEnabled);
     m_status->setText(state.status);
 }
 
 QCoro::Task<> AutoSignInDialog::setMode(bool automatic)
 {
+    const Session& s = m_context.session();
     // The mode in force: nothing to do.
-    if (automatic ? m_state.automaticSelected : m_state.manualSelected)
+    if (!s.loggedIn || (automatic ? m_state.automaticSelected : m_state.manualSelected))
         co_return;
-    Session& s = m_context.session;
     QWidget* owner = m_shell.messageOwner();
     if (automatic && !FeatureGates::allows(FeatureGates::Operation::AutoSignInMode, s.level)) {
         MessageBox::warn(owner,
@@ -112,6 +109,8 @@ QCoro::Task<> AutoSignInDialog::setMode(bool automatic)
     BusyIndicator busy{m_automatic, m_manual};
     const QStringList fields =
         SignInModeExchange::requestFields(s.userName, s.loginPassword, automatic);
+    AccountState& account = m_context.account();
+    const AccountState::Generation askedUnder = account.generation();
     QPointer<AutoSignInDialog> self(this);
     const SignInModeOutcome outcome = co_await SignInModeExchange::run(*m_context.client(), fields);
     if (!self)
@@ -121,18 +120,18 @@ QCoro::Task<> AutoSignInDialog::setMode(bool automatic)
     if (outcome.kind == SignInModeOutcome::Kind::ModeSet) {
         MessageBox::inform(owner, automatic ? QStringLiteral("自动签到设置成功")
                                             : QStringLiteral("手动签到设置成功"));
-        s.autoSignIn = automatic;
+        account.setSignInMode(askedUnder, automatic);
     } else {
         MessageBox::warn(owner, outcome.text);
     }
-    showSignInState();
+    if (self)
+        showSignInState();
 }
 
 void AutoSignInDialog::showSignInState()
 {
-    const Session& s = m_context.session;
+    const Session& s = m_context.session();
     SignInModeState state = SignInModeState::of(s.autoSignIn, s.signedInToday, s.signInAmount);
     state.buttonsEnabled = m_state.buttonsEnabled;
     apply(state);
-    m_shell.sessionViews().fillSessionStep(SignInLineStep);
 }

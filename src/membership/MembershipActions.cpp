@@ -6,7 +6,6 @@
 #include "membership/SignInClaimExchange.h"
 #include "membership/TasksDialog.h"
 #include "session/AppContext.h"
-#include "shell/SessionViews.h"
 #include "shell/Shell.h"
 #include "shell/UserCenterPanel.h"
 #include "ui/BusyIndicator.h"
@@ -15,8 +14,6 @@
 #include "ui/ServiceNotices.h"
 
 #include <QPointer>
-
-#include <optional>
 
 namespace {
 
@@ -34,6 +31,15 @@ template <typename Window> void replace(QPointer<Window>& slot, Window* window)
 MembershipActions::MembershipActions(AppContext& context, Shell& shell, QObject* parent)
     : QObject(parent), m_context(context), m_shell(shell)
 {
+    // The windows belong to the account that opened them.
+    connect(&context.account(), &AccountState::signedOut, this, [this] {
+        for (QWidget* window :
+             {static_cast<QWidget*>(m_autoSignIn.data()), static_cast<QWidget*>(m_tasks.data()),
+              static_cast<QWidget*>(m_contact.data())}) {
+            if (window)
+                window->close();
+        }
+    });
 }
 
 AutoSignInDialog* MembershipActions::autoSignInDialog() const
@@ -53,19 +59,21 @@ ServiceContactWindow* MembershipActions::serviceContactWindow() const
 
 QCoro::Task<> MembershipActions::claimSignIn()
 {
-    Session& s = m_context.session;
+    const Session& s = m_context.session();
     if (!s.loggedIn)
         co_return;
     KitButton* button = m_shell.view<UserCenterPanel>()->signInButton();
     if (!FeatureGates::allows(FeatureGates::Operation::ClaimSignIn, s.level) || s.signedInToday ||
         s.autoSignIn) {
-        button->setEnabled(false);
+        BusyIndicator::setRuleEnabled(button, false);
         co_return;
     }
-    // A second press while the claim is on its way would claim twice.
-    std::optional<BusyIndicator> busy;
-    busy.emplace(std::initializer_list<QWidget*>{button});
+    // A second press while the claim is on its way would claim twice; the sign-in line
+    // decides the button once the claim has been handled.
+    BusyIndicator busy{button};
     const QStringList fields = SignInClaimExchange::requestFields(s.userName, s.loginPassword);
+    AccountState& account = m_context.account();
+    const AccountState::Generation askedUnder = account.generation();
     QPointer<MembershipActions> self(this);
     const SignInClaimOutcome outcome =
         co_await SignInClaimExchange::run(*m_context.client(), fields);
@@ -84,31 +92,26 @@ QCoro::Task<> MembershipActions::claimSignIn()
         outcome.creditedAt + QStringLiteral("\r\n");
     MessageBox::show(owner, text, MessageBox::Confirm, QStringLiteral("消息提示"),
                      MessageBox::NoIcon);
-    s.creditBalance = outcome.creditBalance;
-    s.signedInToday = true;
-    s.signInAmount = outcome.amount;
-    // The projection decides the button from here on.
-    busy.reset();
-    m_shell.sessionViews().fillSessionViews();
+    account.recordClaim(askedUnder, outcome.creditBalance, outcome.amount);
 }
 
 void MembershipActions::openAutoSignIn()
 {
-    if (!m_context.session.loggedIn)
+    if (!m_context.session().loggedIn)
         return;
     replace(m_autoSignIn, new AutoSignInDialog(m_context, m_shell));
 }
 
 void MembershipActions::openTasks()
 {
-    if (!m_context.session.loggedIn)
+    if (!m_context.session().loggedIn)
         return;
-    replace(m_tasks, new TasksDialog(m_context.session));
+    replace(m_tasks, new TasksDialog(m_context.session()));
 }
 
 void MembershipActions::openServiceContact()
 {
-    if (!m_context.session.loggedIn)
+    if (!m_context.session().loggedIn)
         return;
-    replace(m_contact, new ServiceContactWindow(m_context.session, m_shell.messageOwner()));
+    replace(m_contact, new ServiceContactWindow(m_context.session(), m_shell.messageOwner()));
 }

@@ -2,13 +2,11 @@
 
 #include "funds/TopUpView.h"
 #include "membership/AccountLevel.h"
-#include "membership/ForcedRelogin.h"
 #include "membership/LevelForm.h"
 #include "membership/OpenServiceExchange.h"
 #include "membership/VoucherCheckExchange.h"
 #include "protocol/Amount.h"
 #include "session/AppContext.h"
-#include "shell/SessionViews.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
@@ -26,8 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-
-#include <optional>
 
 namespace {
 
@@ -114,7 +110,7 @@ OpenServiceView::OpenServiceView(AppContext& context, Shell& shell, QWidget* par
 
     m_open = LevelForm::bigButton(this, openCaption(fullPrice()), 330);
     m_open->setObjectName(QStringLiteral("openButton"));
-    m_open->setEnabled(false);
+    BusyIndicator::setRuleEnabled(m_open, false);
     connect(m_open, &KitButton::clicked, this, [this] { open(); });
 
     auto* card = new QLabel(this);
@@ -126,8 +122,6 @@ OpenServiceView::OpenServiceView(AppContext& context, Shell& shell, QWidget* par
     all->setObjectName(QStringLiteral("allFeaturesText"));
     all->setAlignment(Qt::AlignCenter);
     all->setGeometry(450, 422, 245, 24);
-
-    this->shell().sessionViews().addFillStep(8, this, [this] { fillFigures(); });
 }
 
 QString OpenServiceView::openCaption(double price)
@@ -161,7 +155,18 @@ void OpenServiceView::setVoucherColour(const QColor& colour)
 
 bool OpenServiceView::voucherVerified() const
 {
-    return m_voucherBox->isChecked() && !m_use->isEnabled();
+    return m_voucherBox->isChecked() && m_voucherAccepted;
+}
+
+void OpenServiceView::switchSignedIn(bool signedOut)
+{
+    if (!signedOut)
+        return;
+    // A voucher checked for one account is not offered to the next.
+    m_voucherBox->setChecked(false);
+    toggleVoucher();
+    m_account->clear();
+    m_balance->clear();
 }
 
 bool OpenServiceView::voucherFieldEmpty() const
@@ -171,18 +176,19 @@ bool OpenServiceView::voucherFieldEmpty() const
 
 void OpenServiceView::toggleVoucher()
 {
+    m_voucherAccepted = false;
     if (m_voucherBox->isChecked()) {
         m_voucher->setText(voucherPlaceholder());
         setVoucherColour(Colours::placeholder());
-        m_voucher->setEnabled(true);
+        BusyIndicator::setRuleEnabled(m_voucher, true);
         m_voucherFrame->show();
         m_use->show();
-        m_use->setEnabled(true);
+        BusyIndicator::setRuleEnabled(m_use, true);
         return;
     }
     m_voucherFrame->hide();
     m_use->hide();
-    m_use->setEnabled(false);
+    BusyIndicator::setRuleEnabled(m_use, false);
     m_open->setText(openCaption(fullPrice()));
     m_voucher->setText(voucherPlaceholder());
     setVoucherColour(Colours::placeholder());
@@ -195,8 +201,8 @@ QCoro::Task<> OpenServiceView::verifyVoucher()
         MessageBox::warn(owner, QStringLiteral("请输入正确的现金抵用卷密码"));
         co_return;
     }
-    std::optional<BusyIndicator> busy;
-    busy.emplace(std::initializer_list<QWidget*>{m_use});
+    // The code and its box stay as they were sent until the answer is in.
+    BusyIndicator busy{m_use, m_voucher, m_voucherBox};
     const QStringList fields = VoucherCheckExchange::requestFields(
         session().userName, session().loginPassword, m_voucher->text());
     QPointer<OpenServiceView> self(this);
@@ -212,10 +218,10 @@ QCoro::Task<> OpenServiceView::verifyVoucher()
         MessageBox::inform(owner, QStringLiteral("现金抵用卷验证成功,可抵用300元相关费用,"),
                            QStringLiteral("恭喜"));
         m_open->setText(openCaption(fullPrice() - VoucherDiscount));
+        m_voucherAccepted = true;
         // A verified voucher keeps "使用" and its field disabled.
-        busy.reset();
-        m_use->setEnabled(false);
-        m_voucher->setEnabled(false);
+        BusyIndicator::setRuleEnabled(m_use, false);
+        BusyIndicator::setRuleEnabled(m_voucher, false);
         co_return;
     case Kind::NotFound:
         MessageBox::warn(owner,
@@ -229,7 +235,7 @@ QCoro::Task<> OpenServiceView::verifyVoucher()
 
 void OpenServiceView::toggleAgreement()
 {
-    m_open->setEnabled(m_agreement->isChecked());
+    BusyIndicator::setRuleEnabled(m_open, m_agreement->isChecked());
 }
 
 void OpenServiceView::showAgreement()
@@ -243,7 +249,8 @@ QCoro::Task<> OpenServiceView::open()
     if (!session().loggedIn || !m_agreement->isChecked())
         co_return;
     QWidget* owner = shell().messageOwner();
-    if (m_voucherBox->isChecked() && m_use->isEnabled()) {
+    // A voucher still being checked is not verified yet.
+    if (m_voucherBox->isChecked() && !m_voucherAccepted) {
         MessageBox::warn(owner, QStringLiteral("请先验证现金抵用卷"));
         co_return;
     }
@@ -261,17 +268,18 @@ QCoro::Task<> OpenServiceView::open()
     if (m_voucherBox->isChecked() && m_voucher->text().isEmpty())
         co_return;
     const QString code = voucherFieldEmpty() ? QStringLiteral("wu") : m_voucher->text();
+    const AccountState::Generation askedUnder = account().generation();
+    QPointer<OpenServiceView> self(this);
     const int answer =
         MessageBox::show(owner, QStringLiteral("确认要开通相关服务吗？开通成功后将立即生效"),
                          MessageBox::CancelConfirm, QString(), MessageBox::QuestionIcon);
-    if (answer != MessageBox::Confirmed)
+    if (answer != MessageBox::Confirmed || !self || !account().isCurrent(askedUnder))
         co_return;
 
-    std::optional<BusyIndicator> busy;
-    busy.emplace(std::initializer_list<QWidget*>{m_open});
+    // The voucher it was priced with stays as it is until the answer is in.
+    BusyIndicator busy{m_open, m_voucherBox, m_voucher, m_agreement};
     const QStringList fields =
         OpenServiceExchange::requestFields(session().userName, session().loginPassword, code);
-    QPointer<OpenServiceView> self(this);
     const OpenServiceOutcome outcome =
         co_await OpenServiceExchange::run(*context().client(), fields);
     if (!self)
@@ -283,6 +291,5 @@ QCoro::Task<> OpenServiceView::open()
         co_return;
     }
     MessageBox::inform(owner, QStringLiteral("开通成功,点击确认重新登录"), QStringLiteral("恭喜"));
-    busy.reset();
-    ForcedRelogin::run(shell(), session());
+    account().forceRelogin(askedUnder);
 }

@@ -40,11 +40,14 @@ public:
     QCoro::Task<> open();
     void showAgreement();
 
+    // What the view shows of the account; the shell connects these to the account state.
+    void fillFigures();
+    void switchSignedIn(bool signedOut);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void fillFigures();
     bool voucherVerified() const;
     bool voucherFieldEmpty() const;
     void setVoucherColour(const QColor& colour);
@@ -56,6 +59,8 @@ private:
     QWidget* m_voucherFrame = nullptr;
     QLineEdit* m_voucher = nullptr;
     KitButton* m_use = nullptr;
+    // The service accepted the code in the field ("成功" to its check).
+    bool m_voucherAccepted = false;
     QCheckBox* m_agreement = nullptr;
     KitLink* m_agreementLink = nullptr;
     KitButton* m_open = nullptr;

@@ -1,9 +1,9 @@
 #include "membership/PrivilegesView.h"
 
 #include "session/AppContext.h"
-#include "shell/SessionViews.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
+#include "ui/BusyIndicator.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
 #include "ui/KitButton.h"
@@ -103,14 +103,10 @@ PrivilegesView::PrivilegesView(AppContext& context, Shell& shell, QWidget* paren
             ArtLibrary::pixmap(QStringLiteral("button_blue_hover"), button->size()),
             ArtLibrary::pixmap(QStringLiteral("button_blue_pressed"), button->size()),
             ArtLibrary::pixmap(QStringLiteral("button_blue_disabled"), button->size()));
-        button->setEnabled(false);
+        BusyIndicator::setRuleEnabled(button, false);
         connect(button, &KitButton::clicked, this, [this, i] { useOutlet(i); });
         m_buttons[i] = button;
     }
-
-    SessionViews& views = this->shell().sessionViews();
-    views.addFillStep(11, this, [this] { fillFeatures(); });
-    views.addFillStep(12, this, [this] { fillTitle(); });
 }
 
 void PrivilegesView::setMark(int row, bool ticked)
@@ -133,7 +129,7 @@ void PrivilegesView::fillFeatures()
         const auto& row = state->outlets[i];
         m_statuses[i]->setText(row.status);
         m_statuses[i]->setColour(row.owned ? Colours::highlight() : Colours::red());
-        m_buttons[i]->setEnabled(row.owned);
+        BusyIndicator::setRuleEnabled(m_buttons[i], row.owned);
     }
 }
 

@@ -26,9 +26,11 @@ public:
     // The outlet buttons.
     void useOutlet(int outlet);
 
-private:
+    // What the view shows of the account; the shell connects these to the account state.
     void fillFeatures();
     void fillTitle();
+
+private:
     void setMark(int row, bool ticked);
 
     KitLabel* m_title = nullptr;

@@ -21,6 +21,8 @@ struct SignInClaimOutcome
     };
     Kind kind = Kind::NetworkFailure;
     QString text;
+    // The reply came back under another sign-in than its request's: dropped unseen.
+    bool stale = false;
     double creditBalance = 0; // field 2
     QString amount;           // field 3
     QString creditedAt;       // field 5

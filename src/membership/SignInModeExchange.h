@@ -21,6 +21,8 @@ struct SignInModeOutcome
     };
     Kind kind = Kind::NetworkFailure;
     QString text;
+    // The reply came back under another sign-in than its request's: dropped unseen.
+    bool stale = false;
 };
 
 class SignInModeExchange

@@ -4,6 +4,7 @@
 #include "membership/TaskProgressCanvas.h"
 #include "session/Session.h"
 #include "ui/ArtLibrary.h"
+#include "ui/BusyIndicator.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
 #include "ui/KitButton.h"
@@ -162,10 +163,8 @@ void TasksDialog::fill(const Session& session)
 
 void TasksDialog::copyCode(int index)
 {
-    KitButton* button = m_copies.at(index);
-    button->setEnabled(false);
+    BusyIndicator busy{m_copies.at(index)};
     PlatformActions::instance().setClipboardText(m_codes.at(index)->text());
     SystemMessageBox::show(this, QStringLiteral("复制成功"), QStringLiteral("提示"),
                            SystemMessageBox::Ok | SystemMessageBox::IconInformation);
-    button->setEnabled(true);
 }

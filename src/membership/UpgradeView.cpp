@@ -2,13 +2,11 @@
 
 #include "funds/TopUpView.h"
 #include "membership/AccountLevel.h"
-#include "membership/ForcedRelogin.h"
 #include "membership/LevelForm.h"
 #include "membership/UpgradeExchange.h"
 #include "membership/UpgradeTargets.h"
 #include "protocol/Amount.h"
 #include "session/AppContext.h"
-#include "shell/SessionViews.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
@@ -27,8 +25,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
-
-#include <optional>
 
 namespace {
 
@@ -80,7 +76,7 @@ UpgradeView::UpgradeView(AppContext& context, Shell& shell, QWidget* parent)
     m_contact->setCurrentIndex(0);
     m_contact->setStyleSheet(
         QStringLiteral("QComboBox, QComboBox:disabled { color: rgb(255,128,192); }"));
-    m_contact->setEnabled(false);
+    BusyIndicator::setRuleEnabled(m_contact, false);
 
     m_agreement = LevelForm::agreementRow(this, 280, &m_agreementLink);
     connect(m_agreement, &QCheckBox::clicked, this, &UpgradeView::toggleAgreement);
@@ -88,15 +84,13 @@ UpgradeView::UpgradeView(AppContext& context, Shell& shell, QWidget* parent)
 
     m_upgrade = LevelForm::bigButton(this, QStringLiteral("升级"), 330);
     m_upgrade->setObjectName(QStringLiteral("upgradeButton"));
-    m_upgrade->setEnabled(false);
+    BusyIndicator::setRuleEnabled(m_upgrade, false);
     connect(m_upgrade, &KitButton::clicked, this, [this] { upgrade(); });
 
     m_card = new QLabel(this);
     m_card->setObjectName(QStringLiteral("targetCard"));
     m_card->setGeometry(450, 24, 245, 392);
     m_card->setPixmap(ArtLibrary::pixmap(QString::fromLatin1(Cards[0]), m_card->size()));
-
-    this->shell().sessionViews().addFillStep(9, this, [this] { fillLevel(); });
 }
 
 void UpgradeView::paintOptions(int selected)
@@ -132,7 +126,7 @@ void UpgradeView::clearTarget()
     m_group->setExclusive(false);
     for (QRadioButton* option : m_options) {
         option->setChecked(false);
-        option->setEnabled(false);
+        BusyIndicator::setRuleEnabled(option, false);
     }
     m_group->setExclusive(true);
     paintOptions(-1);
@@ -156,14 +150,15 @@ void UpgradeView::fillLevel()
         return;
     }
     for (int i = 0; i < UpgradeTargets::Count; ++i)
-        m_options[i]->setEnabled(options.enabled[i]);
+        BusyIndicator::setRuleEnabled(m_options[i], options.enabled[i]);
     if (options.selected >= 0)
         selectTarget(options.selected);
 }
 
 void UpgradeView::toggleAgreement()
 {
-    m_upgrade->setEnabled(m_agreement->isChecked() && !m_upgradeTarget.isEmpty());
+    BusyIndicator::setRuleEnabled(m_upgrade,
+                                  m_agreement->isChecked() && !m_upgradeTarget.isEmpty());
 }
 
 void UpgradeView::showAgreement()
@@ -188,17 +183,19 @@ QCoro::Task<> UpgradeView::upgrade()
         }
         co_return;
     }
+    const QString target = m_upgradeTarget;
+    const AccountState::Generation askedUnder = account().generation();
+    QPointer<UpgradeView> self(this);
     const int answer = MessageBox::show(
         owner, QStringLiteral("确认要升级相关服务级别吗？开通成功后将立即生效,且无法撤回"),
         MessageBox::CancelConfirm, QString(), MessageBox::QuestionIcon);
-    if (answer != MessageBox::Confirmed)
+    if (answer != MessageBox::Confirmed || !self || !account().isCurrent(askedUnder))
         co_return;
 
-    std::optional<BusyIndicator> busy;
-    busy.emplace(std::initializer_list<QWidget*>{m_upgrade});
-    const QStringList fields = UpgradeExchange::requestFields(
-        session().userName, session().loginPassword, m_upgradeTarget);
-    QPointer<UpgradeView> self(this);
+    // The target it was priced for stays chosen until the answer is in.
+    BusyIndicator busy{m_upgrade, m_agreement, m_options[0], m_options[1], m_options[2]};
+    const QStringList fields =
+        UpgradeExchange::requestFields(session().userName, session().loginPassword, target);
     const UpgradeOutcome outcome = co_await UpgradeExchange::run(*context().client(), fields);
     if (!self)
         co_return;
@@ -209,6 +206,5 @@ QCoro::Task<> UpgradeView::upgrade()
         co_return;
     }
     MessageBox::inform(owner, QStringLiteral("升级成功,点击确认重新登录"), QStringLiteral("恭喜"));
-    busy.reset();
-    ForcedRelogin::run(shell(), session());
+    account().forceRelogin(askedUnder);
 }

@@ -40,8 +40,10 @@ public:
     QCoro::Task<> upgrade();
     void showAgreement();
 
-private:
+    // What the view shows of the account; the shell connects this to the account state.
     void fillLevel();
+
+private:
     void clearTarget();
     void paintOptions(int selected);
 

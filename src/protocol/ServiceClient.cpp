@@ -10,20 +10,31 @@ ServiceClient::ServiceClient(HttpTransport* transport, QString baseUrl, QObject*
 
 QCoro::Task<ServiceReply> ServiceClient::call(QString script, QStringList fields)
 {
-    ServiceReply reply;
     if (!RequestFrame::fieldsAreSafe(fields)) {
+        ServiceReply reply;
         reply.refused = true;
         co_return reply;
     }
-    reply.text = co_await m_transport->requestText(m_baseUrl + script, QStringLiteral("POST"), {},
-                                                   {}, RequestFrame::build(fields));
-    co_return reply;
+    const quint64 askedUnder = currentGeneration();
+    QString text = co_await m_transport->requestText(m_baseUrl + script, QStringLiteral("POST"), {},
+                                                     {}, RequestFrame::build(fields));
+    co_return settle(askedUnder, std::move(text));
 }
 
 QCoro::Task<ServiceReply> ServiceClient::postRaw(QString script, QString body)
 {
-    ServiceReply reply;
-    reply.text =
+    const quint64 askedUnder = currentGeneration();
+    QString text =
         co_await m_transport->requestText(m_baseUrl + script, QStringLiteral("POST"), {}, {}, body);
-    co_return reply;
+    co_return settle(askedUnder, std::move(text));
+}
+
+ServiceReply ServiceClient::settle(quint64 askedUnder, QString text) const
+{
+    ServiceReply reply;
+    if (currentGeneration() != askedUnder)
+        reply.stale = true;
+    else
+        reply.text = std::move(text);
+    return reply;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <qcoro/qcorotask.h>
 
 class HttpTransport;
@@ -16,17 +18,23 @@ struct ServiceReply
     bool refused = false;
     // The reply text as received; empty when no answer arrived.
     QString text;
+    // The answer arrived after the sign-in it was asked under had ended (sign-out, forced
+    // re-login or another sign-in): its text is dropped and nobody acts on it.
+    bool stale = false;
 
     bool empty() const { return text.isEmpty(); }
 };
 
-// Every exchange's outcome has the reply text and the kinds Refused and NetworkFailure.
-// Settles those two shared answers; false when the reply still needs the exchange's own
-// judging.
+// Every exchange's outcome has the reply text, the stale flag and the kinds Refused and
+// NetworkFailure. Settles the shared answers (a stale reply reads as an empty one, marked
+// stale); false when the reply still needs the exchange's own judging.
 template <typename Outcome> bool settleSharedReply(const ServiceReply& reply, Outcome& outcome)
 {
     outcome.text = reply.text;
-    if (reply.refused)
+    outcome.stale = reply.stale;
+    if (reply.stale)
+        outcome.kind = Outcome::Kind::NetworkFailure;
+    else if (reply.refused)
         outcome.kind = Outcome::Kind::Refused;
     else if (reply.empty())
         outcome.kind = Outcome::Kind::NetworkFailure;
@@ -37,6 +45,9 @@ template <typename Outcome> bool settleSharedReply(const ServiceReply& reply, Ou
 
 // Frames, digests and posts one request to a script under the service base URL and
 // returns the reply text. Never raises: every transport failure is an empty reply.
+// Each call captures the sign-in generation when it starts; an answer that arrives under
+// another generation comes back stale, whatever it says. This is the one place where
+// late replies are told apart.
 class ServiceClient : public QObject
 {
     Q_OBJECT
@@ -44,14 +55,19 @@ public:
     ServiceClient(HttpTransport* transport, QString baseUrl, QObject* parent = nullptr);
 
     const QString& baseUrl() const { return m_baseUrl; }
-    void setBaseUrl(const QString& baseUrl) { m_baseUrl = baseUrl; }
     HttpTransport* transport() const { return m_transport; }
+    // Where the current sign-in generation comes from (none: every reply is current).
+    void setGenerationSource(std::function<quint64()> source) { m_generation = std::move(source); }
 
     QCoro::Task<ServiceReply> call(QString script, QStringList fields);
     // The avatar upload posts its own body, without a digest.
     QCoro::Task<ServiceReply> postRaw(QString script, QString body);
 
 private:
+    quint64 currentGeneration() const { return m_generation ? m_generation() : 0; }
+    ServiceReply settle(quint64 askedUnder, QString text) const;
+
     HttpTransport* m_transport;
     QString m_baseUrl;
+    std::function<quint64()> m_generation;
 };

@@ -6,6 +6,7 @@
 #include "recharge/RechargeState.h"
 #include "recharge/RechargeView.h"
 #include "session/AppContext.h"
+#include "ui/BusyIndicator.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
 #include "ui/KitButton.h"
@@ -51,7 +52,7 @@ void MobileNumberPage::forgetNumber()
         state().dataPriceKnown = false;
         state().dataCarrier.clear();
     }
-    submitButton()->setEnabled(false);
+    BusyIndicator::setRuleEnabled(submitButton(), false);
 }
 
 QCoro::Task<> MobileNumberPage::lookUpCarrier()
@@ -75,7 +76,7 @@ QCoro::Task<> MobileNumberPage::lookUpCarrier()
     m_carrierLine->setText(info.line());
     if (page() == RechargeKinds::MobilePage) {
         state().mobileNumberValid = true;
-        submitButton()->setEnabled(true);
+        BusyIndicator::setRuleEnabled(submitButton(), true);
     } else {
         state().dataNumberValid = true;
         state().dataPriceKnown = false;

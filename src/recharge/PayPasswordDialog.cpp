@@ -61,6 +61,8 @@ PayPasswordDialog::PayPasswordDialog(AppContext& context, Shell& shell)
 {
     setObjectName(QStringLiteral("PayPasswordDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The dialog belongs to the account that opened it.
+    connect(&context.account(), &AccountState::signedOut, this, &QWidget::close);
     setWindowTitle(QStringLiteral("支付密码"));
     setFixedSize(DialogSize);
 
@@ -130,7 +132,7 @@ void PayPasswordDialog::paintEvent(QPaintEvent*)
 
 QCoro::Task<> PayPasswordDialog::submit()
 {
-    if (!m_context.session.loggedIn)
+    if (!m_context.session().loggedIn)
         co_return;
     if (PlaceholderRule::isMissing(m_password)) {
         m_password->setFocus();
@@ -143,8 +145,8 @@ QCoro::Task<> PayPasswordDialog::submit()
         PaidQueryBranch* branch = m_source ? m_source->queryBranch() : nullptr;
         if (!branch)
             co_return;
-        // A second press cannot send the query twice.
-        BusyIndicator busy{m_pay};
+        // A second press cannot send the query twice; the password stays as it was sent.
+        BusyIndicator busy{m_pay, m_password};
         co_await branch->submitQuery(*this, payPassword);
     }
 }
@@ -152,27 +154,28 @@ QCoro::Task<> PayPasswordDialog::submit()
 QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
 {
     QPointer<PayPasswordDialog> self(this);
-    // The session and the main window outlive the dialog: an order the service accepted
-    // is reported and its balances taken even when the dialog was closed meanwhile.
-    AppContext& context = m_context;
+    // The account and the main window outlive the dialog: an order the service accepted
+    // is reported and its balances taken even when the dialog was closed meanwhile (but
+    // not once its sign-in has ended).
+    AccountState& account = m_context.account();
     Shell& shell = m_shell;
-    // A second press cannot place the order twice.
-    BusyIndicator busy{m_pay};
+    // A second press cannot place the order twice; the password stays as it was sent.
+    BusyIndicator busy{m_pay, m_password};
     const PendingOrder order = m_order;
-    const Session& s = context.session;
+    const Session& s = account.session();
     const QStringList fields =
         RechargeOrderExchange::requestFields(s.userName, s.loginPassword, payPassword, order);
+    const AccountState::Generation askedUnder = account.generation();
     const RechargeOrderOutcome outcome =
-        co_await RechargeOrderExchange::run(*context.client(), fields);
+        co_await RechargeOrderExchange::run(*m_context.client(), fields);
+    if (outcome.stale)
+        co_return;
     QWidget* owner = shell.messageOwner();
     using Kind = RechargeOrderOutcome::Kind;
     if (outcome.kind == Kind::Success) {
         MessageBox::show(owner, QStringLiteral("订单提交成功，等待充值"), MessageBox::Confirm,
                          QStringLiteral("成功"), MessageBox::InformationIcon);
-        Session& session = context.session;
-        session.creditBalance = outcome.creditBalance;
-        session.frozenCredit = outcome.frozenCredit;
-        shell.sessionViews().fillSessionViews();
+        account.setCreditAfterOrder(askedUnder, outcome.creditBalance, outcome.frozenCredit);
         if (self)
             close();
         co_return;

@@ -25,6 +25,8 @@ struct PriceLookupOutcome
     };
     Kind kind = Kind::NetworkFailure;
     QString text;
+    // The reply came back under another sign-in than its request's: dropped unseen.
+    bool stale = false;
     QString price;     // field 2 of a priced reply
     QString errorCode; // field 2 of an "错误" reply
 };

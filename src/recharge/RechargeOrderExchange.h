@@ -26,6 +26,8 @@ struct RechargeOrderOutcome
     };
     Kind kind = Kind::NetworkFailure;
     QString text;
+    // The reply came back under another sign-in than its request's: dropped unseen.
+    bool stale = false;
     QString errorCode;
     double creditBalance = 0;
     double frozenCredit = 0;

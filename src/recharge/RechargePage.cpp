@@ -3,6 +3,7 @@
 #include "recharge/FaceValueTile.h"
 #include "recharge/RechargeView.h"
 #include "ui/ArtLibrary.h"
+#include "ui/BusyIndicator.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
 #include "ui/KitButton.h"
@@ -35,7 +36,7 @@ RechargeState& RechargePage::state() const
     return m_view.state();
 }
 
-Session& RechargePage::session() const
+const Session& RechargePage::session() const
 {
     return m_view.session();
 }
@@ -60,7 +61,7 @@ void RechargePage::forgetPrice()
     m_view.dropPriceReplies(m_page);
     state().priceKnown(m_page) = false;
     m_priceLine->setText(QStringLiteral("--"));
-    m_submit->setEnabled(false);
+    BusyIndicator::setRuleEnabled(m_submit, false);
 }
 
 KitLabel* RechargePage::addCaption(const QString& text, int top, int left, int width)
@@ -124,6 +125,6 @@ void RechargePage::addSubmitButton(const QString& name, int top)
     m_submit->setHandCursor(true);
     m_submit->setFocusPolicy(Qt::NoFocus);
     m_submit->setToolTip(QStringLiteral("立即充值"));
-    m_submit->setEnabled(false);
+    BusyIndicator::setRuleEnabled(m_submit, false);
     connect(m_submit, &KitButton::clicked, this, [this] { m_view.submitRecharge(m_page); });
 }

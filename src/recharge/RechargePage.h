@@ -42,7 +42,7 @@ protected:
     // "fuel", "landline") followed by this part ("PriceLine" gives "mobilePriceLine").
     QString nameOf(const QString& part) const;
     RechargeState& state() const;
-    Session& session() const;
+    const Session& session() const;
 
     KitLabel* addCaption(const QString& text, int top, int left = CaptionLeft, int width = 96);
     // An edit field under the placeholder rule with this focused text colour.

@@ -65,12 +65,6 @@ RechargeView::RechargeView(AppContext& context, Shell& shell, QWidget* parent)
         page(number)->installEventFilter(this);
 }
 
-void RechargeView::viewsReady()
-{
-    shell().sessionViews().addResetStep(3, this,
-                                        [this](bool signedOut) { switchSignIn(signedOut); });
-}
-
 RechargePage* RechargeView::page(int number) const
 {
     switch (number) {
@@ -89,15 +83,22 @@ RechargePage* RechargeView::page(int number) const
     }
 }
 
-void RechargeView::switchSignIn(bool signedOut)
+void RechargeView::switchSignedIn(bool signedOut)
 {
     if (signedOut) {
-        for (int number = 1; number <= RechargeKinds::PageCount; ++number)
-            page(number)->submitButton()->setEnabled(false);
-        m_tencent->queryPriceButton()->setEnabled(false);
+        // Prices were quoted for the account's level: the next account asks again, and an
+        // answer still on its way is for nobody.
+        for (int number = 1; number <= RechargeKinds::PageCount; ++number) {
+            ++m_priceTickets[number];
+            if (m_state.priceKnown(number))
+                page(number)->priceLine()->setText(QStringLiteral("--"));
+            m_state.priceKnown(number) = false;
+            BusyIndicator::setRuleEnabled(page(number)->submitButton(), false);
+        }
+        BusyIndicator::setRuleEnabled(m_tencent->queryPriceButton(), false);
     } else {
         // The submit buttons follow the price lookups.
-        m_tencent->queryPriceButton()->setEnabled(true);
+        BusyIndicator::setRuleEnabled(m_tencent->queryPriceButton(), true);
     }
 }
 
@@ -238,15 +239,17 @@ void RechargeView::applyPriceReply(int page, const PriceLookupOutcome& outcome)
     auto refuse = [&](const QString& message) {
         target->priceLine()->setText(QStringLiteral("--"));
         m_state.priceKnown(page) = false;
-        target->submitButton()->setEnabled(false);
+        BusyIndicator::setRuleEnabled(target->submitButton(), false);
         if (!message.isEmpty())
             MessageBox::warn(owner, message);
     };
+    if (outcome.stale)
+        return;
     if (outcome.kind == Kind::NetworkFailure) {
         // No answer: the price is unknown again.
         m_state.priceKnown(page) = false;
         if (page != RechargeKinds::LandlinePage)
-            target->submitButton()->setEnabled(false);
+            BusyIndicator::setRuleEnabled(target->submitButton(), false);
     }
     if (ServiceNotices::settleShared(owner, outcome))
         return;
@@ -257,7 +260,7 @@ void RechargeView::applyPriceReply(int page, const PriceLookupOutcome& outcome)
     case Kind::Priced:
         target->priceLine()->setText(outcome.price + QStringLiteral("元"));
         m_state.priceKnown(page) = true;
-        target->submitButton()->setEnabled(true);
+        BusyIndicator::setRuleEnabled(target->submitButton(), true);
         if (page == RechargeKinds::MobilePage)
             m_state.mobileNumberValid = true;
         else if (page == RechargeKinds::DataPage)

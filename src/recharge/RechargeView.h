@@ -68,7 +68,8 @@ public:
     // the fields that kind sends are written.
     void captureOrder(PendingOrder& order) override;
 
-    void viewsReady() override;
+    // The signed-in and signed-out forms; the shell connects this to the account state.
+    void switchSignedIn(bool signedOut);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,7 +79,6 @@ private:
     void storeValue(int page, const QString& value);
     void priceChoice(int page);
     void applyPriceReply(int page, const PriceLookupOutcome& outcome);
-    void switchSignIn(bool signedOut);
 
     RechargeState m_state;
     RechargeStrip* m_strip = nullptr;

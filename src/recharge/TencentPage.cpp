@@ -85,12 +85,12 @@ TencentPage::TencentPage(RechargeView& view, QWidget* parent)
     for (const TencentProduct& product : TencentProducts::all())
         m_products->addItem(product.caption, product.code);
     m_products->setCurrentIndex(0);
-    m_products->setEnabled(false);
+    BusyIndicator::setRuleEnabled(m_products, false);
     m_months = new QLineEdit(QStringLiteral("1"), this);
     m_months->setObjectName(nameOf(QStringLiteral("MonthsEdit")));
     m_months->setFont(Fonts::yahei(12));
     m_months->setGeometry(InputLeft + 198, ProductTop, 50, 32);
-    m_months->setEnabled(false);
+    BusyIndicator::setRuleEnabled(m_months, false);
     QPalette palette = m_months->palette();
     palette.setColor(QPalette::Disabled, QPalette::Base, Colours::disabledFill());
     m_months->setPalette(palette);
@@ -106,7 +106,7 @@ TencentPage::TencentPage(RechargeView& view, QWidget* parent)
     m_queryPrice->setHandCursor(true);
     m_queryPrice->setFocusPolicy(Qt::NoFocus);
     m_queryPrice->setToolTip(QStringLiteral("查询价格"));
-    m_queryPrice->setEnabled(false);
+    BusyIndicator::setRuleEnabled(m_queryPrice, false);
     connect(m_queryPrice, &KitButton::clicked, this, &TencentPage::queryTencentPrice);
 
     addPriceLine(QStringLiteral("PriceLine"), QStringLiteral("--"), 216);
@@ -129,8 +129,8 @@ void TencentPage::chooseQCoin(bool qCoin)
 {
     m_qCoinBox->setChecked(qCoin);
     m_productBox->setChecked(!qCoin);
-    m_products->setEnabled(!qCoin);
-    m_months->setEnabled(!qCoin);
+    BusyIndicator::setRuleEnabled(m_products, !qCoin);
+    BusyIndicator::setRuleEnabled(m_months, !qCoin);
     resetPrice();
 }
 

@@ -8,7 +8,6 @@
 #include "records/SignInRecordsExchange.h"
 #include "records/SignInRecordsGrid.h"
 #include "session/AppContext.h"
-#include "shell/SessionViews.h"
 #include "shell/SettingsFile.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
@@ -55,7 +54,7 @@ AccountHomeView::AccountHomeView(AppContext& context, Shell& shell, QWidget* par
     createFigures();
     createRecords();
     m_avatarChange = new AvatarChange(context, shell, this);
-    reset(true);
+    switchSignedIn(true);
 }
 
 void AccountHomeView::createHeader()
@@ -172,13 +171,6 @@ void AccountHomeView::createRecords()
     applyAppearance();
 }
 
-void AccountHomeView::viewsReady()
-{
-    SessionViews& views = shell().sessionViews();
-    views.addFillStep(10, this, [this] { fill(); });
-    views.addResetStep(4, this, [this](bool signedOut) { reset(signedOut); });
-}
-
 QString AccountHomeView::figureText(const QString& name) const
 {
     const auto* label = findChild<QLabel*>(name);
@@ -194,11 +186,21 @@ void AccountHomeView::fill()
     m_registration.at(3)->setText(QString::number(
         RegistrationDays::count(s.registeredOn, PlatformActions::instance().now().date())));
     placeRegistrationLine();
-    m_mood->setText(s.moodText);
+    fillMood();
     showStatistics();
-    if (!s.avatarImage.isEmpty())
-        showAvatar(s.avatarImage);
+    fillAvatar();
     m_decoration->show();
+}
+
+void AccountHomeView::fillMood()
+{
+    m_mood->setText(session().moodText);
+}
+
+void AccountHomeView::fillAvatar()
+{
+    // No picture (or one that does not load): the built-in one, never the previous account's.
+    showAvatar(session().avatarImage);
 }
 
 void AccountHomeView::showStatistics()
@@ -210,20 +212,20 @@ void AccountHomeView::showStatistics()
     m_bestNote->setText(s.signInStatNote);
 }
 
-void AccountHomeView::reset(bool signedOut)
+void AccountHomeView::switchSignedIn(bool signedOut)
 {
     // The grid stays display only either way until records load.
-    m_grid->setEnabled(false);
+    BusyIndicator::setRuleEnabled(m_grid, false);
     if (!signedOut) {
-        m_autoSignIn->setEnabled(true);
-        m_refresh->setEnabled(true);
+        BusyIndicator::setRuleEnabled(m_autoSignIn, true);
+        BusyIndicator::setRuleEnabled(m_refresh, true);
         m_setMood->show();
         return;
     }
     m_grid->clearBody();
     m_noRecords->hide();
-    m_autoSignIn->setEnabled(false);
-    m_refresh->setEnabled(false);
+    BusyIndicator::setRuleEnabled(m_autoSignIn, false);
+    BusyIndicator::setRuleEnabled(m_refresh, false);
     m_setMood->hide();
     m_income->setText(QStringLiteral("0元"));
     m_count->setText(QStringLiteral("0次"));
@@ -237,11 +239,6 @@ void AccountHomeView::reset(bool signedOut)
     m_mood->clear();
     m_decoration->hide();
     showDefaultAvatar();
-}
-
-void AccountHomeView::setMoodText(const QString& text)
-{
-    m_mood->setText(text);
 }
 
 QString AccountHomeView::moodText() const
@@ -269,6 +266,8 @@ QCoro::Task<> AccountHomeView::setMood()
     if (!session().loggedIn)
         co_return;
     QWidget* owner = shell().messageOwner();
+    // The text is typed for the account signed in now.
+    const AccountState::Generation askedUnder = account().generation();
     QString initial = m_mood->text();
     QString text;
     // Too long or empty: the box comes back with what was typed, without a message.
@@ -284,6 +283,8 @@ QCoro::Task<> AccountHomeView::setMood()
         }
         initial = *entered;
     }
+    if (!account().isCurrent(askedUnder))
+        co_return;
 
     BusyIndicator busy{m_setMood};
     const QStringList fields =
@@ -298,9 +299,8 @@ QCoro::Task<> AccountHomeView::setMood()
         MessageBox::inform(owner, outcome.text);
         co_return;
     }
+    account().setMood(askedUnder, text);
     MessageBox::inform(owner, QStringLiteral("心情设置成功"));
-    session().moodText = text;
-    m_mood->setText(text);
 }
 
 void AccountHomeView::openAutoSignIn()
@@ -321,6 +321,7 @@ QCoro::Task<> AccountHomeView::refreshSignInRecords()
     BusyIndicator busy{m_refresh};
     const QStringList fields =
         SignInRecordsExchange::requestFields(session().userName, session().loginPassword);
+    const AccountState::Generation askedUnder = account().generation();
     QPointer<AccountHomeView> self(this);
     const SignInRecordsOutcome outcome =
         co_await SignInRecordsExchange::run(*context().client(), fields);
@@ -332,12 +333,8 @@ QCoro::Task<> AccountHomeView::refreshSignInRecords()
         MessageBox::warn(owner, outcome.text);
         co_return;
     }
-    Session& s = session();
-    s.signInCount = outcome.count;
-    s.signInIncome = outcome.income;
-    s.signInStatAmount = outcome.bestDay;
-    s.signInStatNote = outcome.bestDayNote;
-    showStatistics();
+    account().setSignInStatistics(askedUnder, outcome.count, outcome.income, outcome.bestDay,
+                                  outcome.bestDayNote);
     showRecords(outcome);
 }
 
@@ -354,7 +351,7 @@ void AccountHomeView::showRecords(const SignInRecordsOutcome& outcome)
         m_grid->fillBody(rows);
         m_noRecords->hide();
     }
-    m_grid->setEnabled(true);
+    BusyIndicator::setRuleEnabled(m_grid, true);
 }
 
 void AccountHomeView::openAppearance()

@@ -22,8 +22,6 @@ class AccountHomeView : public ViewBase, public AppearanceTarget
 public:
     AccountHomeView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
-    void viewsReady() override;
-
     QLabel* avatar() const { return m_avatar; }
     KitLabel* accountLabel() const { return m_account; }
     KitLabel* moodLabel() const { return m_mood; }
@@ -41,13 +39,19 @@ public:
     // The menu entry "更换头像" of the user centre.
     QCoro::Task<> changeAvatar();
 
-    void setMoodText(const QString& text);
     QString moodText() const;
     // Shows a picture in the avatar (the built-in default when the bytes are no picture).
     void showAvatar(const QByteArray& pictureBytes);
 
     void previewColour(const QString& key, quint32 colorRef) override;
     void applyAppearance() override;
+
+    // What the view shows of the account; the shell connects these to the account state.
+    void fill();
+    void fillMood();
+    void fillAvatar();
+    void showStatistics();
+    void switchSignedIn(bool signedOut);
 
 Q_SIGNALS:
     // "自动签到设置" passed its gate; the shell opens the dialog.
@@ -57,10 +61,7 @@ private:
     void createHeader();
     void createFigures();
     void createRecords();
-    void fill();
-    void reset(bool signedOut);
     void showDefaultAvatar();
-    void showStatistics();
     void showRecords(const SignInRecordsOutcome& outcome);
     void placeRegistrationLine();
 

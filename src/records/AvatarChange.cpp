@@ -5,7 +5,6 @@
 #include "records/AvatarUploadExchange.h"
 #include "session/AppContext.h"
 #include "shell/AvatarPicture.h"
-#include "shell/SessionViews.h"
 #include "shell/Shell.h"
 #include "shell/UserCenterPanel.h"
 #include "ui/BusyIndicator.h"
@@ -22,9 +21,12 @@ AvatarChange::AvatarChange(AppContext& context, Shell& shell, QObject* parent)
 
 QCoro::Task<> AvatarChange::run()
 {
-    Session& session = m_context.session;
+    const Session& session = m_context.session();
     if (!session.loggedIn || m_running)
         co_return;
+    AccountState& account = m_context.account();
+    // The picture is chosen for the account signed in now.
+    const AccountState::Generation askedUnder = account.generation();
     QWidget* owner = m_shell.messageOwner();
     const QString path =
         PlatformActions::instance().openFileName(owner, dialogTitle(), dialogFilter());
@@ -41,20 +43,24 @@ QCoro::Task<> AvatarChange::run()
         co_return;
     }
 
+    if (!account.isCurrent(askedUnder))
+        co_return;
     UserCenterPanel* panel = m_shell.view<UserCenterPanel>();
-    auto showEverywhere = [this, panel](const QByteArray& picture) {
+    // The new picture is previewed in the panel while the user decides; the account's own
+    // picture comes back unless it is stored.
+    auto showAccountPicture = [this, panel] {
         if (panel)
-            panel->showAvatar(picture);
+            panel->fillAvatar();
         if (auto* home = m_shell.view<AccountHomeView>())
-            home->showAvatar(picture);
+            home->fillAvatar();
     };
     if (panel)
         panel->showAvatar(*jpeg);
     const int answer = SystemMessageBox::show(
         owner, QStringLiteral("是否确认更改并上传新头像？"), QStringLiteral("提示"),
         SystemMessageBox::OkCancel | SystemMessageBox::IconInformation);
-    if (answer != SystemMessageBox::OkResult) {
-        showEverywhere(session.avatarImage);
+    if (answer != SystemMessageBox::OkResult || !account.isCurrent(askedUnder)) {
+        showAccountPicture();
         co_return;
     }
 
@@ -66,16 +72,17 @@ QCoro::Task<> AvatarChange::run()
     if (!self)
         co_return;
     m_running = false;
+    if (outcome.stale)
+        co_return;
     if (outcome.kind != AvatarUploadOutcome::Kind::Stored) {
         // The service does not hold the new picture: the previous one comes back.
-        showEverywhere(session.avatarImage);
+        showAccountPicture();
         SystemMessageBox::show(owner, QStringLiteral("头像上传失败,请稍后重试"),
                                QStringLiteral("提示"),
                                SystemMessageBox::Ok | SystemMessageBox::IconWarning);
         co_return;
     }
-    session.avatarImage = *jpeg;
-    showEverywhere(session.avatarImage);
+    account.setAvatar(askedUnder, *jpeg);
     SystemMessageBox::show(owner, QStringLiteral("头像上传成功"), QStringLiteral("提示"),
                            SystemMessageBox::Ok | SystemMessageBox::IconInformation);
 }

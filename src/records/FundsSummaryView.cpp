@@ -5,7 +5,6 @@
 #include "protocol/Amount.h"
 #include "session/AppContext.h"
 #include "session/SignInLine.h"
-#include "shell/SessionViews.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/Colours.h"
@@ -39,12 +38,6 @@ FundsSummaryView::FundsSummaryView(AppContext& context, Shell& shell, QWidget* p
     createSignInLine();
     createFigures();
     createButtons();
-
-    SessionViews& views = this->shell().sessionViews();
-    views.addFillStep(1, this, [this] { fillLevel(); });
-    views.addFillStep(2, this, [this] { fillSignInLine(); });
-    views.addFillStep(3, this, [this] { fillFigures(); });
-    views.addFillStep(5, this, [this] { fillWithdrawalDue(); });
 }
 
 void FundsSummaryView::createLevelBlock()
@@ -206,9 +199,7 @@ void FundsSummaryView::fillLevel()
 
 void FundsSummaryView::fillSignInLine()
 {
-    Session& s = session();
-    const SignInLine line = SignInLine::of(s);
-    s.signInAmount = line.amount;
+    const SignInLine line = SignInLine::of(session());
     m_signInText->setText(line.text);
     m_signInText->setGeometry(SignInLeft, SignInTop, line.textWidth, 20);
     m_signInAmount->setText(line.amountText());

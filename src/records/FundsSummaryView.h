@@ -44,6 +44,12 @@ public:
     // The four picture buttons: the funds page (1 top-up, 2 credit transfer, 3 withdrawal).
     void goToFundsPage(int page);
 
+    // What the view shows of the account; the shell connects these to the account state.
+    void fillLevel();
+    void fillSignInLine();
+    void fillFigures();
+    void fillWithdrawalDue();
+
 Q_SIGNALS:
     // The sign-in mode dialog belongs to the sign-in feature, which connects here.
     void autoSignInRequested();
@@ -64,10 +70,6 @@ private:
                      const QString& initial = QStringLiteral("0"));
     KitButton* fundsButton(const QString& picture, const QString& name, int left, int page);
 
-    void fillLevel();
-    void fillSignInLine();
-    void fillFigures();
-    void fillWithdrawalDue();
     void showBar(int width);
 
     QString m_badgeName;

@@ -22,6 +22,8 @@ struct RecordsQueryOutcome
     };
     Kind kind = Kind::NetworkFailure;
     QString text;
+    // The reply came back under another sign-in than its request's: dropped unseen.
+    bool stale = false;
     // Found: the reply's first line and its record lines (without header and trailer).
     QString header;
     QStringList lines;

@@ -6,7 +6,6 @@
 #include "records/RecordsGrid.h"
 #include "records/RecordsQueryExchange.h"
 #include "session/AppContext.h"
-#include "shell/SessionViews.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
@@ -132,8 +131,8 @@ void RecordsView::createBar()
     setFieldEnabled(m_orderNumber, false);
     setFieldEnabled(m_start, false);
     setFieldEnabled(m_end, false);
-    m_queryButton->setEnabled(false);
-    m_exportButton->setEnabled(false);
+    BusyIndicator::setRuleEnabled(m_queryButton, false);
+    BusyIndicator::setRuleEnabled(m_exportButton, false);
 
     connect(m_kind, &QComboBox::currentIndexChanged, this, &RecordsView::chooseKind);
     connect(m_preset, &QComboBox::currentIndexChanged, this, &RecordsView::choosePreset);
@@ -141,18 +140,16 @@ void RecordsView::createBar()
     connect(m_exportButton, &KitButton::clicked, this, &RecordsView::exportRows);
 }
 
-void RecordsView::viewsReady()
+void RecordsView::switchSignedIn(bool signedOut)
 {
-    shell().sessionViews().addResetStep(2, this, [this](bool signedOut) {
-        m_queryButton->setEnabled(!signedOut);
-        m_exportButton->setEnabled(!signedOut);
-        m_grid->clearRows();
-    });
+    BusyIndicator::setRuleEnabled(m_queryButton, !signedOut);
+    BusyIndicator::setRuleEnabled(m_exportButton, !signedOut);
+    m_grid->clearRows();
 }
 
 void RecordsView::setFieldEnabled(QWidget* field, bool enabled)
 {
-    field->setEnabled(enabled);
+    BusyIndicator::setRuleEnabled(field, enabled);
 }
 
 void RecordsView::chooseKind()
@@ -161,12 +158,12 @@ void RecordsView::chooseKind()
         setFieldEnabled(m_orderNumber, true);
         setFieldEnabled(m_start, false);
         setFieldEnabled(m_end, false);
-        m_preset->setEnabled(false);
+        BusyIndicator::setRuleEnabled(m_preset, false);
         m_orderNumber->setFocus();
         return;
     }
     setFieldEnabled(m_orderNumber, false);
-    m_preset->setEnabled(true);
+    BusyIndicator::setRuleEnabled(m_preset, true);
     choosePreset();
     m_grid->setColumns(RecordKinds::layout(m_kind->currentText()));
 }
@@ -203,7 +200,8 @@ QCoro::Task<> RecordsView::query()
         }
     }
 
-    BusyIndicator busy{m_queryButton};
+    // The kind, dates and number the rows answer stay as they were sent.
+    BusyIndicator busy{m_queryButton, m_kind, m_preset, m_start, m_end, m_orderNumber};
     const QStringList fields = RecordsQueryExchange::requestFields(
         session().userName, session().loginPassword, kind, preset,
         RecordQueryCheck::startField(m_start->date()), RecordQueryCheck::endField(m_end->date()),

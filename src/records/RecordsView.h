@@ -19,7 +19,8 @@ class RecordsView : public ViewBase
 public:
     RecordsView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
-    void viewsReady() override;
+    // The signed-in and signed-out forms; the shell connects this to the account state.
+    void switchSignedIn(bool signedOut);
 
     QComboBox* kindList() const { return m_kind; }
     QComboBox* presetList() const { return m_preset; }

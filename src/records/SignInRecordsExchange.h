@@ -36,6 +36,8 @@ struct SignInRecordsOutcome
     };
     Kind kind = Kind::NetworkFailure;
     QString text;
+    // The reply came back under another sign-in than its request's: dropped unseen.
+    bool stale = false;
     int count = 0;               // field 2
     double income = 0;           // field 3
     QString bestDay;             // field 4, the highest single-day income

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "session/AccountState.h"
 #include "session/AppConfig.h"
-#include "session/Session.h"
 
 #include <QObject>
 
@@ -17,11 +17,14 @@ public:
     explicit AppContext(AppConfig config, QObject* parent = nullptr);
 
     AppConfig config;
-    Session session;
+    // The signed-in account; changed only through its events.
+    AccountState& account() { return m_account; }
+    const Session& session() const { return m_account.session(); }
     HttpTransport* transport() const { return m_transport; }
     ServiceClient* client() const { return m_client; }
 
 private:
+    AccountState m_account;
     HttpTransport* m_transport;
     ServiceClient* m_client;
 };

@@ -4,7 +4,6 @@
 #include "session/ChangeLoginPasswordExchange.h"
 #include "session/ChangePayPasswordExchange.h"
 #include "session/CredentialRules.h"
-#include "shell/SessionViews.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
@@ -83,13 +82,11 @@ ChangePasswordView::ChangePasswordView(AppContext& context, Shell& shell, QWidge
     setTabOrder(m_payNew, m_payConfirm);
 }
 
-void ChangePasswordView::viewsReady()
+void ChangePasswordView::switchSignedIn(bool signedOut)
 {
     // Typed passwords do not outlive the account they were typed for.
-    shell().sessionViews().addResetStep(7, this, [this](bool signedOut) {
-        if (signedOut)
-            clearBoxes();
-    });
+    if (signedOut)
+        clearBoxes();
 }
 
 QLineEdit* ChangePasswordView::passwordRow(const QString& name, const QString& label, int top)
@@ -172,15 +169,18 @@ QCoro::Task<> ChangePasswordView::changeLoginPassword()
         MessageBox::warn(owner, QStringLiteral("要修改的密码不能与原密码相同"));
         co_return;
     }
+    const AccountState::Generation askedUnder = account().generation();
+    QPointer<ChangePasswordView> self(this);
     if (MessageBox::show(owner, QStringLiteral("确定修改当前账户的登录密码吗？"),
                          MessageBox::CancelConfirm, QStringLiteral("修改密码"),
-                         MessageBox::QuestionIcon) != MessageBox::Confirmed)
+                         MessageBox::QuestionIcon) != MessageBox::Confirmed ||
+        !self || !account().isCurrent(askedUnder))
         co_return;
 
-    BusyIndicator busy{m_loginButton};
+    // The passwords stay as they were sent until the answer is in.
+    BusyIndicator busy{m_loginButton, m_loginCurrent, m_loginNew, m_loginConfirm};
     const QStringList fields =
         ChangeLoginPasswordExchange::requestFields(session().userName, current, replacement);
-    QPointer<ChangePasswordView> self(this);
     const ChangeLoginPasswordOutcome outcome =
         co_await ChangeLoginPasswordExchange::run(*context().client(), fields);
     if (!self)
@@ -228,15 +228,18 @@ QCoro::Task<> ChangePasswordView::changePayPassword()
         MessageBox::inform(owner, QStringLiteral("新密码不能与原密码相同"));
         co_return;
     }
+    const AccountState::Generation askedUnder = account().generation();
+    QPointer<ChangePasswordView> self(this);
     if (MessageBox::show(owner, QStringLiteral("确定修改当前账户的支付密码吗？"),
                          MessageBox::CancelConfirm, QStringLiteral("修改密码"),
-                         MessageBox::QuestionIcon) != MessageBox::Confirmed)
+                         MessageBox::QuestionIcon) != MessageBox::Confirmed ||
+        !self || !account().isCurrent(askedUnder))
         co_return;
 
-    BusyIndicator busy{m_payButton};
+    // The passwords stay as they were sent until the answer is in.
+    BusyIndicator busy{m_payButton, m_payCurrent, m_payNew, m_payConfirm};
     const QStringList fields = ChangePayPasswordExchange::requestFields(
         session().userName, session().loginPassword, current, replacement);
-    QPointer<ChangePasswordView> self(this);
     const ChangePayPasswordOutcome outcome =
         co_await ChangePayPasswordExchange::run(*context().client(), fields);
     if (!self)

@@ -16,7 +16,8 @@ class ChangePasswordView : public ViewBase
 public:
     ChangePasswordView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
-    void viewsReady() override;
+    // The signed-in and signed-out forms; the shell connects this to the account state.
+    void switchSignedIn(bool signedOut);
 
     QLineEdit* loginCurrentEdit() const { return m_loginCurrent; }
     QLineEdit* loginNewEdit() const { return m_loginNew; }

@@ -23,6 +23,8 @@ struct LoginOutcome
     };
     Kind kind = Kind::NetworkFailure;
     QString text;
+    // The reply came back under another sign-in than its request's: dropped unseen.
+    bool stale = false;
     ReplyFields fields;
 };
 

@@ -189,29 +189,22 @@ QCoro::Task<> LoginView::completeLogin(const LoginOutcome& outcome, QString acco
                                        QString password)
 {
     QPointer<LoginView> self(this);
-    Session& s = session();
-    s.userName = account;
-    if (outcome.fields.text(2) != s.userName) {
+    if (outcome.fields.text(2) != account) {
         // The service answered for another account: stop at once.
         PlatformActions::instance().endProcess();
         co_return;
     }
-    s.loginPassword = password;
-    s.readLoginReply(outcome.fields);
-
+    QByteArray avatar;
     if (outcome.fields.text(33) == QLatin1String("1")) {
-        const QString url = context().config.fileBaseUrl + QStringLiteral("zb_") + s.userName +
-                            QStringLiteral(".a");
-        QByteArray avatar = co_await context().transport()->getFile(url);
+        const QString url =
+            context().config.fileBaseUrl + QStringLiteral("zb_") + account + QStringLiteral(".a");
+        avatar = co_await context().transport()->getFile(url);
         if (!self)
             co_return;
-        session().avatarImage = avatar;
     } else {
-        s.avatarImage = ArtLibrary::bytes(QStringLiteral("default_avatar.gif"));
+        avatar = ArtLibrary::bytes(QStringLiteral("default_avatar.gif"));
     }
 
-    m_loginButton->setEnabled(true);
-    m_defaultButton->setEnabled(true);
     m_account->clear();
     m_password->clear();
     for (QLineEdit* edit : {m_account, m_password}) {
@@ -219,9 +212,7 @@ QCoro::Task<> LoginView::completeLogin(const LoginOutcome& outcome, QString acco
             PlaceholderRule::of(edit)->restore();
     }
 
-    // The views show the new session: the avatar and mood text among the fill steps.
-    session().loggedIn = true;
-    shell().sessionViews().fillSessionViews();
-    shell().sessionViews().resetSessionViews(false);
+    // Every view follows the account state: the fill, then the signed-in forms.
+    context().account().signIn(account, password, outcome.fields, avatar);
     shell().showSignedInHome();
 }

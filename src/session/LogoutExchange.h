@@ -19,6 +19,8 @@ struct LogoutOutcome
     };
     Kind kind = Kind::NetworkFailure;
     QString text;
+    // The reply came back under another sign-in than its request's: dropped unseen.
+    bool stale = false;
 };
 
 class LogoutExchange

@@ -25,6 +25,8 @@ struct RecoverPasswordOutcome
     };
     Kind kind = Kind::NetworkFailure;
     QString text;
+    // The reply came back under another sign-in than its request's: dropped unseen.
+    bool stale = false;
 };
 
 class RecoverPasswordExchange

@@ -232,7 +232,7 @@ QCoro::Task<> RecoverPasswordView::recover()
     QPointer<RecoverPasswordView> self(this);
     const RecoverPasswordOutcome outcome =
         co_await RecoverPasswordExchange::run(*m_context.client(), fields);
-    if (!self)
+    if (!self || outcome.stale)
         co_return;
 
     const QString failed = QStringLiteral("找回失败");

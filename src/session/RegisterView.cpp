@@ -183,7 +183,7 @@ void RegisterView::setPhoneLocked(bool locked)
 {
     m_phoneLocked = locked;
     // Disabling takes the focus away first; the frame is drawn after that.
-    m_phone->setEnabled(!locked);
+    BusyIndicator::setRuleEnabled(m_phone, !locked);
     m_phoneIcon->setPixmap(ArtLibrary::pixmap(locked ? QStringLiteral("icon_phone_locked")
                                                      : QStringLiteral("icon_phone"),
                                               QSize(20, 20)));
@@ -226,9 +226,9 @@ QCoro::Task<> RegisterView::requestSmsCode()
     // The phone box stays locked and the button disabled while a code is pending, so the
     // number registered is the number the code went to.
     setPhoneLocked(true);
-    m_codeButton->setEnabled(false);
+    BusyIndicator::setRuleEnabled(m_codeButton, false);
     auto idle = [this] {
-        m_codeButton->setEnabled(true);
+        BusyIndicator::setRuleEnabled(m_codeButton, true);
         setPhoneLocked(false);
     };
 
@@ -237,6 +237,11 @@ QCoro::Task<> RegisterView::requestSmsCode()
         co_await SmsCodeExchange::run(*context().client(), SmsCodeExchange::requestFields(phone));
     if (!self)
         co_return;
+    // An answer for a sign-in state that has changed meanwhile only ends the wait.
+    if (outcome.stale) {
+        idle();
+        co_return;
+    }
 
     using Kind = SmsCodeOutcome::Kind;
     switch (outcome.kind) {
@@ -277,7 +282,7 @@ void RegisterView::countdown()
     }
     m_countdown->stop();
     m_codeButton->setText(QStringLiteral("获取验证码"));
-    m_codeButton->setEnabled(true);
+    BusyIndicator::setRuleEnabled(m_codeButton, true);
     setPhoneLocked(false);
 }
 

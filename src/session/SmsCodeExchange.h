@@ -22,6 +22,8 @@ struct SmsCodeOutcome
     };
     Kind kind = Kind::NetworkFailure;
     QString text;
+    // The reply came back under another sign-in than its request's: dropped unseen.
+    bool stale = false;
 };
 
 class SmsCodeExchange

@@ -120,11 +120,78 @@ void MainWindow::createViews()
         created.append(view);
     }
     connectViews();
-    // Views finish their set-up (their session steps) once the whole tree exists.
     for (ViewBase* view : std::as_const(created))
         view->viewsReady();
+    connectAccountState();
     // Every view starts in its signed-out form.
-    m_sessionViews.resetSessionViews(true);
+    switchSignedInForms(true);
+}
+
+void MainWindow::connectAccountState()
+{
+    // The projection of the account onto the views, in the order its effects take place.
+    // A direct connection runs its slots in the order they were connected, so this one
+    // function is the whole order.
+    AccountState& account = m_context.account();
+    auto* panel = view<UserCenterPanel>();
+    auto* summary = view<FundsSummaryView>();
+    auto* withdraw = view<WithdrawView>();
+    auto* transfer = view<CreditTransferView>();
+    auto* open = view<OpenServiceView>();
+    auto* upgrade = view<UpgradeView>();
+    auto* home = view<AccountHomeView>();
+    auto* privileges = view<PrivilegesView>();
+
+    // Every change of the figures runs the whole fill, steps 1 to 12 (the avatar and the
+    // service contact entry first, as the sign-in left them).
+    connect(&account, &AccountState::figuresChanged, panel, &UserCenterPanel::fillAvatar);
+    connect(&account, &AccountState::figuresChanged, panel, &UserCenterPanel::fillServiceContact);
+    connect(&account, &AccountState::figuresChanged, summary, &FundsSummaryView::fillLevel);
+    connect(&account, &AccountState::figuresChanged, summary, &FundsSummaryView::fillSignInLine);
+    connect(&account, &AccountState::figuresChanged, panel, &UserCenterPanel::fillSignInButton);
+    connect(&account, &AccountState::figuresChanged, summary, &FundsSummaryView::fillFigures);
+    connect(&account, &AccountState::figuresChanged, panel, &UserCenterPanel::fillName);
+    connect(&account, &AccountState::figuresChanged, summary, &FundsSummaryView::fillWithdrawalDue);
+    connect(&account, &AccountState::figuresChanged, withdraw, &WithdrawView::fill);
+    connect(&account, &AccountState::figuresChanged, transfer, &CreditTransferView::fill);
+    connect(&account, &AccountState::figuresChanged, open, &OpenServiceView::fillFigures);
+    connect(&account, &AccountState::figuresChanged, upgrade, &UpgradeView::fillLevel);
+    connect(&account, &AccountState::figuresChanged, home, &AccountHomeView::fill);
+    connect(&account, &AccountState::figuresChanged, privileges, &PrivilegesView::fillFeatures);
+    connect(&account, &AccountState::figuresChanged, privileges, &PrivilegesView::fillTitle);
+
+    // A sign-in mode change redraws only the sign-in line and its button (step 2).
+    connect(&account, &AccountState::signInLineChanged, summary, &FundsSummaryView::fillSignInLine);
+    connect(&account, &AccountState::signInLineChanged, panel, &UserCenterPanel::fillSignInButton);
+    connect(&account, &AccountState::signInStatisticsChanged, home,
+            &AccountHomeView::showStatistics);
+    connect(&account, &AccountState::avatarChanged, panel, &UserCenterPanel::fillAvatar);
+    connect(&account, &AccountState::avatarChanged, home, &AccountHomeView::fillAvatar);
+    connect(&account, &AccountState::moodChanged, home, &AccountHomeView::fillMood);
+
+    // Sign-in: after the fill, the signed-in form of every view. Sign-out and a forced
+    // re-login: the login view with the focus on its default button, then the signed-out
+    // form of every view, which clears what belonged to the account.
+    connect(&account, &AccountState::signedIn, this, [this] { switchSignedInForms(false); });
+    connect(&account, &AccountState::signedOut, this, [this] {
+        showLoginView();
+        view<LoginView>()->defaultButton()->setFocus();
+        switchSignedInForms(true);
+    });
+}
+
+void MainWindow::switchSignedInForms(bool signedOut)
+{
+    // The rows in their order; the panel (name, avatar, menu) follows the same switch.
+    view<VerificationView>()->switchSignedIn(signedOut);
+    view<RecordsView>()->switchSignedIn(signedOut);
+    view<RechargeView>()->switchSignedIn(signedOut);
+    view<AccountHomeView>()->switchSignedIn(signedOut);
+    view<WithdrawView>()->switchSignedIn(signedOut);
+    view<CreditTransferView>()->switchSignedIn(signedOut);
+    view<ChangePasswordView>()->switchSignedIn(signedOut);
+    view<OpenServiceView>()->switchSignedIn(signedOut);
+    view<UserCenterPanel>()->switchSignedIn(signedOut);
 }
 
 void MainWindow::connectViews()
@@ -134,8 +201,6 @@ void MainWindow::connectViews()
     auto* panel = view<UserCenterPanel>();
     auto* summary = view<FundsSummaryView>();
     connect(login, &LoginView::registerRequested, this, [this] { showView(view<RegisterView>()); });
-    connect(panel, &UserCenterPanel::signedOut, this,
-            [login] { login->defaultButton()->setFocus(); });
     connect(summary, &FundsSummaryView::upgradeRequested, panel, &UserCenterPanel::openOrUpgrade);
     auto* home = view<AccountHomeView>();
     connect(panel, &UserCenterPanel::changeAvatarRequested, home, [home] { home->changeAvatar(); });
@@ -182,7 +247,7 @@ void MainWindow::navigateTo(int section)
         return;
     m_navigation->select(section);
     if (section == 1) {
-        if (m_context.session.loggedIn)
+        if (m_context.session().loggedIn)
             showSignedInHome();
         else
             showLoginView();

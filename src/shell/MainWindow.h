@@ -1,6 +1,5 @@
 #pragma once
 
-#include "shell/SessionViews.h"
 #include "shell/Shell.h"
 #include "ui/ViewPlace.h"
 
@@ -25,7 +24,6 @@ public:
     // Shell
     AppContext& context() const override { return m_context; }
     QWidget* messageOwner() override { return this; }
-    SessionViews& sessionViews() override { return m_sessionViews; }
     void navigateTo(int section) override;
     void showView(QWidget* view) override;
     void showSignedInHome() override;
@@ -45,10 +43,11 @@ protected:
 private:
     void createViews();
     void connectViews();
+    void connectAccountState();
+    void switchSignedInForms(bool signedOut);
     QWidget* sectionView(int section);
 
     AppContext& m_context;
-    SessionViews m_sessionViews;
     ViewPlace m_contentPlace;
     ViewPlace m_panelPlace;
     NavigationBar* m_navigation = nullptr;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "shell/SessionViews.h"
-
 #include <QWidget>
 
 class AppContext;
@@ -17,8 +15,6 @@ public:
     virtual AppContext& context() const = 0;
     // The owner of message boxes and small dialogs.
     virtual QWidget* messageOwner() = 0;
-    // The projection of the session onto the views (fill steps and reset rows).
-    virtual SessionViews& sessionViews() = 0;
     // Navigation section 1 to 7 (1: the user centre when signed in, else the login view).
     virtual void navigateTo(int section) = 0;
     // Shows a view in its place (and the views that hold it); the others sharing that

@@ -12,7 +12,6 @@
 #include "session/RefreshExchange.h"
 #include "session/SignInLine.h"
 #include "shell/AvatarPicture.h"
-#include "shell/SessionViews.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
@@ -66,16 +65,6 @@ UserCenterPanel::UserCenterPanel(AppContext& context, Shell& shell, QWidget* par
     setObjectName(QStringLiteral("UserCenterPanel"));
     createColumn();
     createMenu();
-
-    SessionViews& views = this->shell().sessionViews();
-    // The avatar and the service contact entry, as the sign-in left them.
-    views.addFillStep(0, this, [this] {
-        if (!session().avatarImage.isEmpty())
-            showAvatar(session().avatarImage);
-        setServiceContactEnabled(AccountLevel::hasServiceContact(session().level));
-    });
-    views.addFillStep(2, this, [this] { fillSignInButton(); });
-    views.addFillStep(4, this, [this] { fillName(); });
 }
 
 void UserCenterPanel::createColumn()
@@ -99,7 +88,7 @@ void UserCenterPanel::createColumn()
     m_avatar->setPictureBytes(ArtLibrary::bytes(QStringLiteral("default_avatar.gif")));
     connect(m_avatar, &AvatarPicture::clicked, this, &UserCenterPanel::openMenu);
 
-    m_name = new KitLabel(QStringLiteral("zh"), Fonts::yahei(13, true), QColor(64, 64, 64), this);
+    m_name = new KitLabel(signedOutName(), Fonts::yahei(13, true), QColor(64, 64, 64), this);
     m_name->setObjectName(QStringLiteral("userCenterName"));
     m_name->setAlignment(Qt::AlignCenter);
     m_name->setGeometry(0, 154, ColumnWidth, 30);
@@ -210,9 +199,37 @@ void UserCenterPanel::showAvatar(const QByteArray& pictureBytes)
     m_avatar->setPictureBytes(pictureBytes);
 }
 
-void UserCenterPanel::setServiceContactEnabled(bool enabled)
+void UserCenterPanel::showDefaultAvatar()
 {
-    m_serviceContact->setEnabled(enabled);
+    m_avatar->setPictureBytes(ArtLibrary::bytes(QStringLiteral("default_avatar.gif")));
+}
+
+void UserCenterPanel::fillAvatar()
+{
+    // An account without a picture (or whose picture did not load) shows the built-in one,
+    // never the previous account's.
+    if (session().avatarImage.isEmpty())
+        showDefaultAvatar();
+    else
+        showAvatar(session().avatarImage);
+}
+
+void UserCenterPanel::fillServiceContact()
+{
+    m_serviceContact->setEnabled(AccountLevel::hasServiceContact(session().level));
+}
+
+void UserCenterPanel::switchSignedIn(bool signedOut)
+{
+    if (!signedOut)
+        return;
+    m_menu->hide();
+    m_serviceContact->setEnabled(false);
+    m_name->setText(signedOutName());
+    showDefaultAvatar();
+    // Whatever request had the avatar, its menu opens again for the next account.
+    BusyIndicator::setRuleEnabled(m_avatar, true);
+    BusyIndicator::setRuleEnabled(m_signIn, false);
 }
 
 void UserCenterPanel::openMenu()
@@ -224,10 +241,8 @@ void UserCenterPanel::openMenu()
 
 void UserCenterPanel::fillSignInButton()
 {
-    Session& s = session();
-    const SignInLine line = SignInLine::of(s);
-    s.signInAmount = line.amount;
-    m_signIn->setEnabled(line.canClaim);
+    const SignInLine line = SignInLine::of(session());
+    BusyIndicator::setRuleEnabled(m_signIn, line.canClaim);
 }
 
 void UserCenterPanel::fillName()
@@ -253,15 +268,11 @@ QCoro::Task<> UserCenterPanel::refresh()
         co_return;
     QPointer<UserCenterPanel> self(this);
     BusyIndicator busy{m_refresh};
-    const QString account = session().userName;
-    const RefreshOutcome outcome =
-        co_await RefreshExchange::run(*context().client(), account, session().loginPassword);
+    const AccountState::Generation askedUnder = account().generation();
+    const RefreshOutcome outcome = co_await RefreshExchange::run(
+        *context().client(), session().userName, session().loginPassword);
     if (!self)
         co_return;
-    // Signed out (or in again) meanwhile: the answer belongs to a session that is gone.
-    if (!session().loggedIn || session().userName != account)
-        co_return;
-
     if (ServiceNotices::settleShared(shell().messageOwner(), outcome))
         co_return;
     switch (outcome.kind) {
@@ -274,8 +285,7 @@ QCoro::Task<> UserCenterPanel::refresh()
         PlatformActions::instance().endProcess();
         co_return;
     case RefreshOutcome::Kind::Success:
-        session().readRefreshReply(outcome.fields);
-        shell().sessionViews().fillSessionViews();
+        account().applyRefresh(askedUnder, outcome.fields);
         co_return;
     }
 }
@@ -308,12 +318,7 @@ QCoro::Task<> UserCenterPanel::logout()
         MessageBox::warn(shell().messageOwner(), outcome.text);
         co_return;
     case LogoutOutcome::Kind::Success:
-        session().loggedIn = false;
-        shell().showLoginView();
-        Q_EMIT signedOut();
-        session().signOut();
-        setServiceContactEnabled(false);
-        shell().sessionViews().resetSessionViews(true);
+        account().signOut();
         co_return;
     }
 }
@@ -323,11 +328,11 @@ void UserCenterPanel::openOrUpgrade()
     if (!session().loggedIn)
         return;
     switch (AccountLevel::upgradeRoute(session().level)) {
-    case AccountLevel::UpgradeRoute::Highest:
-        m_level->setEnabled(false);
+    case AccountLevel::UpgradeRoute::Highest: {
+        BusyIndicator busy{m_level};
         GateNotice::show(shell().messageOwner(), FeatureGates::Operation::OpenOrUpgrade);
-        m_level->setEnabled(true);
         return;
+    }
     case AccountLevel::UpgradeRoute::OpenService:
         shell().showView(shell().view<OpenServiceView>());
         return;

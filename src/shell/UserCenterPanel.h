@@ -23,8 +23,13 @@ public:
 
     // The avatar picture, drawn on the panel's light background.
     void showAvatar(const QByteArray& pictureBytes);
-    // The menu entry "我的客服".
-    void setServiceContactEnabled(bool enabled);
+
+    // What the panel shows of the account; the shell connects these to the account state.
+    void fillAvatar();
+    void fillServiceContact(); // the menu entry "我的客服", by level
+    void fillSignInButton();
+    void fillName();
+    void switchSignedIn(bool signedOut);
 
     AvatarPicture* avatar() const { return m_avatar; }
     KitLabel* nameLabel() const { return m_name; }
@@ -61,8 +66,6 @@ Q_SIGNALS:
     void tasksRequested();          // "任 务"
     void changeAvatarRequested();   // "更换头像"
     void serviceContactRequested(); // "我的客服", signed in only
-    // The sign-out has been accepted and the login view is shown.
-    void signedOut();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,8 +75,9 @@ private:
     void createMenu();
     KitButton* sideButton(const QString& caption, const QString& name, int top);
     KitButton* pictureButton(const QString& picture, const QString& name, int left);
-    void fillSignInButton();
-    void fillName();
+    void showDefaultAvatar();
+    // The name label's text before any sign-in and after a sign-out.
+    static QString signedOutName() { return QStringLiteral("zh"); }
 
     AvatarPicture* m_avatar = nullptr;
     KitLabel* m_name = nullptr;

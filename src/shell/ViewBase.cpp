@@ -7,7 +7,12 @@ ViewBase::ViewBase(AppContext& context, Shell& shell, QWidget* parent)
 {
 }
 
-Session& ViewBase::session() const
+const Session& ViewBase::session() const
 {
-    return m_context.session;
+    return m_context.session();
+}
+
+AccountState& ViewBase::account() const
+{
+    return m_context.account();
 }

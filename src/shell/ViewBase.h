@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class AppContext;
+class AccountState;
 class Shell;
 struct Session;
 
@@ -15,10 +16,11 @@ public:
 
     AppContext& context() const { return m_context; }
     Shell& shell() const { return m_shell; }
-    Session& session() const;
+    // The signed-in account, read only; it changes through account()'s events.
+    const Session& session() const;
+    AccountState& account() const;
 
-    // Called once every view of the main window exists: the place to add the view's
-    // fill steps and reset rows.
+    // Called once every view of the main window exists.
     virtual void viewsReady() {}
 
 private:

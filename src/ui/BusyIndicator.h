@@ -6,9 +6,15 @@
 
 #include <initializer_list>
 
-// The control that starts a request stays disabled from before the request until its
-// reply has been handled, whatever the outcome: disabled on construction, enabled again
-// at the end of the scope. Controls destroyed meanwhile are skipped.
+// The controls a request is built from stay disabled from before the request until its
+// reply has been handled, whatever the outcome: the control that started it, and the inputs
+// it was built from, which cannot change under it (a text field is made read-only instead,
+// so it keeps the focus).
+//
+// A control's enabled state is the answer of its rule and no request holding it. Rules
+// (fills, gates, sign-in and sign-out) set their answer through setRuleEnabled; while a
+// request holds the control the answer is only kept, and it applies when the last holder
+// ends. A control no rule has spoken for is enabled again, as before the request.
 class BusyIndicator
 {
 public:
@@ -16,6 +22,11 @@ public:
     ~BusyIndicator();
     BusyIndicator(const BusyIndicator&) = delete;
     BusyIndicator& operator=(const BusyIndicator&) = delete;
+
+    // The rule's answer for a control: applied now unless a request holds the control.
+    static void setRuleEnabled(QWidget* control, bool enabled);
+    // True while a request holds the control.
+    static bool isHeld(const QWidget* control);
 
 private:
     QList<QPointer<QWidget>> m_controls;

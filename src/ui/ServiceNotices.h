@@ -22,15 +22,18 @@ public:
     static void showNetworkFailure(QWidget* owner, const QString& title = QString(),
                                    MessageBox::Icon icon = MessageBox::WarningIcon);
 
-    // Settles the two answers every exchange shares: a refused frame (the separator
+    // Settles the answers every exchange shares: a reply that came back under another
+    // sign-in (dropped without a word: no box, no change), a refused frame (the separator
     // notice) and an empty reply (the network failure box, with the caller's title and
-    // icon). True when the outcome was one of them and has been shown; the handler then
-    // stops, otherwise it goes on with the exchange's own reply forms.
+    // icon). True when the outcome was one of them; the handler then stops, otherwise it
+    // goes on with the exchange's own reply forms.
     template <typename Outcome>
     static bool settleShared(QWidget* owner, const Outcome& outcome,
                              const QString& title = QString(),
                              MessageBox::Icon icon = MessageBox::WarningIcon)
     {
+        if (outcome.stale)
+            return true;
         if (outcome.kind == Outcome::Kind::Refused) {
             showRefusedInput(owner);
             return true;
@@ -41,4 +44,23 @@ public:
         }
         return false;
     }
+
+    // The same for the handlers whose failure box is the platform's (SystemMessageBox):
+    // the network failure shows under the given title with an error icon.
+    template <typename Outcome>
+    static bool settleSharedSystem(QWidget* owner, const Outcome& outcome, const QString& title)
+    {
+        if (outcome.stale)
+            return true;
+        if (outcome.kind == Outcome::Kind::Refused) {
+            showRefusedInput(owner);
+            return true;
+        }
+        if (outcome.kind == Outcome::Kind::NetworkFailure) {
+            showSystemNetworkFailure(owner, title);
+            return true;
+        }
+        return false;
+    }
+    static void showSystemNetworkFailure(QWidget* owner, const QString& title);
 };

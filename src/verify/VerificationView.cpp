@@ -76,13 +76,7 @@ VerificationView::VerificationView(AppContext& context, Shell& shell, QWidget* p
     connect(m_enterprisePage->queryButton(), &KitButton::clicked, this,
             [this] { startPaidCheck(QueryKinds::enterprise()); });
 
-    resetForSession(true);
-}
-
-void VerificationView::viewsReady()
-{
-    shell().sessionViews().addResetStep(1, this,
-                                        [this](bool signedOut) { resetForSession(signedOut); });
+    switchSignedIn(true);
 }
 
 int VerificationView::currentPage() const
@@ -90,14 +84,22 @@ int VerificationView::currentPage() const
     return m_pages->currentIndex() + 1;
 }
 
-void VerificationView::resetForSession(bool signedOut)
+void VerificationView::switchSignedIn(bool signedOut)
 {
-    m_idPage->freeButton()->setEnabled(!signedOut);
-    m_bankPage->queryButton()->setEnabled(!signedOut);
-    m_phonePage->queryButton()->setEnabled(!signedOut);
-    m_enterprisePage->queryButton()->setEnabled(!signedOut);
+    if (signedOut) {
+        // What the signed-out account looked up is not left on screen.
+        m_idPage->clearValues();
+        m_idPage->showPlaceholder();
+        m_phonePage->setResultText(QString());
+        m_bankPage->setResultText(QString());
+        m_enterprisePage->setResultText(QString());
+    }
+    BusyIndicator::setRuleEnabled(m_idPage->freeButton(), !signedOut);
+    BusyIndicator::setRuleEnabled(m_bankPage->queryButton(), !signedOut);
+    BusyIndicator::setRuleEnabled(m_phonePage->queryButton(), !signedOut);
+    BusyIndicator::setRuleEnabled(m_enterprisePage->queryButton(), !signedOut);
     // Enabled only by a successful free lookup.
-    m_idPage->paidButton()->setEnabled(false);
+    BusyIndicator::setRuleEnabled(m_idPage->paidButton(), false);
 }
 
 void VerificationView::selectPage(int page)
@@ -151,24 +153,29 @@ QCoro::Task<> VerificationView::lookUpIdBasics()
     const QString idNumber = page.idEdit()->text();
     if (!IdInfoLookup::hasLookupLength(idNumber)) {
         SystemMessageBox::show(owner, QStringLiteral("请输入15或18位有效身份证号码"));
-        page.paidButton()->setEnabled(false);
+        BusyIndicator::setRuleEnabled(page.paidButton(), false);
         co_return;
     }
     const QString name = page.nameEdit()->text();
     QPointer<VerificationView> self(this);
+    // The paid check follows this lookup only: until it succeeds there is none.
+    BusyIndicator::setRuleEnabled(page.paidButton(), false);
+    // This lookup leaves the service aside, so it checks its own sign-in afterwards.
+    const AccountState::Generation askedUnder = account().generation();
     IdBasicInfo info;
     {
-        BusyIndicator busy{page.freeButton()};
+        // The name and number stay as they were looked up.
+        BusyIndicator busy{page.freeButton(), page.nameEdit(), page.idEdit()};
         info = co_await IdInfoLookup::run(*context().transport(), context().config.idInfoOrigin,
                                           idNumber);
         if (!self)
             co_return;
     }
-    if (!session().loggedIn)
-        page.freeButton()->setEnabled(false);
+    if (!account().isCurrent(askedUnder))
+        co_return;
     if (!info.found()) {
         SystemMessageBox::show(owner, QStringLiteral("身份证号码填写有误"));
-        page.paidButton()->setEnabled(false);
+        BusyIndicator::setRuleEnabled(page.paidButton(), false);
         co_return;
     }
     page.genderValue()->setText(info.gender);
@@ -179,7 +186,7 @@ QCoro::Task<> VerificationView::lookUpIdBasics()
     page.verdictValue()->setColour(Colours::highlight());
     page.verdictValue()->setText(QStringLiteral("待查询"));
     page.showPlaceholder();
-    page.paidButton()->setEnabled(session().loggedIn);
+    BusyIndicator::setRuleEnabled(page.paidButton(), true);
 }
 
 bool VerificationView::requiredFieldsPresent(const QString& kind) const
@@ -212,15 +219,12 @@ void VerificationView::startPaidCheck(const QString& kind)
     if (Amount::atLeast(session().creditBalance, QueryKinds::Price)) {
         // Each paid ID check needs a fresh free lookup.
         if (idCheck)
-            paid->setEnabled(false);
+            BusyIndicator::setRuleEnabled(paid, false);
         PayPasswordDialog::open(context(), shell(), *this);
         return;
     }
-    if (idCheck)
-        paid->setEnabled(false);
+    BusyIndicator busy{idCheck ? paid : nullptr};
     MessageBox::warn(owner, QStringLiteral("信用点账户余额不足"));
-    if (idCheck)
-        paid->setEnabled(true);
 }
 
 QStringList VerificationView::queryFields(const QString& kind) const
@@ -242,13 +246,13 @@ void VerificationView::captureOrder(PendingOrder& order)
     order.queryFields = queryFields(m_pendingQueryKind);
 }
 
-void VerificationView::settleCharge(double creditBalance, PayPasswordDialog* dialog, bool notify)
+void VerificationView::settleCharge(AccountState::Generation askedUnder, double creditBalance,
+                                    PayPasswordDialog* dialog, bool notify)
 {
-    session().creditBalance = creditBalance;
+    account().setCreditAfterQuery(askedUnder, creditBalance);
     if (notify)
         SystemMessageBox::show(shell().messageOwner(), QStringLiteral("信息查询成功"),
                                QStringLiteral("成功"), SystemMessageBox::IconInformation);
-    shell().sessionViews().fillSessionViews();
     if (dialog)
         dialog->close();
 }
@@ -262,6 +266,7 @@ QCoro::Task<> VerificationView::submitQuery(PayPasswordDialog& dialog, QString p
     const Session& s = session();
     const QStringList fields = VerifyQueryExchange::requestFields(
         s.userName, s.loginPassword, payPassword, kind, order.queryFields);
+    const AccountState::Generation askedUnder = account().generation();
     const VerifyQueryOutcome outcome =
         co_await VerifyQueryExchange::run(*context().client(), kind, fields);
     if (!self)
@@ -289,7 +294,7 @@ QCoro::Task<> VerificationView::submitQuery(PayPasswordDialog& dialog, QString p
         m_idPage->verdictValue()->setText(outcome.verdict);
         // A photo that is not image data shows the placeholder.
         m_idPage->showPhoto(outcome.photo);
-        settleCharge(outcome.creditBalance, open, false);
+        settleCharge(askedUnder, outcome.creditBalance, open, false);
         break;
     case Kind::IdVerdict:
         m_idPage->verdictValue()->setText(outcome.verdict);
@@ -297,22 +302,22 @@ QCoro::Task<> VerificationView::submitQuery(PayPasswordDialog& dialog, QString p
         if (open)
             open->close();
         break;
-    case Kind::Result:
+    case Kind::Result: {
+        // The result names what was asked (name, ID number, number as sent), whatever the
+        // fields hold by now.
+        const QStringList asked = order.queryFields;
         if (kind == QueryKinds::phone()) {
-            ThreeElementPage& page = *m_phonePage;
-            page.setResultText(QueryResultText::phone(page.nameEdit()->text(),
-                                                      page.idEdit()->text(),
-                                                      page.numberEdit()->text(), outcome.verdict));
+            m_phonePage->setResultText(QueryResultText::phone(asked.value(0), asked.value(1),
+                                                              asked.value(2), outcome.verdict));
         } else if (kind == QueryKinds::bankCard()) {
-            ThreeElementPage& page = *m_bankPage;
-            page.setResultText(QueryResultText::bankCard(page.nameEdit()->text(),
-                                                         page.numberEdit()->text(),
-                                                         page.idEdit()->text(), outcome.verdict));
+            m_bankPage->setResultText(QueryResultText::bankCard(asked.value(0), asked.value(2),
+                                                                asked.value(1), outcome.verdict));
         } else {
             m_enterprisePage->setResultText(EnterpriseFieldMap::resultText(outcome.verdict));
         }
-        settleCharge(outcome.creditBalance, open, true);
+        settleCharge(askedUnder, outcome.creditBalance, open, true);
         break;
+    }
     case Kind::Other:
         // An ID check reply of another form changes nothing; for the other kinds the
         // service's text (a refusal, or a result without its balance) is shown as it is.

@@ -2,6 +2,7 @@
 
 #include "recharge/OrderSource.h"
 #include "recharge/PaidQueryBranch.h"
+#include "session/AccountState.h"
 #include "shell/ViewBase.h"
 
 #include <qcoro/qcorotask.h>
@@ -32,7 +33,8 @@ public:
 
     VerificationView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
-    void viewsReady() override;
+    // The signed-in and signed-out forms; the shell connects this to the account state.
+    void switchSignedIn(bool signedOut);
 
     VerificationStrip* strip() const { return m_strip; }
     IdCheckPage* idPage() const { return m_idPage; }
@@ -61,12 +63,12 @@ protected:
 private:
     // The sign-in switch: signed out, every query button off; signed in, the free lookup
     // and the three "点击查询" on (the paid ID check waits for a free lookup).
-    void resetForSession(bool signedOut);
     // The page's query inputs in the order the request sends them.
     QStringList queryFields(const QString& kind) const;
     bool requiredFieldsPresent(const QString& kind) const;
     // A reply with a result: the balance, the refresh and the dialog's end.
-    void settleCharge(double creditBalance, PayPasswordDialog* dialog, bool notify);
+    void settleCharge(AccountState::Generation askedUnder, double creditBalance,
+                      PayPasswordDialog* dialog, bool notify);
 
     VerificationStrip* m_strip = nullptr;
     QStackedWidget* m_pages = nullptr;

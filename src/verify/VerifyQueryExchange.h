@@ -27,6 +27,8 @@ struct VerifyQueryOutcome
     };
     Kind kind = Kind::NetworkFailure;
     QString text;
+    // The reply came back under another sign-in than its request's: dropped unseen.
+    bool stale = false;
     QString errorCode;        // QueryFailed
     QString verdict;          // IdMatch, IdVerdict; the result text (or record) of Result
     QByteArray photo;         // IdMatch: the decoded photo bytes; empty when they did not decode

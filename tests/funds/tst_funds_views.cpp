@@ -57,17 +57,21 @@ struct Bench
         if (!server.start())
             return;
         shell = std::make_unique<ShellHarness>(server.baseUrl());
-        Session& s = shell->session();
+        Session s;
+        s.userName = QStringLiteral("demo2");
+        s.loginPassword = QStringLiteral("pass1234");
+        s.level = QStringLiteral("个人专业版");
         s.fundsBalance = 500;
         s.creditBalance = 80;
         s.realName = QStringLiteral("李娜");
-        shell->signInLocally(QStringLiteral("demo2"), QStringLiteral("个人专业版"));
+        shell->signInAs(s);
         shell->window().activateWindow();
         active = QTest::qWaitForWindowActive(&shell->window());
         MessageBoxHook::clear();
     }
 
-    Session& session() { return shell->session(); }
+    const Session& session() { return shell->session(); }
+    void change(const std::function<void(Session&)>& edit) { shell->changeAccount(edit); }
     template <typename T> T* view() { return shell->window().view<T>(); }
 
     void answer(const QByteArray& script, const QString& reply)
@@ -183,20 +187,20 @@ void TestFundsViews::pagesAndSessionRows()
     QCOMPARE(transfer->creditFigure()->text(), QStringLiteral("80.00"));
     QVERIFY(withdraw->withdrawButton()->isEnabled());
 
-    Session& s = b.session();
-    s.bankCardNumber = QStringLiteral("6222021234567890");
-    s.bankName = QStringLiteral("工商银行");
-    s.bankCardRemark = QStringLiteral("工资卡");
-    s.fundsBalance = 1234.5;
     withdraw->amountEdit()->setText(QStringLiteral("100"));
-    b.shell->window().sessionViews().fillSessionViews();
+    b.change([](Session& s) {
+        s.bankCardNumber = QStringLiteral("6222021234567890");
+        s.bankName = QStringLiteral("工商银行");
+        s.bankCardRemark = QStringLiteral("工资卡");
+        s.fundsBalance = 1234.5;
+    });
     QCOMPARE(withdraw->holderValue()->text(), QStringLiteral("李娜"));
     QCOMPARE(withdraw->cardInfoValue()->text(), QStringLiteral("工商银行 工资卡"));
     QCOMPARE(withdraw->cardButton()->text(), QStringLiteral("修改银行卡"));
     QCOMPARE(withdraw->availableValue()->text(), QStringLiteral("1,234.50 元"));
     QVERIFY(withdraw->amountEdit()->text().isEmpty());
 
-    b.shell->window().sessionViews().resetSessionViews(true);
+    b.shell->account().signOut();
     QCOMPARE(withdraw->cardValue()->text(), QStringLiteral("-"));
     QVERIFY(!withdraw->withdrawButton()->isEnabled());
     QVERIFY(!withdraw->cardButton()->isEnabled());
@@ -476,10 +480,11 @@ void TestFundsViews::withdrawal()
     Bench b;
     QVERIFY(b.shell);
     b.answer("tixian.php", QStringLiteral("余额不足"));
-    Session& s = b.session();
-    s.bankCardNumber = card;
-    s.fundsBalance = balance;
-    s.withdrawingFunds = withdrawing;
+    b.change([&](Session& s) {
+        s.bankCardNumber = card;
+        s.fundsBalance = balance;
+        s.withdrawingFunds = withdrawing;
+    });
     auto* topUp = b.view<TopUpView>();
     auto* view = b.view<WithdrawView>();
     b.shell->window().navigateTo(6);
@@ -542,7 +547,7 @@ void TestFundsViews::withdrawalReplies()
     Bench b;
     QVERIFY(b.shell);
     b.answer("tixian.php", reply);
-    b.session().bankCardNumber = QStringLiteral("6222021234567890");
+    b.change([](Session& s) { s.bankCardNumber = QStringLiteral("6222021234567890"); });
     auto* view = b.view<WithdrawView>();
     view->amountEdit()->setText(QStringLiteral("120"));
     view->payPasswordEdit()->setText(QStringLiteral("pay"));
@@ -608,7 +613,7 @@ void TestFundsViews::cardLookup()
     Bench b;
     QVERIFY(b.shell);
     b.answer("chaxunkaxinxi.php", reply);
-    BankCardDialog* dialog = BankCardDialog::open(b.shell->context(), &b.shell->window(), {});
+    BankCardDialog* dialog = BankCardDialog::open(b.shell->context(), &b.shell->window());
     QCOMPARE(dialog->size(), QSize(367, 467));
     QCOMPARE(dialog->windowTitle(), QStringLiteral("添加/更新提现银行卡"));
     QVERIFY(dialog->isModal());
@@ -753,8 +758,10 @@ void TestFundsViews::transfer()
     Bench b;
     QVERIFY(b.shell);
     b.answer(toCredit ? "zhuanru.php" : "zhuanchu.php", "成功" + Sep + "1.00" + Sep + "2.00");
-    b.session().fundsBalance = funds;
-    b.session().creditBalance = credit;
+    b.change([&](Session& s) {
+        s.fundsBalance = funds;
+        s.creditBalance = credit;
+    });
     auto* view = b.view<CreditTransferView>();
     QLineEdit* edit = toCredit ? view->inEdit() : view->outEdit();
     edit->setText(typed);
@@ -792,7 +799,7 @@ void TestFundsViews::doubleClickSendsOnce()
     b.answer("tixian.php", QStringLiteral("成功") + Sep + "400.00" + Sep + "100.00" + Sep +
                                "2026-12-14 10:00:00");
     b.answer("zhuanchu.php", QStringLiteral("成功") + Sep + "510.00" + Sep + "70.00");
-    b.session().bankCardNumber = QStringLiteral("6222021234567890");
+    b.change([](Session& s) { s.bankCardNumber = QStringLiteral("6222021234567890"); });
     b.shell->window().navigateTo(6);
     auto* topUp = b.view<TopUpView>();
 
@@ -827,7 +834,7 @@ void TestFundsViews::againstDemoService()
     MainWindow& window = shell.window();
     // demo1: cash 120.00, credit 5.00, no card; signed in through the refresh exchange.
     shell.signInLocally(QStringLiteral("demo1"), QStringLiteral("个人普通版"));
-    shell.session().realName = QStringLiteral("王小明");
+    shell.changeAccount([](Session& s) { s.realName = QStringLiteral("王小明"); });
     QCoro::waitFor(window.view<UserCenterPanel>()->refresh());
     QCOMPARE(shell.session().fundsBalance, 120.0);
     MessageBoxHook::clear();

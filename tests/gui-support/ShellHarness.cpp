@@ -1,6 +1,8 @@
 #include "ShellHarness.h"
 
 #include "protocol/HttpTransport.h"
+#include "protocol/ReplyFields.h"
+#include "protocol/RequestFrame.h"
 #include "ui/MessageBoxHook.h"
 
 #include <QtTest>
@@ -38,14 +40,68 @@ ShellHarness::~ShellHarness()
 
 void ShellHarness::signInLocally(const QString& userName, const QString& level)
 {
-    Session& s = m_context->session;
-    s.userName = userName;
-    s.loginPassword = QStringLiteral("pass1234");
-    s.level = level;
-    s.loggedIn = true;
-    m_window->sessionViews().fillSessionViews();
-    m_window->sessionViews().resetSessionViews(false);
+    Session record = m_context->session();
+    record.userName = userName;
+    record.loginPassword = QStringLiteral("pass1234");
+    record.level = level;
+    signInAs(record);
+}
+
+void ShellHarness::signInAs(const Session& record)
+{
+    m_context->account().signIn(record.userName, record.loginPassword,
+                                ReplyFields(loginReplyFor(record)), record.avatarImage);
     m_window->showSignedInHome();
+}
+
+void ShellHarness::changeAccount(const std::function<void(Session&)>& edit)
+{
+    Session record = m_context->session();
+    edit(record);
+    signInAs(record);
+}
+
+QString ShellHarness::loginReplyFor(const Session& s)
+{
+    auto number = [](double value) { return QString::number(value, 'f', 8); };
+    auto flag = [](bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); };
+    const QStringList fields = {QStringLiteral("成功"),
+                                s.userName,
+                                s.level,
+                                number(s.fundsBalance),
+                                number(s.frozenCredit),
+                                number(s.withdrawingFunds),
+                                number(s.creditBalance),
+                                number(s.creditOutgoing),
+                                s.realName,
+                                s.phone,
+                                s.bankName,
+                                s.bankCardNumber,
+                                QString(),
+                                flag(s.signInAvailable),
+                                QString(),
+                                flag(s.toolsLocked),
+                                flag(s.signedInToday),
+                                flag(s.autoSignIn),
+                                QString::number(s.signInCount),
+                                number(s.signInIncome),
+                                s.bankCardRemark,
+                                s.withdrawalDueTime,
+                                s.taskCodes,
+                                s.taskCount,
+                                s.pcShopUrl,
+                                s.wapShopUrl,
+                                s.androidAppUrl,
+                                s.iosAppUrl,
+                                s.signInAmount,
+                                s.registeredOn,
+                                s.signInStatAmount,
+                                s.signInStatNote,
+                                QString(),
+                                s.moodText,
+                                s.serviceContactName,
+                                s.serviceContact};
+    return fields.join(RequestFrame::separator());
 }
 
 bool ShellHarness::waitIdle(int timeoutMs)

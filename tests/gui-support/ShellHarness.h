@@ -5,6 +5,7 @@
 #include "session/AppContext.h"
 #include "shell/MainWindow.h"
 
+#include <functional>
 #include <memory>
 
 // A whole main window on a real context, for view tests: message boxes are recorded and
@@ -18,14 +19,22 @@ public:
     ~ShellHarness();
 
     AppContext& context() { return *m_context; }
-    Session& session() { return m_context->session; }
+    const Session& session() { return m_context->session(); }
+    AccountState& account() { return m_context->account(); }
     MainWindow& window() { return *m_window; }
     TestPlatform& platform() { return m_platform; }
 
-    // Marks the session signed in with the given level and runs the session switch,
-    // without an exchange (for views that only need a signed-in state).
+    // Signs in with the given level, as a login reply naming it would, without an exchange
+    // (for views that only need a signed-in state); the signed-in home is shown.
     void signInLocally(const QString& userName = QStringLiteral("demo2"),
                        const QString& level = QStringLiteral("个人专业版"));
+    // Signs in with exactly this record (name, password, the login reply's fields and the
+    // avatar), through the account state's sign-in event.
+    void signInAs(const Session& record);
+    // A fresh sign-in with the current record changed by edit: how a test sets figures.
+    void changeAccount(const std::function<void(Session&)>& edit);
+    // The login reply text that carries a record's fields.
+    static QString loginReplyFor(const Session& record);
 
     // Waits until no exchange is outstanding: every request has been answered and handed
     // back to the handler that awaited it.

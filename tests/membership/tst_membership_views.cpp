@@ -83,7 +83,8 @@ private Q_SLOTS:
     void outletNotReady();
 
 private:
-    void signIn(const QString& level, const QString& user = QStringLiteral("demo2"));
+    void signIn(const QString& level, const QString& user = QStringLiteral("demo2"),
+                double funds = 0);
     template <typename View> View* view() { return m_shell->window().view<View>(); }
     MembershipActions* actions() { return m_shell->window().findChild<MembershipActions*>(); }
 
@@ -104,9 +105,13 @@ void TestMembershipViews::cleanup()
     m_server.reset();
 }
 
-void TestMembershipViews::signIn(const QString& level, const QString& user)
+void TestMembershipViews::signIn(const QString& level, const QString& user, double funds)
 {
-    Session& s = m_shell->session();
+    Session s;
+    s.userName = user;
+    s.loginPassword = QStringLiteral("pass1234");
+    s.level = level;
+    s.fundsBalance = funds;
     s.signInAvailable = true;
     s.signInAmount = QStringLiteral("0.35");
     s.creditBalance = 12;
@@ -118,7 +123,7 @@ void TestMembershipViews::signIn(const QString& level, const QString& user)
     s.wapShopUrl = QStringLiteral("无");
     s.androidAppUrl = QStringLiteral("http://127.0.0.1/app.apk");
     s.iosAppUrl = QStringLiteral("无");
-    m_shell->signInLocally(user, level);
+    m_shell->signInAs(s);
     MessageBoxHook::clear();
 }
 
@@ -139,8 +144,7 @@ void TestMembershipViews::openingBalance()
     QFETCH(int, answer);
     QFETCH(bool, sent);
     ::answer(*m_server, "kaitong.php", QStringLiteral("成功"));
-    m_shell->session().fundsBalance = funds;
-    signIn(QStringLiteral("个人普通版"));
+    signIn(QStringLiteral("个人普通版"), QStringLiteral("demo2"), funds);
     auto* open = view<OpenServiceView>();
     m_shell->window().showView(open);
     open->agreementBox()->click();
@@ -163,11 +167,11 @@ void TestMembershipViews::openingBalance()
              QStringLiteral("确认要开通相关服务吗？开通成功后将立即生效"));
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("开通成功,点击确认重新登录"));
     QCOMPARE(MessageBoxHook::last().title, QStringLiteral("恭喜"));
-    // A forced re-login: the login view, the session's fields kept.
+    // A forced re-login: the login view; nothing of the account is kept.
     QVERIFY(view<LoginView>()->isVisible());
     QVERIFY(!view<UserCenterPanel>()->isVisible());
-    QCOMPARE(m_shell->session().userName, QStringLiteral("demo2"));
-    QCOMPARE(m_shell->session().level, QStringLiteral("个人普通版"));
+    QVERIFY(m_shell->session().userName.isEmpty());
+    QVERIFY(m_shell->session().level.isEmpty());
     QVERIFY(open->openButton()->isEnabled());
 }
 
@@ -175,8 +179,7 @@ void TestMembershipViews::voucherStates()
 {
     ::answer(*m_server, "yanzhengdyj.php", QStringLiteral("成功"));
     ::answer(*m_server, "kaitong.php", QStringLiteral("账户余额不足"));
-    m_shell->session().fundsBalance = 2000;
-    signIn(QStringLiteral("个人普通版"));
+    signIn(QStringLiteral("个人普通版"), QStringLiteral("demo2"), 2000);
     auto* open = view<OpenServiceView>();
     m_shell->window().showView(open);
     open->agreementBox()->click();
@@ -273,8 +276,7 @@ void TestMembershipViews::upgradeOptions()
 void TestMembershipViews::upgradeSendsTheTarget()
 {
     ::answer(*m_server, "shengji.php", QStringLiteral("成功"));
-    m_shell->session().fundsBalance = 2400;
-    signIn(QStringLiteral("企业标准版"));
+    signIn(QStringLiteral("企业标准版"), QStringLiteral("demo2"), 2400);
     auto* upgrade = view<UpgradeView>();
     m_shell->window().showView(upgrade);
     upgrade->agreementBox()->click();
@@ -286,7 +288,7 @@ void TestMembershipViews::upgradeSendsTheTarget()
              QStringList({"demo2", "pass1234", "升级", "企业旗舰版"}));
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("升级成功,点击确认重新登录"));
     QVERIFY(view<LoginView>()->isVisible());
-    QCOMPARE(m_shell->session().level, QStringLiteral("企业标准版"));
+    QVERIFY(m_shell->session().level.isEmpty());
 }
 
 void TestMembershipViews::claim_data()
@@ -484,7 +486,7 @@ void TestMembershipViews::tasks()
     QFETCH(QString, canvas);
     QFETCH(QString, shown);
     signIn(level);
-    m_shell->session().taskCount = count;
+    m_shell->changeAccount([&](Session& s) { s.taskCount = count; });
     actions()->openTasks();
     TasksDialog* dialog = actions()->tasksDialog();
     QVERIFY(dialog);

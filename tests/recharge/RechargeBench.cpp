@@ -32,7 +32,7 @@ RechargeView* RechargeBench::view()
 void RechargeBench::signIn(const QString& level, double credit)
 {
     m_shell->signInLocally(QStringLiteral("demo2"), level);
-    m_shell->session().creditBalance = credit;
+    m_shell->changeAccount([credit](Session& s) { s.creditBalance = credit; });
     showRecharge();
 }
 

@@ -21,7 +21,7 @@ public:
     bool ready() const { return m_ready; }
     LoopbackHttpFixture& server() { return *m_server; }
     ShellHarness& shell() { return *m_shell; }
-    Session& session() { return m_shell->session(); }
+    const Session& session() { return m_shell->session(); }
     RechargeView* view();
 
     // Signs in without an exchange and shows the recharge view.

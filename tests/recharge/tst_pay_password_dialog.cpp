@@ -364,7 +364,7 @@ void PayPasswordDialogTest::replies()
     QFETCH(bool, closes);
     QFETCH(bool, cleared);
     m_bench->signIn(QStringLiteral("个人专业版"), 1000);
-    m_bench->session().frozenCredit = 1;
+    m_bench->shell().changeAccount([](Session& s) { s.frozenCredit = 1; });
     m_bench->answer(OrderScript, reply, reply.isEmpty() ? 500 : 200);
     QPointer<PayPasswordDialog> dialog = openMobileOrder();
     QVERIFY(dialog);
@@ -513,10 +513,11 @@ void PayPasswordDialogTest::payPasswordMissing()
 void PayPasswordDialogTest::signedOutPaysNothing()
 {
     m_bench->signIn();
-    PayPasswordDialog* dialog = openMobileOrder();
+    QPointer<PayPasswordDialog> dialog = openMobileOrder();
     QVERIFY(dialog);
-    m_bench->session().loggedIn = false;
-    pay(dialog);
+    // The dialog belongs to the account: signing out closes it, and nothing can be paid.
+    m_bench->shell().account().signOut();
+    QTRY_VERIFY(!dialog);
     QVERIFY(m_bench->waitIdle());
     QVERIFY(m_bench->requestsTo(OrderScript).isEmpty());
     QVERIFY(MessageBoxHook::records().isEmpty());

@@ -249,7 +249,7 @@ void RechargeViewTest::signInSwitch()
         QVERIFY(!m_view->page(page)->submitButton()->isEnabled());
     for (int page = 1; page <= 5; ++page)
         m_view->page(page)->submitButton()->setEnabled(true);
-    m_bench->shell().window().sessionViews().resetSessionViews(true);
+    m_bench->shell().account().signOut();
     QVERIFY(!query->isEnabled());
     for (int page = 1; page <= 5; ++page)
         QVERIFY(!m_view->page(page)->submitButton()->isEnabled());

@@ -110,15 +110,16 @@ void TestAccountHome::init()
     m_server = std::make_unique<LoopbackHttpFixture>();
     QVERIFY(m_server->start());
     m_shell = std::make_unique<ShellHarness>(m_server->baseUrl());
-    Session& s = m_shell->session();
-    s.realName = QStringLiteral("李娜");
-    s.registeredOn = QStringLiteral("2026-12-12");
-    s.signInCount = 28;
-    s.signInIncome = 9.8;
-    s.signInStatAmount = QStringLiteral("0.50");
-    s.signInStatNote = QStringLiteral("2026-01-01");
-    s.moodText = QStringLiteral("<b>生活明朗</b>");
     m_shell->signInLocally();
+    m_shell->changeAccount([](Session& s) {
+        s.realName = QStringLiteral("李娜");
+        s.registeredOn = QStringLiteral("2026-12-12");
+        s.signInCount = 28;
+        s.signInIncome = 9.8;
+        s.signInStatAmount = QStringLiteral("0.50");
+        s.signInStatNote = QStringLiteral("2026-01-01");
+        s.moodText = QStringLiteral("<b>生活明朗</b>");
+    });
     MessageBoxHook::enable(true);
     MessageBoxHook::clear();
 }
@@ -147,7 +148,7 @@ void TestAccountHome::fillAndReset()
     QVERIFY(!v->setMoodLink()->isHidden());
     QVERIFY(!v->grid()->isEnabled());
 
-    m_shell->window().sessionViews().resetSessionViews(true);
+    m_shell->account().signOut();
     QCOMPARE(v->accountLabel()->text(), QStringLiteral("未登录"));
     QCOMPARE(v->figureText("homeGreeting"), QStringLiteral("请登录后使用相关服务.."));
     QCOMPARE(v->figureText("registrationDate"), QStringLiteral("0000:00:00"));
@@ -177,8 +178,7 @@ void TestAccountHome::daysSinceRegistration()
     QFETCH(QString, registeredOn);
     QFETCH(QString, days);
     m_shell->platform().clock = QDateTime(QDate(2026, 12, 13), QTime(23, 59));
-    m_shell->session().registeredOn = registeredOn;
-    m_shell->window().sessionViews().fillSessionViews();
+    m_shell->changeAccount([&](Session& s) { s.registeredOn = registeredOn; });
     QCOMPARE(home()->figureText("registrationDays"), days);
 }
 
@@ -300,12 +300,12 @@ void TestAccountHome::signInRecords()
 void TestAccountHome::autoSignInGate()
 {
     QSignalSpy requested(home(), &AccountHomeView::autoSignInRequested);
-    m_shell->session().level = QStringLiteral("个人普通版");
+    m_shell->changeAccount([](Session& s) { s.level = QStringLiteral("个人普通版"); });
     home()->autoSignInButton()->click();
     QCOMPARE(requested.size(), 0);
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("您当前的级别不能使用该功能"));
     QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::InformationIcon));
-    m_shell->session().level = QStringLiteral("企业标准版");
+    m_shell->changeAccount([](Session& s) { s.level = QStringLiteral("企业标准版"); });
     home()->autoSignInButton()->click();
     QCOMPARE(requested.size(), 1);
 }

@@ -305,10 +305,10 @@ void TestRecordsView::signInAndOut()
     RecordsView* v = view();
     QVERIFY(v->queryButton()->isEnabled());
     v->grid()->setRows({{"a"}});
-    m_shell->window().sessionViews().resetSessionViews(true);
+    m_shell->account().signOut();
     QVERIFY(!v->queryButton()->isEnabled());
     QCOMPARE(v->grid()->model()->rowCount(), 0);
-    m_shell->window().sessionViews().resetSessionViews(false);
+    m_shell->signInLocally();
     QVERIFY(v->queryButton()->isEnabled());
 }
 

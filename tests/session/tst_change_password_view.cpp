@@ -301,15 +301,16 @@ void ChangePasswordViewTest::signedOutDoesNothing()
 {
     fillLogin(Login, QStringLiteral("newpass1"), QStringLiteral("newpass1"));
     fillPay(QStringLiteral("pay123456"), QStringLiteral("newpay12"), QStringLiteral("newpay12"));
-    m_shell->session().loggedIn = false;
+    // Signing out forgets what was typed, and the buttons then do nothing.
+    m_shell->account().signOut();
+    for (QLineEdit* edit : m_view->findChildren<QLineEdit*>())
+        QVERIFY(edit->text().isEmpty());
+    fillLogin(Login, QStringLiteral("newpass1"), QStringLiteral("newpass1"));
+    fillPay(QStringLiteral("pay123456"), QStringLiteral("newpay12"), QStringLiteral("newpay12"));
     m_view->loginButton()->click();
     m_view->payButton()->click();
     QVERIFY(MessageBoxHook::records().isEmpty());
     QCOMPARE(m_server->requestCount(), 0);
-    // Signing out forgets what was typed.
-    m_shell->window().sessionViews().resetSessionViews(true);
-    for (QLineEdit* edit : m_view->findChildren<QLineEdit*>())
-        QVERIFY(edit->text().isEmpty());
 }
 
 QTEST_MAIN(ChangePasswordViewTest)

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <qcoro/qcorotask.h>
@@ -80,14 +81,15 @@ void tst_refresh_logout::answer(LoopbackHttpFixture& server, const QByteArray& s
 
 void tst_refresh_logout::signIn(ShellHarness& shell)
 {
-    Session& s = shell.session();
-    s.fundsBalance = 5;
-    s.creditBalance = 6;
-    s.signInAvailable = true;
-    s.signedInToday = true;
-    s.signInAmount = QStringLiteral("0.35");
     shell.signInLocally(QStringLiteral("demo2"), QStringLiteral("个人专业版"));
-    shell.window().view<UserCenterPanel>()->setServiceContactEnabled(true);
+    shell.changeAccount([](Session& s) {
+        s.fundsBalance = 5;
+        s.creditBalance = 6;
+        s.signInAvailable = true;
+        s.signedInToday = true;
+        s.signInAmount = QStringLiteral("0.35");
+    });
+    shell.window().view<UserCenterPanel>()->serviceContactAction()->setEnabled(true);
     MessageBoxHook::clear();
 }
 
@@ -206,11 +208,9 @@ void tst_refresh_logout::logout()
     signIn(shell);
     MainWindow& window = shell.window();
     UserCenterPanel* panel = window.view<UserCenterPanel>();
-    QList<bool> resets;
-    QObject probe;
-    window.sessionViews().addResetStep(99, &probe, [&resets](bool out) { resets.append(out); });
-
-    window.view<AccountHomeView>()->setMoodText(QStringLiteral("今天心情不错"));
+    shell.changeAccount([](Session& s) { s.moodText = QStringLiteral("今天心情不错"); });
+    panel->serviceContactAction()->setEnabled(true);
+    QSignalSpy signedOutSpy(&shell.account(), &AccountState::signedOut);
     MessageBoxHook::setNextAnswer(answer);
     QCoro::Task<> pending = panel->logout();
     // While the sign-out is on its way the avatar (and so its menu) is out of reach.
@@ -242,7 +242,7 @@ void tst_refresh_logout::logout()
         QCOMPARE(window.focusWidget(), window.view<LoginView>()->defaultButton());
         QVERIFY(panel->isHidden());
         QVERIFY(!panel->serviceContactAction()->isEnabled());
-        QCOMPARE(resets, QList<bool>{true});
+        QCOMPARE(signedOutSpy.size(), 1);
         QVERIFY(window.view<AccountHomeView>()->moodText().isEmpty());
         QCOMPARE(MessageBoxHook::records().size(), 1);
     } else {
@@ -250,7 +250,7 @@ void tst_refresh_logout::logout()
         QCOMPARE(s.level, QStringLiteral("个人专业版"));
         QCOMPARE(window.contentPlace().current(), panel);
         QVERIFY(panel->serviceContactAction()->isEnabled());
-        QVERIFY(resets.isEmpty());
+        QVERIFY(signedOutSpy.isEmpty());
         QCOMPARE(window.view<AccountHomeView>()->moodText(), QStringLiteral("今天心情不错"));
     }
     if (message.isEmpty())

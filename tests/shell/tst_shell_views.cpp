@@ -265,7 +265,7 @@ void tst_shell_views::panelButtons()
     ShellHarness shell(unusedService());
     shell.signInLocally();
     if (!signedIn)
-        shell.session().loggedIn = false;
+        shell.account().signOut();
     UserCenterPanel* panel = shell.window().view<UserCenterPanel>();
     QTest::mouseClick(panel->findChild<KitButton*>(button), Qt::LeftButton);
     QCOMPARE(shell.window().panelPlace().current()->objectName(), shown);
@@ -329,7 +329,7 @@ void tst_shell_views::menuEntries()
     QSignalSpy contact(panel, &UserCenterPanel::serviceContactRequested);
     QSignalSpy signIn(panel, &UserCenterPanel::signInRequested);
     QSignalSpy tasks(panel, &UserCenterPanel::tasksRequested);
-    panel->setServiceContactEnabled(true);
+    panel->serviceContactAction()->setEnabled(true);
     panel->changeAvatarAction()->trigger();
     panel->serviceContactAction()->trigger();
     panel->signInButton()->setEnabled(true);
@@ -364,11 +364,12 @@ void tst_shell_views::showMyInfo()
 
     ShellHarness shell(unusedService());
     shell.signInLocally();
-    Session& s = shell.session();
-    s.realName = QStringLiteral("李娜");
-    s.phone = phone;
-    s.bankName = QStringLiteral("中国工商银行");
-    s.bankCardNumber = QStringLiteral("6222021001122334455");
+    shell.changeAccount([&](Session& s) {
+        s.realName = QStringLiteral("李娜");
+        s.phone = phone;
+        s.bankName = QStringLiteral("中国工商银行");
+        s.bankCardNumber = QStringLiteral("6222021001122334455");
+    });
     shell.window().view<UserCenterPanel>()->myInfoAction()->trigger();
 
     QCOMPARE(MessageBoxHook::records().size(), 1);
@@ -410,8 +411,7 @@ void tst_shell_views::levelProjection()
 
     ShellHarness shell(unusedService());
     shell.signInLocally(QStringLiteral("demo2"), QStringLiteral("个人专业版"));
-    shell.session().level = level;
-    shell.window().sessionViews().fillSessionViews();
+    shell.changeAccount([&](Session& s) { s.level = level; });
 
     FundsSummaryView* view = shell.window().view<FundsSummaryView>();
     QCOMPARE(view->levelLine()->text(), QStringLiteral("您的账户级别为：") + level);
@@ -457,12 +457,13 @@ void tst_shell_views::signInProjection()
     QFETCH(QString, shownAmount);
 
     ShellHarness shell(unusedService());
-    Session& s = shell.session();
-    s.signInAvailable = available;
-    s.signedInToday = today;
-    s.autoSignIn = automatic;
-    s.signInAmount = amount;
     shell.signInLocally();
+    shell.changeAccount([&](Session& s) {
+        s.signInAvailable = available;
+        s.signedInToday = today;
+        s.autoSignIn = automatic;
+        s.signInAmount = amount;
+    });
 
     FundsSummaryView* view = shell.window().view<FundsSummaryView>();
     QCOMPARE(view->signInText()->text(),
@@ -470,7 +471,7 @@ void tst_shell_views::signInProjection()
     QCOMPARE(view->signInText()->width(), width);
     QCOMPARE(view->signInAmount()->text(), shownAmount + QStringLiteral(" 信用点/元"));
     QCOMPARE(view->signInAmount()->x(), view->signInText()->x() + width + 1);
-    QCOMPARE(s.signInAmount, shownAmount);
+    QCOMPARE(shell.session().signInAmount, shownAmount);
     QCOMPARE(shell.window().view<UserCenterPanel>()->signInButton()->isEnabled(), buttonEnabled);
 }
 
@@ -505,14 +506,15 @@ void tst_shell_views::figures()
     QFETCH(QString, due);
 
     ShellHarness shell(unusedService());
-    Session& s = shell.session();
-    s.fundsBalance = funds;
-    s.creditBalance = 98765.432;
-    s.frozenCredit = 12.5;
-    s.creditOutgoing = 0.004;
-    s.withdrawingFunds = withdrawing;
-    s.withdrawalDueTime = QStringLiteral("2026-12-14 18:00:00");
     shell.signInLocally();
+    shell.changeAccount([&](Session& s) {
+        s.fundsBalance = funds;
+        s.creditBalance = 98765.432;
+        s.frozenCredit = 12.5;
+        s.creditOutgoing = 0.004;
+        s.withdrawingFunds = withdrawing;
+        s.withdrawalDueTime = QStringLiteral("2026-12-14 18:00:00");
+    });
 
     FundsSummaryView* view = shell.window().view<FundsSummaryView>();
     QCOMPARE(view->fundsBalance()->text(), fundsText);
@@ -545,7 +547,8 @@ void tst_shell_views::autoSignInGate()
 
     ShellHarness shell(unusedService());
     shell.signInLocally(QStringLiteral("demo1"), level);
-    shell.session().loggedIn = signedIn;
+    if (!signedIn)
+        shell.account().signOut();
     FundsSummaryView* view = shell.window().view<FundsSummaryView>();
     QSignalSpy spy(view, &FundsSummaryView::autoSignInRequested);
     QTest::mouseClick(view->autoSignInLink(), Qt::LeftButton);

@@ -1,5 +1,7 @@
 #include "LoopbackHttpFixture.h"
 
+#include <utility>
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -196,7 +198,10 @@ void LoopbackHttpFixture::readFrom(QTcpSocket* socket)
             if (m_recording)
                 m_requests.append(request);
         }
-        answer(socket, request);
+        if (m_holding)
+            m_held.append({QPointer<QTcpSocket>(socket), request});
+        else
+            answer(socket, request);
         Q_EMIT requestReceived();
         if (socket->state() != QAbstractSocket::ConnectedState)
             return;
@@ -235,6 +240,21 @@ bool LoopbackHttpFixture::takeRequest(QByteArray& buffer, RecordedRequest* reque
     buffer.remove(0, bodyStart + contentLength);
     *request = parsed;
     return true;
+}
+
+void LoopbackHttpFixture::holdReplies(bool hold)
+{
+    m_holding = hold;
+}
+
+void LoopbackHttpFixture::releaseHeld()
+{
+    m_holding = false;
+    const auto held = std::exchange(m_held, {});
+    for (const auto& [socket, request] : held) {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            answer(socket, request);
+    }
 }
 
 void LoopbackHttpFixture::answer(QTcpSocket* socket, const RecordedRequest& request)

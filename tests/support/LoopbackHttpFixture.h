@@ -7,6 +7,8 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QPair>
+#include <QPointer>
 #include <QString>
 
 class QSslCertificate;
@@ -53,6 +55,11 @@ public:
     void setReplyText(const QByteArray& target, const QString& text, int status = 200);
     // Keeping every request costs memory in long runs; recording can be switched off.
     void setRecording(bool on);
+    // While held, requests are recorded but not answered: the client waits as for a slow
+    // service. releaseHeld() answers them (from the table as it is then), in arrival order.
+    void holdReplies(bool hold);
+    void releaseHeld();
+    qsizetype heldCount() const { return m_held.size(); }
 
     QList<RecordedRequest> requests() const;
     qsizetype requestCount() const;
@@ -83,6 +90,8 @@ private:
     bool m_tls = false;
     QHash<QTcpSocket*, QByteArray> m_pending;
     QHash<QTcpSocket*, int> m_connectionNumbers;
+    bool m_holding = false;
+    QList<QPair<QPointer<QTcpSocket>, RecordedRequest>> m_held;
 
     mutable QMutex m_mutex; // guards everything below
     QHash<QByteArray, CannedResponse> m_responses;

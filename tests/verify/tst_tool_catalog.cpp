@@ -157,7 +157,7 @@ void ToolCatalogTest::rules()
     QFETCH(QString, page);
     if (signedIn) {
         m_shell->signInLocally(QStringLiteral("demo4"), level);
-        m_shell->session().toolsLocked = locked;
+        m_shell->changeAccount([locked](Session& s) { s.toolsLocked = locked; });
     }
     m_shell->window().navigateTo(4);
     QListWidgetItem* chosen = item(tool);

@@ -49,7 +49,7 @@ void VerificationDemoTest::allFourChecks()
     const auto dbCredit = [&] {
         return service.database().account(QStringLiteral("demo3"))->credit;
     };
-    shell.session().creditBalance = dbCredit() / 100.0;
+    shell.changeAccount([&](Session& s) { s.creditBalance = dbCredit() / 100.0; });
     shell.window().navigateTo(3);
     VerificationView* view = shell.window().view<VerificationView>();
     MessageBoxHook::clear();

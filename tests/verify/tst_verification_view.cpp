@@ -112,7 +112,7 @@ void VerificationViewTest::cleanup()
 void VerificationViewTest::signIn(const QString& level, double credit)
 {
     m_bench->shell().signInLocally(QStringLiteral("demo3"), level);
-    m_bench->session().creditBalance = credit;
+    m_bench->shell().changeAccount([credit](Session& s) { s.creditBalance = credit; });
     m_bench->shell().window().navigateTo(3);
 }
 
@@ -193,9 +193,10 @@ void VerificationViewTest::layoutAndSignInSwitch()
     QCOMPARE(strip->captionColour(1), QColor(96, 96, 96));
 
     QVERIFY(freeLookup());
-    m_bench->shell().window().sessionViews().resetSessionViews(true);
+    m_bench->shell().account().signOut();
     QCOMPARE(buttons(), (QList<bool>{false, false, false, false, false}));
-    QCOMPARE(idPage()->genderValue()->text(), QStringLiteral("男")); // texts stay
+    // What the signed-out account looked up does not stay on screen.
+    QVERIFY(idPage()->genderValue()->text().isEmpty());
 }
 
 void VerificationViewTest::lookupLengthRefused_data()

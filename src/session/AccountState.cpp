@@ -1,0 +1,155 @@
+#include "session/AccountState.h"
+
+#include "protocol/ReplyFields.h"
+#include "session/SignInLine.h"
+
+AccountState::AccountState(QObject* parent) : QObject(parent) {}
+
+void AccountState::startGeneration()
+{
+    ++m_generation;
+}
+
+void AccountState::settleSignInAmount()
+{
+    m_session.signInAmount = SignInLine::of(m_session).amount;
+}
+
+void AccountState::signIn(const QString& userName, const QString& loginPassword,
+                          const ReplyFields& loginReply, const QByteArray& avatar)
+{
+    startGeneration();
+    Session fresh;
+    fresh.userName = userName;
+    fresh.loginPassword = loginPassword;
+    fresh.readLoginReply(loginReply);
+    fresh.avatarImage = avatar;
+    fresh.loggedIn = true;
+    m_session = std::move(fresh);
+    settleSignInAmount();
+    Q_EMIT figuresChanged();
+    Q_EMIT signedIn();
+}
+
+void AccountState::signOut()
+{
+    if (!m_session.loggedIn)
+        return;
+    startGeneration();
+    // Nothing of the account outlives its sign-in in memory.
+    m_session = Session();
+    Q_EMIT signedOut();
+}
+
+void AccountState::forceRelogin(Generation request)
+{
+    if (isCurrent(request))
+        signOut();
+}
+
+void AccountState::applyRefresh(Generation request, const ReplyFields& refreshReply)
+{
+    if (!accepts(request))
+        return;
+    m_session.readRefreshReply(refreshReply);
+    settleSignInAmount();
+    Q_EMIT figuresChanged();
+}
+
+void AccountState::setCreditAfterQuery(Generation request, double creditBalance)
+{
+    if (!accepts(request))
+        return;
+    m_session.creditBalance = creditBalance;
+    Q_EMIT figuresChanged();
+}
+
+void AccountState::setCreditAfterOrder(Generation request, double creditBalance,
+                                       double frozenCredit)
+{
+    if (!accepts(request))
+        return;
+    m_session.creditBalance = creditBalance;
+    m_session.frozenCredit = frozenCredit;
+    Q_EMIT figuresChanged();
+}
+
+void AccountState::setBalancesAfterTransfer(Generation request, double fundsBalance,
+                                            double creditBalance)
+{
+    if (!accepts(request))
+        return;
+    m_session.fundsBalance = fundsBalance;
+    m_session.creditBalance = creditBalance;
+    Q_EMIT figuresChanged();
+}
+
+void AccountState::setWithdrawal(Generation request, double fundsBalance, double withdrawingFunds,
+                                 const QString& dueTime)
+{
+    if (!accepts(request))
+        return;
+    m_session.fundsBalance = fundsBalance;
+    m_session.withdrawingFunds = withdrawingFunds;
+    m_session.withdrawalDueTime = dueTime;
+    Q_EMIT figuresChanged();
+}
+
+void AccountState::setBankCard(Generation request, const QString& number, const QString& bankName,
+                               const QString& remark)
+{
+    if (!accepts(request))
+        return;
+    m_session.bankCardNumber = number;
+    m_session.bankName = bankName;
+    m_session.bankCardRemark = remark;
+    Q_EMIT figuresChanged();
+}
+
+void AccountState::recordClaim(Generation request, double creditBalance, const QString& amount)
+{
+    if (!accepts(request))
+        return;
+    m_session.creditBalance = creditBalance;
+    m_session.signedInToday = true;
+    m_session.signInAmount = amount;
+    settleSignInAmount();
+    Q_EMIT figuresChanged();
+}
+
+void AccountState::setSignInMode(Generation request, bool automatic)
+{
+    if (!accepts(request))
+        return;
+    m_session.autoSignIn = automatic;
+    settleSignInAmount();
+    Q_EMIT signInLineChanged();
+}
+
+void AccountState::setSignInStatistics(Generation request, int count, double income,
+                                       const QString& bestDay, const QString& bestDayNote)
+{
+    if (!accepts(request))
+        return;
+    m_session.signInCount = count;
+    m_session.signInIncome = income;
+    m_session.signInStatAmount = bestDay;
+    m_session.signInStatNote = bestDayNote;
+    Q_EMIT signInStatisticsChanged();
+}
+
+void AccountState::setAvatar(Generation request, const QByteArray& picture)
+{
+    if (!accepts(request))
+        return;
+    m_session.avatarImage = picture;
+    Q_EMIT avatarChanged();
+}
+
+void AccountState::setMood(Generation request, const QString& text)
+{
+    if (!accepts(request))
+        return;
+    m_session.moodText = text;
+    Q_EMIT moodChanged();
+}

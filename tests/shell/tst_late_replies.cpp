@@ -1,0 +1,487 @@
+// Replies that come back late: after a sign-out, after another account signed in, or after
+// a fill ran while the request was out. For every exchange that changes the account or
+// shows a box, the request is started against a loopback service that holds its answer,
+// the interference happens, and then the answer is let through.
+#include "LoopbackHttpFixture.h"
+#include "ShellHarness.h"
+
+#include "funds/BankCardDialog.h"
+#include "funds/CreditTransferView.h"
+#include "funds/TopUpView.h"
+#include "funds/WithdrawView.h"
+#include "membership/AutoSignInDialog.h"
+#include "membership/MembershipActions.h"
+#include "membership/OpenServiceView.h"
+#include "membership/UpgradeView.h"
+#include "protocol/HttpTransport.h"
+#include "protocol/ReplyFields.h"
+#include "recharge/MobilePage.h"
+#include "recharge/PayPasswordDialog.h"
+#include "recharge/RechargeView.h"
+#include "records/AccountHomeView.h"
+#include "records/RecordsView.h"
+#include "session/ChangePasswordView.h"
+#include "shell/AvatarPicture.h"
+#include "shell/UserCenterPanel.h"
+#include "ui/BusyIndicator.h"
+#include "ui/KitButton.h"
+#include "ui/KitLabel.h"
+#include "ui/KitLink.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageBoxHook.h"
+#include "ui/SystemMessageBox.h"
+#include "verify/QueryKinds.h"
+#include "verify/VerificationView.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+const QString Sep = QStringLiteral("#<>#");
+// Every figure and text the held replies carry has these digits; none of the accounts has.
+const QString Marker = QStringLiteral("9731");
+
+enum class Interference
+{
+    SignOut,      // the account signs out while the request is out
+    OtherAccount, // ... and another account signs in
+    Fill          // the account's figures change (a refresh, say) while it is out
+};
+
+struct Bench
+{
+    LoopbackHttpFixture server;
+    std::unique_ptr<ShellHarness> shell;
+    QTemporaryDir files;
+
+    bool start()
+    {
+        if (!server.start())
+            return false;
+        QString origin = server.baseUrl();
+        origin.chop(1);
+        shell = std::make_unique<ShellHarness>(server.baseUrl(), server.baseUrl(), origin);
+        shell->platform().clock = QDateTime(QDate(2026, 12, 13), QTime(12, 0));
+        shell->signInAs(first());
+        MessageBoxHook::clear();
+        return true;
+    }
+
+    static Session account(const QString& name, const QString& level, double funds, double credit)
+    {
+        Session s;
+        s.userName = name;
+        s.loginPassword = QStringLiteral("pass1234");
+        s.level = level;
+        s.fundsBalance = funds;
+        s.creditBalance = credit;
+        s.realName = QStringLiteral("李娜");
+        s.bankCardNumber = QStringLiteral("6222021234567890");
+        s.bankName = QStringLiteral("工商银行");
+        s.bankCardRemark = QStringLiteral("工资卡");
+        s.signInAvailable = true;
+        s.signInAmount = QStringLiteral("0.35");
+        s.registeredOn = QStringLiteral("2026-01-02");
+        s.moodText = QStringLiteral("晴");
+        return s;
+    }
+    static Session first()
+    {
+        return account(QStringLiteral("demo2"), QStringLiteral("企业标准版"), 2500, 120);
+    }
+    static Session second()
+    {
+        return account(QStringLiteral("demo7"), QStringLiteral("企业标准版"), 3100, 140);
+    }
+
+    MainWindow& window() { return shell->window(); }
+    template <typename T> T* view() { return shell->window().view<T>(); }
+    MembershipActions* actions() { return shell->window().findChild<MembershipActions*>(); }
+    void answer(const QByteArray& script, const QString& text)
+    {
+        server.setReplyText("/" + script, text);
+    }
+    bool waitIdle() { return shell->waitIdle(); }
+};
+
+// Every text a user could read in any window of the program.
+QStringList visibleTexts()
+{
+    QStringList texts;
+    const QList<QWidget*> widgets = QApplication::allWidgets();
+    for (QWidget* widget : widgets) {
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            texts << label->text();
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            texts << edit->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            texts << button->text();
+        else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+            QAbstractItemModel* model = view->model();
+            for (int row = 0; model && row < model->rowCount(); ++row) {
+                for (int column = 0; column < model->columnCount(); ++column)
+                    texts << model->index(row, column).data().toString();
+            }
+        }
+    }
+    return texts;
+}
+
+struct Case
+{
+    QByteArray script;
+    QString reply;
+    // Starts the request; what it holds (the control that started it and its inputs).
+    std::function<QList<QWidget*>(Bench&)> start;
+    // The started control's rule once signed out (most are disabled) and for the second
+    // account (most are enabled).
+    bool enabledSignedOut = false;
+    bool enabledForSecond = true;
+};
+
+// Typed into the pay-password dialog of an open order or query.
+void payInDialog()
+{
+    PayPasswordDialog* dialog = PayPasswordDialog::current();
+    QVERIFY(dialog);
+    dialog->payPasswordEdit()->setText(QStringLiteral("pay123456"));
+    dialog->payButton()->click();
+}
+
+QMap<QString, Case> cases()
+{
+    QMap<QString, Case> table;
+    table["claim"] = {"qiandao.php",
+                      QStringLiteral("成功") + Sep + "9731.00" + Sep + "0.35" + Sep + "x" + Sep +
+                          "2026-12-13 08:08:08",
+                      [](Bench& b) -> QList<QWidget*> {
+                          KitButton* button = b.view<UserCenterPanel>()->signInButton();
+                          button->click();
+                          return {button};
+                      }};
+    table["refresh"] = {
+        "shuaxin.php",
+        QStringList({QStringLiteral("成功"), "demo2", QStringLiteral("企业标准版"), "9731.00", "0",
+                     "0", "9731.00", "0", "1", "0", "0", "0", "0", "0", "", "0.35"})
+            .join(Sep),
+        [](Bench& b) -> QList<QWidget*> {
+            KitButton* button = b.view<UserCenterPanel>()->refreshButton();
+            button->click();
+            return {button};
+        }};
+    table["sign-in records"] = {"qiandaojilu.php",
+                                QStringList({QStringLiteral("成功"), "9731", "9731.00", "9731.00",
+                                             "9731", QStringLiteral("无记录")})
+                                    .join(Sep),
+                                [](Bench& b) -> QList<QWidget*> {
+                                    auto* home = b.view<AccountHomeView>();
+                                    b.window().navigateTo(5);
+                                    home->refreshButton()->click();
+                                    return {home->refreshButton()};
+                                }};
+    table["mood"] = {"shezhixinqing.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
+                         auto* home = b.view<AccountHomeView>();
+                         b.window().navigateTo(5);
+                         b.shell->platform().inputAnswers = {Marker + QStringLiteral("心情")};
+                         home->setMood();
+                         return {home->setMoodLink()};
+                     }};
+    table["sign-in mode"] = {"moshi.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
+                                 b.actions()->openAutoSignIn();
+                                 AutoSignInDialog* dialog = b.actions()->autoSignInDialog();
+                                 dialog->automaticButton()->click();
+                                 return {dialog->automaticButton(), dialog->manualButton()};
+                             }};
+    table["withdrawal"] = {
+        "tixian.php",
+        QStringLiteral("成功") + Sep + "9731.00" + Sep + "120.00" + Sep + "2026-12-14 08:08:08",
+        [](Bench& b) -> QList<QWidget*> {
+            b.window().navigateTo(6);
+            b.view<TopUpView>()->selectPage(3);
+            auto* view = b.view<WithdrawView>();
+            view->amountEdit()->setText(QStringLiteral("120"));
+            view->payPasswordEdit()->setText(QStringLiteral("pay123456"));
+            view->withdrawButton()->click();
+            return {view->withdrawButton(), view->amountEdit(), view->payPasswordEdit()};
+        }};
+    table["transfer"] = {"zhuanru.php", QStringLiteral("成功") + Sep + "9731.00" + Sep + "9731.00",
+                         [](Bench& b) -> QList<QWidget*> {
+                             b.window().navigateTo(6);
+                             b.view<TopUpView>()->selectPage(2);
+                             auto* view = b.view<CreditTransferView>();
+                             view->inEdit()->setText(QStringLiteral("100"));
+                             MessageBoxHook::setNextAnswer(MessageBox::Yes);
+                             view->inButton()->click();
+                             return {view->inButton(), view->inEdit()};
+                         }};
+    table["card lookup"] = {
+        "chaxunkaxinxi.php",
+        QStringLiteral("成功") + Sep + Marker + QStringLiteral("银行") + Sep + Marker,
+        [](Bench& b) -> QList<QWidget*> {
+            BankCardDialog* dialog = BankCardDialog::open(b.shell->context(), &b.window());
+            dialog->cardEdit()->setText(QStringLiteral("6222020000000001"));
+            dialog->lookupButton()->click();
+            return {dialog->lookupButton(), dialog->cardEdit()};
+        }};
+    table["card binding"] = {"bdyhk.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
+                                 b.answer("chaxunkaxinxi.php", QStringLiteral("成功") + Sep +
+                                                                   QStringLiteral("农业银行") +
+                                                                   Sep + QStringLiteral("借记卡"));
+                                 BankCardDialog* dialog =
+                                     BankCardDialog::open(b.shell->context(), &b.window());
+                                 dialog->cardEdit()->setText(QStringLiteral("6222020000009731"));
+                                 b.server.holdReplies(false);
+                                 dialog->lookupButton()->click();
+                                 b.waitIdle();
+                                 b.server.holdReplies(true);
+                                 MessageBoxHook::setNextAnswer(SystemMessageBox::OkResult);
+                                 dialog->bindButton()->click();
+                                 return {dialog->bindButton(), dialog->remarkEdit()};
+                             }};
+    table["recharge order"] = {
+        "chongzhijiekou.php", QStringLiteral("成功") + Sep + "9731.00" + Sep + "9731.00",
+        [](Bench& b) -> QList<QWidget*> {
+            b.answer("mobinfo.do", QStringLiteral("1380013|北京|移动"));
+            b.answer("chaxunjinhuojia.php", QStringLiteral("成功") + Sep + "49.5");
+            b.server.holdReplies(false);
+            b.window().navigateTo(2);
+            auto* recharge = b.view<RechargeView>();
+            recharge->selectPage(1);
+            recharge->mobilePage()->numberEdit()->setText(QStringLiteral("13800138000"));
+            b.waitIdle();
+            recharge->mobilePage()->submitButton()->click();
+            b.server.holdReplies(true);
+            PayPasswordDialog* dialog = PayPasswordDialog::current();
+            payInDialog();
+            return {dialog->payButton(), dialog->payPasswordEdit()};
+        }};
+    table["paid query"] = {"bianminchaxun.php",
+                           QStringLiteral("成功") + Sep + Marker + QStringLiteral("一致") + Sep +
+                               "9731.00",
+                           [](Bench& b) -> QList<QWidget*> {
+                               b.window().navigateTo(3);
+                               auto* verify = b.view<VerificationView>();
+                               verify->selectPage(3);
+                               const QList<QLineEdit*> edits = verify->findChildren<QLineEdit*>();
+                               for (QLineEdit* edit : edits) {
+                                   if (edit->isVisible() && edit->isEnabled())
+                                       edit->setText(QStringLiteral("13800138000"));
+                               }
+                               verify->startPaidCheck(QueryKinds::phone());
+                               PayPasswordDialog* dialog = PayPasswordDialog::current();
+                               payInDialog();
+                               return {dialog->payButton(), dialog->payPasswordEdit()};
+                           }};
+    table["voucher"] = {"yanzhengdyj.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
+                            b.shell->changeAccount(
+                                [](Session& s) { s.level = QStringLiteral("个人普通版"); });
+                            auto* open = b.view<OpenServiceView>();
+                            b.window().showView(open);
+                            open->voucherBox()->click();
+                            open->voucherEdit()->setText(QStringLiteral("VDQ973101"));
+                            open->useButton()->click();
+                            return {open->useButton(), open->voucherEdit(), open->voucherBox()};
+                        }};
+    table["opening"] = {"kaitong.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
+                            b.shell->changeAccount(
+                                [](Session& s) { s.level = QStringLiteral("个人普通版"); });
+                            auto* open = b.view<OpenServiceView>();
+                            b.window().showView(open);
+                            open->agreementBox()->click();
+                            MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
+                            open->openButton()->click();
+                            return {open->openButton()};
+                        }};
+    table["upgrade"] = {"shengji.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
+                            auto* upgrade = b.view<UpgradeView>();
+                            b.window().showView(upgrade);
+                            upgrade->agreementBox()->click();
+                            MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
+                            upgrade->upgradeButton()->click();
+                            return {upgrade->upgradeButton(), upgrade->targetOption(1)};
+                        }};
+    table["avatar"] = {"touxiang.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
+                           const QString path = b.files.filePath(QStringLiteral("new.bmp"));
+                           QImage picture(80, 80, QImage::Format_RGB32);
+                           picture.fill(QColor(200, 30, 30));
+                           picture.save(path, "BMP");
+                           b.shell->platform().nextFileName = path;
+                           MessageBoxHook::setNextAnswer(SystemMessageBox::OkResult);
+                           b.view<AccountHomeView>()->changeAvatar();
+                           return {b.view<UserCenterPanel>()->avatar()};
+                       }};
+    table["records"] = {"chaxun.php",
+                        QStringLiteral("成功") + Sep +
+                            QStringLiteral("2026120197310001|话费充值|") + Marker +
+                            QStringLiteral("|100|99.5|成功|2026-12-01 08:08:08|"),
+                        [](Bench& b) -> QList<QWidget*> {
+                            b.window().navigateTo(7);
+                            auto* records = b.view<RecordsView>();
+                            records->queryButton()->click();
+                            return {records->queryButton(), records->kindList()};
+                        }};
+    table["top-up"] = {"jiakuan.php", QStringLiteral("http://127.0.0.1:9/pay/9731"),
+                       [](Bench& b) -> QList<QWidget*> {
+                           b.window().navigateTo(6);
+                           auto* topUp = b.view<TopUpView>();
+                           topUp->selectPage(1);
+                           topUp->amountEdit()->setText(QStringLiteral("88"));
+                           topUp->agreementBox()->click();
+                           topUp->submitButton()->click();
+                           return {topUp->submitButton(), topUp->amountEdit()};
+                       }};
+    table["login password"] = {"xgmm.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
+                                   auto* view = b.view<ChangePasswordView>();
+                                   b.window().showView(view);
+                                   view->loginCurrentEdit()->setText(QStringLiteral("pass1234"));
+                                   view->loginNewEdit()->setText(QStringLiteral("pass9731"));
+                                   view->loginConfirmEdit()->setText(QStringLiteral("pass9731"));
+                                   MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
+                                   view->loginButton()->click();
+                                   return {view->loginButton(), view->loginNewEdit()};
+                               }};
+    table["sign-out"] = {"zx.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
+                             MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
+                             auto* panel = b.view<UserCenterPanel>();
+                             panel->logout();
+                             return {panel->avatar()};
+                         }};
+    // Rules that no sign-out changes: the view is out of reach until the next sign-in, or
+    // its own agreement box decides.
+    for (const char* name : {"mood", "refresh", "avatar", "sign-out", "opening", "upgrade",
+                             "top-up", "login password"})
+        table[name].enabledSignedOut = true;
+    // A voucher check ends with the box unticked for the next account.
+    table["voucher"].enabledForSecond = false;
+    return table;
+}
+
+} // namespace
+
+class tst_late_replies : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void lateReply_data();
+    void lateReply();
+};
+
+void tst_late_replies::cleanup()
+{
+    MessageBoxHook::clear();
+}
+
+void tst_late_replies::lateReply_data()
+{
+    QTest::addColumn<QString>("exchange");
+    QTest::addColumn<int>("interference");
+    const QStringList names = cases().keys();
+    for (const QString& name : names) {
+        QTest::addRow("%s, signed out", qPrintable(name)) << name << int(Interference::SignOut);
+        QTest::addRow("%s, another account", qPrintable(name))
+            << name << int(Interference::OtherAccount);
+        QTest::addRow("%s, fill", qPrintable(name)) << name << int(Interference::Fill);
+    }
+}
+
+void tst_late_replies::lateReply()
+{
+    QFETCH(QString, exchange);
+    QFETCH(int, interference);
+    const Case row = cases().value(exchange);
+    Bench b;
+    QVERIFY(b.start());
+    b.answer(row.script, row.reply);
+    b.server.holdReplies(true);
+
+    QList<QPointer<QWidget>> held;
+    for (QWidget* control : row.start(b))
+        held.append(control);
+    QVERIFY(b.server.waitForRequests(1));
+    QTRY_VERIFY(b.server.heldCount() > 0);
+    QVERIFY(!held.constFirst()->isEnabled());
+    QStringList inputs;
+    for (const QPointer<QWidget>& control : held) {
+        if (auto* edit = qobject_cast<QLineEdit*>(control.data()))
+            inputs << edit->text();
+    }
+
+    switch (Interference(interference)) {
+    case Interference::SignOut:
+        b.shell->account().signOut();
+        break;
+    case Interference::OtherAccount:
+        b.shell->account().signOut();
+        b.shell->signInAs(Bench::second());
+        break;
+    case Interference::Fill: {
+        // What a refresh does: the figures change under the same sign-in.
+        AccountState& account = b.shell->account();
+        account.setCreditAfterQuery(account.generation(), 130);
+        // Whatever the fill's rules say, the request still holds its controls and inputs.
+        QStringList after;
+        for (const QPointer<QWidget>& control : held) {
+            QVERIFY(control && BusyIndicator::isHeld(control));
+            // A held field cannot be typed into; any other held control cannot be pressed.
+            if (auto* edit = qobject_cast<QLineEdit*>(control.data())) {
+                QVERIFY2(edit->isReadOnly(), qPrintable(edit->objectName()));
+                after << edit->text();
+            } else {
+                QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+            }
+        }
+        QCOMPARE(after, inputs);
+        b.server.releaseHeld();
+        QVERIFY(b.waitIdle());
+        return;
+    }
+    }
+
+    const qsizetype boxes = MessageBoxHook::records().size();
+    b.server.releaseHeld();
+    QVERIFY(b.waitIdle());
+    QTest::qWait(0);
+
+    // Nothing of the first account's answer anywhere, no box, nothing ended or signed out.
+    QCOMPARE(MessageBoxHook::records().size(), boxes);
+    for (const QString& text : visibleTexts())
+        QVERIFY2(!text.contains(Marker), qPrintable(text));
+    QCOMPARE(b.shell->platform().endProcessCalls, 0);
+    QVERIFY(b.shell->platform().openedAddresses.isEmpty());
+    const bool second = Interference(interference) == Interference::OtherAccount;
+    QCOMPARE(b.shell->account().isSignedIn(), second);
+    if (second) {
+        const Session& s = b.shell->session();
+        QCOMPARE(s.userName, QStringLiteral("demo7"));
+        QCOMPARE(s.fundsBalance, 3100.0);
+        QCOMPARE(s.creditBalance, 140.0);
+        QCOMPARE(s.bankCardNumber, QStringLiteral("6222021234567890"));
+        QCOMPARE(s.moodText, QStringLiteral("晴"));
+        QVERIFY(!s.signedInToday);
+        QVERIFY(!s.autoSignIn);
+    }
+    // The control that started the request is as its rule has it now.
+    const QPointer<QWidget>& started = held.constFirst();
+    if (started)
+        QCOMPARE(started->isEnabled(), second ? row.enabledForSecond : row.enabledSignedOut);
+    // The windows of the first account are closed.
+    QVERIFY(!PayPasswordDialog::current());
+    QVERIFY(!b.actions()->autoSignInDialog());
+}
+
+QTEST_MAIN(tst_late_replies)
+#include "tst_late_replies.moc"
