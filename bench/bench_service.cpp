@@ -19,7 +19,17 @@
 // pipeline that query without pause (median_ms beside the mean); smsCodeRequest the cost of
 // one registration-code request once 4,000 codes are kept (asked from 40 loopback
 // addresses); heldMemory the service's resident memory while 256 connections from 8 loopback
-// addresses pipeline records queries and read nothing.
+// addresses pipeline records queries and read nothing (peak within a minute).
+// VARDELO_SERVICE_PROGRAM=<path> runs another build of the program. Same machine, load
+// average about 10, the program before and after the query workers, the port budget and the
+// indexed code stores:
+//                            before                  after
+//   heavyQuery               409 ms                  359 ms
+//   refreshUnderFlood/1      median 368 ms           median 1.2 ms
+//   refreshUnderFlood/8      median 2.68 s           median 0.5 ms
+//   refreshUnderFlood/32     median 4.82 s           median 52 ms
+//   smsCodeRequest           43.9 ms                 0.38 ms
+//   heldMemory               28.5 -> 989 MB (rising) 28.6 -> 69 MB
 
 #include "BlockingHttpClient.h"
 #include "protocol/GbkText.h"
@@ -371,7 +381,11 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     g_port = freePort();
     QProcess service;
-    service.setProgram(QStringLiteral(VARDELO_SERVICE_BINARY));
+    // VARDELO_SERVICE_PROGRAM measures another build of the program (an older one, say).
+    const QString program = qEnvironmentVariableIsSet("VARDELO_SERVICE_PROGRAM")
+                                ? qEnvironmentVariable("VARDELO_SERVICE_PROGRAM")
+                                : QStringLiteral(VARDELO_SERVICE_BINARY);
+    service.setProgram(program);
     service.setArguments({QStringLiteral("--service-port"), QString::number(g_port),
                           QStringLiteral("--file-port"), QStringLiteral("0"),
                           QStringLiteral("--outside-port"), QStringLiteral("0"),
@@ -380,7 +394,7 @@ int main(int argc, char** argv)
     service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     service.start();
     if (g_port == 0 || !service.waitForStarted()) {
-        std::fprintf(stderr, "cannot start %s\n", VARDELO_SERVICE_BINARY);
+        std::fprintf(stderr, "cannot start %s\n", qPrintable(program));
         return 1;
     }
     g_servicePid = service.processId();
