@@ -10,8 +10,7 @@
 // address that asked for them). Adding beyond either cap drops the oldest entry (of that
 // owner, or of all); every operation costs the same however many entries are kept. Entries
 // are expected in the order of their times (a clock that does not go back).
-template <typename T>
-class ExpiringStore
+template <typename T> class ExpiringStore
 {
 public:
     struct Entry

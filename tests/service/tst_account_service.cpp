@@ -39,6 +39,7 @@ private slots:
     void smsCode();
     void keptSmsCodesAreCapped_data();
     void keptSmsCodesAreCapped();
+    void keptImageCodesAreCapped();
     void registration_data();
     void registration();
     void registrationCodeRules();
@@ -209,6 +210,26 @@ void TestAccountService::keptSmsCodesAreCapped()
     QCOMPARE(scripts.requestSmsCode({QStringLiteral("13900000001")}, request).reply,
              QStringLiteral("发送成功"));
     QCOMPARE(scripts.smsCodesKept(), 1);
+}
+
+void TestAccountService::keptImageCodesAreCapped()
+{
+    // Pictures fetched without the cookie from one address: each opens a session, and the
+    // address keeps only its newest ones.
+    AccountRecoveryScripts& scripts = m_server->accountRecovery();
+    HttpRequest request;
+    request.method = "GET";
+    request.peer = QStringLiteral("10.0.0.1");
+    const int asked = AccountRecoveryScripts::ImageCodeSessionsPerAddress + 20;
+    QByteArray last;
+    for (int i = 0; i < asked; ++i) {
+        const HttpResponse picture = scripts.imageCode(request);
+        QCOMPARE(picture.headers.first().first, QByteArray("Set-Cookie"));
+        last = picture.headers.first().second;
+    }
+    QCOMPARE(scripts.imageCodeSessions(), AccountRecoveryScripts::ImageCodeSessionsPerAddress);
+    const QString session = QString::fromLatin1(last.mid(7, 32));
+    QVERIFY(!scripts.imageCodeFor(session).isEmpty());
 }
 
 void TestAccountService::registration_data()
