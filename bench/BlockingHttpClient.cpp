@@ -25,6 +25,15 @@ bool BlockingHttpClient::connectIfNeeded()
     m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (m_fd < 0)
         return false;
+    if (m_source != 0) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(m_source);
+        if (::bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+            disconnect();
+            return false;
+        }
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(m_port);
@@ -63,7 +72,7 @@ QByteArray BlockingHttpClient::exchange(const QByteArray& request)
         sent += n;
     }
 
-    char chunk[2048];
+    char chunk[16384];
     qsizetype headEnd = -1;
     qint64 length = -1;
     for (;;) {

@@ -13,6 +13,9 @@ public:
     BlockingHttpClient(quint16 port, bool keepAlive);
     ~BlockingHttpClient();
     BlockingHttpClient(const BlockingHttpClient&) = delete;
+    // Connects from this loopback address (host byte order, e.g. 0x7f000002 for 127.0.0.2)
+    // instead of 127.0.0.1, for the service's per-address limits.
+    void setSourceAddress(quint32 address) { m_source = address; }
     BlockingHttpClient& operator=(const BlockingHttpClient&) = delete;
 
     // Sends the complete request bytes and returns the response body; empty on failure.
@@ -23,6 +26,7 @@ private:
     void disconnect();
 
     quint16 m_port;
+    quint32 m_source = 0;
     bool m_keepAlive;
     int m_fd = -1;
     QByteArray m_buffer;

@@ -12,6 +12,24 @@
 //   signIn         about 1800 requests/s, 0 failed
 //   otherRequests  about 2700 requests/s, 0 failed
 //   firstSignIn    about  120 requests/s, 0 failed (two cores deriving keys)
+//
+// The service under abuse (run one at a time with --benchmark_filter, each on a fresh
+// service): heavyQuery is one thirty-day records query of demo10k (about 10,000 lines) on an
+// idle service; refreshUnderFlood/N the latency of a refresh while N other connections
+// pipeline that query without pause (median_ms beside the mean); smsCodeRequest the cost of
+// one registration-code request once 4,000 codes are kept (asked from 40 loopback
+// addresses); heldMemory the service's resident memory while 256 connections from 8 loopback
+// addresses pipeline records queries and read nothing (peak within a minute).
+// VARDELO_SERVICE_PROGRAM=<path> runs another build of the program. Same machine, load
+// average about 10, the program before and after the query workers, the port budget and the
+// indexed code stores:
+//                            before                  after
+//   heavyQuery               409 ms                  359 ms
+//   refreshUnderFlood/1      median 368 ms           median 1.2 ms
+//   refreshUnderFlood/8      median 2.68 s           median 0.5 ms
+//   refreshUnderFlood/32     median 4.82 s           median 52 ms
+//   smsCodeRequest           43.9 ms                 0.38 ms
+//   heldMemory               28.5 -> 989 MB (rising) 28.6 -> 69 MB
 
 #include "BlockingHttpClient.h"
 #include "protocol/GbkText.h"
@@ -28,12 +46,26 @@
 
 #include <benchmark/benchmark.h>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
 quint16 g_port = 0;
+qint64 g_servicePid = 0;
 std::atomic<int> g_passwordCounter{0};
 
 QByteArray post(const QString& script, const QStringList& fields)
@@ -102,9 +134,234 @@ void firstSignIn(benchmark::State& state)
     finish(state, failed);
 }
 
+QByteArray recordsRequest()
+{
+    return post(QStringLiteral("chaxun.php"),
+                {QStringLiteral("demo10k"), QStringLiteral("pass1234"),
+                 QStringLiteral("缴费充值记录"), QStringLiteral("最近三十天"), QString(), QString(),
+                 QString()});
+}
+
+QByteArray refreshRequest()
+{
+    return post(QStringLiteral("shuaxin.php"),
+                {QStringLiteral("demo2"), QStringLiteral("pass1234")});
+}
+
+// The service's resident memory in MB (Linux).
+double serviceRssMb()
+{
+    std::ifstream status("/proc/" + std::to_string(g_servicePid) + "/status");
+    std::string word;
+    while (status >> word) {
+        if (word == "VmRSS:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024.0;
+        }
+    }
+    return 0;
+}
+
+// A raw connection from a loopback address with a small receive buffer, so that what the
+// service sends and the peer does not read stays with the service.
+int openRaw(quint32 source, int receiveBuffer)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return -1;
+    if (receiveBuffer > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(source);
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(g_port);
+    remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        ::connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void closeRaw(int fd)
+{
+    const linger reset{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::close(fd);
+}
+
+void heavyQuery(benchmark::State& state)
+{
+    BlockingHttpClient client(g_port, true);
+    const QByteArray request = recordsRequest();
+    int failed = 0;
+    for (auto _ : state)
+        failed += client.exchange(request).size() > 100000 ? 0 : 1;
+    finish(state, failed);
+}
+
+// Connections that send the records query over and over and take the replies as they come.
+class QueryFlood
+{
+public:
+    explicit QueryFlood(int connections)
+    {
+        for (int i = 0; i < connections; ++i) {
+            const int fd = openRaw(INADDR_LOOPBACK + 1 + quint32(i % 8), 0);
+            if (fd < 0)
+                continue;
+            m_fds.push_back(fd);
+            m_threads.emplace_back([this, fd] { send(fd); });
+            m_threads.emplace_back([fd] {
+                char sink[65536];
+                while (::recv(fd, sink, sizeof sink, 0) > 0) {
+                }
+            });
+        }
+    }
+    ~QueryFlood()
+    {
+        m_stop = true;
+        for (const int fd : m_fds)
+            ::shutdown(fd, SHUT_RDWR);
+        for (std::thread& thread : m_threads)
+            thread.join();
+        for (const int fd : m_fds)
+            closeRaw(fd);
+    }
+
+private:
+    void send(int fd)
+    {
+        const QByteArray request = recordsRequest();
+        while (!m_stop) {
+            if (::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) <= 0)
+                return;
+        }
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::vector<int> m_fds;
+    std::vector<std::thread> m_threads;
+};
+
+void refreshUnderFlood(benchmark::State& state)
+{
+    BlockingHttpClient client(g_port, true);
+    const QByteArray request = refreshRequest();
+    const QByteArray ok = GbkText::encode(QStringLiteral("刷新成功"));
+    client.exchange(request);
+    QueryFlood flood(int(state.range(0)));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::vector<double> ms;
+    int failed = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        failed += client.exchange(request).startsWith(ok) ? 0 : 1;
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+    finish(state, failed);
+}
+
+void smsCodeRequest(benchmark::State& state)
+{
+    // 4,000 codes first: 100 phones from each of 40 addresses (127.0.1.1 ...).
+    constexpr int Kept = 4000;
+    constexpr int PerAddress = 100;
+    const QByteArray sent = GbkText::encode(QStringLiteral("发送成功"));
+    int failed = 0;
+    for (int a = 0; a < Kept / PerAddress; ++a) {
+        BlockingHttpClient filler(g_port, true);
+        filler.setSourceAddress(0x7f000101 + quint32(a));
+        for (int i = 0; i < PerAddress; ++i) {
+            const QString phone =
+                QStringLiteral("135%1").arg(a * PerAddress + i, 8, 10, QLatin1Char('0'));
+            failed += filler.exchange(post(QStringLiteral("zcyzm.php"), {phone})) == sent ? 0 : 1;
+        }
+    }
+    BlockingHttpClient client(g_port, true);
+    client.setSourceAddress(0x7f000201);
+    int next = 0;
+    for (auto _ : state) {
+        const QString phone = QStringLiteral("136%1").arg(++next, 8, 10, QLatin1Char('0'));
+        failed += client.exchange(post(QStringLiteral("zcyzm.php"), {phone})) == sent ? 0 : 1;
+    }
+    finish(state, failed);
+}
+
+void heldMemory(benchmark::State& state)
+{
+    constexpr int Addresses = 8;
+    constexpr int PerAddress = 32;
+    constexpr qsizetype PipelinedBytes = 1024 * 1024;
+    const QByteArray request = recordsRequest();
+    QByteArray pipeline;
+    while (pipeline.size() < PipelinedBytes)
+        pipeline += request;
+    for (auto _ : state) {
+        const double before = serviceRssMb();
+        std::vector<int> fds;
+        for (int a = 0; a < Addresses; ++a) {
+            for (int i = 0; i < PerAddress; ++i) {
+                const int fd = openRaw(INADDR_LOOPBACK + 1 + quint32(a), 4096);
+                if (fd < 0)
+                    continue;
+                ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+                fds.push_back(fd);
+            }
+        }
+        // Write what the service takes, then keep topping up; read nothing. Watch the
+        // service's memory until it has not grown for five seconds (at most a minute).
+        std::vector<qsizetype> written(fds.size(), 0);
+        double peak = before;
+        auto lastGrowth = std::chrono::steady_clock::now();
+        const auto start = lastGrowth;
+        while (std::chrono::steady_clock::now() - lastGrowth < std::chrono::seconds(5) &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+            for (size_t i = 0; i < fds.size(); ++i) {
+                if (written[i] >= pipeline.size())
+                    continue;
+                const ssize_t n = ::send(fds[i], pipeline.constData() + written[i],
+                                         size_t(pipeline.size() - written[i]), MSG_NOSIGNAL);
+                if (n > 0)
+                    written[i] += n;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            const double now = serviceRssMb();
+            if (now > peak + 1) {
+                peak = now;
+                lastGrowth = std::chrono::steady_clock::now();
+            }
+        }
+        state.counters["rss_before_MB"] = before;
+        state.counters["rss_peak_MB"] = peak;
+        state.counters["connections"] = double(fds.size());
+        for (const int fd : fds)
+            closeRaw(fd);
+    }
+}
+
 BENCHMARK(signIn)->Threads(8)->UseRealTime();
 BENCHMARK(otherRequests)->Threads(8)->UseRealTime();
 BENCHMARK(firstSignIn)->Threads(8)->UseRealTime();
+BENCHMARK(heavyQuery)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(refreshUnderFlood)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(32)
+    ->Iterations(20)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(smsCodeRequest)->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(heldMemory)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 quint16 freePort()
 {
@@ -124,7 +381,11 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     g_port = freePort();
     QProcess service;
-    service.setProgram(QStringLiteral(VARDELO_SERVICE_BINARY));
+    // VARDELO_SERVICE_PROGRAM measures another build of the program (an older one, say).
+    const QString program = qEnvironmentVariableIsSet("VARDELO_SERVICE_PROGRAM")
+                                ? qEnvironmentVariable("VARDELO_SERVICE_PROGRAM")
+                                : QStringLiteral(VARDELO_SERVICE_BINARY);
+    service.setProgram(program);
     service.setArguments({QStringLiteral("--service-port"), QString::number(g_port),
                           QStringLiteral("--file-port"), QStringLiteral("0"),
                           QStringLiteral("--outside-port"), QStringLiteral("0"),
@@ -133,9 +394,10 @@ int main(int argc, char** argv)
     service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     service.start();
     if (g_port == 0 || !service.waitForStarted()) {
-        std::fprintf(stderr, "cannot start %s\n", VARDELO_SERVICE_BINARY);
+        std::fprintf(stderr, "cannot start %s\n", qPrintable(program));
         return 1;
     }
+    g_servicePid = service.processId();
     bool up = false;
     for (int attempt = 0; attempt < 200 && !up; ++attempt) {
         QTcpSocket probe;

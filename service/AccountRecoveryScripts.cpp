@@ -74,8 +74,9 @@ void AccountRecoveryScripts::setClock(Clock clock)
 
 void AccountRecoveryScripts::registerInto(ScriptRegistry& registry)
 {
-    registry.add(QStringLiteral("zcyzm.php"),
-                 [this](const QStringList& f) { return requestSmsCode(f); });
+    registry.addWithRequest(
+        QStringLiteral("zcyzm.php"),
+        [this](const QStringList& f, const HttpRequest& r) { return requestSmsCode(f, r); });
     registry.add(QStringLiteral("zhuce.php"),
                  [this](const QStringList& f) { return registerAccount(f); });
     registry.addPage(QStringLiteral("zhyzm.php"),
@@ -128,26 +129,22 @@ QString AccountRecoveryScripts::randomText(const QString& alphabet, int length)
 }
 
 // Fields: phone.
-ScriptOutcome AccountRecoveryScripts::requestSmsCode(const QStringList& fields)
+ScriptOutcome AccountRecoveryScripts::requestSmsCode(const QStringList& fields,
+                                                     const HttpRequest& request)
 {
     const QString phone = fields.value(0);
     if (fields.size() != 1)
         return {AccountScripts::fieldCountReply(), phone, {}};
     const QDateTime time = now();
-    for (auto it = m_smsCodes.begin(); it != m_smsCodes.end();) {
-        if (it->sentAt.secsTo(time) >= qMax(SmsResendSeconds, SmsCodeLifetimeSeconds))
-            it = m_smsCodes.erase(it);
-        else
-            ++it;
-    }
+    m_smsCodes.expire(time, qMax(SmsResendSeconds, SmsCodeLifetimeSeconds));
     if (!reachable(phone))
         return {QStringLiteral("发送失败"), phone, QStringLiteral("发送失败 (号码无法送达)")};
-    const auto pending = m_smsCodes.constFind(phone);
-    if (pending != m_smsCodes.constEnd() && pending->sentAt.secsTo(time) < SmsResendSeconds)
+    const auto* pending = m_smsCodes.find(phone);
+    if (pending && pending->storedAt.secsTo(time) < SmsResendSeconds)
         return {QStringLiteral("3分钟内只能发送一次验证码"), phone, {}};
 
     const QString code = randomText(Digits, CredentialRules::SmsCodeLength);
-    m_smsCodes.insert(phone, {code, time, 0});
+    m_smsCodes.put(phone, request.peer, {code, 0}, time);
     m_inbox.deliver(
         phone,
         QStringLiteral("【Vardelo】您的注册验证码为%1，%2分钟内有效。如非本人操作，请忽略本短信。")
@@ -182,16 +179,16 @@ ScriptOutcome AccountRecoveryScripts::registerAccount(const QStringList& fields)
         return {QStringLiteral("姓名格式不正确"), name, {}};
 
     const QDateTime time = now();
-    auto pending = m_smsCodes.find(phone);
-    if (pending == m_smsCodes.end())
+    auto* pending = m_smsCodes.find(phone);
+    if (!pending)
         return {QStringLiteral("验证码不正确"), name, QStringLiteral("验证码不正确 (未发送)")};
-    if (pending->sentAt.secsTo(time) >= SmsCodeLifetimeSeconds) {
-        m_smsCodes.erase(pending);
+    if (pending->storedAt.secsTo(time) >= SmsCodeLifetimeSeconds) {
+        m_smsCodes.remove(phone);
         return {QStringLiteral("验证码不正确"), name, QStringLiteral("验证码不正确 (已过期)")};
     }
-    if (pending->code != code) {
-        if (++pending->wrongTries >= SmsCodeAttempts)
-            m_smsCodes.erase(pending);
+    if (pending->value.code != code) {
+        if (++pending->value.wrongTries >= SmsCodeAttempts)
+            m_smsCodes.remove(phone);
         return {QStringLiteral("验证码不正确"), name, {}};
     }
     // The code stays valid while the name is taken, so that another name can be tried.
@@ -222,34 +219,16 @@ ScriptOutcome AccountRecoveryScripts::registerAccount(const QStringList& fields)
     return {QStringLiteral("注册成功"), name, {}};
 }
 
-void AccountRecoveryScripts::forgetExpiredImageCodes()
-{
-    const QDateTime time = now();
-    for (auto it = m_imageCodes.begin(); it != m_imageCodes.end();) {
-        if (it->drawnAt.secsTo(time) >= ImageCodeLifetimeSeconds)
-            it = m_imageCodes.erase(it);
-        else
-            ++it;
-    }
-}
-
 HttpResponse AccountRecoveryScripts::imageCode(const HttpRequest& request)
 {
-    forgetExpiredImageCodes();
+    const QDateTime time = now();
+    m_imageCodes.expire(time, ImageCodeLifetimeSeconds);
     QString session = cookieValue(request, cookieName());
-    if (!isSessionValue(session) || !m_imageCodes.contains(session)) {
+    if (!isSessionValue(session) || !m_imageCodes.find(session))
         session = newSessionValue();
-        if (m_imageCodes.size() >= ImageCodeSessions) {
-            auto oldest = m_imageCodes.begin();
-            for (auto it = m_imageCodes.begin(); it != m_imageCodes.end(); ++it) {
-                if (it->drawnAt < oldest->drawnAt)
-                    oldest = it;
-            }
-            m_imageCodes.erase(oldest);
-        }
-    }
     const QString code = randomText(ImageCodePainter::alphabet(), CredentialRules::ImageCodeLength);
-    m_imageCodes.insert(session, {code, now()});
+    // A known session keeps its owner's count; it is stored anew as the newest entry.
+    m_imageCodes.put(session, request.peer, code, time);
 
     HttpResponse response = HttpResponse::bytes(
         ImageCodePainter::png(code, QRandomGenerator::system()->generate()), "image/png");
@@ -263,15 +242,19 @@ HttpResponse AccountRecoveryScripts::imageCode(const HttpRequest& request)
 
 QString AccountRecoveryScripts::imageCodeFor(const QString& session) const
 {
-    return m_imageCodes.value(session).code;
+    const auto* kept = m_imageCodes.find(session);
+    return kept ? kept->value : QString();
 }
 
 QString AccountRecoveryScripts::takeImageCode(const QString& session)
 {
-    const ImageCode taken = m_imageCodes.take(session);
-    if (taken.code.isEmpty() || taken.drawnAt.secsTo(now()) >= ImageCodeLifetimeSeconds)
+    const auto* kept = m_imageCodes.find(session);
+    if (!kept)
         return {};
-    return taken.code;
+    const QString code =
+        kept->storedAt.secsTo(now()) < ImageCodeLifetimeSeconds ? kept->value : QString();
+    m_imageCodes.remove(session);
+    return code;
 }
 
 // Fields: account, phone, image code; the image-code cookie travels with the request.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DemoSmsInbox.h"
+#include "ExpiringStore.h"
 #include "HttpRequest.h"
 #include "HttpResponse.h"
 #include "ScriptOutcome.h"
@@ -29,8 +30,12 @@ public:
     static constexpr int SmsResendSeconds = 180; // one code per phone per 3 minutes
     static constexpr int SmsCodeLifetimeSeconds = 600;
     static constexpr int SmsCodeAttempts = 5; // wrong tries before a code is dropped
+    // Codes kept at most at once, in all and per asking address; beyond, the oldest go.
+    static constexpr int SmsCodesKept = 10000;
+    static constexpr int SmsCodesPerAddress = 100;
     static constexpr int ImageCodeLifetimeSeconds = 600;
-    static constexpr int ImageCodeSessions = 10000; // codes kept at most at once
+    static constexpr int ImageCodeSessions = 10000;
+    static constexpr int ImageCodeSessionsPerAddress = 100;
     static constexpr int RecoveryIntervalSeconds = 3600;
     static constexpr int RealNameMaxLength = 30; // GBK bytes
     static QByteArray cookieName() { return QByteArrayLiteral("VDCODE"); }
@@ -43,7 +48,8 @@ public:
     // The time the limits are measured with; the wall clock unless a test sets another.
     void setClock(Clock clock);
 
-    ScriptOutcome requestSmsCode(const QStringList& fields);  // zcyzm.php
+    ScriptOutcome requestSmsCode(const QStringList& fields,
+                                 const HttpRequest& request); // zcyzm.php
     ScriptOutcome registerAccount(const QStringList& fields); // zhuce.php
     HttpResponse imageCode(const HttpRequest& request);       // zhyzm.php
     ScriptOutcome recoverPasswords(const QStringList& fields,
@@ -56,6 +62,9 @@ public:
     const DemoSmsInbox& inbox() const { return m_inbox; }
     // The code drawn for an image-code cookie value; empty when there is none.
     QString imageCodeFor(const QString& session) const;
+    // Registration codes and image-code sessions kept now.
+    int smsCodesKept() const { return m_smsCodes.size(); }
+    int imageCodeSessions() const { return m_imageCodes.size(); }
 
     // Numbers a text message can reach: 11 digits starting 13 to 19.
     static bool reachable(const QString& phone);
@@ -66,25 +75,19 @@ private:
     struct SmsCode
     {
         QString code;
-        QDateTime sentAt;
         int wrongTries = 0;
-    };
-    struct ImageCode
-    {
-        QString code;
-        QDateTime drawnAt;
     };
 
     QDateTime now() const { return m_clock(); }
     // Takes the image code of a session: it serves one attempt only.
     QString takeImageCode(const QString& session);
-    void forgetExpiredImageCodes();
     static QString randomText(const QString& alphabet, int length);
 
     DemoDatabase* m_database;
     Clock m_clock;
     DemoSmsInbox m_inbox;
-    QHash<QString, SmsCode> m_smsCodes;      // by phone
-    QHash<QString, ImageCode> m_imageCodes;  // by cookie value
-    QHash<QString, QDateTime> m_recoveredAt; // by account
+    ExpiringStore<SmsCode> m_smsCodes{SmsCodesKept, SmsCodesPerAddress}; // by phone
+    ExpiringStore<QString> m_imageCodes{ImageCodeSessions,
+                                        ImageCodeSessionsPerAddress}; // by cookie value
+    QHash<QString, QDateTime> m_recoveredAt;                          // by account
 };

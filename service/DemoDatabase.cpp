@@ -169,17 +169,12 @@ bool DemoDatabase::open(const QString& path, bool reset)
         m_error = QStringLiteral("the Qt SQLite driver (QSQLITE) is not available");
         return false;
     }
-    QSqlDatabase database =
-        QSqlDatabase::contains(m_connection)
-            ? QSqlDatabase::database(m_connection, false)
-            : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    database.setDatabaseName(path);
-    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!database.open()) {
-        m_error = database.lastError().text();
+    if (!connectTo(path))
         return false;
-    }
-    if (!exec(QStringLiteral("PRAGMA foreign_keys = ON")))
+    // Write-ahead logging: the query workers' reads and this connection's writes do not wait
+    // for one another.
+    if (!exec(QStringLiteral("PRAGMA journal_mode = WAL")) ||
+        !exec(QStringLiteral("PRAGMA foreign_keys = ON")))
         return false;
     if (reset && !dropSchema())
         return false;
@@ -197,6 +192,31 @@ bool DemoDatabase::open(const QString& path, bool reset)
     // Made now, so the first unknown name costs no more than any other.
     PasswordHash::dummyRecord();
     return true;
+}
+
+bool DemoDatabase::connectTo(const QString& path)
+{
+    QSqlDatabase database =
+        QSqlDatabase::contains(m_connection)
+            ? QSqlDatabase::database(m_connection, false)
+            : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    database.setDatabaseName(path);
+    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!database.open()) {
+        m_error = database.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool DemoDatabase::openReader(const QString& path)
+{
+    m_path = path;
+    if (!QFileInfo::exists(path)) {
+        m_error = QStringLiteral("no data file at %1").arg(path);
+        return false;
+    }
+    return connectTo(path);
 }
 
 bool DemoDatabase::dropSchema()

@@ -35,6 +35,9 @@ public:
     // Opens (creating when needed) the file; reset drops every table first. Seeds the demo
     // accounts when there are none.
     bool open(const QString& path, bool reset = false);
+    // Opens another connection to an existing file (a query worker's own, used for reading):
+    // no schema, no seeding.
+    bool openReader(const QString& path);
     bool isOpen() const;
     QString errorString() const { return m_error; }
     QString path() const { return m_path; }
@@ -78,6 +81,8 @@ public:
     static QString timeText(const QDateTime& time);
 
 private:
+    // Opens this object's Qt SQL connection on the file.
+    bool connectTo(const QString& path);
     QString passwordRecord(const QString& column, const QString& name) const;
     bool createSchema();
     bool createFundsTables();

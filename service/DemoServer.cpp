@@ -25,6 +25,7 @@ DemoServer::DemoServer(DemoDatabase* database, QObject* parent)
           this))
 {
     m_service->setPrework([this](const HttpRequest& r) { return credentialPrework(r); });
+    m_service->setOffload([this](const HttpRequest& r) { return readOnlyAnswer(r); });
     m_accountScripts.registerInto(m_scripts);
     m_accountRecoveryScripts.registerInto(m_scripts);
     m_rechargeScripts.registerInto(m_scripts);
@@ -147,12 +148,33 @@ HttpResponse DemoServer::handleService(const HttpRequest& request) const
         RequestLog::write(QStringLiteral("service"), script, {}, QStringLiteral("405"));
         return HttpResponse::gbkText(QStringLiteral("请以POST方式提交"), 405);
     }
+    return scriptResponse(script, request, [this, &script, &request](const QStringList& fields) {
+        return m_scripts.run(script, fields, request);
+    });
+}
+
+std::optional<QFuture<HttpResponse>> DemoServer::readOnlyAnswer(const HttpRequest& request) const
+{
+    const QString script = request.path.mid(1);
+    if (request.method != "POST" || !m_scripts.readOnly(script))
+        return std::nullopt;
+    return m_queryWorkers.run(m_database->path(), [this, script, request](DemoDatabase* reader) {
+        return scriptResponse(script, request, [this, &script, reader](const QStringList& fields) {
+            return m_scripts.runReadOnly(script, fields, reader);
+        });
+    });
+}
+
+HttpResponse
+DemoServer::scriptResponse(const QString& script, const HttpRequest& request,
+                           const std::function<ScriptOutcome(const QStringList& fields)>& run) const
+{
     const RequestReader reader(request.body, m_scripts.digested(script));
     if (!reader.ok()) {
         RequestLog::write(QStringLiteral("service"), script, {}, reader.refusalReply());
         return HttpResponse::gbkText(reader.refusalReply());
     }
-    const ScriptOutcome outcome = m_scripts.run(script, reader.fields(), request);
+    const ScriptOutcome outcome = run(reader.fields());
     const QString note = outcome.note.isEmpty()
                              ? outcome.reply.section(RequestFrame::separator(), 0, 0)
                              : outcome.note;

@@ -9,22 +9,27 @@
 #include "HttpResponse.h"
 #include "MembershipScripts.h"
 #include "OutsideStandIns.h"
+#include "QueryWorkers.h"
 #include "RechargeScripts.h"
 #include "RecordsScripts.h"
 #include "ScriptRegistry.h"
 #include "VerifyScripts.h"
 
+#include <QFuture>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class DemoDatabase;
 class HttpListener;
 
 // The demo service on three ports: the service scripts (framed POSTs), the file server
-// (avatars) and the outside lookup stand-ins. Everything runs on the owning thread.
+// (avatars) and the outside lookup stand-ins. Everything runs on the owning thread except
+// the read-only scripts (the records query), which run on query workers.
 class DemoServer : public QObject
 {
     Q_OBJECT
@@ -64,6 +69,13 @@ private:
     // script runs, so that the script's own checks find the results in the credential cache
     // instead of deriving a key on the event loop.
     std::function<void()> credentialPrework(const HttpRequest& request) const;
+    // A POST of a read-only script, answered on a query worker; nothing for other requests.
+    std::optional<QFuture<HttpResponse>> readOnlyAnswer(const HttpRequest& request) const;
+    // A framed script request checked, run, logged and answered. Safe from any thread as long
+    // as run is.
+    HttpResponse
+    scriptResponse(const QString& script, const HttpRequest& request,
+                   const std::function<ScriptOutcome(const QStringList& fields)>& run) const;
 
     DemoDatabase* m_database;
     ScriptRegistry m_scripts;
@@ -81,4 +93,6 @@ private:
     HttpListener* m_outsideServer;
     QString m_error;
     QHostAddress m_address = QHostAddress(QHostAddress::LocalHost);
+    // Last: its jobs use the scripts, so it waits for them before anything else goes.
+    mutable QueryWorkers m_queryWorkers;
 };

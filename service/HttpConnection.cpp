@@ -10,7 +10,14 @@
 namespace {
 
 // Qt's own receive buffer per socket; the request itself is collected in m_buffer.
-constexpr qint64 SocketReadBuffer = 64 * 1024;
+constexpr qint64 SocketReadBuffer = 16 * 1024;
+// Reply bytes handed to the socket at a time; the rest waits in the outbox.
+constexpr qsizetype SocketWriteChunk = 64 * 1024;
+
+HttpResponse internalFault()
+{
+    return HttpResponse::gbkText(QStringLiteral("服务内部故障"), 500);
+}
 
 } // namespace
 
@@ -24,7 +31,11 @@ HttpConnection::HttpConnection(QTcpSocket* socket, HttpHandler handler, HttpPrew
     m_socket->setReadBufferSize(SocketReadBuffer);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &HttpConnection::onTimeout);
-    connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::pump);
+    connect(m_socket, &QTcpSocket::readyRead, this, [this] {
+        // What the socket took in counts toward the port's budget before anything else.
+        Q_EMIT grew();
+        pump();
+    });
     connect(m_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::onBytesWritten);
     connect(m_socket, &QTcpSocket::disconnected, this, &HttpConnection::finish);
     armWaitTimer();
@@ -34,7 +45,18 @@ HttpConnection::HttpConnection(QTcpSocket* socket, HttpHandler handler, HttpPrew
 
 qsizetype HttpConnection::bufferedBytes() const
 {
-    return m_buffer.size() + m_socket->bytesAvailable() + m_socket->bytesToWrite();
+    return m_buffer.size() + m_socket->bytesAvailable() + pendingOutput();
+}
+
+qsizetype HttpConnection::pendingOutput() const
+{
+    return m_socket->bytesToWrite() + m_outboxBytes;
+}
+
+qsizetype HttpConnection::outputLimit() const
+{
+    return m_outputShare ? qMin(m_limits.maxPendingOutput, m_outputShare())
+                         : m_limits.maxPendingOutput;
 }
 
 void HttpConnection::evict()
@@ -49,6 +71,9 @@ void HttpConnection::finish()
         return;
     m_finished = true;
     m_timer.stop();
+    m_buffer.clear();
+    m_outbox.clear();
+    m_outboxBytes = 0;
     Q_EMIT finished();
     deleteLater();
 }
@@ -77,17 +102,20 @@ void HttpConnection::startRequestClock()
 
 void HttpConnection::armWaitTimer()
 {
-    // Between requests the idle timeout applies; once a request has begun, its deadlines.
-    if (m_buffer.isEmpty() && !m_haveHead) {
-        m_requestClock.invalidate();
-        m_timer.start(m_limits.idleTimeoutMs);
-        return;
+    // Between requests the idle timeout applies; once a request has begun (a blank line
+    // before it counts), its deadlines.
+    if (!m_requestClock.isValid()) {
+        if (m_buffer.isEmpty() && !m_haveHead) {
+            m_timer.start(m_limits.idleTimeoutMs);
+            return;
+        }
+        m_requestClock.start();
     }
-    m_requestClock.invalidate();
-    startRequestClock();
+    const int deadline = m_haveHead ? m_limits.requestDeadlineMs : m_limits.headDeadlineMs;
+    m_timer.start(qMax<qint64>(0, deadline - m_requestClock.elapsed()));
 }
 
-// Reads what the socket holds and handles at most one complete request.
+// Reads what the current request needs and handles it once it is complete.
 void HttpConnection::pump()
 {
     if (m_finished)
@@ -98,7 +126,7 @@ void HttpConnection::pump()
     }
     if (m_handling)
         return;
-    if (m_socket->bytesToWrite() > m_limits.maxPendingOutput) {
+    if (pendingOutput() > outputLimit()) {
         if (!m_paused) {
             // The peer does not read: stop reading its requests, and drop it when it stays so.
             m_paused = true;
@@ -111,35 +139,45 @@ void HttpConnection::pump()
         armWaitTimer();
     }
 
-    const qsizetype room = m_limits.maxHeadBytes + 4 + m_limits.maxBodyBytes - m_buffer.size();
+    // Only the head, then only the body: requests pipelined behind wait in the socket.
+    const qsizetype wanted = m_haveHead ? m_bodyLength : m_limits.maxHeadBytes + 4;
+    const qsizetype room = wanted - m_buffer.size();
     if (room > 0 && m_socket->bytesAvailable() > 0) {
         m_buffer += m_socket->read(room);
         startRequestClock();
+        Q_EMIT grew();
+        if (m_finished)
+            return;
     }
 
     if (!m_haveHead) {
+        // Blank lines before a head are dropped by the parser; they do not restart any
+        // timer, so they cannot keep a connection open.
         HttpHeadParser::Result head = HttpHeadParser::parse(m_buffer, m_limits);
         if (head.status == HttpHeadParser::Status::Failed) {
             refuse(head.errorStatus, head.errorText);
             return;
         }
-        if (head.status == HttpHeadParser::Status::Incomplete) {
-            if (m_buffer.isEmpty())
-                armWaitTimer(); // only blank lines so far
+        if (head.status == HttpHeadParser::Status::Incomplete)
             return;
-        }
         m_haveHead = true;
         m_request = std::move(head.request);
         m_bodyLength = head.bodyLength;
-        if (head.expectsContinue)
-            m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
-        m_timer.start(qMax<qint64>(0, m_limits.requestDeadlineMs - m_requestClock.elapsed()));
+        if (head.expectsContinue) {
+            m_outbox << QByteArrayLiteral("HTTP/1.1 100 Continue\r\n\r\n");
+            m_outboxBytes += m_outbox.last().size();
+            sendMore();
+        }
+        armWaitTimer();
+        if (m_buffer.size() < m_bodyLength && m_socket->bytesAvailable() > 0)
+            schedulePump(); // the body may wait in the socket already
     }
     if (m_buffer.size() < m_bodyLength)
         return;
 
     HttpRequest request = std::move(m_request);
     request.body = m_buffer.left(m_bodyLength);
+    request.peer = m_socket->peerAddress().toString();
     m_buffer.remove(0, m_bodyLength);
     m_haveHead = false;
     m_request = HttpRequest();
@@ -150,13 +188,31 @@ void HttpConnection::handle(HttpRequest request)
 {
     m_timer.stop();
     m_handling = true;
+    // The watchers die with the connection, so a job that ends after a disconnect is
+    // simply dropped.
+    if (m_offload) {
+        if (std::optional<QFuture<HttpResponse>> answer = m_offload(request)) {
+            auto* watcher = new QFutureWatcher<HttpResponse>(this);
+            connect(watcher, &QFutureWatcher<HttpResponse>::finished, this,
+                    [this, watcher, request] {
+                        watcher->deleteLater();
+                        std::optional<HttpResponse> response;
+                        try {
+                            response = watcher->result();
+                        } catch (...) {
+                            response = internalFault();
+                        }
+                        complete(request, std::move(response));
+                    });
+            watcher->setFuture(*answer);
+            return;
+        }
+    }
     std::function<void()> job = m_prework ? m_prework(request) : std::function<void()>();
     if (!job) {
         complete(request);
         return;
     }
-    // The watcher dies with the connection, so a job that ends after a disconnect is
-    // simply dropped.
     auto* watcher = new QFutureWatcher<void>(this);
     connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, request] {
         watcher->deleteLater();
@@ -165,31 +221,35 @@ void HttpConnection::handle(HttpRequest request)
     watcher->setFuture(QtConcurrent::run(m_workers, std::move(job)));
 }
 
-void HttpConnection::complete(const HttpRequest& request)
+void HttpConnection::complete(const HttpRequest& request, std::optional<HttpResponse> answer)
 {
     m_handling = false;
     m_progress.restart();
     const QByteArray connection = request.header("Connection").toLower();
     const bool keepAlive = request.version == "HTTP/1.0" ? connection.contains("keep-alive")
                                                          : !connection.contains("close");
-    HttpResponse response;
-    try {
-        response = m_handler(request);
-    } catch (const std::exception&) {
-        response = HttpResponse::gbkText(QStringLiteral("服务内部故障"), 500);
+    if (!answer) {
+        try {
+            answer = m_handler(request);
+        } catch (const std::exception&) {
+            answer = internalFault();
+        }
     }
-    respond(response, keepAlive, request.method == "HEAD");
-    if (m_closing || m_finished)
-        return;
-    armWaitTimer();
-    // The next pipelined request waits for the next turn of the event loop, so one
-    // connection cannot keep the others waiting.
-    schedulePump();
+    respond(*answer, keepAlive, request.method == "HEAD");
+    if (!m_closing && !m_finished) {
+        m_requestClock.invalidate();
+        armWaitTimer();
+        // The next pipelined request waits for the next turn of the event loop, so one
+        // connection cannot keep the others waiting.
+        schedulePump();
+    }
+    Q_EMIT grew();
 }
 
 void HttpConnection::onBytesWritten()
 {
-    if (m_paused && m_socket->bytesToWrite() <= m_limits.maxPendingOutput)
+    sendMore();
+    if (m_paused && pendingOutput() <= outputLimit())
         schedulePump();
 }
 
@@ -205,19 +265,43 @@ void HttpConnection::onTimeout()
     refuse(408, QStringLiteral("请求超时"));
 }
 
-void HttpConnection::respond(const HttpResponse& response, bool keepAlive, bool headOnly)
+void HttpConnection::sendMore()
 {
-    m_socket->write(response.serialize(keepAlive, headOnly));
-    if (!keepAlive) {
-        m_closing = true;
-        m_timer.stop();
-        m_requestClock.invalidate();
-        m_buffer.clear();
+    while (!m_outbox.isEmpty() && m_socket->bytesToWrite() < SocketWriteChunk) {
+        const QByteArray& front = m_outbox.first();
+        const qsizetype piece = qMin(SocketWriteChunk, front.size() - m_outboxOffset);
+        m_socket->write(front.constData() + m_outboxOffset, piece);
+        m_outboxOffset += piece;
+        m_outboxBytes -= piece;
+        if (m_outboxOffset == front.size()) {
+            m_outbox.removeFirst();
+            m_outboxOffset = 0;
+        }
+    }
+    if (m_closing && m_outbox.isEmpty() && !m_disconnecting) {
+        m_disconnecting = true;
         m_socket->disconnectFromHost();
         // A peer that takes no data must not hold the socket for ever.
         if (m_socket->state() != QAbstractSocket::UnconnectedState)
             m_timer.start(m_limits.idleTimeoutMs);
     }
+}
+
+void HttpConnection::respond(const HttpResponse& response, bool keepAlive, bool headOnly)
+{
+    m_outbox << response.head(keepAlive);
+    m_outboxBytes += m_outbox.last().size();
+    if (!headOnly && !response.body.isEmpty()) {
+        m_outbox << response.body;
+        m_outboxBytes += response.body.size();
+    }
+    if (!keepAlive) {
+        m_closing = true;
+        m_requestClock.invalidate();
+        m_buffer.clear();
+        m_timer.start(m_limits.idleTimeoutMs);
+    }
+    sendMore();
 }
 
 void HttpConnection::refuse(int status, const QString& text)

@@ -16,6 +16,11 @@ struct HttpLimits
     int requestDeadlineMs = 60000;
     // While more reply bytes than this wait to be sent, no further request is read.
     qsizetype maxPendingOutput = 1024 * 1024;
+    // Bytes held for all connections of a port together (unread request bytes and unsent
+    // reply bytes). A connection stops reading requests once its unsent replies pass its
+    // share of this (this over the open connections, at most maxPendingOutput); when the
+    // total passes it, the connection holding most is closed.
+    qsizetype maxBufferedBytes = 32 * 1024 * 1024;
     // Open connections in all and per peer address. When a new connection would pass
     // either, the one that has gone longest without completing a request makes room.
     int maxConnections = 256;

@@ -61,6 +61,26 @@ bool HttpListener::evictStalest(const QHostAddress* peer)
     return true;
 }
 
+void HttpListener::keepWithinBudget()
+{
+    for (;;) {
+        qsizetype total = 0;
+        HttpConnection* largest = nullptr;
+        qsizetype largestBytes = 0;
+        for (auto it = m_connections.constBegin(); it != m_connections.constEnd(); ++it) {
+            const qsizetype bytes = it.key()->bufferedBytes();
+            total += bytes;
+            if (bytes > largestBytes) {
+                largest = it.key();
+                largestBytes = bytes;
+            }
+        }
+        if (total <= m_limits.maxBufferedBytes || !largest)
+            return;
+        largest->evict();
+    }
+}
+
 void HttpListener::forget(HttpConnection* connection)
 {
     const auto it = m_connections.constFind(connection);
@@ -86,9 +106,15 @@ void HttpListener::accept()
         }
         auto* connection =
             new HttpConnection(socket, m_handler, m_prework, &m_workers, m_limits, this);
+        connection->setOffload(m_offload);
+        // Each connection may keep its part of the budget in unsent replies.
+        connection->setOutputShare([this] {
+            return m_limits.maxBufferedBytes / qMax<qsizetype>(1, m_connections.size());
+        });
         m_connections.insert(connection, peer);
         ++m_perAddress[peer];
         connect(connection, &HttpConnection::finished, this,
                 [this, connection] { forget(connection); });
+        connect(connection, &HttpConnection::grew, this, &HttpListener::keepWithinBudget);
     }
 }

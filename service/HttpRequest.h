@@ -15,6 +15,7 @@ public:
     QByteArray version; // "HTTP/1.1" or "HTTP/1.0"
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    QString peer; // the client's address ("127.0.0.1"); empty when not known
 
     // Value of the first header of that name (case-insensitive); empty when absent.
     QByteArray header(const QByteArray& name) const;

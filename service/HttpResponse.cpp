@@ -53,7 +53,7 @@ QByteArray HttpResponse::reasonPhrase(int status)
     }
 }
 
-QByteArray HttpResponse::serialize(bool keepAlive, bool headOnly) const
+QByteArray HttpResponse::head(bool keepAlive) const
 {
     const QString date = QLocale::c().toString(QDateTime::currentDateTimeUtc(),
                                                QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"));
@@ -68,7 +68,5 @@ QByteArray HttpResponse::serialize(bool keepAlive, bool headOnly) const
         out += header.first + ": " + header.second + "\r\n";
     out += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     out += "\r\n";
-    if (!headOnly)
-        out += body;
     return out;
 }

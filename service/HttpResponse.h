@@ -19,6 +19,6 @@ public:
     static HttpResponse bytes(const QByteArray& body, const QByteArray& contentType);
 
     static QByteArray reasonPhrase(int status);
-    // Status line, headers, blank line and (unless headOnly) the body.
-    QByteArray serialize(bool keepAlive, bool headOnly) const;
+    // Status line, headers and the blank line; the body follows them as it is.
+    QByteArray head(bool keepAlive) const;
 };

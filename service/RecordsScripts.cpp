@@ -120,71 +120,73 @@ RecordsScripts::RecordsScripts(DemoDatabase* database)
     : m_database(database), m_store(database), m_clock([] { return QDateTime::currentDateTime(); })
 {
     // Recharge orders keep their own table; every other type lives in `history`.
-    addSource(
-        {[this](const QString& account, const QStringList& types, const QDateTime& from,
-                const QDateTime& to) { return m_store.rechargeRecords(account, types, from, to); },
-         [this](const QString& account, const QString& id) {
-             return m_store.rechargeRecord(account, id);
-         }});
-    addSource(
-        {[this](const QString& account, const QStringList& types, const QDateTime& from,
-                const QDateTime& to) { return m_store.list(account, types, from, to); },
-         [this](const QString& account, const QString& id) { return m_store.find(account, id); }});
+    addSource({[](DemoDatabase* db, const QString& account, const QStringList& types,
+                  const QDateTime& from, const QDateTime& to) {
+                   return RecordStore(db).rechargeRecords(account, types, from, to);
+               },
+               [](DemoDatabase* db, const QString& account, const QString& id) {
+                   return RecordStore(db).rechargeRecord(account, id);
+               }});
+    addSource({[](DemoDatabase* db, const QString& account, const QStringList& types,
+                  const QDateTime& from,
+                  const QDateTime& to) { return RecordStore(db).list(account, types, from, to); },
+               [](DemoDatabase* db, const QString& account, const QString& id) {
+                   return RecordStore(db).find(account, id);
+               }});
     // The paid verification queries keep their own ledger.
-    addSource({[this](const QString& account, const QStringList& types, const QDateTime& from,
-                      const QDateTime& to) {
+    addSource({[](DemoDatabase* db, const QString& account, const QStringList& types,
+                  const QDateTime& from, const QDateTime& to) {
                    QList<RecordEntry> found;
                    const QString first = DemoDatabase::timeText(from);
                    const QString last = DemoDatabase::timeText(to);
-                   for (const VerifyLedger::Entry& e : VerifyLedger(m_database).entries(account)) {
+                   for (const VerifyLedger::Entry& e : VerifyLedger(db).entries(account)) {
                        if (types.contains(e.recordType) && e.queriedAt >= first &&
                            e.queriedAt <= last)
                            found << queryRecord(e);
                    }
                    return found;
                },
-               [this](const QString& account, const QString& id) -> std::optional<RecordEntry> {
-                   for (const VerifyLedger::Entry& e : VerifyLedger(m_database).entries(account)) {
+               [](DemoDatabase* db, const QString& account,
+                  const QString& id) -> std::optional<RecordEntry> {
+                   for (const VerifyLedger::Entry& e : VerifyLedger(db).entries(account)) {
                        if (e.id == id)
                            return queryRecord(e);
                    }
                    return std::nullopt;
                }});
     // Withdrawals and the daily sign-ins keep their own tables too.
-    addSource({[this](const QString& account, const QStringList& types, const QDateTime& from,
-                      const QDateTime& to) {
-                   return within(FundsLedger(m_database).withdrawals(account), withdrawalRecord,
-                                 types, from, to);
-               },
-               [this](const QString& account, const QString& id) {
-                   return findIn(FundsLedger(m_database).withdrawals(account), withdrawalRecord,
-                                 id);
-               }});
-    addSource({[this](const QString& account, const QStringList& types, const QDateTime& from,
-                      const QDateTime& to) {
-                   return within(MembershipStore(m_database).latestSignIns(account, 100000),
-                                 signInRecord, types, from, to);
-               },
-               [this](const QString& account, const QString& id) {
-                   return findIn(MembershipStore(m_database).latestSignIns(account, 100000),
-                                 signInRecord, id);
-               }});
-    // Paid top-ups, and the openings and upgrades bought.
-    addSource({[this](const QString& account, const QStringList& types, const QDateTime& from,
-                      const QDateTime& to) {
-                   return within(FundsLedger(m_database).paidTopUps(account), topUpRecord, types,
+    addSource({[](DemoDatabase* db, const QString& account, const QStringList& types,
+                  const QDateTime& from, const QDateTime& to) {
+                   return within(FundsLedger(db).withdrawals(account), withdrawalRecord, types,
                                  from, to);
                },
-               [this](const QString& account, const QString& id) {
-                   return findIn(FundsLedger(m_database).paidTopUps(account), topUpRecord, id);
+               [](DemoDatabase* db, const QString& account, const QString& id) {
+                   return findIn(FundsLedger(db).withdrawals(account), withdrawalRecord, id);
                }});
-    addSource({[this](const QString& account, const QStringList& types, const QDateTime& from,
-                      const QDateTime& to) {
-                   return within(MembershipStore(m_database).levelOrders(account), levelRecord,
+    addSource({[](DemoDatabase* db, const QString& account, const QStringList& types,
+                  const QDateTime& from, const QDateTime& to) {
+                   return within(MembershipStore(db).latestSignIns(account, 100000), signInRecord,
                                  types, from, to);
                },
-               [this](const QString& account, const QString& id) {
-                   return findIn(MembershipStore(m_database).levelOrders(account), levelRecord, id);
+               [](DemoDatabase* db, const QString& account, const QString& id) {
+                   return findIn(MembershipStore(db).latestSignIns(account, 100000), signInRecord,
+                                 id);
+               }});
+    // Paid top-ups, and the openings and upgrades bought.
+    addSource({[](DemoDatabase* db, const QString& account, const QStringList& types,
+                  const QDateTime& from, const QDateTime& to) {
+                   return within(FundsLedger(db).paidTopUps(account), topUpRecord, types, from, to);
+               },
+               [](DemoDatabase* db, const QString& account, const QString& id) {
+                   return findIn(FundsLedger(db).paidTopUps(account), topUpRecord, id);
+               }});
+    addSource({[](DemoDatabase* db, const QString& account, const QStringList& types,
+                  const QDateTime& from, const QDateTime& to) {
+                   return within(MembershipStore(db).levelOrders(account), levelRecord, types, from,
+                                 to);
+               },
+               [](DemoDatabase* db, const QString& account, const QString& id) {
+                   return findIn(MembershipStore(db).levelOrders(account), levelRecord, id);
                }});
 }
 
@@ -192,6 +194,10 @@ void RecordsScripts::registerInto(ScriptRegistry& registry)
 {
     registry.add(QStringLiteral("chaxun.php"),
                  [this](const QStringList& f) { return queryRecords(f); });
+    // A long answer (thousands of records): it runs on a query worker.
+    registry.setReadOnly(
+        QStringLiteral("chaxun.php"),
+        [this](const QStringList& f, DemoDatabase* database) { return queryRecords(f, database); });
     registry.add(QStringLiteral("shezhixinqing.php"),
                  [this](const QStringList& f) { return setMood(f); });
     registry.addUndigested(QStringLiteral("touxiang.php"),
@@ -203,10 +209,15 @@ void RecordsScripts::registerInto(ScriptRegistry& registry)
 // type alone), the record lines and a trailer holding "查找完成", joined by CR LF.
 ScriptOutcome RecordsScripts::queryRecords(const QStringList& fields) const
 {
+    return queryRecords(fields, m_database);
+}
+
+ScriptOutcome RecordsScripts::queryRecords(const QStringList& fields, DemoDatabase* database) const
+{
     const QString name = fields.value(0);
     if (fields.size() != 7)
         return {AccountScripts::fieldCountReply(), name, {}};
-    if (!m_database->authenticate(name, fields.at(1)))
+    if (!database->authenticate(name, fields.at(1)))
         return {AccountScripts::badCredentialsReply(), name, {}};
     const QString kind = fields.at(2);
 
@@ -215,7 +226,7 @@ ScriptOutcome RecordsScripts::queryRecords(const QStringList& fields) const
         for (const Source& source : m_sources) {
             if (id.size() != 16)
                 break;
-            const auto entry = source.find(name, id);
+            const auto entry = source.find(database, name, id);
             if (!entry || !RecordCatalogue::allTypes().contains(entry->type()))
                 continue;
             return {QStringList{entry->type(), entry->line(), doneMarker()}.join(LineBreak), name,
@@ -235,7 +246,7 @@ ScriptOutcome RecordsScripts::queryRecords(const QStringList& fields) const
     QList<RecordEntry> entries;
     int sourcesWithRecords = 0;
     for (const Source& source : m_sources) {
-        const QList<RecordEntry> found = source.list(name, types, range.from, range.to);
+        const QList<RecordEntry> found = source.list(database, name, types, range.from, range.to);
         if (!found.isEmpty())
             ++sourcesWithRecords;
         entries << found;

@@ -23,18 +23,24 @@ public:
     void registerInto(ScriptRegistry& registry);
 
     // Where records come from. Each source lists the records of the given types in a range
-    // and finds one record by order number; a table of another subsystem joins the query by
-    // adding one source in the constructor.
+    // and finds one record by order number, reading through the connection it is given (the
+    // query may run on a worker with a connection of its own); a table of another subsystem
+    // joins the query by adding one source in the constructor.
     struct Source
     {
-        std::function<QList<RecordEntry>(const QString& account, const QStringList& types,
-                                         const QDateTime& from, const QDateTime& to)>
+        std::function<QList<RecordEntry>(DemoDatabase* database, const QString& account,
+                                         const QStringList& types, const QDateTime& from,
+                                         const QDateTime& to)>
             list;
-        std::function<std::optional<RecordEntry>(const QString& account, const QString& id)> find;
+        std::function<std::optional<RecordEntry>(DemoDatabase* database, const QString& account,
+                                                 const QString& id)>
+            find;
     };
     void addSource(Source source) { m_sources << std::move(source); }
 
     ScriptOutcome queryRecords(const QStringList& fields) const;
+    // The same through another connection to the data; safe to call from any thread.
+    ScriptOutcome queryRecords(const QStringList& fields, DemoDatabase* database) const;
     ScriptOutcome setMood(const QStringList& fields) const;
     ScriptOutcome uploadAvatar(const QStringList& fields) const;
 

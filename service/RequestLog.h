@@ -15,7 +15,10 @@ public:
     // The line write() prints, newline included.
     static QString line(const QString& where, const QString& what, const QString& account,
                         const QString& outcome);
-    // A value as logged: control characters (NUL, CR, LF, ESC, ...) and backslashes written
-    // as escapes, so no client text can cut, merge or forge a line; at most 120 characters.
+    // A value as logged: control and invisible format characters (NUL, CR, LF, ESC, the
+    // bidirectional controls, ...), other spaces than the plain one, backslashes and quotes
+    // written as escapes, at most 120 characters, and quoted when it holds a space (or is
+    // empty or "-"), so that no client text can cut, merge, forge or reorder a line or pass
+    // for one of its other fields.
     static QString escaped(const QString& value);
 };

@@ -2,14 +2,16 @@
 
 void ScriptRegistry::add(const QString& name, Script script)
 {
-    m_scripts.insert(name,
-                     [script = std::move(script)](const QStringList& fields, const HttpRequest&) {
-                         return script(fields);
-                     });
+    addWithRequest(name,
+                   [script = std::move(script)](const QStringList& fields, const HttpRequest&) {
+                       return script(fields);
+                   });
 }
 
 void ScriptRegistry::addWithRequest(const QString& name, RequestScript script)
 {
+    // A script replaced runs as it is now registered, on the event loop.
+    m_readOnly.remove(name);
     m_scripts.insert(name, std::move(script));
 }
 
@@ -36,6 +38,20 @@ ScriptOutcome ScriptRegistry::run(const QString& name, const QStringList& fields
     if (it == m_scripts.constEnd())
         return {};
     return it.value()(fields, request);
+}
+
+void ScriptRegistry::setReadOnly(const QString& name, ReadOnlyScript script)
+{
+    m_readOnly.insert(name, std::move(script));
+}
+
+ScriptOutcome ScriptRegistry::runReadOnly(const QString& name, const QStringList& fields,
+                                          DemoDatabase* database) const
+{
+    const auto it = m_readOnly.constFind(name);
+    if (it == m_readOnly.constEnd())
+        return {};
+    return it.value()(fields, database);
 }
 
 HttpResponse ScriptRegistry::page(const QString& name, const HttpRequest& request) const

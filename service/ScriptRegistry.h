@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class DemoDatabase;
+
 // The service scripts by name ("denglu.php" ...). Each takes the request fields after the
 // tag (digest already checked) and returns its outcome. A few scripts also read the
 // request itself (its cookies), and a few are fetched with a plain GET and answer with
@@ -22,6 +24,9 @@ public:
     using RequestScript =
         std::function<ScriptOutcome(const QStringList& fields, const HttpRequest& request)>;
     using Page = std::function<HttpResponse(const HttpRequest& request)>;
+    // A script that only reads, run on a query worker against that worker's own connection.
+    using ReadOnlyScript =
+        std::function<ScriptOutcome(const QStringList& fields, DemoDatabase* database)>;
 
     void add(const QString& name, Script script);
     void addWithRequest(const QString& name, RequestScript script);
@@ -36,6 +41,13 @@ public:
     void setPayPasswordField(const QString& name, int field) { m_payPasswordFields[name] = field; }
     // -1 when the script checks no pay password.
     int payPasswordField(const QString& name) const { return m_payPasswordFields.value(name, -1); }
+    // A script added with add() that may also run off the event loop, on another connection
+    // to the same data (a long read-only query).
+    void setReadOnly(const QString& name, ReadOnlyScript script);
+    bool readOnly(const QString& name) const { return m_readOnly.contains(name); }
+    // Precondition: readOnly(name). Safe to call from any thread.
+    ScriptOutcome runReadOnly(const QString& name, const QStringList& fields,
+                              DemoDatabase* database) const;
     // Precondition: contains(name).
     ScriptOutcome run(const QString& name, const QStringList& fields) const;
     ScriptOutcome run(const QString& name, const QStringList& fields,
@@ -47,6 +59,7 @@ public:
 private:
     QHash<QString, RequestScript> m_scripts;
     QHash<QString, Page> m_pages;
+    QHash<QString, ReadOnlyScript> m_readOnly;
     QSet<QString> m_undigested;
     QHash<QString, int> m_payPasswordFields;
 };

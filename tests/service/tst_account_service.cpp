@@ -37,6 +37,9 @@ private slots:
     void cleanup();
 
     void smsCode();
+    void keptSmsCodesAreCapped_data();
+    void keptSmsCodesAreCapped();
+    void keptImageCodesAreCapped();
     void registration_data();
     void registration();
     void registrationCodeRules();
@@ -170,6 +173,63 @@ void TestAccountService::smsCode()
                                        QStringLiteral("1391111222x"), QString()})
         QCOMPARE(call(QStringLiteral("zcyzm.php"), {unreachable}), QStringLiteral("发送失败"));
     QCOMPARE(call(QStringLiteral("zcyzm.php"), {phone, phone}), QStringLiteral("请求字段数量不符"));
+}
+
+void TestAccountService::keptSmsCodesAreCapped_data()
+{
+    QTest::addColumn<int>("addresses");
+    QTest::addColumn<int>("cap");
+    QTest::newRow("one address") << 1 << AccountRecoveryScripts::SmsCodesPerAddress;
+    QTest::newRow("many addresses") << 500 << AccountRecoveryScripts::SmsCodesKept;
+}
+
+void TestAccountService::keptSmsCodesAreCapped()
+{
+    // 20,000 distinct phones within a code's lifetime: the oldest codes make room.
+    QFETCH(int, addresses);
+    QFETCH(int, cap);
+    constexpr int Phones = 20000;
+    AccountRecoveryScripts& scripts = m_server->accountRecovery();
+    HttpRequest request;
+    QString last;
+    for (int i = 0; i < Phones; ++i) {
+        request.peer =
+            QStringLiteral("10.0.%1.%2").arg(i % addresses / 256).arg(i % addresses % 256);
+        last = QStringLiteral("135%1").arg(i, 8, 10, QLatin1Char('0'));
+        QCOMPARE(scripts.requestSmsCode({last}, request).reply, QStringLiteral("发送成功"));
+        QVERIFY(scripts.smsCodesKept() <= cap);
+        if (i % 50 == 0)
+            m_now = m_now.addSecs(1);
+    }
+    QCOMPARE(scripts.smsCodesKept(), cap);
+    // The newest code is among those kept: it still holds a phone for three minutes.
+    QCOMPARE(scripts.requestSmsCode({last}, request).reply,
+             QStringLiteral("3分钟内只能发送一次验证码"));
+    // Once their lifetime is over they go.
+    m_now = m_now.addSecs(AccountRecoveryScripts::SmsCodeLifetimeSeconds);
+    QCOMPARE(scripts.requestSmsCode({QStringLiteral("13900000001")}, request).reply,
+             QStringLiteral("发送成功"));
+    QCOMPARE(scripts.smsCodesKept(), 1);
+}
+
+void TestAccountService::keptImageCodesAreCapped()
+{
+    // Pictures fetched without the cookie from one address: each opens a session, and the
+    // address keeps only its newest ones.
+    AccountRecoveryScripts& scripts = m_server->accountRecovery();
+    HttpRequest request;
+    request.method = "GET";
+    request.peer = QStringLiteral("10.0.0.1");
+    const int asked = AccountRecoveryScripts::ImageCodeSessionsPerAddress + 20;
+    QByteArray last;
+    for (int i = 0; i < asked; ++i) {
+        const HttpResponse picture = scripts.imageCode(request);
+        QCOMPARE(picture.headers.first().first, QByteArray("Set-Cookie"));
+        last = picture.headers.first().second;
+    }
+    QCOMPARE(scripts.imageCodeSessions(), AccountRecoveryScripts::ImageCodeSessionsPerAddress);
+    const QString session = QString::fromLatin1(last.mid(7, 32));
+    QVERIFY(!scripts.imageCodeFor(session).isEmpty());
 }
 
 void TestAccountService::registration_data()

@@ -16,6 +16,7 @@
 
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
+#include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTcpSocket>
@@ -77,6 +78,9 @@ private Q_SLOTS:
     void tricklingHeadMeetsItsDeadline();
     void pipelinedFloodDoesNotStallOthers();
     void unreadRepliesPauseReading();
+    void blankLinesDoNotKeepAConnectionOpen();
+    void nonReadingConnectionsStayWithinTheBudget();
+    void readOnlyScriptsRunOffTheEventLoop();
     void opensslKeysMatchQt();
     void credentialsAreCached();
     void passwordsAreCheckedOffTheEventLoop();
@@ -252,6 +256,90 @@ void TestServiceAbuse::unreadRepliesPauseReading()
     QVERIFY2(most <= bound, qPrintable(QStringLiteral("%1 > %2").arg(most).arg(bound)));
 }
 
+void TestServiceAbuse::blankLinesDoNotKeepAConnectionOpen()
+{
+    // An empty line now and then, well within the idle limit: they belong to a head that
+    // never comes, so the head deadline ends the connection.
+    HttpLimits limits = m_server->serviceListener().limits();
+    limits.idleTimeoutMs = 300;
+    restart(limits);
+    RawClient client(m_server->servicePort());
+    QVERIFY(client.waitConnected());
+    QTimer blank;
+    QObject::connect(&blank, &QTimer::timeout, [&] {
+        if (!client.closed())
+            client.socket.write("\r\n");
+    });
+    blank.start(100);
+    QVERIFY(QTest::qWaitFor([&] { return client.closed(); }, 5000));
+}
+
+void TestServiceAbuse::nonReadingConnectionsStayWithinTheBudget()
+{
+    // Clients pipelining 64 KiB answers they never read: each alone stays under its own
+    // bound, together they would hold far more than the port's budget.
+    constexpr int Clients = 6;
+    constexpr int Requests = 48;
+    constexpr qsizetype Budget = 256 * 1024;
+    HttpLimits limits = m_server->serviceListener().limits();
+    limits.maxBufferedBytes = Budget;
+    restart(limits);
+    const QByteArray flood = post(QStringLiteral("bulk.php"), {}).repeated(Requests);
+    std::vector<std::unique_ptr<QTcpSocket>> greedy;
+    for (int i = 0; i < Clients; ++i) {
+        greedy.push_back(std::make_unique<QTcpSocket>());
+        greedy.back()->setReadBufferSize(1);
+        greedy.back()->connectToHost(QHostAddress::LocalHost, m_server->servicePort());
+        QVERIFY(greedy.back()->waitForConnected(5000));
+        greedy.back()->write(flood);
+    }
+
+    const HttpListener& listener = m_server->serviceListener();
+    qsizetype most = 0;
+    QVERIFY(QTest::qWaitFor([&] {
+        most = qMax(most, listener.bufferedBytes());
+        return listener.openConnections() > 0 &&
+               listener.pausedConnections() == listener.openConnections();
+    }));
+    // Someone else is still served, and the total never passed the budget.
+    const QString reply = exchange(login(QStringLiteral("demo2"), DemoSeed::loginPassword(), true));
+    QVERIFY2(reply.startsWith(QStringLiteral("登录成功")), qPrintable(reply));
+    most = qMax(most, listener.bufferedBytes());
+    QVERIFY2(most <= Budget, qPrintable(QStringLiteral("%1 > %2").arg(most).arg(Budget)));
+    QVERIFY(m_bulkCalls >= Clients);
+}
+
+void TestServiceAbuse::readOnlyScriptsRunOffTheEventLoop()
+{
+    // A read-only script that waits until it is let go: while it waits, a sign-in on
+    // another connection is answered, and the script reads through a connection of its own.
+    QSemaphore entered;
+    QSemaphore release;
+    std::atomic<bool> ownConnection{false};
+    m_server->scripts().add(QStringLiteral("slow.php"),
+                            [](const QStringList&) { return ScriptOutcome{}; });
+    m_server->scripts().setReadOnly(
+        QStringLiteral("slow.php"), [&](const QStringList& fields, DemoDatabase* database) {
+            ownConnection = database != &m_database && database->isOpen() &&
+                            database->account(QStringLiteral("demo2")).has_value();
+            entered.release();
+            release.tryAcquire(1, 10000);
+            return ScriptOutcome{QStringLiteral("慢查询完成"), fields.value(0), {}};
+        });
+    RawClient slow(m_server->servicePort());
+    QVERIFY(slow.waitConnected());
+    slow.socket.write(post(QStringLiteral("slow.php"), {QStringLiteral("demo2")}));
+    QVERIFY(QTest::qWaitFor([&] { return entered.available() == 1; }));
+
+    const QString reply = exchange(login(QStringLiteral("demo2"), DemoSeed::loginPassword(), true));
+    QVERIFY2(reply.startsWith(QStringLiteral("登录成功")), qPrintable(reply));
+    QCOMPARE(slow.responses(), 0);
+    release.release();
+    QVERIFY(QTest::qWaitFor([&] { return slow.responses() == 1; }));
+    QVERIFY(slow.received.contains(GbkText::encode(QStringLiteral("慢查询完成"))));
+    QVERIFY(ownConnection);
+}
+
 void TestServiceAbuse::opensslKeysMatchQt()
 {
     // A record written with Qt's own PBKDF2 still verifies, so existing data files keep working.
@@ -354,7 +442,19 @@ void TestServiceAbuse::loggedValuesStayOnOneLine_data()
     QTest::newRow("nul from %00") << QStringLiteral("/a") + QChar(0) + QStringLiteral("b")
                                   << "/a\\x00b";
     QTest::newRow("forged line") << "x\r\n2026-01-01 [service] denglu.php"
-                                 << "x\\x0d\\x0a2026-01-01 [service] denglu.php";
+                                 << "\"x\\x0d\\x0a2026-01-01 [service] denglu.php\"";
+    QTest::newRow("forged fields") << "/a account=demo1 outcome=成功"
+                                   << "\"/a account=demo1 outcome=成功\"";
+    QTest::newRow("quote") << "a\"b"
+                           << "a\\\"b";
+    QTest::newRow("empty") << QString() << "\"\"";
+    QTest::newRow("right-to-left override")
+        << QStringLiteral("abc") + QChar(0x202e) + QStringLiteral("fed") << "abc\\x202efed";
+    QTest::newRow("isolates and marks")
+        << QString(QChar(0x2066)) + QChar(0x2069) + QChar(0x200f) + QChar(0x061c)
+        << "\\x2066\\x2069\\x200f\\x061c";
+    QTest::newRow("no-break space")
+        << QStringLiteral("a") + QChar(0xa0) + QStringLiteral("b") << "a\\xa0b";
     QTest::newRow("escape sequence") << "\x1b[2Jz"
                                      << "\\x1b[2Jz";
     QTest::newRow("backslash") << "a\\x0ab"
@@ -375,8 +475,10 @@ void TestServiceAbuse::loggedValuesStayOnOneLine()
     const QString line = RequestLog::line(value, value, value, value);
     QCOMPARE(line.count(QLatin1Char('\n')), 1);
     QVERIFY(line.endsWith(QLatin1Char('\n')));
-    for (QChar c : line.chopped(1))
+    for (QChar c : line.chopped(1)) {
         QVERIFY(c.unicode() >= 0x20 && c.unicode() != 0x7f);
+        QVERIFY(c.category() != QChar::Other_Format);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestServiceAbuse)
