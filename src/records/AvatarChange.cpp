@@ -5,6 +5,7 @@
 #include "records/AvatarUploadExchange.h"
 #include "session/AppContext.h"
 #include "shell/AvatarPicture.h"
+#include "shell/RecentFolder.h"
 #include "shell/SessionViews.h"
 #include "shell/Shell.h"
 #include "shell/UserCenterPanel.h"
@@ -26,10 +27,11 @@ QCoro::Task<> AvatarChange::run()
     if (!session.loggedIn || m_running)
         co_return;
     QWidget* owner = m_shell.messageOwner();
-    const QString path =
-        PlatformActions::instance().openFileName(owner, dialogTitle(), dialogFilter());
+    const QString path = PlatformActions::instance().openFileName(
+        owner, dialogTitle(), dialogFilter(), RecentFolder::folder());
     if (path.isEmpty())
         co_return;
+    RecentFolder::remember(path);
     QFile file(path);
     std::optional<QByteArray> jpeg;
     if (file.open(QIODevice::ReadOnly))
