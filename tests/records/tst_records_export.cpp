@@ -1,10 +1,12 @@
 // The record exports read back by other programs: the .xlsx workbook through its XML (unzip),
-// the CSV's formula guard, and the PDF receipt through pdftotext, pdffonts and pdfinfo.
+// the CSV's formula guard, the PDF receipt through pdftotext, pdffonts and pdfinfo; and the
+// folder the file dialogs open in.
 
 #include "records/CsvWriter.h"
 #include "records/ReceiptWriter.h"
 #include "records/RecordReceipt.h"
 #include "records/XlsxRecordsWriter.h"
+#include "shell/RecentFolder.h"
 #include "ui/Fonts.h"
 
 #include <QHash>
@@ -126,6 +128,7 @@ private Q_SLOTS:
     void csvFormulaGuard();
     void receiptReadsBack_data();
     void receiptReadsBack();
+    void dialogFolder();
 
 private:
     QTemporaryDir m_dir;
@@ -290,6 +293,26 @@ void TestRecordsExport::receiptReadsBack()
         }
         QVERIFY2(found, qPrintable(label + QLatin1Char(' ') + value + QLatin1Char('\n') + text));
     }
+}
+
+void TestRecordsExport::dialogFolder()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QFile::remove(RecentFolder::settingsPath());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(RecentFolder::folder(), documents);
+
+    QTemporaryDir chosen;
+    RecentFolder::remember(QDir(chosen.path()).filePath(QStringLiteral("a.xlsx")));
+    QCOMPARE(RecentFolder::folder(), chosen.path());
+    QCOMPARE(RecentFolder::suggest(QStringLiteral("b.pdf")),
+             QDir(chosen.path()).filePath(QStringLiteral("b.pdf")));
+    QVERIFY(RecentFolder::settingsPath().startsWith(
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
+    // A folder that has gone since: back to the documents folder.
+    QVERIFY(chosen.remove());
+    QCOMPARE(RecentFolder::folder(), documents);
+    QFile::remove(RecentFolder::settingsPath());
 }
 
 QTEST_MAIN(TestRecordsExport)
