@@ -6,6 +6,7 @@
 #include "MembershipStore.h"
 #include "OrderNumber.h"
 #include "PasswordHash.h"
+#include "RechargeCompletion.h"
 #include "SqlTransaction.h"
 
 #include <QAtomicInt>
@@ -221,10 +222,8 @@ bool DemoDatabase::openReader(const QString& path)
 
 bool DemoDatabase::dropSchema()
 {
-    for (const QString& statement : FundsLedger::dropStatements()) {
-        if (!exec(statement))
-            return false;
-    }
+    if (!execAll(FundsLedger::dropStatements()) || !execAll(RechargeCompletion::dropStatements()))
+        return false;
     return exec(QStringLiteral("DROP TABLE IF EXISTS history")) &&
            MembershipStore::dropSchema(db(), &m_error) &&
            exec(QStringLiteral("DROP TABLE IF EXISTS recharge_orders")) &&
@@ -289,12 +288,14 @@ bool DemoDatabase::createSchema()
            exec(QStringLiteral("CREATE INDEX IF NOT EXISTS history_by_type"
                                " ON history (account, record_type, occurred_at)")) &&
            MembershipStore::createSchema(db(), &m_error) &&
-           exec(QStringLiteral("PRAGMA user_version = 1")) && createFundsTables();
+           exec(QStringLiteral("PRAGMA user_version = 1")) &&
+           execAll(FundsLedger::createStatements()) &&
+           execAll(RechargeCompletion::createStatements());
 }
 
-bool DemoDatabase::createFundsTables()
+bool DemoDatabase::execAll(const QStringList& statements)
 {
-    for (const QString& statement : FundsLedger::createStatements()) {
+    for (const QString& statement : statements) {
         if (!exec(statement))
             return false;
     }
@@ -528,8 +529,11 @@ DemoDatabase::OrderResult DemoDatabase::placeRechargeOrder(RechargeOrder& order,
         fail(insert);
         return OrderResult::Failed;
     }
-    if (!transaction.commit())
+    if (!RechargeCompletion::enqueue(db(), order.id, now.toMSecsSinceEpoch()) ||
+        !transaction.commit())
         return OrderResult::Failed;
+    if (m_orderPlaced)
+        m_orderPlaced();
 
     if (after) {
         const auto updated = account(order.account);

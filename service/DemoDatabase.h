@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QSqlDatabase;
@@ -68,9 +69,11 @@ public:
                       const QString& payPassword);
 
     // Charges order.price to the credit points, moves it to the frozen credit and stores the
-    // order "处理中", all in one transaction. Fills order.id, state and times, and *after with
-    // the account as it now stands.
+    // order "处理中", queued for its answer (RechargeCompletion), all in one transaction.
+    // Fills order.id, state and times, and *after with the account as it now stands.
     OrderResult placeRechargeOrder(RechargeOrder& order, AccountRecord* after);
+    // Called after every order placed (RechargeCompletion arms its timer).
+    void setOrderPlacedHook(std::function<void()> hook) { m_orderPlaced = std::move(hook); }
 
     // Orders of an account submitted within [from, to], newest first; recordType filters
     // when not empty.
@@ -85,7 +88,7 @@ private:
     bool connectTo(const QString& path);
     QString passwordRecord(const QString& column, const QString& name) const;
     bool createSchema();
-    bool createFundsTables();
+    bool execAll(const QStringList& statements);
     bool dropSchema();
     bool exec(const QString& statement);
     QSqlDatabase db() const;
@@ -95,5 +98,6 @@ private:
 
     QString m_connection;
     QString m_path;
+    std::function<void()> m_orderPlaced;
     mutable QString m_error;
 };

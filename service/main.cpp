@@ -2,6 +2,7 @@
 
 #include "DemoDatabase.h"
 #include "DemoServer.h"
+#include "RechargeCompletion.h"
 #include "RequestLog.h"
 
 #include <QCommandLineParser>
@@ -67,6 +68,11 @@ int main(int argc, char* argv[])
          QStringLiteral("file"), defaultData},
         {QStringLiteral("reset"), QStringLiteral("Drop all data and seed the demo accounts anew.")},
         {QStringLiteral("quiet"), QStringLiteral("Do not log requests.")},
+        {QStringLiteral("answer-after"),
+         QStringLiteral("Milliseconds after which a recharge order is answered: \"成功\", or "
+                        "\"失败\" for a number ending in 4444 (default %1).")
+             .arg(RechargeCompletion::DefaultDelay.count()),
+         QStringLiteral("ms"), QString::number(RechargeCompletion::DefaultDelay.count())},
     });
     parser.process(app);
 
@@ -83,6 +89,13 @@ int main(int argc, char* argv[])
         !portOption(parser, QStringLiteral("outside-port"), &outsidePort))
         return 2;
     RequestLog::setEnabled(!parser.isSet(QStringLiteral("quiet")));
+    bool delayOk = false;
+    const qint64 answerAfter = parser.value(QStringLiteral("answer-after")).toLongLong(&delayOk);
+    if (!delayOk || answerAfter < 0 || answerAfter > 24LL * 3600 * 1000) {
+        say(QStringLiteral("invalid --answer-after: %1")
+                .arg(parser.value(QStringLiteral("answer-after"))));
+        return 2;
+    }
 
     DemoDatabase database;
     const QString dataPath = parser.value(QStringLiteral("data"));
@@ -91,6 +104,10 @@ int main(int argc, char* argv[])
                 .arg(dataPath, database.errorString()));
         return 1;
     }
+
+    RechargeCompletion completion(&database, std::chrono::milliseconds(answerAfter));
+    database.setOrderPlacedHook([&completion] { completion.wake(); });
+    completion.wake();
 
     DemoServer server(&database);
     if (!server.listen(host, servicePort, filePort, outsidePort)) {

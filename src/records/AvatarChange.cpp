@@ -5,6 +5,7 @@
 #include "records/AvatarUploadExchange.h"
 #include "session/AppContext.h"
 #include "shell/AvatarPicture.h"
+#include "shell/RecentFolder.h"
 #include "shell/Shell.h"
 #include "shell/UserCenterPanel.h"
 #include "ui/BusyIndicator.h"
@@ -28,10 +29,11 @@ QCoro::Task<> AvatarChange::run()
     // The picture is chosen for the account signed in now.
     const AccountState::Generation askedUnder = account.generation();
     QWidget* owner = m_shell.messageOwner();
-    const QString path =
-        PlatformActions::instance().openFileName(owner, dialogTitle(), dialogFilter());
+    const QString path = PlatformActions::instance().openFileName(
+        owner, dialogTitle(), dialogFilter(), RecentFolder::folder());
     if (path.isEmpty())
         co_return;
+    RecentFolder::remember(path);
     QFile file(path);
     std::optional<QByteArray> jpeg;
     if (file.open(QIODevice::ReadOnly))

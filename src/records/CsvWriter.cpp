@@ -1,7 +1,11 @@
 #include "records/CsvWriter.h"
 
-QString CsvWriter::field(const QString& text)
+QString CsvWriter::field(const QString& cell)
 {
+    // A spreadsheet would run such a cell as a formula: the apostrophe keeps it text.
+    static const QString formulaStart = QStringLiteral("=+-@\t\r");
+    const QString text =
+        !cell.isEmpty() && formulaStart.contains(cell.front()) ? QLatin1Char('\'') + cell : cell;
     static const QString special = QStringLiteral(",\"\r\n");
     bool quote = false;
     for (QChar c : text) {

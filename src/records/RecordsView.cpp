@@ -1,11 +1,15 @@
 #include "records/RecordsView.h"
 
 #include "records/CsvWriter.h"
+#include "records/ReceiptWriter.h"
 #include "records/RecordKinds.h"
 #include "records/RecordQueryCheck.h"
+#include "records/RecordReceipt.h"
 #include "records/RecordsGrid.h"
 #include "records/RecordsQueryExchange.h"
+#include "records/XlsxRecordsWriter.h"
 #include "session/AppContext.h"
+#include "shell/RecentFolder.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
@@ -19,8 +23,12 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QSaveFile>
 
@@ -60,6 +68,9 @@ RecordsView::RecordsView(AppContext& context, Shell& shell, QWidget* parent)
     m_grid = new RecordsGrid(this);
     m_grid->setGeometry(0, BarHeight + 4, 886, 410);
     m_grid->setColumns(RecordKinds::layout(m_kind->currentText()));
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { showRecordMenu(pos); });
 }
 
 void RecordsView::createBar()
@@ -121,11 +132,25 @@ void RecordsView::createBar()
     m_queryButton = new KitButton(QStringLiteral("查 询"), bar);
     m_queryButton->setObjectName(QStringLiteral("queryButton"));
     buttonPictures(m_queryButton);
-    m_queryButton->setGeometry(748, 8, 80, 44);
-    m_exportButton = new KitButton(QStringLiteral("导出"), bar);
-    m_exportButton->setObjectName(QStringLiteral("exportButton"));
-    buttonPictures(m_exportButton);
-    m_exportButton->setGeometry(832, 8, 50, 44);
+    m_queryButton->setGeometry(746, 8, 80, 44);
+    // The two exports share the height of the query button, one above the other.
+    auto smallButton = [&](const QString& caption, const QString& name, int top) {
+        auto* button = new KitButton(caption, bar);
+        button->setObjectName(name);
+        const QSize size(54, 21);
+        button->setPictures(ArtLibrary::pixmap(QStringLiteral("records_button_normal"), size),
+                            ArtLibrary::pixmap(QStringLiteral("records_button_hover"), size),
+                            ArtLibrary::pixmap(QStringLiteral("records_button_pressed"), size),
+                            ArtLibrary::pixmap(QStringLiteral("records_button_disabled"), size));
+        QFont small = Fonts::yahei(9);
+        small.setPixelSize(11);
+        button->setCaptionFont(small);
+        button->setHandCursor(true);
+        button->setGeometry(830, top, size.width(), size.height());
+        return button;
+    };
+    m_exportButton = smallButton(QStringLiteral("导出"), QStringLiteral("exportButton"), 8);
+    m_receiptButton = smallButton(QStringLiteral("导出回单"), QStringLiteral("receiptButton"), 31);
 
     // Signed out until the session switch says otherwise.
     setFieldEnabled(m_orderNumber, false);
@@ -133,17 +158,20 @@ void RecordsView::createBar()
     setFieldEnabled(m_end, false);
     BusyIndicator::setRuleEnabled(m_queryButton, false);
     BusyIndicator::setRuleEnabled(m_exportButton, false);
+    BusyIndicator::setRuleEnabled(m_receiptButton, false);
 
     connect(m_kind, &QComboBox::currentIndexChanged, this, &RecordsView::chooseKind);
     connect(m_preset, &QComboBox::currentIndexChanged, this, &RecordsView::choosePreset);
     connect(m_queryButton, &KitButton::clicked, this, [this] { query(); });
     connect(m_exportButton, &KitButton::clicked, this, &RecordsView::exportRows);
+    connect(m_receiptButton, &KitButton::clicked, this, &RecordsView::exportReceipt);
 }
 
 void RecordsView::switchSignedIn(bool signedOut)
 {
     BusyIndicator::setRuleEnabled(m_queryButton, !signedOut);
     BusyIndicator::setRuleEnabled(m_exportButton, !signedOut);
+    BusyIndicator::setRuleEnabled(m_receiptButton, !signedOut);
     m_grid->clearRows();
 }
 
@@ -232,6 +260,32 @@ QCoro::Task<> RecordsView::query()
     }
 }
 
+QString RecordsView::chooseSavePath(const QString& caption, const QString& suggestedName,
+                                    const QString& filter)
+{
+    QString path = PlatformActions::instance().saveFileName(
+        shell().messageOwner(), caption, RecentFolder::suggest(suggestedName), filter);
+    if (path.isEmpty())
+        return {};
+    // The suggested name's suffix, unless one the filter offers was typed.
+    const QString suffix = QFileInfo(suggestedName).suffix();
+    const QString typed = QFileInfo(path).suffix();
+    if (typed.isEmpty() ||
+        !filter.contains(QStringLiteral("*.") + typed.toLower(), Qt::CaseInsensitive))
+        path += QLatin1Char('.') + suffix;
+    return path;
+}
+
+void RecordsView::tellSaved(const QString& what, const QString& path)
+{
+    RecentFolder::remember(path);
+    SystemMessageBox::show(
+        shell().messageOwner(),
+        QStringLiteral("%1，文件保存在：\n%2")
+            .arg(what, QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())),
+        QStringLiteral("提示"), SystemMessageBox::Ok | SystemMessageBox::IconInformation);
+}
+
 void RecordsView::exportRows()
 {
     QWidget* owner = shell().messageOwner();
@@ -240,23 +294,80 @@ void RecordsView::exportRows()
         warn(owner, QStringLiteral("没有可导出的记录"));
         return;
     }
+    const QString kind = m_kind->currentText();
     const QString suggested =
-        QStringLiteral("%1_%2.csv")
-            .arg(m_kind->currentText(),
+        QStringLiteral("%1_%2.xlsx")
+            .arg(kind,
                  PlatformActions::instance().now().toString(QStringLiteral("yyyyMMdd_HHmmss")));
-    QString path = PlatformActions::instance().saveFileName(
-        owner, QStringLiteral("导出记录"), suggested, QStringLiteral("CSV 文件 (*.csv)"));
+    const QString path = chooseSavePath(QStringLiteral("导出记录"), suggested,
+                                        QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文本 (*.csv)"));
     if (path.isEmpty())
         return;
-    if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
-        path += QStringLiteral(".csv");
-    QSaveFile file(path);
-    const QByteArray bytes = CsvWriter::write(records.titles(), records.rows());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    bool written = false;
+    if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
+        QSaveFile file(path);
+        const QByteArray bytes = CsvWriter::write(records.titles(), records.rows());
+        written =
+            file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    } else {
+        written = XlsxRecordsWriter::write(path, kind, records.titles(), records.rows());
+    }
+    if (!written) {
         warn(owner, QStringLiteral("文件保存失败，请检查保存位置后重试"));
         return;
     }
-    SystemMessageBox::show(owner, QStringLiteral("已导出%1条记录").arg(records.rows().size()),
-                           QStringLiteral("提示"),
-                           SystemMessageBox::Ok | SystemMessageBox::IconInformation);
+    tellSaved(QStringLiteral("已导出%1条记录").arg(records.rows().size()), path);
+}
+
+void RecordsView::exportReceipt()
+{
+    QWidget* owner = shell().messageOwner();
+    const RecordsTableModel& records = m_grid->records();
+    const QModelIndexList selected = m_grid->selectionModel()->selectedIndexes();
+    if (selected.isEmpty() || selected.first().row() >= records.rows().size()) {
+        warn(owner, QStringLiteral("请先在列表中选择一条记录"));
+        return;
+    }
+    const RecordReceipt receipt = RecordReceipt::of(session().userName, records.titles(),
+                                                    records.rows().at(selected.first().row()),
+                                                    PlatformActions::instance().now());
+    const QString number = receipt.orderNumber();
+    const QString path = chooseSavePath(
+        QStringLiteral("导出回单"),
+        QStringLiteral("回单_%1.pdf")
+            .arg(number.isEmpty()
+                     ? PlatformActions::instance().now().toString(QStringLiteral("yyyyMMdd_HHmmss"))
+                     : number),
+        QStringLiteral("PDF 文件 (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (!ReceiptWriter::write(path, receipt)) {
+        warn(owner, QStringLiteral("文件保存失败，请检查保存位置后重试"));
+        return;
+    }
+    tellSaved(QStringLiteral("回单已导出"), path);
+}
+
+QMenu* RecordsView::showRecordMenu(const QPoint& pos)
+{
+    const QModelIndex index = m_grid->indexAt(pos);
+    if (!index.isValid())
+        return nullptr;
+    m_grid->selectRow(index.row());
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("recordMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setFont(Fonts::yahei(10));
+    menu->setStyleSheet(
+        QStringLiteral("QMenu { background: #ffffff; border: 1px solid #d4dbe4; padding: 4px 0; }"
+                       "QMenu::item { padding: 5px 28px 5px 20px; color: #404040; }"
+                       "QMenu::item:selected { background: #d9ecff; color: #202020; }"
+                       "QMenu::item:disabled { color: #b0b0b0; }"));
+    QAction* receipt =
+        menu->addAction(QStringLiteral("导出回单"), this, &RecordsView::exportReceipt);
+    receipt->setEnabled(m_receiptButton->isEnabled());
+    QAction* all = menu->addAction(QStringLiteral("导出"), this, &RecordsView::exportRows);
+    all->setEnabled(m_exportButton->isEnabled());
+    menu->popup(m_grid->viewport()->mapToGlobal(pos));
+    return menu;
 }

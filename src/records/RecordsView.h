@@ -8,11 +8,13 @@ class KitButton;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
+class QMenu;
 class RecordsGrid;
 
 // The records query: a record kind and a date range (a preset or two days at most 32 days
 // apart) or one order number go to chaxun.php; the records come back into a grid whose
-// columns follow the kind. Rows can be sorted by a header click and exported as CSV.
+// columns follow the kind. Rows can be sorted by a header click and exported as an .xlsx
+// workbook or CSV; the selected record can be exported as a PDF receipt.
 class RecordsView : public ViewBase
 {
     Q_OBJECT
@@ -29,16 +31,25 @@ public:
     QDateEdit* endPicker() const { return m_end; }
     KitButton* queryButton() const { return m_queryButton; }
     KitButton* exportButton() const { return m_exportButton; }
+    KitButton* receiptButton() const { return m_receiptButton; }
     RecordsGrid* grid() const { return m_grid; }
 
     void chooseKind();
     void choosePreset();
     QCoro::Task<> query();
     void exportRows();
+    void exportReceipt();
+    // The grid's context menu for the row at pos (viewport coordinates); shown, not run.
+    QMenu* showRecordMenu(const QPoint& pos);
 
 private:
     void createBar();
     void setFieldEnabled(QWidget* field, bool enabled);
+    // The save dialog, starting in the folder last used; the chosen path with the suffix
+    // added when missing, empty when cancelled.
+    QString chooseSavePath(const QString& caption, const QString& suggestedName,
+                           const QString& filter);
+    void tellSaved(const QString& what, const QString& path);
 
     QComboBox* m_kind = nullptr;
     QLineEdit* m_orderNumber = nullptr;
@@ -47,5 +58,6 @@ private:
     QDateEdit* m_end = nullptr;
     KitButton* m_queryButton = nullptr;
     KitButton* m_exportButton = nullptr;
+    KitButton* m_receiptButton = nullptr;
     RecordsGrid* m_grid = nullptr;
 };

@@ -51,7 +51,8 @@ QDateTime PlatformActions::now() const
     return QDateTime::currentDateTime();
 }
 
-QString PlatformActions::openFileName(QWidget* owner, const QString& caption, const QString& filter)
+QString PlatformActions::openFileName(QWidget* owner, const QString& caption, const QString& filter,
+                                      const QString& folder)
 {
     // "desc(*.a;*.b)" -> "desc(*.a;*.b) (*.a *.b)": Qt takes the last parentheses as the
     // patterns, and HideNameFilterDetails shows the description as written.
@@ -63,7 +64,7 @@ QString PlatformActions::openFileName(QWidget* owner, const QString& caption, co
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
         qtFilter = filter + QStringLiteral(" (") + patterns + QLatin1Char(')');
     }
-    QFileDialog dialog(owner, caption, QString(), qtFilter);
+    QFileDialog dialog(owner, caption, folder, qtFilter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);

@@ -26,10 +26,13 @@ public:
     virtual void openAddress(const QString& url);
     virtual void setClipboardText(const QString& text);
     virtual QDateTime now() const;
-    // The open-file dialog, centred on the screen at 600 x 350. The filter may list its
-    // patterns the Windows way, "图片文件(*.jpg;*.png)"; the description is shown as written.
-    virtual QString openFileName(QWidget* owner, const QString& caption, const QString& filter);
-    // The save-file dialog; empty when cancelled.
+    // The open-file dialog, centred on the screen at 600 x 350, opening in folder. The filter
+    // may list its patterns the Windows way, "图片文件(*.jpg;*.png)"; the description is shown
+    // as written.
+    virtual QString openFileName(QWidget* owner, const QString& caption, const QString& filter,
+                                 const QString& folder = {});
+    // The save-file dialog; suggestedName may carry the folder to open in. Empty when
+    // cancelled.
     virtual QString saveFileName(QWidget* owner, const QString& caption,
                                  const QString& suggestedName, const QString& filter);
     // The text the user entered, or nothing when the box was cancelled.

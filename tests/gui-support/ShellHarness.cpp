@@ -5,6 +5,7 @@
 #include "protocol/RequestFrame.h"
 #include "ui/MessageBoxHook.h"
 
+#include <QStandardPaths>
 #include <QtTest>
 
 ShellHarness::ShellHarness(const QString& serviceBaseUrl, const QString& fileBaseUrl,
@@ -12,6 +13,8 @@ ShellHarness::ShellHarness(const QString& serviceBaseUrl, const QString& fileBas
 {
     MessageBoxHook::enable(true);
     MessageBoxHook::clear();
+    // The user's settings (the file dialogs' folder) go to a test folder, not the real one.
+    QStandardPaths::setTestModeEnabled(true);
     AppConfig config;
     config.serviceBaseUrl = serviceBaseUrl;
     config.fileBaseUrl = fileBaseUrl.isEmpty() ? serviceBaseUrl : fileBaseUrl;

@@ -21,6 +21,7 @@ public:
     QString nextFileName;
     QString nextSaveFileName;
     QStringList fileDialogCalls;                // caption + "|" + filter of every file dialog
+    QStringList fileDialogStarts;               // the folder or suggested path of each
     QList<std::optional<QString>> inputAnswers; // taken in order; empty list: cancelled
     QStringList inputInitials;                  // the initial text of every input box
 
@@ -28,15 +29,18 @@ public:
     void openAddress(const QString& url) override { openedAddresses.append(url); }
     void setClipboardText(const QString& text) override { clipboard = text; }
     QDateTime now() const override { return clock; }
-    QString openFileName(QWidget*, const QString& caption, const QString& filter) override
+    QString openFileName(QWidget*, const QString& caption, const QString& filter,
+                         const QString& folder) override
     {
         fileDialogCalls.append(caption + QLatin1Char('|') + filter);
+        fileDialogStarts.append(folder);
         return nextFileName;
     }
-    QString saveFileName(QWidget*, const QString& caption, const QString&,
+    QString saveFileName(QWidget*, const QString& caption, const QString& suggestedName,
                          const QString& filter) override
     {
         fileDialogCalls.append(caption + QLatin1Char('|') + filter);
+        fileDialogStarts.append(suggestedName);
         return nextSaveFileName;
     }
     std::optional<QString> inputText(QWidget*, const QString&, const QString&,

@@ -16,9 +16,11 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,6 +68,8 @@ private Q_SLOTS:
     void replyForms();
     void orderNumberLayout();
     void sortAndExport();
+    void receipt_data();
+    void receipt();
     void signInAndOut();
 
 private:
@@ -284,9 +288,21 @@ void TestRecordsView::sortAndExport()
     QCOMPARE(v->grid()->model()->index(0, 7).data().toString(),
              QStringLiteral("2026-12-02 08:00:00"));
 
+    // The workbook is the default; the plain-text choice is taken by its suffix.
     QTemporaryDir dir;
     m_shell->platform().nextSaveFileName = dir.filePath("records");
     v->exportRows();
+    QVERIFY(QFile::exists(dir.filePath("records.xlsx")));
+    QCOMPARE(m_shell->platform().fileDialogCalls.last(),
+             QStringLiteral("导出记录|Excel 工作簿 (*.xlsx);;CSV 文本 (*.csv)"));
+    // It says where the file went, and the next dialog starts in that folder.
+    QCOMPARE(MessageBoxHook::last().text,
+             QStringLiteral("已导出3条记录，文件保存在：\n%1")
+                 .arg(QDir::toNativeSeparators(dir.filePath("records.xlsx"))));
+    m_shell->platform().nextSaveFileName = dir.filePath("records.csv");
+    v->exportRows();
+    QCOMPARE(m_shell->platform().fileDialogStarts.last(),
+             QDir(dir.path()).filePath(QStringLiteral("缴费充值记录_20261213_100000.xlsx")));
     QFile file(dir.filePath("records.csv"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -300,6 +316,54 @@ void TestRecordsView::sortAndExport()
     QVERIFY(MessageBoxHook::records().isEmpty());
 }
 
+void TestRecordsView::receipt_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("menu") << true;
+    QTest::newRow("button") << false;
+}
+
+void TestRecordsView::receipt()
+{
+    QFETCH(bool, fromMenu);
+    RecordsView* v = view();
+    answer(*m_server,
+           "h\r\n" + recharge("2026121300000002", "13900000002", "98.50", "2026-12-02 08:00:00") +
+               "\r\n" + recharge("2026121300000010", "13900000010", "9.90", "2026-12-10 08:00:00") +
+               "\r\n查找完成");
+    query();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("receipt.pdf"));
+    m_shell->platform().nextSaveFileName = path;
+
+    // Nothing chosen: the button asks for a record first.
+    v->exportReceipt();
+    QCOMPARE(MessageBoxHook::last().text, QStringLiteral("请先在列表中选择一条记录"));
+    QVERIFY(!QFile::exists(path));
+
+    const QRect second = v->grid()->visualRect(v->grid()->model()->index(1, 1));
+    if (fromMenu) {
+        QMenu* menu = v->showRecordMenu(second.center());
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->actions().first()->text(), QStringLiteral("导出回单"));
+        menu->actions().first()->trigger();
+        menu->close();
+    } else {
+        v->grid()->selectRow(1);
+        QTest::mouseClick(v->receiptButton(), Qt::LeftButton);
+    }
+    QCOMPARE(m_shell->platform().fileDialogCalls.last(),
+             QStringLiteral("导出回单|PDF 文件 (*.pdf)"));
+    QVERIFY(m_shell->platform().fileDialogStarts.last().endsWith(
+        QStringLiteral("/回单_2026121300000010.pdf")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("%PDF-"));
+    QCOMPARE(MessageBoxHook::last().text,
+             QStringLiteral("回单已导出，文件保存在：\n%1").arg(QDir::toNativeSeparators(path)));
+}
+
 void TestRecordsView::signInAndOut()
 {
     RecordsView* v = view();
@@ -307,6 +371,7 @@ void TestRecordsView::signInAndOut()
     v->grid()->setRows({{"a"}});
     m_shell->account().signOut();
     QVERIFY(!v->queryButton()->isEnabled());
+    QVERIFY(!v->receiptButton()->isEnabled());
     QCOMPARE(v->grid()->model()->rowCount(), 0);
     m_shell->signInLocally();
     QVERIFY(v->queryButton()->isEnabled());
