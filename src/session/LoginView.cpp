@@ -4,6 +4,7 @@
 #include "session/AppContext.h"
 #include "session/LoginExchange.h"
 #include "session/RecoverPasswordView.h"
+#include "shell/RememberedAccount.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
@@ -95,6 +96,12 @@ LoginView::LoginView(AppContext& context, Shell& shell, QWidget* parent)
     m_recoverLink->setGeometry(FormLeft + FormWidth - 70, 290, 70, 22);
     connect(m_recoverLink, &KitLink::clicked, this,
             [this] { RecoverPasswordView::open(this->context(), this->shell().messageOwner()); });
+
+    // The account that signed in last (its name only) waits for its password.
+    if (const QString remembered = RememberedAccount::load(); !remembered.isEmpty()) {
+        PlaceholderRule::of(m_account)->setValue(remembered);
+        m_password->setFocus();
+    }
 }
 
 void LoginView::takeRegisteredName(const QString& name)
@@ -198,6 +205,7 @@ QCoro::Task<> LoginView::completeLogin(const LoginOutcome& outcome, QString acco
     }
     s.loginPassword = password;
     s.readLoginReply(outcome.fields);
+    RememberedAccount::store(account);
 
     if (outcome.fields.text(33) == QLatin1String("1")) {
         const QString url = context().config.fileBaseUrl + QStringLiteral("zb_") + s.userName +
