@@ -6,6 +6,7 @@
 #include "session/AppContext.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Colours.h"
+#include "ui/EscapeCloses.h"
 #include "ui/Fonts.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
@@ -60,6 +61,7 @@ BankCardDialog::BankCardDialog(AppContext& context, QWidget* owner, std::functio
 {
     setObjectName(QStringLiteral("BankCardDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
+    EscapeCloses::install(this);
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("添加/更新提现银行卡"));
     setFixedSize(DialogSize);

@@ -147,6 +147,7 @@ void TopUpView::buildTopUpPage()
 
     m_submit = new KitButton(QString(), m_topUpPage);
     m_submit->setObjectName(QStringLiteral("topUpSubmitButton"));
+    m_submit->setPurpose(QStringLiteral("立即充值"));
     m_submit->setPictures(
         ArtLibrary::pixmap(QStringLiteral("button_submit_normal"), QSize(150, 46)),
         ArtLibrary::pixmap(QStringLiteral("button_submit_hover"), QSize(150, 46)),
