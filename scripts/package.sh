@@ -14,7 +14,9 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DVARDELO_BUILD_TESTS=OFF -DVARDELO_BUILD_BENCH=OFF
 fi
-cmake --build "$build" -j "$(nproc)"
+# Only what the package holds is built (cpack would otherwise build every target first).
+cmake -S . -B "$build" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+nice -n 10 cmake --build "$build" -j "$(nproc)" --target vardelo_package_files
 rm -f "$build"/vardelo_*.deb
 (cd "$build" && cpack -G DEB)
 deb=$(ls "$build"/vardelo_*.deb)

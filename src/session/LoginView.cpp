@@ -25,6 +25,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
 constexpr int FormLeft = 292;
@@ -73,6 +75,7 @@ LoginView::LoginView(AppContext& context, Shell& shell, QWidget* parent)
     m_defaultButton->setGeometry(FormLeft + FormWidth + 6, 252, 16, 16);
     m_defaultButton->setFocusPolicy(Qt::ClickFocus);
     m_defaultButton->setToolTip(QStringLiteral("登录系统"));
+    m_defaultButton->setAccessibleName(QStringLiteral("登录系统"));
     connect(m_defaultButton, &QPushButton::clicked, this, [this] {
         m_defaultButton->setFocus();
         startLogin();
@@ -100,8 +103,15 @@ LoginView::LoginView(AppContext& context, Shell& shell, QWidget* parent)
     // The account that signed in last (its name only) waits for its password.
     if (const QString remembered = RememberedAccount::load(); !remembered.isEmpty()) {
         PlaceholderRule::of(m_account)->setValue(remembered);
-        m_password->setFocus();
+        m_passwordFirst = true;
     }
+}
+
+void LoginView::showEvent(QShowEvent* event)
+{
+    ViewBase::showEvent(event);
+    if (std::exchange(m_passwordFirst, false))
+        m_password->setFocus();
 }
 
 void LoginView::takeRegisteredName(const QString& name)

@@ -5,6 +5,8 @@
 
 #include <QStandardPaths>
 
+#include <utility>
+
 namespace {
 
 QString& folderOverride()
@@ -64,8 +66,9 @@ void SettingsFile::setProgramFolder(const QString& folder)
 
 QString SettingsFile::settingsPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
-           QStringLiteral("/配置.ini");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    // No home folder: no user file (reads give the program's files, saving fails).
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/配置.ini");
 }
 
 namespace {

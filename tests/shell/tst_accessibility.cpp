@@ -114,7 +114,9 @@ void TestAccessibility::everyControlNamed()
     collectUnnamed(QAccessible::queryAccessibleInterface(&m_shell->window()),
                    QStringLiteral("MainWindow"), &unnamed, &actionable);
     QVERIFY2(actionable > 50, qPrintable(QString::number(actionable)));
-    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+    for (const QString& path : std::as_const(unnamed))
+        qWarning("no accessible name: %s", qPrintable(path));
+    QVERIFY2(unnamed.isEmpty(), "every actionable node needs a name (listed above)");
 }
 
 using WindowMaker = std::function<QWidget*(ShellHarness&)>;
@@ -128,9 +130,8 @@ void TestAccessibility::escapeCloses_data()
     QTest::newRow("service card") << WindowMaker([](ShellHarness& shell) {
         return new ServiceContactWindow(shell.session(), &shell.window());
     });
-    QTest::newRow("auto sign-in") << WindowMaker([](ShellHarness& shell) {
-        return new AutoSignInDialog(shell.context(), shell.window());
-    });
+    QTest::newRow("auto sign-in") << WindowMaker(
+        [](ShellHarness& shell) { return new AutoSignInDialog(shell.context(), shell.window()); });
     QTest::newRow("QR code") << WindowMaker([](ShellHarness& shell) {
         return QrPayWindow::open(&shell.window(), QStringLiteral("weixin"),
                                  QStringLiteral("http://127.0.0.1:9/pay"), QStringLiteral("10.00"));
@@ -142,7 +143,8 @@ void TestAccessibility::escapeCloses_data()
         return RecoverPasswordView::open(shell.context(), &shell.window());
     });
     QTest::newRow("appearance") << WindowMaker([](ShellHarness& shell) {
-        auto* dialog = new AppearanceDialog(*shell.window().view<AccountHomeView>(), &shell.window());
+        auto* dialog =
+            new AppearanceDialog(*shell.window().view<AccountHomeView>(), &shell.window());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         return dialog;
     });
@@ -164,7 +166,8 @@ void TestAccessibility::escapeCloses()
 
 void TestAccessibility::keyboardFocusShown()
 {
-    QPointer<BankCardDialog> dialog = BankCardDialog::open(m_shell->context(), &m_shell->window(), {});
+    QPointer<BankCardDialog> dialog =
+        BankCardDialog::open(m_shell->context(), &m_shell->window(), {});
     dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(dialog));
     KitButton* button = nullptr;
