@@ -41,7 +41,7 @@ desktop-file-validate "$root/usr/share/applications/org.vardelo.Vardelo.desktop"
 echo "== appstreamcli validate"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.vardelo.Vardelo.metainfo.xml"
 echo "== lintian"
-lintian --fail-on error --no-tag-display-limit "$deb"
+lintian --fail-on error --tag-display-limit 0 "$deb"
 
 echo "== the unpacked program"
 host=127.0.0.1

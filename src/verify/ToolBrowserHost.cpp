@@ -59,9 +59,9 @@ QString ToolBrowserHost::pluginPath()
     if (!extra.isEmpty())
         folders << extra;
     // The test programs live in tests/ beside bin/ in the build tree; an installed program
-    // keeps its plugin in lib/vardelo beside bin/.
+    // keeps its plugin in lib/vardelo/plugins beside bin/ (out of the linker's folders).
     folders << QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")
-            << QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/vardelo");
+            << QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/vardelo/plugins");
     for (const QString& folder : folders) {
         const QFileInfo file(QDir(folder).filePath(name));
         if (file.isFile())

@@ -24,7 +24,7 @@ public:
     static QString errorString();
 
     // Where the plugin is looked for: the program's folder, then VARDELO_PLUGIN_DIR, then
-    // lib/vardelo beside an installed program's bin/.
+    // lib/vardelo/plugins beside an installed program's bin/.
     static QString pluginPath();
     // Whether any Qt WebEngine library is mapped into this process (Linux: /proc/self/maps).
     static bool webEngineMapped();
