@@ -10,6 +10,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vardelo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vardelo"));
+    // The menu entry and icon installed with the program (packaging/).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vardelo.Vardelo"));
     AppStartup startup;
     startup.start();
     return app.exec();

@@ -6,6 +6,7 @@
 #include "session/AppContext.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Colours.h"
+#include "ui/EscapeCloses.h"
 #include "ui/Fonts.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
@@ -59,8 +60,7 @@ BankCardDialog::BankCardDialog(AppContext& context, QWidget* owner)
 {
     setObjectName(QStringLiteral("BankCardDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
-    // The dialog belongs to the account that opened it.
-    connect(&context.account(), &AccountState::signedOut, this, &QWidget::close);
+    EscapeCloses::install(this);
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("添加/更新提现银行卡"));
     setFixedSize(DialogSize);

@@ -89,6 +89,8 @@ CreditTransferView::Half CreditTransferView::buildHalf(int top, const QString& h
 
     auto* edit = new QLineEdit(this);
     edit->setObjectName(prefix + QStringLiteral("Edit"));
+    edit->setAccessibleName(QString(buttonCaption).remove(QLatin1Char(' ')) +
+                            QStringLiteral("数额"));
     edit->setFont(Fonts::yahei(13));
     edit->setMaxLength(20);
     edit->setGeometry(340, top + 136, 190, 40);

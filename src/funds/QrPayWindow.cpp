@@ -3,6 +3,7 @@
 #include "funds/QrCodePicture.h"
 #include "funds/TopUpExchange.h"
 #include "ui/Colours.h"
+#include "ui/EscapeCloses.h"
 #include "ui/Fonts.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
@@ -40,6 +41,7 @@ QrPayWindow::QrPayWindow(QWidget* mainWindow, const QString& method, const QStri
 {
     setObjectName(QStringLiteral("QrPayWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
+    EscapeCloses::install(this);
     setFixedSize(WindowSize);
     // Taken before the window is attached, so the copy shows the main window alone.
     m_snapshot = mainWindow->grab(QRect(QPoint(0, 0), WindowSize));

@@ -112,6 +112,7 @@ void TopUpView::buildTopUpPage()
     caption->setGeometry(40, 36, 100, 36);
     m_amount = new QLineEdit(m_topUpPage);
     m_amount->setObjectName(QStringLiteral("topUpAmountEdit"));
+    caption->setBuddy(m_amount);
     m_amount->setFont(Fonts::yahei(13));
     m_amount->setMaxLength(20);
     m_amount->setGeometry(140, 34, 220, 40);
@@ -147,6 +148,7 @@ void TopUpView::buildTopUpPage()
 
     m_submit = new KitButton(QString(), m_topUpPage);
     m_submit->setObjectName(QStringLiteral("topUpSubmitButton"));
+    m_submit->setPurpose(QStringLiteral("立即充值"));
     m_submit->setPictures(
         ArtLibrary::pixmap(QStringLiteral("button_submit_normal"), QSize(150, 46)),
         ArtLibrary::pixmap(QStringLiteral("button_submit_hover"), QSize(150, 46)),

@@ -86,6 +86,7 @@ WithdrawView::WithdrawView(AppContext& context, Shell& shell, QWidget* parent)
     amountCaption->setGeometry(40, 270, 110, 34);
     m_amount = new QLineEdit(this);
     m_amount->setObjectName(QStringLiteral("withdrawAmountEdit"));
+    amountCaption->setBuddy(m_amount);
     m_amount->setFont(Fonts::yahei(12));
     m_amount->setMaxLength(20);
     m_amount->setGeometry(ValueLeft + 20, 268, 220, 36);
@@ -95,6 +96,7 @@ WithdrawView::WithdrawView(AppContext& context, Shell& shell, QWidget* parent)
     passwordCaption->setGeometry(40, 324, 110, 34);
     m_payPassword = new QLineEdit(this);
     m_payPassword->setObjectName(QStringLiteral("withdrawPayPasswordEdit"));
+    passwordCaption->setBuddy(m_payPassword);
     m_payPassword->setFont(Fonts::yahei(12));
     m_payPassword->setEchoMode(QLineEdit::Password);
     m_payPassword->setMaxLength(32);

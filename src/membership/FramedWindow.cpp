@@ -1,6 +1,7 @@
 #include "membership/FramedWindow.h"
 
 #include "ui/ArtLibrary.h"
+#include "ui/EscapeCloses.h"
 #include "ui/KitButton.h"
 
 #include <QMouseEvent>
@@ -21,6 +22,8 @@ KitButton* FramedWindow::addCloseButton(bool light)
     close->setGeometry(width() - 26, 8, 18, 18);
     close->setHandCursor(true);
     close->setFocusPolicy(Qt::NoFocus);
+    close->setPurpose(QStringLiteral("关闭"));
+    EscapeCloses::install(this);
     const QPixmap face = ArtLibrary::pixmap(
         light ? QStringLiteral("close_light") : QStringLiteral("close_dark"), close->size());
     // The pressed picture is the normal one.

@@ -83,6 +83,7 @@ OpenServiceView::OpenServiceView(AppContext& context, Shell& shell, QWidget* par
         QStringLiteral("#voucherFrame { border: 1px solid rgb(192,192,192); background: white; }"));
     m_voucher = new QLineEdit(m_voucherFrame);
     m_voucher->setObjectName(QStringLiteral("voucherEdit"));
+    m_voucher->setAccessibleName(QStringLiteral("现金抵用卷号码"));
     m_voucher->setGeometry(4, 2, 122, 26);
     m_voucher->setFont(Fonts::yahei(10));
     m_voucher->setFrame(false);

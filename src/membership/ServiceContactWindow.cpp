@@ -35,6 +35,7 @@ ServiceContactWindow::ServiceContactWindow(const Session& session, QWidget* owne
 
     m_copy = new KitButton(QString(), this);
     m_copy->setObjectName(QStringLiteral("copyContactButton"));
+    m_copy->setPurpose(QStringLiteral("复制"), QStringLiteral("复制客服联系方式"));
     m_copy->setGeometry(400, 106, 44, 22);
     m_copy->setHandCursor(true);
     const QPixmap normal = ArtLibrary::pixmap(QStringLiteral("button_copy"), m_copy->size());

@@ -91,6 +91,7 @@ TasksDialog::TasksDialog(const Session& session)
         m_codes[i]->resize(120, CopySize.height());
         auto* copy = new KitButton(QString(), this);
         copy->setObjectName(QStringLiteral("copyButton%1").arg(i + 1));
+        copy->setPurpose(QStringLiteral("复制"), QStringLiteral("复制第%1个代金券码").arg(i + 1));
         copy->resize(CopySize);
         copy->setHandCursor(true);
         const QPixmap normal = ArtLibrary::pixmap(QStringLiteral("button_copy"), CopySize);

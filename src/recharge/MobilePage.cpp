@@ -3,6 +3,7 @@
 #include "recharge/RechargeKinds.h"
 #include "recharge/RechargeView.h"
 #include "ui/Fonts.h"
+#include "ui/KitLabel.h"
 
 #include <QComboBox>
 
@@ -27,9 +28,10 @@ MobilePage::MobilePage(RechargeView& view, QWidget* parent)
                 values.at(i), InputLeft + (i % 4) * TileStep, ValuesTop + (i / 4) * 46);
     }
 
-    addCaption(QStringLiteral("小额面值："), 206);
+    KitLabel* smallCaption = addCaption(QStringLiteral("小额面值："), 206);
     m_smallValues = new QComboBox(this);
     m_smallValues->setObjectName(nameOf(QStringLiteral("SmallValueList")));
+    smallCaption->setBuddy(m_smallValues);
     m_smallValues->setFont(Fonts::yahei(11));
     m_smallValues->setGeometry(InputLeft, 206, 120, 32);
     for (const char* value : {"1", "2", "3", "5"})

@@ -9,6 +9,7 @@
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Colours.h"
+#include "ui/EscapeCloses.h"
 #include "ui/Fonts.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
@@ -61,8 +62,7 @@ PayPasswordDialog::PayPasswordDialog(AppContext& context, Shell& shell)
 {
     setObjectName(QStringLiteral("PayPasswordDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
-    // The dialog belongs to the account that opened it.
-    connect(&context.account(), &AccountState::signedOut, this, &QWidget::close);
+    EscapeCloses::install(this);
     setWindowTitle(QStringLiteral("支付密码"));
     setFixedSize(DialogSize);
 

@@ -88,6 +88,7 @@ TencentPage::TencentPage(RechargeView& view, QWidget* parent)
     BusyIndicator::setRuleEnabled(m_products, false);
     m_months = new QLineEdit(QStringLiteral("1"), this);
     m_months->setObjectName(nameOf(QStringLiteral("MonthsEdit")));
+    m_months->setAccessibleName(QStringLiteral("月数"));
     m_months->setFont(Fonts::yahei(12));
     m_months->setGeometry(InputLeft + 198, ProductTop, 50, 32);
     BusyIndicator::setRuleEnabled(m_months, false);

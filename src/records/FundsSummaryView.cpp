@@ -169,6 +169,11 @@ void FundsSummaryView::createButtons()
     m_toCredit =
         fundsButton(QStringLiteral("funds_to_credit"), QStringLiteral("toCreditButton"), 357, 2);
     m_toCash = fundsButton(QStringLiteral("funds_to_cash"), QStringLiteral("toCashButton"), 527, 2);
+    // The captions are drawn in the pictures.
+    m_topUp->setPurpose(QStringLiteral("账户充值"));
+    m_withdraw->setPurpose(QStringLiteral("资金提现"));
+    m_toCredit->setPurpose(QStringLiteral("余额转信用点"));
+    m_toCash->setPurpose(QStringLiteral("信用点转余额"));
 }
 
 void FundsSummaryView::paintEvent(QPaintEvent*)

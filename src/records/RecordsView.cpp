@@ -91,6 +91,7 @@ void RecordsView::createBar()
 
     m_orderNumber = new QLineEdit(bar);
     m_orderNumber->setObjectName(QStringLiteral("orderNumber"));
+    m_orderNumber->setAccessibleName(QStringLiteral("订单号"));
     m_orderNumber->setFont(font);
     m_orderNumber->setMaxLength(32);
     m_orderNumber->setPlaceholderText(QStringLiteral("16位订单号"));
@@ -115,10 +116,12 @@ void RecordsView::createBar()
         return picker;
     };
     m_start = makePicker(QStringLiteral("startDate"), 518);
+    m_start->setAccessibleName(QStringLiteral("开始日期"));
     auto* dash = new QLabel(bar);
     dash->setGeometry(626, 29, 10, 2);
     dash->setPixmap(ArtLibrary::pixmap(QStringLiteral("records_dash"), QSize(10, 2)));
     m_end = makePicker(QStringLiteral("endDate"), 638);
+    m_end->setAccessibleName(QStringLiteral("结束日期"));
 
     auto buttonPictures = [](KitButton* button) {
         const QSize size(80, 44);

@@ -96,6 +96,7 @@ QLineEdit* ChangePasswordView::passwordRow(const QString& name, const QString& l
     caption->setGeometry(LabelLeft, top, LabelWidth, BoxSize.height());
     auto* edit = new QLineEdit(this);
     edit->setObjectName(name);
+    caption->setBuddy(edit);
     edit->setGeometry(QRect(QPoint(BoxLeft, top), BoxSize));
     edit->setEchoMode(QLineEdit::Password);
     edit->setMaxLength(64);

@@ -4,6 +4,7 @@
 #include "session/AppContext.h"
 #include "session/LoginExchange.h"
 #include "session/RecoverPasswordView.h"
+#include "shell/RememberedAccount.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
@@ -23,6 +24,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+
+#include <utility>
 
 namespace {
 
@@ -72,6 +75,7 @@ LoginView::LoginView(AppContext& context, Shell& shell, QWidget* parent)
     m_defaultButton->setGeometry(FormLeft + FormWidth + 6, 252, 16, 16);
     m_defaultButton->setFocusPolicy(Qt::ClickFocus);
     m_defaultButton->setToolTip(QStringLiteral("登录系统"));
+    m_defaultButton->setAccessibleName(QStringLiteral("登录系统"));
     connect(m_defaultButton, &QPushButton::clicked, this, [this] {
         m_defaultButton->setFocus();
         startLogin();
@@ -95,6 +99,19 @@ LoginView::LoginView(AppContext& context, Shell& shell, QWidget* parent)
     m_recoverLink->setGeometry(FormLeft + FormWidth - 70, 290, 70, 22);
     connect(m_recoverLink, &KitLink::clicked, this,
             [this] { RecoverPasswordView::open(this->context(), this->shell().messageOwner()); });
+
+    // The account that signed in last (its name only) waits for its password.
+    if (const QString remembered = RememberedAccount::load(); !remembered.isEmpty()) {
+        PlaceholderRule::of(m_account)->setValue(remembered);
+        m_passwordFirst = true;
+    }
+}
+
+void LoginView::showEvent(QShowEvent* event)
+{
+    ViewBase::showEvent(event);
+    if (std::exchange(m_passwordFirst, false))
+        m_password->setFocus();
 }
 
 void LoginView::takeRegisteredName(const QString& name)
@@ -194,6 +211,7 @@ QCoro::Task<> LoginView::completeLogin(const LoginOutcome& outcome, QString acco
         PlatformActions::instance().endProcess();
         co_return;
     }
+    RememberedAccount::store(account);
     QByteArray avatar;
     if (outcome.fields.text(33) == QLatin1String("1")) {
         const QString url =

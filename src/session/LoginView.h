@@ -34,6 +34,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QFrame* framedField(const QString& name, const QString& iconName, int top, QLineEdit** edit);
@@ -47,4 +48,6 @@ private:
     QPushButton* m_defaultButton = nullptr;
     KitLink* m_registerLink = nullptr;
     KitLink* m_recoverLink = nullptr;
+    // A remembered account name was put in: the password box takes the focus when shown.
+    bool m_passwordFirst = false;
 };

@@ -7,6 +7,7 @@
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Colours.h"
+#include "ui/EscapeCloses.h"
 #include "ui/Fonts.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
@@ -62,6 +63,7 @@ RecoverPasswordView::RecoverPasswordView(AppContext& context, QWidget* owner)
 {
     setObjectName(QStringLiteral("RecoverPasswordView"));
     setAttribute(Qt::WA_DeleteOnClose);
+    EscapeCloses::install(this);
     setWindowTitle(QStringLiteral("找回密码"));
     setFixedSize(WindowSize);
 

@@ -135,20 +135,31 @@ qsizetype ProfileFile::findSection(const QString& section) const
     return -1;
 }
 
-QString ProfileFile::value(const QString& section, const QString& key,
-                           const QString& defaultValue) const
+qsizetype ProfileFile::findKey(const QString& section, const QString& key) const
 {
     const qsizetype header = findSection(section);
     if (header < 0)
-        return defaultValue;
+        return -1;
     for (qsizetype i = header + 1; i < m_lines.size(); ++i) {
         const QString line = decode(m_lines.at(i).raw);
         if (!sectionName(line).isEmpty())
             break;
         if (sameName(keyOf(line), key))
-            return valueOf(line);
+            return i;
     }
-    return defaultValue;
+    return -1;
+}
+
+bool ProfileFile::contains(const QString& section, const QString& key) const
+{
+    return findKey(section, key) >= 0;
+}
+
+QString ProfileFile::value(const QString& section, const QString& key,
+                           const QString& defaultValue) const
+{
+    const qsizetype line = findKey(section, key);
+    return line < 0 ? defaultValue : valueOf(decode(m_lines.at(line).raw));
 }
 
 void ProfileFile::setValue(const QString& section, const QString& key, const QString& value)

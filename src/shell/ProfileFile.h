@@ -23,6 +23,8 @@ public:
     QString value(const QString& section, const QString& key,
                   const QString& defaultValue = {}) const;
     void setValue(const QString& section, const QString& key, const QString& value);
+    // Whether the section holds the key (an empty value counts).
+    bool contains(const QString& section, const QString& key) const;
 
     QByteArray bytes() const;
     // Writes the whole file (creating its folder when missing); false when it cannot.
@@ -40,6 +42,8 @@ private:
     QByteArray encode(const QString& text) const;
     // Index of the section's header line, or -1.
     qsizetype findSection(const QString& section) const;
+    // Index of the key's line within the section, or -1.
+    qsizetype findKey(const QString& section, const QString& key) const;
     QByteArray newLineEnd() const;
 
     QList<Line> m_lines;

@@ -1,8 +1,11 @@
 #include "shell/SettingsFile.h"
 
 #include "shell/ProfileFile.h"
+#include "shell/ProgramFiles.h"
 
-#include <QCoreApplication>
+#include <QStandardPaths>
+
+#include <utility>
 
 namespace {
 
@@ -53,9 +56,7 @@ void AppearanceColours::setValue(const QString& key, quint32 value)
 
 QString SettingsFile::programFolder()
 {
-    if (!folderOverride().isEmpty())
-        return folderOverride();
-    return QCoreApplication::applicationDirPath();
+    return folderOverride();
 }
 
 void SettingsFile::setProgramFolder(const QString& folder)
@@ -65,12 +66,30 @@ void SettingsFile::setProgramFolder(const QString& folder)
 
 QString SettingsFile::settingsPath()
 {
-    return programFolder() + QStringLiteral("/configure/配置.ini");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    // No home folder: no user file (reads give the program's files, saving fails).
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/配置.ini");
+}
+
+namespace {
+
+QString programFile(const QString& relativePath)
+{
+    if (!folderOverride().isEmpty())
+        return folderOverride() + QLatin1Char('/') + relativePath;
+    return ProgramFiles::locate(relativePath);
+}
+
+} // namespace
+
+QString SettingsFile::programSettingsPath()
+{
+    return programFile(QStringLiteral("configure/配置.ini"));
 }
 
 QString SettingsFile::defaultsPath()
 {
-    return programFolder() + QStringLiteral("/configure/配置1.ini");
+    return programFile(QStringLiteral("configure/配置1.ini"));
 }
 
 quint32 SettingsFile::leadingNumber(const QString& text)
@@ -91,12 +110,22 @@ quint32 SettingsFile::leadingNumber(const QString& text)
 
 AppearanceColours SettingsFile::read(const QString& path)
 {
-    const ProfileFile file = ProfileFile::load(path);
+    return read(QStringList{path});
+}
+
+AppearanceColours SettingsFile::read(const QStringList& paths)
+{
+    QList<ProfileFile> files;
+    for (const QString& path : paths)
+        files.append(ProfileFile::load(path));
     AppearanceColours colours;
-    const AppearanceColours defaults;
     for (const QString& key : AppearanceColours::keys()) {
-        const QString text = file.value(section(), key, QString::number(defaults.value(key)));
-        colours.setValue(key, leadingNumber(text));
+        for (const ProfileFile& file : std::as_const(files)) {
+            if (file.contains(section(), key)) {
+                colours.setValue(key, leadingNumber(file.value(section(), key)));
+                break;
+            }
+        }
     }
     return colours;
 }

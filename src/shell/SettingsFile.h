@@ -22,22 +22,35 @@ struct AppearanceColours
     void setValue(const QString& key, quint32 value);
 };
 
-// "configure/配置.ini" beside the program holds the colours in section "tj"; the read-only
-// "configure/配置1.ini" holds the values of the "默认" button. A missing file, section or
-// key reads as the built-in default.
+// The colours live in section "tj" of "配置.ini" in the user's configuration folder
+// (QStandardPaths::AppConfigLocation: ~/.config/Vardelo). A key the user's file lacks is read
+// from the program's own "configure/配置.ini", then from its read-only "configure/配置1.ini"
+// (the values of the "默认" button), then it is the built-in default. Saving writes the
+// user's file only (creating the user's folder when missing); the program's files are never
+// written, so an installed, read-only program keeps working.
 class SettingsFile
 {
 public:
     static QString section() { return QStringLiteral("tj"); }
-    // The program's folder; tests point it elsewhere.
+    // The folder that holds the program's "configure" folder (ProgramFiles); tests point it
+    // elsewhere. Empty: the program's files are looked up as usual.
     static QString programFolder();
     static void setProgramFolder(const QString& folder);
 
+    // The user's file, read first and the only one written.
     static QString settingsPath();
+    // The program's copy and its defaults file.
+    static QString programSettingsPath();
     static QString defaultsPath();
 
+    // One file on its own; missing keys are the built-in defaults.
     static AppearanceColours read(const QString& path);
-    static AppearanceColours readSettings() { return read(settingsPath()); }
+    // Each key from the first of the files that has it, else the built-in default.
+    static AppearanceColours read(const QStringList& paths);
+    static AppearanceColours readSettings()
+    {
+        return read(QStringList{settingsPath(), programSettingsPath(), defaultsPath()});
+    }
     static AppearanceColours readDefaults() { return read(defaultsPath()); }
     // Writes the six keys into section tj, keeping everything else in the file; creates the
     // folder when missing. False when the file cannot be written.

@@ -111,6 +111,9 @@ void UserCenterPanel::createColumn()
     m_level = pictureButton(QStringLiteral("panel_level"), QStringLiteral("levelButton"), 65);
     m_privileges =
         pictureButton(QStringLiteral("panel_privileges"), QStringLiteral("privilegesButton"), 125);
+    m_changePassword->setPurpose(QStringLiteral("修改密码"));
+    m_level->setPurpose(QStringLiteral("升级"), QStringLiteral("开通或升级账户级别"));
+    m_privileges->setPurpose(QStringLiteral("特权"), QStringLiteral("查看账户级别的特权"));
     connect(m_changePassword, &KitButton::clicked, this, &UserCenterPanel::showChangePassword);
     connect(m_level, &KitButton::clicked, this, &UserCenterPanel::openOrUpgrade);
     connect(m_privileges, &KitButton::clicked, this, &UserCenterPanel::showPrivileges);

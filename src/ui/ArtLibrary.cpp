@@ -1,8 +1,8 @@
 #include "ArtLibrary.h"
 
 #include "VardeloArt.h"
+#include "shell/ProgramFiles.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -107,5 +107,5 @@ QByteArray ArtLibrary::bytes(const QString& resourceFileName)
 
 QString ArtLibrary::skinPath(const QString& fileName)
 {
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName;
+    return ProgramFiles::locate(fileName);
 }

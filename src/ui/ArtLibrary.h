@@ -13,7 +13,7 @@
 // or at its own size, sharp on high-density screens. A name with a suffix
 // ("default_avatar.gif") names a bitmap resource instead. bytes() hands out a
 // resource file unchanged (the GIF default avatar, whose bytes the session keeps).
-// skinPath() finds the skin files that live in the program's folder.
+// skinPath() finds the skin files among the program's own files (ProgramFiles).
 //
 // Results are cached; use from the user-interface thread.
 class ArtLibrary

@@ -3,6 +3,7 @@
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -38,6 +39,25 @@ void KitButton::setPictures(const QPixmap& normal, const QPixmap& hover, const Q
 void KitButton::setHandCursor(bool on)
 {
     setCursor(on ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void KitButton::setPurpose(const QString& name, const QString& description)
+{
+    setAccessibleName(name);
+    setAccessibleDescription(description);
+    m_namedByToolTip = false;
+    if (text().isEmpty() && toolTip().isEmpty())
+        setToolTip(name);
+}
+
+bool KitButton::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTipChange && text().isEmpty() &&
+        (accessibleName().isEmpty() || m_namedByToolTip)) {
+        setAccessibleName(toolTip());
+        m_namedByToolTip = true;
+    }
+    return QAbstractButton::event(event);
 }
 
 void KitButton::setSelected(bool selected)
@@ -109,6 +129,14 @@ void KitButton::paintEvent(QPaintEvent*)
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
         painter.fillPath(path, QColor(255, 255, 255, down ? 70 : 40));
+    }
+
+    // The keyboard focus: a frame in the highlight colour (never after a mouse click).
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        QPainterPath frame;
+        frame.addRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
+        painter.setPen(QPen(Colours::highlight(), 2, Qt::DashLine));
+        painter.drawPath(frame);
     }
 
     painter.setFont(font());

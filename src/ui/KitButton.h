@@ -7,7 +7,8 @@
 
 // A custom-drawn button: a caption in its own font and colour over one picture per state
 // (normal, mouse over, pressed; optionally disabled). Without pictures it draws a flat
-// rounded face in the highlight colour. Disabled, it ignores clicks and keys.
+// rounded face in the highlight colour. Disabled, it ignores clicks and keys. Reached by
+// the keyboard, it shows a focus frame.
 class KitButton : public QAbstractButton
 {
     Q_OBJECT
@@ -19,6 +20,10 @@ public:
     void setPictures(const QPixmap& normal, const QPixmap& hover, const QPixmap& pressed,
                      const QPixmap& disabled = QPixmap());
     void setHandCursor(bool on);
+    // What a button without a caption does, for screen readers and as its tool tip ("关闭");
+    // the description says more where the picture alone tells it. A captioned button is
+    // named by its caption; one without a caption or purpose is named by its tool tip.
+    void setPurpose(const QString& name, const QString& description = QString());
     // A two-state item (navigation entries): drawn with the pressed picture while selected.
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
@@ -28,6 +33,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -41,4 +47,5 @@ private:
     QPixmap m_icon;
     bool m_hovered = false;
     bool m_selected = false;
+    bool m_namedByToolTip = false;
 };

@@ -19,6 +19,9 @@ PlaceholderRule::PlaceholderRule(QLineEdit* edit, const QString& placeholder,
       m_password(password), m_frame(frame)
 {
     edit->setProperty(RuleProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    // The placeholder says what the field is for; screen readers read it as its name.
+    if (edit->accessibleName().isEmpty())
+        edit->setAccessibleName(placeholder);
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Disabled, QPalette::Base, Colours::disabledFill());
     edit->setPalette(palette);

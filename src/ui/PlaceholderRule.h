@@ -12,7 +12,8 @@ class QWidget;
 // text equal to the placeholder and gives the field its normal colour (a password field
 // switches to masked input); losing the focus while empty brings the placeholder back
 // (and plain input). A framed field's frame is drawn pink while focused, silver otherwise.
-// A field that is empty or shows its placeholder counts as missing.
+// A field that is empty or shows its placeholder counts as missing. The placeholder is also
+// the field's accessible name unless it has one.
 class PlaceholderRule : public QObject
 {
     Q_OBJECT

@@ -58,8 +58,10 @@ QString ToolBrowserHost::pluginPath()
     const QString extra = qEnvironmentVariable("VARDELO_PLUGIN_DIR");
     if (!extra.isEmpty())
         folders << extra;
-    // The test programs live in tests/ beside bin/ in the build tree.
-    folders << QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+    // The test programs live in tests/ beside bin/ in the build tree; an installed program
+    // keeps its plugin in lib/vardelo/plugins beside bin/ (out of the linker's folders).
+    folders << QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")
+            << QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/vardelo/plugins");
     for (const QString& folder : folders) {
         const QFileInfo file(QDir(folder).filePath(name));
         if (file.isFile())

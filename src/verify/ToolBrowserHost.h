@@ -23,7 +23,8 @@ public:
     static QWidget* openWindow(const QUrl& startPage, const QUrl& address);
     static QString errorString();
 
-    // Where the plugin is looked for: the program's folder, then VARDELO_PLUGIN_DIR.
+    // Where the plugin is looked for: the program's folder, then VARDELO_PLUGIN_DIR, then
+    // lib/vardelo/plugins beside an installed program's bin/.
     static QString pluginPath();
     // Whether any Qt WebEngine library is mapped into this process (Linux: /proc/self/maps).
     static bool webEngineMapped();

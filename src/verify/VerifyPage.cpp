@@ -27,6 +27,10 @@ QLineEdit* VerifyPage::addEdit(const QString& name, const QRect& geometry)
     edit->setObjectName(name);
     edit->setFont(Fonts::yahei(11));
     edit->setGeometry(geometry);
+    // Named, for screen readers, by the caption added just before it.
+    const QList<KitLabel*> captions = findChildren<KitLabel*>(Qt::FindDirectChildrenOnly);
+    if (!captions.isEmpty())
+        captions.constLast()->setBuddy(edit);
     return edit;
 }
 

@@ -22,6 +22,7 @@ public:
 
 protected:
     KitLabel* addCaption(const QString& text, const QRect& geometry, int pointSize = 11);
+    // A field labelled by the caption added just before it.
     QLineEdit* addEdit(const QString& name, const QRect& geometry);
     // caption ("查询费用：" or "查询价格：") and "2元一次" in orange.
     void addPrice(const QString& caption, const QPoint& at);

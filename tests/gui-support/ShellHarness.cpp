@@ -5,16 +5,29 @@
 #include "protocol/RequestFrame.h"
 #include "ui/MessageBoxHook.h"
 
+#include <QDir>
 #include <QStandardPaths>
 #include <QtTest>
+
+namespace {
+
+void clearUserSettings()
+{
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).removeRecursively();
+}
+
+} // namespace
 
 ShellHarness::ShellHarness(const QString& serviceBaseUrl, const QString& fileBaseUrl,
                            const QString& outsideOrigin)
 {
     MessageBoxHook::enable(true);
     MessageBoxHook::clear();
-    // The user's settings (the file dialogs' folder) go to a test folder, not the real one.
+    // The user's settings (colours, the remembered account, the file dialogs' folder) go to
+    // Qt's test folder, never to the real one; what a crashed earlier run left there goes once.
     QStandardPaths::setTestModeEnabled(true);
+    static const bool cleared = (clearUserSettings(), true);
+    Q_UNUSED(cleared);
     AppConfig config;
     config.serviceBaseUrl = serviceBaseUrl;
     config.fileBaseUrl = fileBaseUrl.isEmpty() ? serviceBaseUrl : fileBaseUrl;
@@ -39,6 +52,7 @@ ShellHarness::~ShellHarness()
     m_window.reset();
     m_context.reset();
     MessageBoxHook::clear();
+    clearUserSettings();
 }
 
 void ShellHarness::signInLocally(const QString& userName, const QString& level)

@@ -10,7 +10,9 @@
 
 // A whole main window on a real context, for view tests: message boxes are recorded and
 // answered by MessageBoxHook, platform actions by TestPlatform. The service and file
-// addresses point wherever the test says (a loopback fixture or the demo service).
+// addresses point wherever the test says (a loopback fixture or the demo service). The
+// user's settings file lives in Qt's test folder (QStandardPaths test mode) and is removed
+// when the harness goes, so a test may write it before creating the window.
 class ShellHarness
 {
 public:

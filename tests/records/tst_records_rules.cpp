@@ -456,7 +456,7 @@ void TestRecordsRules::settingsDefaults()
     QCOMPARE(ProfileFile(gbk).value(QStringLiteral("用户"), QStringLiteral("名")),
              QStringLiteral("张三"));
     QVERIFY(ProfileFile(QStringLiteral("[用户]\r\n名=张三\r\n").toUtf8()).isUtf8());
-    writeFile(SettingsFile::settingsPath(), "[tj]\r\nbt=255\r\nxq=abc\r\n");
+    writeFile(SettingsFile::programSettingsPath(), "[tj]\r\nbt=255\r\nxq=abc\r\n");
     const AppearanceColours colours = SettingsFile::readSettings();
     QCOMPARE(colours.headerBackground, quint32(255));
     QCOMPARE(colours.mood, quint32(0));

@@ -7,12 +7,16 @@
 #include "protocol/RequestFrame.h"
 #include "records/AccountHomeView.h"
 #include "session/LoginView.h"
+#include "shell/RememberedAccount.h"
+#include "shell/SettingsFile.h"
 #include "shell/UserCenterPanel.h"
 #include "ui/KitButton.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxHook.h"
+#include "ui/PlaceholderRule.h"
 #include "ui/ServiceNotices.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -63,6 +67,7 @@ private Q_SLOTS:
     void separatorInInputIsRefused();
     void tabCyclesAndEnterSignsIn();
     void typedTextIsNotPlaceholderGrey();
+    void lastAccountRemembered();
 
 private:
     void typeAndLogin(const QString& account, const QString& password);
@@ -273,6 +278,45 @@ void LoginViewTest::typedTextIsNotPlaceholderGrey()
     QTRY_VERIFY(!account->hasFocus());
     QCOMPARE(account->text(), QStringLiteral("demo2"));
     QCOMPARE(account->palette().color(QPalette::Text), typed);
+}
+
+void LoginViewTest::lastAccountRemembered()
+{
+    auto settingsBytes = [] {
+        QFile file(SettingsFile::settingsPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    // Nothing remembered: the account box waits with its placeholder.
+    QCOMPARE(RememberedAccount::load(), QString());
+    m_view->accountEdit()->clearFocus();
+    QCOMPARE(m_view->accountEdit()->text(), QStringLiteral("用户名"));
+
+    const QStringList accounts{QStringLiteral("demo3"), QStringLiteral("张三")};
+    for (const QString& account : accounts) {
+        answer(successReply(account));
+        typeAndLogin(account, QStringLiteral("secret-pw"));
+        QTRY_VERIFY(m_shell->session().loggedIn);
+        QCOMPARE(RememberedAccount::load(), account);
+        const QByteArray stored = settingsBytes();
+        QVERIFY(!stored.contains("secret-pw"));
+
+        // The next start: the name is in the account box, the password box has the focus.
+        // (The harness clears the user's folder as it goes; the file is put back.)
+        m_shell.reset();
+        QFile file(SettingsFile::settingsPath());
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(stored);
+        file.close();
+        m_shell = std::make_unique<ShellHarness>(m_server->baseUrl());
+        m_view = m_shell->window().view<LoginView>();
+        m_shell->window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_shell->window()));
+        QTRY_VERIFY(m_view->passwordEdit()->hasFocus());
+        QCOMPARE(m_view->accountEdit()->text(), account);
+        QCOMPARE(m_view->passwordEdit()->text(), QString());
+        QVERIFY(!PlaceholderRule::isMissing(m_view->accountEdit()));
+    }
 }
 
 QTEST_MAIN(LoginViewTest)

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Builds the Debian package (CPack) and checks it:
+#   - desktop-file-validate on the menu entry, appstreamcli validate on the metainfo;
+#   - lintian reports no errors;
+#   - unpacked into a temporary root, the packaged demo service and client start (the client
+#     offscreen, pointed at the service), and the client reads its button skins and its
+#     defaults file from the unpacked share/vardelo (watched with strace).
+# The package lands in the build folder (build-package, or VARDELO_PACKAGE_BUILD_DIR).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/ensure-packages.sh desktop-file-utils appstream lintian dpkg-dev file strace
+build=${VARDELO_PACKAGE_BUILD_DIR:-build-package}
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DVARDELO_BUILD_TESTS=OFF -DVARDELO_BUILD_BENCH=OFF
+fi
+# Only what the package holds is built (cpack would otherwise build every target first).
+cmake -S . -B "$build" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+nice -n 10 cmake --build "$build" -j "$(nproc)" --target vardelo_package_files
+rm -f "$build"/vardelo_*.deb
+(cd "$build" && cpack -G DEB)
+deb=$(ls "$build"/vardelo_*.deb)
+echo "== package: $deb"
+dpkg-deb --field "$deb" Package Version Depends Recommends
+
+work=$(mktemp -d)
+service_pid=
+client_pid=
+cleanup() {
+    [ -n "$client_pid" ] && kill "$client_pid" 2>/dev/null || true
+    [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+
+echo "== desktop-file-validate"
+desktop-file-validate "$root/usr/share/applications/org.vardelo.Vardelo.desktop"
+echo "== appstreamcli validate"
+appstreamcli validate --no-net "$root/usr/share/metainfo/org.vardelo.Vardelo.metainfo.xml"
+echo "== lintian"
+lintian --fail-on error --tag-display-limit 0 "$deb"
+
+echo "== the unpacked program"
+host=127.0.0.1
+port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+service_port=$(port); file_port=$(port); outside_port=$(port)
+"$root/usr/bin/vardelo-service" --host "$host" --service-port "$service_port" \
+    --file-port "$file_port" --outside-port "$outside_port" --data "$work/demo.sqlite" \
+    >"$work/service.log" 2>&1 &
+service_pid=$!
+for _ in $(seq 1 100); do
+    if (exec 3<>"/dev/tcp/$host/$service_port") 2>/dev/null; then break; fi
+    sleep 0.1
+done
+(exec 3<>"/dev/tcp/$host/$service_port") || { echo "the demo service did not start"; exit 1; }
+
+export VARDELO_SERVICE_URL="http://$host:$service_port/"
+export VARDELO_FILE_URL="http://$host:$file_port/"
+for name in MOBINFO QQPORTRAIT IDINFO SITE TOOLS; do
+    export "VARDELO_${name}_URL=http://$host:$outside_port"
+done
+# A home of its own: no settings of the user running the check.
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=offscreen \
+    strace -f -qq -e trace=openat -o "$work/files.log" "$root/usr/bin/vardelo" \
+    >"$work/client.log" 2>&1 &
+client_pid=$!
+
+# Opened without an error: openat(..., "<path>", ...) = <fd>
+opened() { grep -E "\"$root/usr/share/vardelo/$1\".* = [0-9]+$" "$work/files.log" >/dev/null 2>&1; }
+skin=btn_highlight1.png
+defaults='configure/\\351\\205\\215\\347\\275\\2561\.ini' # configure/配置1.ini as strace writes it
+for _ in $(seq 1 300); do
+    if opened "$skin" && opened "$defaults"; then break; fi
+    kill -0 "$client_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if ! kill -0 "$client_pid" 2>/dev/null; then
+    echo "the packaged client ended early:"; cat "$work/client.log"; exit 1
+fi
+opened "$skin" || { echo "the client did not read share/vardelo/$skin"; exit 1; }
+opened "$defaults" || { echo "the client did not read share/vardelo/configure/配置1.ini"; exit 1; }
+grep -E "\"$root/usr/share/vardelo/[^\"]*\".* = [0-9]+$" "$work/files.log" |
+    sed -E 's/.*"([^"]*)".*/  read \1/' | sort -u
+[ ! -e "$work/home/.config/Vardelo" ] || { echo "the client wrote settings at start"; exit 1; }
+echo "== package checked: $deb"

@@ -1,0 +1,190 @@
+// Keyboard and screen reader: every control of the main window's views that a user can act
+// on has an accessible name; Escape closes the windows that have a close button; a kit
+// button reached by the keyboard shows its focus.
+#include "LoopbackHttpFixture.h"
+#include "ShellHarness.h"
+
+#include "funds/BankCardDialog.h"
+#include "funds/QrPayWindow.h"
+#include "membership/AutoSignInDialog.h"
+#include "membership/ServiceContactWindow.h"
+#include "membership/TasksDialog.h"
+#include "records/AccountHomeView.h"
+#include "session/RecoverPasswordView.h"
+#include "shell/AppearanceDialog.h"
+#include "ui/KitButton.h"
+
+#include <QAccessible>
+#include <QPointer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+bool isActionable(QAccessibleInterface* node)
+{
+    static const QList<QAccessible::Role> controls{
+        QAccessible::Button,       QAccessible::CheckBox,       QAccessible::RadioButton,
+        QAccessible::ComboBox,     QAccessible::Link,           QAccessible::MenuItem,
+        QAccessible::PageTab,      QAccessible::SpinBox,        QAccessible::Slider,
+        QAccessible::ButtonMenu,   QAccessible::ButtonDropDown, QAccessible::ButtonDropGrid,
+        QAccessible::EditableText, QAccessible::HotkeyField};
+    if (controls.contains(node->role()))
+        return !(node->role() == QAccessible::EditableText && node->state().readOnly);
+    if (QAccessibleActionInterface* actions = node->actionInterface()) {
+        const QStringList names = actions->actionNames();
+        return names.contains(QAccessibleActionInterface::pressAction()) ||
+               names.contains(QAccessibleActionInterface::toggleAction());
+    }
+    return false;
+}
+
+QString label(QAccessibleInterface* node)
+{
+    QObject* object = node->object();
+    if (!object)
+        return QStringLiteral("?");
+    return object->objectName().isEmpty() ? QString::fromLatin1(object->metaObject()->className())
+                                          : object->objectName();
+}
+
+// Every actionable node under node without a name, as a path of object names.
+void collectUnnamed(QAccessibleInterface* node, const QString& path, QStringList* unnamed,
+                    int* actionable)
+{
+    if (!node || !node->isValid())
+        return;
+    if (isActionable(node)) {
+        ++*actionable;
+        if (node->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed->append(path + QStringLiteral(" [role %1]").arg(int(node->role())));
+    }
+    // The rows of grids and lists are data, not controls.
+    const QAccessible::Role role = node->role();
+    if (role == QAccessible::Table || role == QAccessible::List || role == QAccessible::Tree)
+        return;
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (child)
+            collectUnnamed(child, path + QLatin1Char('/') + label(child), unnamed, actionable);
+    }
+}
+
+} // namespace
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void everyControlNamed();
+    void escapeCloses_data();
+    void escapeCloses();
+    void keyboardFocusShown();
+
+private:
+    std::unique_ptr<LoopbackHttpFixture> m_server;
+    std::unique_ptr<ShellHarness> m_shell;
+};
+
+void TestAccessibility::init()
+{
+    m_server = std::make_unique<LoopbackHttpFixture>();
+    QVERIFY(m_server->start());
+    m_shell = std::make_unique<ShellHarness>(m_server->baseUrl());
+    m_shell->session().serviceContactName = QStringLiteral("客服QQ");
+    m_shell->session().serviceContact = QStringLiteral("10001");
+    m_shell->signInLocally();
+}
+
+void TestAccessibility::cleanup()
+{
+    m_shell.reset();
+    m_server.reset();
+}
+
+void TestAccessibility::everyControlNamed()
+{
+    // All views exist for the life of the window, shown or not: one walk covers them.
+    QStringList unnamed;
+    int actionable = 0;
+    collectUnnamed(QAccessible::queryAccessibleInterface(&m_shell->window()),
+                   QStringLiteral("MainWindow"), &unnamed, &actionable);
+    QVERIFY2(actionable > 50, qPrintable(QString::number(actionable)));
+    for (const QString& path : std::as_const(unnamed))
+        qWarning("no accessible name: %s", qPrintable(path));
+    QVERIFY2(unnamed.isEmpty(), "every actionable node needs a name (listed above)");
+}
+
+using WindowMaker = std::function<QWidget*(ShellHarness&)>;
+Q_DECLARE_METATYPE(WindowMaker)
+
+void TestAccessibility::escapeCloses_data()
+{
+    QTest::addColumn<WindowMaker>("make");
+    QTest::newRow("tasks") << WindowMaker(
+        [](ShellHarness& shell) { return new TasksDialog(shell.session()); });
+    QTest::newRow("service card") << WindowMaker([](ShellHarness& shell) {
+        return new ServiceContactWindow(shell.session(), &shell.window());
+    });
+    QTest::newRow("auto sign-in") << WindowMaker(
+        [](ShellHarness& shell) { return new AutoSignInDialog(shell.context(), shell.window()); });
+    QTest::newRow("QR code") << WindowMaker([](ShellHarness& shell) {
+        return QrPayWindow::open(&shell.window(), QStringLiteral("weixin"),
+                                 QStringLiteral("http://127.0.0.1:9/pay"), QStringLiteral("10.00"));
+    });
+    QTest::newRow("bank card") << WindowMaker([](ShellHarness& shell) {
+        return BankCardDialog::open(shell.context(), &shell.window(), {});
+    });
+    QTest::newRow("password recovery") << WindowMaker([](ShellHarness& shell) {
+        return RecoverPasswordView::open(shell.context(), &shell.window());
+    });
+    QTest::newRow("appearance") << WindowMaker([](ShellHarness& shell) {
+        auto* dialog =
+            new AppearanceDialog(*shell.window().view<AccountHomeView>(), &shell.window());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        return dialog;
+    });
+}
+
+void TestAccessibility::escapeCloses()
+{
+    QFETCH(WindowMaker, make);
+    QPointer<QWidget> window = make(*m_shell);
+    QVERIFY(window);
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.data();
+    QTest::keyClick(target, Qt::Key_Escape);
+    QTRY_VERIFY(!window || !window->isVisible());
+    delete window;
+}
+
+void TestAccessibility::keyboardFocusShown()
+{
+    QPointer<BankCardDialog> dialog =
+        BankCardDialog::open(m_shell->context(), &m_shell->window(), {});
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    KitButton* button = nullptr;
+    for (KitButton* candidate : dialog->findChildren<KitButton*>()) {
+        if (candidate->focusPolicy() & Qt::TabFocus && candidate->isEnabled())
+            button = candidate;
+    }
+    QVERIFY(button);
+    const QImage plain = button->grab().toImage();
+    // Tab until the button has the focus, as a keyboard user would.
+    for (int i = 0; i < 20 && !button->hasFocus(); ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog.data(),
+                        Qt::Key_Tab);
+    QTRY_VERIFY(button->hasFocus());
+    QVERIFY(button->grab().toImage() != plain);
+    dialog->close();
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
