@@ -5,11 +5,19 @@
 #include "shell/MainWindow.h"
 #include "shell/SplashWindow.h"
 
+#include <QApplication>
+
 AppStartup::AppStartup() = default;
 
 AppStartup::~AppStartup()
 {
     delete m_splash;
+}
+
+void AppStartup::nameApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("Vardelo"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Vardelo"));
 }
 
 void AppStartup::start()
