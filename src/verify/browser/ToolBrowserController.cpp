@@ -22,6 +22,11 @@ ToolBrowserController::~ToolBrowserController()
     delete m_window.data();
 }
 
+ToolBrowserWindow* ToolBrowserController::window() const
+{
+    return m_window;
+}
+
 void ToolBrowserController::listen(int fd)
 {
     m_fd = fd;

@@ -32,7 +32,7 @@ public:
     // Carries out one command line (without its line end); false when it is refused.
     bool handleLine(const QByteArray& line);
 
-    ToolBrowserWindow* window() const { return m_window; }
+    ToolBrowserWindow* window() const;
 
 Q_SIGNALS:
     // The client closed its end of the pipe (it exited or wants the browser gone).
