@@ -144,8 +144,10 @@ int main(int argc, char** argv)
     if (!g_environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
         g_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const QString local = QStringLiteral("http://127.0.0.1:%1");
-    g_environment.insert(QStringLiteral("VARDELO_SERVICE_URL"), local.arg(servicePort) + '/');
-    g_environment.insert(QStringLiteral("VARDELO_FILE_URL"), local.arg(filePort) + '/');
+    g_environment.insert(QStringLiteral("VARDELO_SERVICE_URL"),
+                         local.arg(servicePort) + QLatin1Char('/'));
+    g_environment.insert(QStringLiteral("VARDELO_FILE_URL"),
+                         local.arg(filePort) + QLatin1Char('/'));
     for (const char* name : {"VARDELO_MOBINFO_URL", "VARDELO_QQPORTRAIT_URL", "VARDELO_IDINFO_URL",
                              "VARDELO_SITE_URL", "VARDELO_TOOLS_URL"})
         g_environment.insert(QString::fromLatin1(name), local.arg(outsidePort));

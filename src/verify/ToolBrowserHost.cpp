@@ -35,7 +35,7 @@ QString ToolBrowserHost::programPath()
 {
     const QString name = QStringLiteral("vardelo-toolbrowser");
     const QString here = QCoreApplication::applicationDirPath();
-    for (const QString& folder : {here, here + QStringLiteral("/../bin")}) {
+    for (const QString& folder : QStringList{here, here + QStringLiteral("/../bin")}) {
         const QFileInfo file(QDir(folder).filePath(name));
         if (file.isFile() && file.isExecutable())
             return file.canonicalFilePath();

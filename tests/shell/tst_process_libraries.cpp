@@ -75,7 +75,14 @@ void ProcessLibrariesTest::noWebEngineOrOpenGl()
     const QList<ViewBase*> views = window.findChildren<ViewBase*>();
     QVERIFY(views.size() >= 17);
     for (ViewBase* view : views) {
-        window.showView(view);
+        // A view laid over another view is shown inside it.
+        QList<QWidget*> chain;
+        for (QWidget* widget = view; widget && widget != &window; widget = widget->parentWidget()) {
+            if (qobject_cast<ViewBase*>(widget))
+                chain.prepend(widget);
+        }
+        for (QWidget* step : std::as_const(chain))
+            window.showView(step);
         QVERIFY2(view->isVisible(), view->metaObject()->className());
         window.grab();
     }
