@@ -4,6 +4,7 @@
 #include "DemoServiceRunner.h"
 #include "ShellHarness.h"
 
+#include "ui/MessageBox.h"
 #include "ui/MessageBoxHook.h"
 #include "verify/ToolBrowserHost.h"
 #include "verify/ToolCatalogView.h"
