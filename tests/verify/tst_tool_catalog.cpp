@@ -167,8 +167,9 @@ void ToolCatalogTest::rules()
         QVERIFY(m_opened.isEmpty());
         return;
     }
-    QCOMPARE(m_opened,
-             QList<Opened>{{QUrl(Origin + QStringLiteral("/tools/qrcode/")), QUrl(Origin + page)}});
+    QCOMPARE(m_opened.size(), 1);
+    QCOMPARE(m_opened.first(),
+             (Opened{QUrl(Origin + QStringLiteral("/tools/qrcode/")), QUrl(Origin + page)}));
 }
 
 void ToolCatalogTest::lowestLevelForEveryItem()
