@@ -43,9 +43,10 @@ ToolCatalogView::ToolCatalogView(AppContext& context, Shell& shell, QWidget* par
     }
     connect(m_list, &QListWidget::itemDoubleClicked, this, &ToolCatalogView::openTool);
     // Started with the first tool; ended with the view.
-    m_browser = new ToolBrowserHost(context().config.toolsOrigin, this);
-    connect(m_browser, &ToolBrowserHost::failed, this,
-            [this](const QString& message) { MessageBox::warn(shell().messageOwner(), message); });
+    m_browser = new ToolBrowserHost(context.config.toolsOrigin, this);
+    connect(m_browser, &ToolBrowserHost::failed, this, [this](const QString& message) {
+        MessageBox::warn(this->shell().messageOwner(), message);
+    });
 }
 
 void ToolCatalogView::openTool(QListWidgetItem* item)
