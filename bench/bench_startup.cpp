@@ -34,6 +34,7 @@
 namespace {
 
 QProcessEnvironment g_environment;
+bool g_failed = false;
 
 struct Run
 {
@@ -80,6 +81,7 @@ void clientBesideBareWindow(benchmark::State& state)
         bare = runChild(QStringLiteral(VARDELO_BARE_WINDOW_BINARY), 0);
         client = runChild(QStringLiteral(VARDELO_CLIENT_RUN_BINARY), SplashWindow::DelayMs);
         if (!bare.ok || !client.ok) {
+            g_failed = true;
             state.SkipWithError((bare.ok ? client.error : bare.error).constData());
             return;
         }
@@ -156,5 +158,5 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     service.terminate();
     service.waitForFinished(5000);
-    return 0;
+    return g_failed ? 1 : 0;
 }

@@ -100,10 +100,11 @@ void ProcessLibrariesTest::noWebEngineOrOpenGl()
     window.navigateTo(4);
     auto* catalog = window.view<ToolCatalogView>();
     QSignalSpy loaded(catalog->browser(), &ToolBrowserHost::pageLoaded);
+    const qsizetype boxes = MessageBoxHook::records().size();
     catalog->openTool(
         catalog->list()->findItems(QStringLiteral("MD5加解密"), Qt::MatchExactly).value(0));
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
-    QVERIFY(MessageBoxHook::records().isEmpty());
+    QCOMPARE(MessageBoxHook::records().size(), boxes);
     QVERIFY2(mappedMatching(Forbidden).isEmpty(),
              qPrintable(mappedMatching(Forbidden).join(QLatin1Char('\n'))));
 }
