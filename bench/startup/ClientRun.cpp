@@ -25,9 +25,9 @@ namespace {
 int signInAndOpenRecharge(MainWindow& window)
 {
     auto* login = window.view<LoginView>();
-    QTest::keyClicks(login->accountEdit(), QStringLiteral("demo2"));
-    QTest::keyClicks(login->passwordEdit(), QStringLiteral("pass1234"));
-    QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+    login->accountEdit()->setText(QStringLiteral("demo2"));
+    login->passwordEdit()->setText(QStringLiteral("pass1234"));
+    login->loginButton()->click();
     if (!QTest::qWaitFor([&] { return window.view<UserCenterPanel>()->isVisible(); }, 30000))
         return 3;
     QTest::mouseClick(window.navigationBar()->item(2), Qt::LeftButton);

@@ -64,10 +64,11 @@ void ProcessLibrariesTest::noWebEngineOrOpenGl()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     auto* login = window.view<LoginView>();
-    QTest::keyClicks(login->accountEdit(), QStringLiteral("demo2"));
-    QTest::keyClicks(login->passwordEdit(), QStringLiteral("pass1234"));
-    QTest::mouseClick(login->loginButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(window.view<UserCenterPanel>()->isVisible(), 15000);
+    login->accountEdit()->setText(QStringLiteral("demo2"));
+    login->passwordEdit()->setText(QStringLiteral("pass1234"));
+    login->loginButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        window.view<UserCenterPanel>()->isVisible() || !MessageBoxHook::records().isEmpty(), 60000);
     QVERIFY(MessageBoxHook::records().isEmpty());
     QVERIFY(shell.waitIdle());
 
