@@ -4,8 +4,9 @@
 #
 #   scripts/run-sanitizers.sh [ctest arguments...]
 #
-# VARDELO_SANITIZE_TARGETS="tst_a tst_b" builds only those targets (then pass e.g.
-# -R 'tst_a|tst_b' to ctest), for a quicker look at one area.
+# VARDELO_SANITIZE_TARGETS="vardelo_tests_verify" builds only those targets (the test program
+# of a folder; then pass e.g. -R 'tst_tool_catalog|tst_verify_core' to ctest), for a quicker
+# look at one area.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-packages.sh

@@ -4,14 +4,9 @@
 
 int main(int argc, char** argv)
 {
-    // The web tool browser (Qt WebEngine, loaded with the first tool) shares OpenGL
-    // contexts with the windows; this must be said before the application exists.
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No OpenGL here: the web tools run in their own program (vardelo-toolbrowser).
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vardelo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Vardelo"));
-    // The menu entry and icon installed with the program (packaging/).
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.vardelo.Vardelo"));
+    AppStartup::nameApplication();
     AppStartup startup;
     startup.start();
     return app.exec();

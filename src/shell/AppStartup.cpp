@@ -5,11 +5,21 @@
 #include "shell/MainWindow.h"
 #include "shell/SplashWindow.h"
 
+#include <QApplication>
+
 AppStartup::AppStartup() = default;
 
 AppStartup::~AppStartup()
 {
     delete m_splash;
+}
+
+void AppStartup::nameApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("Vardelo"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Vardelo"));
+    // The menu entry and icon installed with the program (packaging/).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vardelo.Vardelo"));
 }
 
 void AppStartup::start()

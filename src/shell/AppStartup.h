@@ -19,6 +19,9 @@ public:
     AppStartup();
     ~AppStartup() override;
 
+    // The application's name and display name, said once the application exists.
+    static void nameApplication();
+
     void start();
     SplashWindow* splashWindow() const { return m_splash; }
     MainWindow* mainWindow() const { return m_window.get(); }

@@ -1,101 +1,148 @@
 #include "verify/ToolBrowserHost.h"
 
-#include "verify/ToolBrowserFactory.h"
+#include "verify/ToolPageTable.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QPluginLoader>
-#include <QWidget>
 
-#include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
 
 namespace {
 
-ToolBrowserHost::WindowMaker& testMaker()
+ToolBrowserHost::Opener& testOpener()
 {
-    static ToolBrowserHost::WindowMaker maker;
-    return maker;
-}
-
-QString& lastError()
-{
-    static QString error;
-    return error;
-}
-
-ToolBrowserFactory* loadFactory()
-{
-    static QPluginLoader* loader = nullptr;
-    if (loader && loader->isLoaded())
-        return qobject_cast<ToolBrowserFactory*>(loader->instance());
-    const QString path = ToolBrowserHost::pluginPath();
-    if (path.isEmpty()) {
-        lastError() = QStringLiteral("vardelo_toolbrowser.so not found");
-        return nullptr;
-    }
-    // WebEngine's sandbox refuses to run as root; only then is it switched off.
-    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (!loader)
-        loader = new QPluginLoader(path, qApp);
-    else
-        loader->setFileName(path);
-    QObject* instance = loader->instance();
-    auto* factory = qobject_cast<ToolBrowserFactory*>(instance);
-    if (!factory)
-        lastError() = loader->errorString();
-    return factory;
+    static ToolBrowserHost::Opener opener;
+    return opener;
 }
 
 } // namespace
 
-QString ToolBrowserHost::pluginPath()
+ToolBrowserHost::ToolBrowserHost(const QString& toolsOrigin, QObject* parent)
+    : QObject(parent), m_origin(toolsOrigin), m_program(programPath())
 {
-    const QString name = QStringLiteral("vardelo_toolbrowser.so");
-    QStringList folders{QCoreApplication::applicationDirPath()};
-    const QString extra = qEnvironmentVariable("VARDELO_PLUGIN_DIR");
-    if (!extra.isEmpty())
-        folders << extra;
-    // The test programs live in tests/ beside bin/ in the build tree; an installed program
-    // keeps its plugin in lib/vardelo/plugins beside bin/ (out of the linker's folders).
-    folders << QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")
-            << QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/vardelo/plugins");
-    for (const QString& folder : folders) {
+}
+
+ToolBrowserHost::~ToolBrowserHost()
+{
+    stop();
+}
+
+QString ToolBrowserHost::programPath()
+{
+    const QString name = QStringLiteral("vardelo-toolbrowser");
+    const QString here = QCoreApplication::applicationDirPath();
+    for (const QString& folder : QStringList{here, here + QStringLiteral("/../bin")}) {
         const QFileInfo file(QDir(folder).filePath(name));
-        if (file.isFile())
+        if (file.isFile() && file.isExecutable())
             return file.canonicalFilePath();
     }
     return {};
 }
 
-QWidget* ToolBrowserHost::openWindow(const QUrl& startPage, const QUrl& address)
+void ToolBrowserHost::setOpenerForTests(Opener opener)
 {
-    if (testMaker())
-        return testMaker()(startPage, address);
-    ToolBrowserFactory* factory = loadFactory();
-    if (!factory)
-        return nullptr;
-    QWidget* window = factory->createWindow(startPage);
-    factory->navigate(window, address);
-    return window;
+    testOpener() = std::move(opener);
 }
 
-QString ToolBrowserHost::errorString()
+bool ToolBrowserHost::isRunning() const
 {
-    return lastError();
+    return m_process && m_process->state() != QProcess::NotRunning;
 }
 
-bool ToolBrowserHost::webEngineMapped()
+qint64 ToolBrowserHost::processId() const
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
+    return m_process ? m_process->processId() : 0;
+}
+
+bool ToolBrowserHost::open(const QUrl& startPage, const QUrl& toolPage)
+{
+    if (!ToolPageTable::isToolPage(m_origin, startPage) ||
+        !ToolPageTable::isToolPage(m_origin, toolPage)) {
+        m_error = QStringLiteral("工具页地址无效");
         return false;
-    return maps.readAll().contains("libQt6WebEngine");
+    }
+    if (testOpener()) {
+        testOpener()(startPage, toolPage);
+        return true;
+    }
+    if (!isRunning() && !start())
+        return false;
+    // Encoded addresses hold no spaces or line ends.
+    m_process->write("open " + startPage.toEncoded() + ' ' + toolPage.toEncoded() + '\n');
+    return true;
 }
 
-void ToolBrowserHost::setWindowMakerForTests(WindowMaker maker)
+bool ToolBrowserHost::start()
 {
-    testMaker() = std::move(maker);
+    if (m_program.isEmpty() || !QFileInfo(m_program).isExecutable()) {
+        m_error = QStringLiteral("找不到程序 vardelo-toolbrowser");
+        return false;
+    }
+    if (m_process)
+        m_process->deleteLater();
+    m_pending.clear();
+    m_process = new QProcess(this);
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+#ifdef Q_OS_LINUX
+    // Should the client die without closing the pipe, the browser goes with it.
+    m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
+    connect(m_process, &QProcess::readyReadStandardOutput, this, &ToolBrowserHost::readReports);
+    connect(m_process, &QProcess::finished, this, &ToolBrowserHost::ended);
+    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            Q_EMIT failed(QStringLiteral("内置浏览器无法启动：") + m_process->errorString());
+    });
+    m_process->start(m_program, {QStringLiteral("--origin"), m_origin});
+    return true;
+}
+
+void ToolBrowserHost::readReports()
+{
+    m_pending.append(m_process->readAllStandardOutput());
+    qsizetype end;
+    while ((end = m_pending.indexOf('\n')) >= 0) {
+        const QByteArray line = m_pending.left(end);
+        m_pending.remove(0, end + 1);
+        // "loaded <1|0> <address> <title>"
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() >= 3 && words.at(0) == "loaded") {
+            const qsizetype titleAt =
+                words.at(0).size() + words.at(1).size() + words.at(2).size() + 3;
+            Q_EMIT pageLoaded(words.at(1) == "1", QUrl::fromEncoded(words.at(2)),
+                              QString::fromUtf8(line.mid(titleAt)));
+        }
+    }
+    // The program's lines are short; a runaway one is dropped.
+    if (m_pending.size() > 65536)
+        m_pending.clear();
+}
+
+void ToolBrowserHost::ended(int exitCode, QProcess::ExitStatus status)
+{
+    // The user closing the window ends the program normally; the next tool starts it again.
+    if (status == QProcess::NormalExit && exitCode == 0)
+        return;
+    Q_EMIT failed(QStringLiteral("内置浏览器意外关闭，请重新打开工具。"));
+}
+
+void ToolBrowserHost::stop()
+{
+    if (!m_process)
+        return;
+    m_process->disconnect(this);
+    if (m_process->state() != QProcess::NotRunning) {
+        // The program ends at the end of its input; a hung one is killed.
+        m_process->closeWriteChannel();
+        if (!m_process->waitForFinished(3000)) {
+            m_process->kill();
+            m_process->waitForFinished(1000);
+        }
+    }
+    delete m_process;
+    m_process = nullptr;
 }

@@ -1,34 +1,60 @@
 #pragma once
 
+#include <QObject>
+#include <QProcess>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
 
-class QWidget;
-
-// Makes the web tool windows. The browser lives in a plugin beside the program
-// (vardelo_toolbrowser.so), loaded on the first request, so that Qt WebEngine is mapped
-// only once a tool opens. Running as root, WebEngine's sandbox cannot start; it is
-// turned off (QTWEBENGINE_DISABLE_SANDBOX=1) in that case only.
-class ToolBrowserHost
+// The client's end of the tool browser, a program of its own (vardelo-toolbrowser) so that
+// Qt WebEngine and OpenGL are never mapped into the client. The program is started with the
+// first tool and told over its standard input which pages to show (ToolBrowserController
+// has the commands); it ends with this object, or by itself when its window is closed.
+// Whatever happens to it, the client carries on: failed() says why it is gone.
+class ToolBrowserHost : public QObject
 {
+    Q_OBJECT
 public:
-    // A window made for tests instead of the real browser: gets the start page and the
-    // tool's page in the order the window would load them.
-    using WindowMaker = std::function<QWidget*(const QUrl& startPage, const QUrl& address)>;
+    // Tests: what open() does instead of talking to the program.
+    using Opener = std::function<void(const QUrl& startPage, const QUrl& toolPage)>;
 
-    // A new top-level window (not owned, deleted when closed) that loads startPage and
-    // then address; nullptr when the browser plugin cannot be loaded (errorString() says why).
-    static QWidget* openWindow(const QUrl& startPage, const QUrl& address);
-    static QString errorString();
+    // toolsOrigin: the only origin whose tool pages the browser is asked to show.
+    explicit ToolBrowserHost(const QString& toolsOrigin, QObject* parent = nullptr);
+    ~ToolBrowserHost() override; // ends the program
 
-    // Where the plugin is looked for: the program's folder, then VARDELO_PLUGIN_DIR, then
-    // lib/vardelo/plugins beside an installed program's bin/.
-    static QString pluginPath();
-    // Whether any Qt WebEngine library is mapped into this process (Linux: /proc/self/maps).
-    static bool webEngineMapped();
+    // A new tool window that loads startPage, then toolPage, replacing the one shown before;
+    // starts the program when it is not running. False (errorString() says why) when either
+    // address is not a tool page of the origin or the program is missing.
+    bool open(const QUrl& startPage, const QUrl& toolPage);
+    QString errorString() const { return m_error; }
 
-    // Tests: make windows with maker instead of the plugin (an empty maker restores it).
-    static void setWindowMakerForTests(WindowMaker maker);
+    bool isRunning() const;
+    qint64 processId() const;
+
+    // The program to start; by default programPath().
+    void setProgram(const QString& path) { m_program = path; }
+    // vardelo-toolbrowser beside the client (for the tests, in bin/ beside tests/); empty
+    // when there is none.
+    static QString programPath();
+
+    static void setOpenerForTests(Opener opener);
+
+Q_SIGNALS:
+    // The program could not be started or ended other than by its window being closed.
+    void failed(const QString& message);
+    // The browser finished loading a page (ok false: it failed).
+    void pageLoaded(bool ok, const QUrl& address, const QString& title);
+
+private:
+    bool start();
+    void readReports();
+    void ended(int exitCode, QProcess::ExitStatus status);
+    void stop();
+
+    QString m_origin;
+    QString m_program;
+    QProcess* m_process = nullptr;
+    QByteArray m_pending;
+    QString m_error;
 };

@@ -42,6 +42,11 @@ ToolCatalogView::ToolCatalogView(AppContext& context, Shell& shell, QWidget* par
         item->setToolTip(tools.at(i).name);
     }
     connect(m_list, &QListWidget::itemDoubleClicked, this, &ToolCatalogView::openTool);
+    // Started with the first tool; ended with the view.
+    m_browser = new ToolBrowserHost(context.config.toolsOrigin, this);
+    connect(m_browser, &ToolBrowserHost::failed, this, [this](const QString& message) {
+        MessageBox::warn(this->shell().messageOwner(), message);
+    });
 }
 
 void ToolCatalogView::openTool(QListWidgetItem* item)
@@ -67,17 +72,8 @@ void ToolCatalogView::openTool(QListWidgetItem* item)
     const QString page = ToolPageTable::pageAddress(context().config.toolsOrigin, name);
     if (page.isEmpty())
         return;
-    // At most one tool window: a new tool replaces the open one.
-    if (m_window)
-        delete m_window.data();
-    m_window = ToolBrowserHost::openWindow(
-        QUrl(ToolPageTable::startPageAddress(context().config.toolsOrigin)), QUrl(page));
-    if (!m_window) {
-        MessageBox::warn(owner,
-                         QStringLiteral("内置浏览器无法加载：") + ToolBrowserHost::errorString());
-        return;
-    }
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    // The browser program keeps at most one tool window: a new tool replaces the open one.
+    if (!m_browser->open(QUrl(ToolPageTable::startPageAddress(context().config.toolsOrigin)),
+                         QUrl(page)))
+        MessageBox::warn(owner, QStringLiteral("内置浏览器无法加载：") + m_browser->errorString());
 }

@@ -1,5 +1,7 @@
 #include "verify/ToolPageTable.h"
 
+#include <QUrl>
+
 const QList<ToolPageTable::Tool>& ToolPageTable::items()
 {
     static const QList<Tool> list = [] {
@@ -104,4 +106,25 @@ QString ToolPageTable::pageAddress(const QString& origin, const QString& name)
 QString ToolPageTable::startPageAddress(const QString& origin)
 {
     return pageAddress(origin, startToolName());
+}
+
+bool ToolPageTable::isToolPage(const QString& origin, const QUrl& address)
+{
+    const QUrl base(origin, QUrl::StrictMode);
+    const QString scheme = base.scheme();
+    if (!base.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        base.host().isEmpty())
+        return false;
+    if (!address.isValid() || address.scheme() != scheme || !address.userInfo().isEmpty() ||
+        address.host() != base.host() ||
+        address.port(scheme == QLatin1String("https") ? 443 : 80) !=
+            base.port(scheme == QLatin1String("https") ? 443 : 80))
+        return false;
+    // "/tools/<slug>/" of a tool in the table, nothing after it but a query or fragment.
+    const QString path = address.path(QUrl::FullyDecoded);
+    static const QString prefix = QStringLiteral("/tools/");
+    if (!path.startsWith(prefix) || !path.endsWith(QLatin1Char('/')))
+        return false;
+    const QString slug = path.mid(prefix.size(), path.size() - prefix.size() - 1);
+    return !slug.contains(QLatin1Char('/')) && findBySlug(slug);
 }

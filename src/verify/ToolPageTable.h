@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+class QUrl;
+
 // The web tool catalogue: 57 items in their fixed order, the first 56 tools each bound to
 // a page of its own, the last ("等待添加") a placeholder for tools to come. The item text
 // is the key.
@@ -31,4 +33,8 @@ public:
     static QString pageAddress(const QString& origin, const QString& name);
     // The browser window's first page: the page of "二维码生成器".
     static QString startPageAddress(const QString& origin);
+    // Whether address is a tool's page on origin: http or https, the origin's scheme, host
+    // and port, no user name, the path of one of the tools. The tool browser shows nothing
+    // else: the origin comes from the environment and the address crosses a process boundary.
+    static bool isToolPage(const QString& origin, const QUrl& address);
 };

@@ -1,6 +1,6 @@
-// The web tool catalogue: its 57 items and icons, the double-click rules in their order,
-// and the one tool window, tested through the seam that records which pages a window
-// would load.
+// The web tool catalogue: its 57 items and icons and the double-click rules in their
+// order, tested through the seam that records which pages the browser program would be
+// told to show (tst_tool_browser runs the program itself).
 #include "ShellHarness.h"
 
 #include "shell/MainWindow.h"
@@ -11,7 +11,6 @@
 #include "verify/ToolPageTable.h"
 
 #include <QListWidget>
-#include <QPointer>
 #include <QSet>
 #include <QtTest>
 
@@ -19,12 +18,8 @@ namespace {
 
 const QString Origin = QStringLiteral("http://127.0.0.1:9524");
 
-// A window as the seam makes it: it remembers the pages it would load.
-struct RecordedWindow
-{
-    QPointer<QWidget> window;
-    QList<QUrl> pages;
-};
+// What the browser program was told: the start page, then the tool's page.
+using Opened = QList<QUrl>;
 
 // A real double click: a click, then the second press that the view sees as a double click.
 void doubleClick(QWidget* viewport, const QPoint& at)
@@ -55,7 +50,7 @@ private:
     QListWidgetItem* item(const QString& name);
 
     std::unique_ptr<ShellHarness> m_shell;
-    QList<RecordedWindow> m_windows;
+    QList<Opened> m_opened;
 };
 
 void ToolCatalogTest::init()
@@ -64,21 +59,16 @@ void ToolCatalogTest::init()
         std::make_unique<ShellHarness>(QStringLiteral("http://127.0.0.1:9/"), QString(), Origin);
     m_shell->window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_shell->window()));
-    m_windows.clear();
-    ToolBrowserHost::setWindowMakerForTests([this](const QUrl& start, const QUrl& address) {
-        auto* window = new QWidget;
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        m_windows.append({window, {start, address}});
-        return window;
+    m_opened.clear();
+    ToolBrowserHost::setOpenerForTests([this](const QUrl& start, const QUrl& address) {
+        m_opened.append({start, address});
     });
     MessageBoxHook::clear();
 }
 
 void ToolCatalogTest::cleanup()
 {
-    for (const RecordedWindow& recorded : std::as_const(m_windows))
-        delete recorded.window.data();
-    ToolBrowserHost::setWindowMakerForTests({});
+    ToolBrowserHost::setOpenerForTests({});
     m_shell.reset();
     MessageBoxHook::clear();
 }
@@ -116,7 +106,7 @@ void ToolCatalogTest::rules_data()
     QTest::addColumn<QString>("tool");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("icon");
-    QTest::addColumn<QString>("page"); // the tool's page, empty: no window
+    QTest::addColumn<QString>("page"); // the tool's page, empty: nothing opened
 
     const int warning = MessageBox::WarningIcon;
     const int user = MessageBox::UserIcon;
@@ -174,17 +164,12 @@ void ToolCatalogTest::rules()
         QCOMPARE(MessageBoxHook::last().title, MessageBox::defaultTitle());
     }
     if (page.isEmpty()) {
-        QVERIFY(m_windows.isEmpty());
-        QVERIFY(!view()->browserWindow());
+        QVERIFY(m_opened.isEmpty());
         return;
     }
-    QCOMPARE(m_windows.size(), 1);
-    QCOMPARE(m_windows.first().pages,
-             (QList<QUrl>{QUrl(Origin + QStringLiteral("/tools/qrcode/")), QUrl(Origin + page)}));
-    QWidget* window = view()->browserWindow();
-    QCOMPARE(window, m_windows.first().window.data());
-    QVERIFY(window->isVisible());
-    QVERIFY(!window->parent()); // not owned by the main window
+    QCOMPARE(m_opened.size(), 1);
+    QCOMPARE(m_opened.first(),
+             (Opened{QUrl(Origin + QStringLiteral("/tools/qrcode/")), QUrl(Origin + page)}));
 }
 
 void ToolCatalogTest::lowestLevelForEveryItem()
@@ -195,7 +180,7 @@ void ToolCatalogTest::lowestLevelForEveryItem()
     QCOMPARE(MessageBoxHook::records().size(), 57);
     for (const MessageBoxRecord& box : MessageBoxHook::records())
         QCOMPARE(box.text, QStringLiteral("您没有使用该功能的权限"));
-    QVERIFY(m_windows.isEmpty());
+    QVERIFY(m_opened.isEmpty());
 }
 
 void ToolCatalogTest::emptyAreaDoesNothing()
@@ -210,19 +195,19 @@ void ToolCatalogTest::emptyAreaDoesNothing()
     list->setCurrentRow(3);
     doubleClick(list->viewport(), empty);
     QVERIFY(MessageBoxHook::records().isEmpty());
-    QVERIFY(m_windows.isEmpty());
+    QVERIFY(m_opened.isEmpty());
 }
 
 void ToolCatalogTest::secondToolReplacesTheFirst()
 {
+    // Each tool is sent to the browser program, whose new window replaces the one before
+    // (tst_tool_browser_window).
     m_shell->signInLocally(QStringLiteral("demo5"), QStringLiteral("企业旗舰版"));
     view()->openTool(item(QStringLiteral("个税计算")));
     view()->openTool(item(QStringLiteral("快递查询")));
-    QCOMPARE(m_windows.size(), 2);
-    QTRY_VERIFY(m_windows.first().window.isNull());
-    QCOMPARE(view()->browserWindow(), m_windows.last().window.data());
-    QCOMPARE(m_windows.last().pages.last(), QUrl(Origin + QStringLiteral("/tools/express/")));
-    QVERIFY(view()->browserWindow()->isVisible());
+    QCOMPARE(m_opened.size(), 2);
+    QCOMPARE(m_opened.last().last(), QUrl(Origin + QStringLiteral("/tools/express/")));
+    QVERIFY(MessageBoxHook::records().isEmpty());
 }
 
 QTEST_MAIN(ToolCatalogTest)
