@@ -63,6 +63,8 @@ PayPasswordDialog::PayPasswordDialog(AppContext& context, Shell& shell)
     setObjectName(QStringLiteral("PayPasswordDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     EscapeCloses::install(this);
+    // The dialog belongs to the account that opened it.
+    connect(&context.account(), &AccountState::signedOut, this, &QWidget::close);
     setWindowTitle(QStringLiteral("支付密码"));
     setFixedSize(DialogSize);
 

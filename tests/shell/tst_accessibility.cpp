@@ -95,9 +95,11 @@ void TestAccessibility::init()
     m_server = std::make_unique<LoopbackHttpFixture>();
     QVERIFY(m_server->start());
     m_shell = std::make_unique<ShellHarness>(m_server->baseUrl());
-    m_shell->session().serviceContactName = QStringLiteral("客服QQ");
-    m_shell->session().serviceContact = QStringLiteral("10001");
     m_shell->signInLocally();
+    m_shell->changeAccount([](Session& s) {
+        s.serviceContactName = QStringLiteral("客服QQ");
+        s.serviceContact = QStringLiteral("10001");
+    });
 }
 
 void TestAccessibility::cleanup()
@@ -137,7 +139,7 @@ void TestAccessibility::escapeCloses_data()
                                  QStringLiteral("http://127.0.0.1:9/pay"), QStringLiteral("10.00"));
     });
     QTest::newRow("bank card") << WindowMaker([](ShellHarness& shell) {
-        return BankCardDialog::open(shell.context(), &shell.window(), {});
+        return BankCardDialog::open(shell.context(), &shell.window());
     });
     QTest::newRow("password recovery") << WindowMaker([](ShellHarness& shell) {
         return RecoverPasswordView::open(shell.context(), &shell.window());
@@ -167,7 +169,7 @@ void TestAccessibility::escapeCloses()
 void TestAccessibility::keyboardFocusShown()
 {
     QPointer<BankCardDialog> dialog =
-        BankCardDialog::open(m_shell->context(), &m_shell->window(), {});
+        BankCardDialog::open(m_shell->context(), &m_shell->window());
     dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(dialog));
     KitButton* button = nullptr;
