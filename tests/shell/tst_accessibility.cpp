@@ -138,9 +138,8 @@ void TestAccessibility::escapeCloses_data()
         return QrPayWindow::open(&shell.window(), QStringLiteral("weixin"),
                                  QStringLiteral("http://127.0.0.1:9/pay"), QStringLiteral("10.00"));
     });
-    QTest::newRow("bank card") << WindowMaker([](ShellHarness& shell) {
-        return BankCardDialog::open(shell.context(), &shell.window());
-    });
+    QTest::newRow("bank card") << WindowMaker(
+        [](ShellHarness& shell) { return BankCardDialog::open(shell.context(), &shell.window()); });
     QTest::newRow("password recovery") << WindowMaker([](ShellHarness& shell) {
         return RecoverPasswordView::open(shell.context(), &shell.window());
     });
@@ -168,8 +167,7 @@ void TestAccessibility::escapeCloses()
 
 void TestAccessibility::keyboardFocusShown()
 {
-    QPointer<BankCardDialog> dialog =
-        BankCardDialog::open(m_shell->context(), &m_shell->window());
+    QPointer<BankCardDialog> dialog = BankCardDialog::open(m_shell->context(), &m_shell->window());
     dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(dialog));
     KitButton* button = nullptr;
