@@ -1,8 +1,11 @@
 #include "TestRunner.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -28,6 +31,39 @@ std::string baseName(const char* path)
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+// Every test class runs with a home folder of its own, so classes that CTest runs side by
+// side never see each other's settings, remembered names or recent folders (Qt's test mode
+// still writes under $HOME/.qttest). The folder is removed when the class ends.
+class PrivateHome
+{
+public:
+    PrivateHome()
+    {
+        std::error_code error;
+        std::string pattern =
+            (std::filesystem::temp_directory_path(error) / "vardelo-test-home-XXXXXX").string();
+        if (error || !mkdtemp(pattern.data()))
+            return;
+        m_path = pattern;
+        setenv("HOME", m_path.c_str(), 1);
+        for (const char* variable :
+             {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            unsetenv(variable);
+    }
+    ~PrivateHome()
+    {
+        if (m_path.empty())
+            return;
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    PrivateHome(const PrivateHome&) = delete;
+    PrivateHome& operator=(const PrivateHome&) = delete;
+
+private:
+    std::string m_path;
+};
+
 } // namespace
 
 bool TestRunner::add(const char* sourceFile, Run run)
@@ -46,6 +82,7 @@ int main(int argc, char** argv)
             std::vector<char*> arguments{argv[0]};
             arguments.insert(arguments.end(), argv + 2, argv + argc);
             arguments.push_back(nullptr);
+            const PrivateHome home;
             return entry.run(argc - 1, arguments.data());
         }
     }
