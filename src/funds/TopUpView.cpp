@@ -216,17 +216,26 @@ void TopUpView::paintStrip()
     }
 }
 
+template <typename Page> void TopUpView::setPageVisible(bool visible)
+{
+    if (visible) {
+        if (auto* page = shell().view<Page>())
+            page->show();
+    } else if (auto* page = shell().builtView<Page>()) {
+        page->hide();
+    }
+}
+
 void TopUpView::selectPage(int page)
 {
     if (page < 1 || page > 3)
         return;
     m_page = page;
     paintStrip();
-    // The withdrawal and transfer pages are this view's own, laid over its page area.
-    if (auto* transfer = findChild<CreditTransferView*>())
-        transfer->setVisible(page == 2);
-    if (auto* withdraw = findChild<WithdrawView*>())
-        withdraw->setVisible(page == 3);
+    // The withdrawal and transfer pages are this view's own, laid over its page area and
+    // built when first shown.
+    setPageVisible<CreditTransferView>(page == 2);
+    setPageVisible<WithdrawView>(page == 3);
     m_topUpPage->setVisible(page == 1);
 }
 

@@ -42,6 +42,8 @@ public:
     QCoro::Task<> submitTopUp();
 
 private:
+    // Shows the page view (building it when first shown) or hides it if it was built.
+    template <typename Page> void setPageVisible(bool visible);
     void buildStrip();
     void buildTopUpPage();
     void styleOptions();

@@ -150,6 +150,7 @@ void WithdrawView::switchSignedIn(bool signedOut)
     if (signedOut) {
         for (KitLabel* value : {m_holder, m_card, m_cardInfo})
             value->setText(QStringLiteral("-"));
+        m_cardButton->setText(QStringLiteral("添加银行卡"));
         m_available->clear();
         m_amount->clear();
         m_payPassword->clear();

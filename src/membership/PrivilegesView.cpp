@@ -138,6 +138,20 @@ void PrivilegesView::fillTitle()
     m_title->setText(session().level);
 }
 
+void PrivilegesView::switchSignedIn(bool signedOut)
+{
+    if (!signedOut)
+        return;
+    m_title->clear();
+    for (int i = 0; i < PrivilegeState::FeatureCount; ++i)
+        setMark(i, i == 0);
+    for (int i = 0; i < PrivilegeState::OutletCount; ++i) {
+        m_statuses[i]->setText(PrivilegeState::notOwnedText());
+        m_statuses[i]->setColour(Colours::red());
+        BusyIndicator::setRuleEnabled(m_buttons[i], false);
+    }
+}
+
 void PrivilegesView::useOutlet(int outlet)
 {
     if (outlet < 0 || outlet >= PrivilegeState::OutletCount)

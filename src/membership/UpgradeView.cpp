@@ -120,18 +120,23 @@ void UpgradeView::selectTarget(int target)
     toggleAgreement();
 }
 
-void UpgradeView::clearTarget()
+void UpgradeView::uncheckOptions(bool enabled)
 {
-    // A level outside the five names cannot be priced: nothing chosen, nothing to buy.
     m_group->setExclusive(false);
     for (QRadioButton* option : m_options) {
         option->setChecked(false);
-        BusyIndicator::setRuleEnabled(option, false);
+        BusyIndicator::setRuleEnabled(option, enabled);
     }
     m_group->setExclusive(true);
     paintOptions(-1);
     m_upgradeTarget.clear();
     m_upgradeTargetPrice = 0;
+}
+
+void UpgradeView::clearTarget()
+{
+    // A level outside the five names cannot be priced: nothing chosen, nothing to buy.
+    uncheckOptions(false);
     m_fee->setText(UpgradeTargets::unknownFeeText());
     toggleAgreement();
 }
@@ -153,6 +158,19 @@ void UpgradeView::fillLevel()
         BusyIndicator::setRuleEnabled(m_options[i], options.enabled[i]);
     if (options.selected >= 0)
         selectTarget(options.selected);
+}
+
+void UpgradeView::switchSignedIn(bool signedOut)
+{
+    if (!signedOut)
+        return;
+    m_level->clear();
+    m_balance->clear();
+    uncheckOptions(true);
+    m_card->setPixmap(ArtLibrary::pixmap(QString::fromLatin1(Cards[0]), m_card->size()));
+    m_currentLevelPrice = 0;
+    m_fee->setText(QStringLiteral("0元"));
+    toggleAgreement();
 }
 
 void UpgradeView::toggleAgreement()

@@ -42,9 +42,13 @@ public:
 
     // What the view shows of the account; the shell connects this to the account state.
     void fillLevel();
+    // Signed out: the form as it was before any account (no level, no choice, no fee).
+    void switchSignedIn(bool signedOut);
 
 private:
     void clearTarget();
+    // No target chosen; the options enabled or not.
+    void uncheckOptions(bool enabled);
     void paintOptions(int selected);
 
     KitLabel* m_level = nullptr;

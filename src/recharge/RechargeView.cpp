@@ -107,10 +107,14 @@ void RechargeView::selectPage(int number)
     if (number < 1 || number > RechargeStrip::EntryCount)
         return;
     m_strip->select(number);
-    if (auto* game = shell().view<GameRechargeView>()) {
-        game->setVisible(number == RechargeStrip::EntryCount);
-        if (number == RechargeStrip::EntryCount)
+    // The game page is a view of its own, laid over the page area and built when first shown.
+    if (number == RechargeStrip::EntryCount) {
+        if (auto* game = shell().view<GameRechargeView>()) {
+            game->show();
             game->raise();
+        }
+    } else if (auto* game = shell().builtView<GameRechargeView>()) {
+        game->hide();
     }
     if (number <= RechargeKinds::PageCount)
         m_pages->setCurrentIndex(number - 1);

@@ -47,13 +47,13 @@ QCoro::Task<> AvatarChange::run()
 
     if (!account.isCurrent(askedUnder))
         co_return;
-    UserCenterPanel* panel = m_shell.view<UserCenterPanel>();
+    UserCenterPanel* panel = m_shell.builtView<UserCenterPanel>();
     // The new picture is previewed in the panel while the user decides; the account's own
     // picture comes back unless it is stored.
     auto showAccountPicture = [this, panel] {
         if (panel)
             panel->fillAvatar();
-        if (auto* home = m_shell.view<AccountHomeView>())
+        if (auto* home = m_shell.builtView<AccountHomeView>())
             home->fillAvatar();
     };
     if (panel)

@@ -19,6 +19,7 @@
 #include "shell/NavigationBar.h"
 #include "shell/UserCenterPanel.h"
 #include "shell/ViewBase.h"
+#include "shell/ViewBindings.h"
 #include "ui/ArtLibrary.h"
 #include "verify/ToolCatalogView.h"
 #include "verify/VerificationView.h"
@@ -38,50 +39,72 @@ enum class Place
 
 struct ViewRow
 {
+    const QMetaObject* type;
     ViewBase* (*create)(AppContext&, Shell&);
-    // The view's parent: the main window when null, otherwise the view of that type
-    // (created by an earlier row).
+    // The view's parent: the main window when null, otherwise the view of that type (built
+    // first when needed).
     const QMetaObject* parent;
     QPoint at;
     QSize size;
     Place place;
+    // The navigation item that shows the view (0: none).
+    int section = 0;
 };
 
-template <typename View> ViewBase* make(AppContext& context, Shell& shell)
+template <typename View>
+ViewRow row(const QMetaObject* parent, QPoint at, QSize size, Place place, int section = 0)
 {
-    return new View(context, shell, nullptr);
+    return {&View::staticMetaObject,
+            [](AppContext& context, Shell& shell) -> ViewBase* {
+                return new View(context, shell, nullptr);
+            },
+            parent,
+            at,
+            size,
+            place,
+            section};
 }
 
 constexpr QSize Full(886, 477);
 constexpr QSize Panel(705, 477);
 
-// Every view of the main window, in creation order. A new view is one row here.
+// Every view of the main window. A view is built the first time it is asked for; a new
+// view is one row here.
 const ViewRow Views[] = {
-    {make<UserCenterPanel>, nullptr, MainWindow::ContentPlace, QSize(886, 478), Place::Content},
-    {make<RechargeView>, nullptr, MainWindow::ContentPlace, Full, Place::Content},
-    {make<AccountHomeView>, nullptr, MainWindow::ContentPlace, Full, Place::Content},
-    {make<VerificationView>, nullptr, MainWindow::ContentPlace, Full, Place::Content},
-    {make<RecordsView>, nullptr, MainWindow::ContentPlace, Full, Place::Content},
-    {make<ToolCatalogView>, nullptr, MainWindow::ContentPlace, Full, Place::Content},
-    {make<LoginView>, nullptr, MainWindow::ContentPlace, Full, Place::Content},
-    {make<RegisterView>, nullptr, MainWindow::ContentPlace, Full, Place::Content},
-    {make<PrivilegesView>, &UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel,
-     Place::Panel},
-    {make<FundsSummaryView>, &UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel,
-     Place::Panel},
-    {make<OpenServiceView>, &UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel,
-     Place::Panel},
-    {make<UpgradeView>, &UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel,
-     Place::Panel},
-    {make<ChangePasswordView>, &UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel,
-     Place::Panel},
-    {make<TopUpView>, nullptr, MainWindow::ContentPlace, Full, Place::Content},
-    {make<WithdrawView>, &TopUpView::staticMetaObject, MainWindow::PanelPlace, Panel, Place::None},
-    {make<CreditTransferView>, &TopUpView::staticMetaObject, MainWindow::PanelPlace, Panel,
-     Place::None},
-    {make<GameRechargeView>, &RechargeView::staticMetaObject, QPoint(158, 0), QSize(717, 477),
-     Place::None},
+    row<UserCenterPanel>(nullptr, MainWindow::ContentPlace, QSize(886, 478), Place::Content),
+    row<RechargeView>(nullptr, MainWindow::ContentPlace, Full, Place::Content, 2),
+    row<AccountHomeView>(nullptr, MainWindow::ContentPlace, Full, Place::Content, 5),
+    row<VerificationView>(nullptr, MainWindow::ContentPlace, Full, Place::Content, 3),
+    row<RecordsView>(nullptr, MainWindow::ContentPlace, Full, Place::Content, 7),
+    row<ToolCatalogView>(nullptr, MainWindow::ContentPlace, Full, Place::Content, 4),
+    row<LoginView>(nullptr, MainWindow::ContentPlace, Full, Place::Content),
+    row<RegisterView>(nullptr, MainWindow::ContentPlace, Full, Place::Content),
+    row<PrivilegesView>(&UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel,
+                        Place::Panel),
+    row<FundsSummaryView>(&UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel,
+                          Place::Panel),
+    row<OpenServiceView>(&UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel,
+                         Place::Panel),
+    row<UpgradeView>(&UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel,
+                     Place::Panel),
+    row<ChangePasswordView>(&UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel,
+                            Place::Panel),
+    row<TopUpView>(nullptr, MainWindow::ContentPlace, Full, Place::Content, 6),
+    row<WithdrawView>(&TopUpView::staticMetaObject, MainWindow::PanelPlace, Panel, Place::None),
+    row<CreditTransferView>(&TopUpView::staticMetaObject, MainWindow::PanelPlace, Panel,
+                            Place::None),
+    row<GameRechargeView>(&RechargeView::staticMetaObject, QPoint(158, 0), QSize(717, 477),
+                          Place::None),
 };
+
+const ViewRow* rowOf(const QMetaObject& type)
+{
+    for (const ViewRow& row : Views) {
+        if (row.type == &type)
+            return &row;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -93,152 +116,158 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
     m_navigation = new NavigationBar(this);
     m_navigation->move(0, 0);
     connect(m_navigation, &NavigationBar::itemClicked, this, &MainWindow::navigateTo);
-    createViews();
+    m_membership = new MembershipActions(m_context, *this, this);
+    bindAccountState();
 }
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::createViews()
+QWidget* MainWindow::viewOf(const QMetaObject& type)
 {
-    QList<ViewBase*> created;
-    for (const ViewRow& row : Views) {
-        QWidget* parent = this;
-        if (row.parent) {
-            for (ViewBase* earlier : std::as_const(created)) {
-                if (earlier->metaObject() == row.parent)
-                    parent = earlier;
-            }
-        }
-        ViewBase* view = row.create(m_context, *this);
-        view->hide();
-        view->setParent(parent);
-        view->setGeometry(QRect(row.at, row.size));
-        if (row.place == Place::Content)
-            m_contentPlace.add(view);
-        else if (row.place == Place::Panel)
-            m_panelPlace.add(view);
-        created.append(view);
+    if (ViewBase* built = m_built.value(&type))
+        return built;
+    const ViewRow* row = rowOf(type);
+    if (!row)
+        return nullptr;
+    QWidget* parent = row->parent ? viewOf(*row->parent) : this;
+    ViewBase* view = row->create(m_context, *this);
+    view->hide();
+    view->setParent(parent);
+    view->setGeometry(QRect(row->at, row->size));
+    if (row->place == Place::Content)
+        m_contentPlace.add(view);
+    else if (row->place == Place::Panel)
+        m_panelPlace.add(view);
+    m_built.insert(&type, view);
+    connectView(view);
+    // A view built now goes through what one built at start went through: its signed-out
+    // form, and when an account is signed in, the account's figures and the signed-in form.
+    m_bindings.switchForm(view, true);
+    if (m_context.session().loggedIn) {
+        m_bindings.applyAll(view);
+        m_bindings.switchForm(view, false);
     }
-    connectViews();
-    for (ViewBase* view : std::as_const(created))
-        view->viewsReady();
-    connectAccountState();
-    // Every view starts in its signed-out form.
-    switchSignedInForms(true);
+    return view;
 }
 
-void MainWindow::connectAccountState()
+QList<const QMetaObject*> MainWindow::viewTypes()
 {
-    // The projection of the account onto the views, in the order its effects take place.
-    // A direct connection runs its slots in the order they were connected, so this one
-    // function is the whole order.
+    QList<const QMetaObject*> types;
+    for (const ViewRow& row : Views)
+        types.append(row.type);
+    return types;
+}
+
+void MainWindow::buildAllViews()
+{
+    for (const ViewRow& row : Views)
+        viewOf(*row.type);
+}
+
+QWidget* MainWindow::builtViewOf(const QMetaObject& type) const
+{
+    return m_built.value(&type);
+}
+
+void MainWindow::bindAccountState()
+{
+    // The projection of the account onto the views, in the order its effects take place;
+    // views not built yet are passed over and catch up when they are built.
     AccountState& account = m_context.account();
-    auto* panel = view<UserCenterPanel>();
-    auto* summary = view<FundsSummaryView>();
-    auto* withdraw = view<WithdrawView>();
-    auto* transfer = view<CreditTransferView>();
-    auto* open = view<OpenServiceView>();
-    auto* upgrade = view<UpgradeView>();
-    auto* home = view<AccountHomeView>();
-    auto* privileges = view<PrivilegesView>();
+    ViewBindings& b = m_bindings;
 
     // Every change of the figures runs the whole fill, steps 1 to 12 (the avatar and the
     // service contact entry first, as the sign-in left them).
-    connect(&account, &AccountState::figuresChanged, panel, &UserCenterPanel::fillAvatar);
-    connect(&account, &AccountState::figuresChanged, panel, &UserCenterPanel::fillServiceContact);
-    connect(&account, &AccountState::figuresChanged, summary, &FundsSummaryView::fillLevel);
-    connect(&account, &AccountState::figuresChanged, summary, &FundsSummaryView::fillSignInLine);
-    connect(&account, &AccountState::figuresChanged, panel, &UserCenterPanel::fillSignInButton);
-    connect(&account, &AccountState::figuresChanged, summary, &FundsSummaryView::fillFigures);
-    connect(&account, &AccountState::figuresChanged, panel, &UserCenterPanel::fillName);
-    connect(&account, &AccountState::figuresChanged, summary, &FundsSummaryView::fillWithdrawalDue);
-    connect(&account, &AccountState::figuresChanged, withdraw, &WithdrawView::fill);
-    connect(&account, &AccountState::figuresChanged, transfer, &CreditTransferView::fill);
-    connect(&account, &AccountState::figuresChanged, open, &OpenServiceView::fillFigures);
-    connect(&account, &AccountState::figuresChanged, upgrade, &UpgradeView::fillLevel);
-    connect(&account, &AccountState::figuresChanged, home, &AccountHomeView::fill);
-    connect(&account, &AccountState::figuresChanged, privileges, &PrivilegesView::fillFeatures);
-    connect(&account, &AccountState::figuresChanged, privileges, &PrivilegesView::fillTitle);
+    b.bind(&AccountState::figuresChanged, &UserCenterPanel::fillAvatar);
+    b.bind(&AccountState::figuresChanged, &UserCenterPanel::fillServiceContact);
+    b.bind(&AccountState::figuresChanged, &FundsSummaryView::fillLevel);
+    b.bind(&AccountState::figuresChanged, &FundsSummaryView::fillSignInLine);
+    b.bind(&AccountState::figuresChanged, &UserCenterPanel::fillSignInButton);
+    b.bind(&AccountState::figuresChanged, &FundsSummaryView::fillFigures);
+    b.bind(&AccountState::figuresChanged, &UserCenterPanel::fillName);
+    b.bind(&AccountState::figuresChanged, &FundsSummaryView::fillWithdrawalDue);
+    b.bind(&AccountState::figuresChanged, &WithdrawView::fill);
+    b.bind(&AccountState::figuresChanged, &CreditTransferView::fill);
+    b.bind(&AccountState::figuresChanged, &OpenServiceView::fillFigures);
+    b.bind(&AccountState::figuresChanged, &UpgradeView::fillLevel);
+    b.bind(&AccountState::figuresChanged, &AccountHomeView::fill);
+    b.bind(&AccountState::figuresChanged, &PrivilegesView::fillFeatures);
+    b.bind(&AccountState::figuresChanged, &PrivilegesView::fillTitle);
 
     // A sign-in mode change redraws only the sign-in line and its button (step 2).
-    connect(&account, &AccountState::signInLineChanged, summary, &FundsSummaryView::fillSignInLine);
-    connect(&account, &AccountState::signInLineChanged, panel, &UserCenterPanel::fillSignInButton);
-    connect(&account, &AccountState::signInStatisticsChanged, home,
-            &AccountHomeView::showStatistics);
-    connect(&account, &AccountState::avatarChanged, panel, &UserCenterPanel::fillAvatar);
-    connect(&account, &AccountState::avatarChanged, home, &AccountHomeView::fillAvatar);
-    connect(&account, &AccountState::moodChanged, home, &AccountHomeView::fillMood);
+    b.bind(&AccountState::signInLineChanged, &FundsSummaryView::fillSignInLine);
+    b.bind(&AccountState::signInLineChanged, &UserCenterPanel::fillSignInButton);
+    b.bind(&AccountState::signInStatisticsChanged, &AccountHomeView::showStatistics);
+    b.bind(&AccountState::avatarChanged, &UserCenterPanel::fillAvatar);
+    b.bind(&AccountState::avatarChanged, &AccountHomeView::fillAvatar);
+    b.bind(&AccountState::moodChanged, &AccountHomeView::fillMood);
+
+    // The signed-in and signed-out forms, in this order; the panel (name, avatar, menu)
+    // follows the same switch.
+    b.bindForm(&VerificationView::switchSignedIn);
+    b.bindForm(&RecordsView::switchSignedIn);
+    b.bindForm(&RechargeView::switchSignedIn);
+    b.bindForm(&AccountHomeView::switchSignedIn);
+    b.bindForm(&WithdrawView::switchSignedIn);
+    b.bindForm(&CreditTransferView::switchSignedIn);
+    b.bindForm(&ChangePasswordView::switchSignedIn);
+    b.bindForm(&OpenServiceView::switchSignedIn);
+    b.bindForm(&PrivilegesView::switchSignedIn);
+    b.bindForm(&UpgradeView::switchSignedIn);
+    b.bindForm(&UserCenterPanel::switchSignedIn);
+
+    b.connectTo(account, this, [this](const QMetaObject& type) { return builtViewOf(type); });
 
     // Sign-in: after the fill, the signed-in form of every view. Sign-out and a forced
     // re-login: the login view with the focus on its default button, then the signed-out
     // form of every view, which clears what belonged to the account.
-    connect(&account, &AccountState::signedIn, this, [this] { switchSignedInForms(false); });
+    connect(&account, &AccountState::signedIn, this, [this] { m_bindings.switchForms(false); });
     connect(&account, &AccountState::signedOut, this, [this] {
         showLoginView();
         view<LoginView>()->defaultButton()->setFocus();
-        switchSignedInForms(true);
+        m_bindings.switchForms(true);
     });
 }
 
-void MainWindow::switchSignedInForms(bool signedOut)
+void MainWindow::connectView(ViewBase* built)
 {
-    // The rows in their order; the panel (name, avatar, menu) follows the same switch.
-    view<VerificationView>()->switchSignedIn(signedOut);
-    view<RecordsView>()->switchSignedIn(signedOut);
-    view<RechargeView>()->switchSignedIn(signedOut);
-    view<AccountHomeView>()->switchSignedIn(signedOut);
-    view<WithdrawView>()->switchSignedIn(signedOut);
-    view<CreditTransferView>()->switchSignedIn(signedOut);
-    view<ChangePasswordView>()->switchSignedIn(signedOut);
-    view<OpenServiceView>()->switchSignedIn(signedOut);
-    view<UserCenterPanel>()->switchSignedIn(signedOut);
-}
-
-void MainWindow::connectViews()
-{
-    // The effects one view has on another, where the two are coupled by design.
-    auto* login = view<LoginView>();
-    auto* panel = view<UserCenterPanel>();
-    auto* summary = view<FundsSummaryView>();
-    connect(login, &LoginView::registerRequested, this, [this] { showView(view<RegisterView>()); });
-    connect(summary, &FundsSummaryView::upgradeRequested, panel, &UserCenterPanel::openOrUpgrade);
-    auto* home = view<AccountHomeView>();
-    connect(panel, &UserCenterPanel::changeAvatarRequested, home, [home] { home->changeAvatar(); });
-    connect(summary, &FundsSummaryView::fundsPageRequested, this, [this](int page) {
-        navigateTo(6);
-        view<TopUpView>()->selectPage(page);
-    });
-    // The sign-in claim, the sign-in mode dialog, the tasks dialog and the service card.
-    auto* membership = new MembershipActions(m_context, *this, this);
-    connect(panel, &UserCenterPanel::signInRequested, membership,
-            [membership] { membership->claimSignIn(); });
-    connect(panel, &UserCenterPanel::tasksRequested, membership, &MembershipActions::openTasks);
-    connect(panel, &UserCenterPanel::serviceContactRequested, membership,
-            &MembershipActions::openServiceContact);
-    connect(summary, &FundsSummaryView::autoSignInRequested, membership,
-            &MembershipActions::openAutoSignIn);
-    connect(home, &AccountHomeView::autoSignInRequested, membership,
-            &MembershipActions::openAutoSignIn);
+    // The effects one view has on another, where the two are coupled by design; each is
+    // connected when the view that raises it is built.
+    if (auto* login = qobject_cast<LoginView*>(built)) {
+        connect(login, &LoginView::registerRequested, this,
+                [this] { showView(view<RegisterView>()); });
+    } else if (auto* panel = qobject_cast<UserCenterPanel*>(built)) {
+        connect(panel, &UserCenterPanel::changeAvatarRequested, this,
+                [this] { view<AccountHomeView>()->changeAvatar(); });
+        // The sign-in claim, the tasks dialog and the service card.
+        connect(panel, &UserCenterPanel::signInRequested, m_membership,
+                [membership = m_membership] { membership->claimSignIn(); });
+        connect(panel, &UserCenterPanel::tasksRequested, m_membership,
+                &MembershipActions::openTasks);
+        connect(panel, &UserCenterPanel::serviceContactRequested, m_membership,
+                &MembershipActions::openServiceContact);
+    } else if (auto* summary = qobject_cast<FundsSummaryView*>(built)) {
+        connect(summary, &FundsSummaryView::upgradeRequested, this,
+                [this] { view<UserCenterPanel>()->openOrUpgrade(); });
+        connect(summary, &FundsSummaryView::fundsPageRequested, this, [this](int page) {
+            navigateTo(6);
+            view<TopUpView>()->selectPage(page);
+        });
+        connect(summary, &FundsSummaryView::autoSignInRequested, m_membership,
+                &MembershipActions::openAutoSignIn);
+    } else if (auto* home = qobject_cast<AccountHomeView*>(built)) {
+        connect(home, &AccountHomeView::autoSignInRequested, m_membership,
+                &MembershipActions::openAutoSignIn);
+    }
 }
 
 QWidget* MainWindow::sectionView(int section)
 {
-    switch (section) {
-    case 2:
-        return view<RechargeView>();
-    case 3:
-        return view<VerificationView>();
-    case 4:
-        return view<ToolCatalogView>();
-    case 5:
-        return view<AccountHomeView>();
-    case 6:
-        return view<TopUpView>();
-    case 7:
-        return view<RecordsView>();
-    default:
-        return nullptr;
+    for (const ViewRow& row : Views) {
+        if (row.section == section)
+            return viewOf(*row.type);
     }
+    return nullptr;
 }
 
 void MainWindow::navigateTo(int section)

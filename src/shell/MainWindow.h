@@ -1,15 +1,20 @@
 #pragma once
 
 #include "shell/Shell.h"
+#include "shell/ViewBindings.h"
 #include "ui/ViewPlace.h"
 
+#include <QHash>
 #include <QWidget>
 
 class AppContext;
+class MembershipActions;
 class NavigationBar;
+class ViewBase;
 
 // The main window: the navigation bar on its header and the content area below it, where
-// the views live for the life of the process and are only shown and hidden.
+// the views live. A view is built the first time it is asked for and then lives for the
+// life of the window, only shown and hidden.
 class MainWindow : public QWidget, public Shell
 {
     Q_OBJECT
@@ -29,6 +34,13 @@ public:
     void showSignedInHome() override;
     void showLoginView() override;
 
+    // The view of a type the window hosts, built now if it was not yet.
+    QWidget* viewOf(const QMetaObject& type) override;
+    // Every type of view the window hosts, and all of them built at once (for checks that
+    // walk every view).
+    static QList<const QMetaObject*> viewTypes();
+    void buildAllViews();
+
     NavigationBar* navigationBar() const { return m_navigation; }
     // The content area (user centre, recharge, … login, registration, top-up) and the panel
     // area inside the user-centre panel: one view shown at a time in each.
@@ -36,19 +48,20 @@ public:
     ViewPlace& panelPlace() { return m_panelPlace; }
 
 protected:
-    QWidget* viewRoot() override { return this; }
+    QWidget* builtViewOf(const QMetaObject& type) const override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void createViews();
-    void connectViews();
-    void connectAccountState();
-    void switchSignedInForms(bool signedOut);
+    void bindAccountState();
+    void connectView(ViewBase* built);
     QWidget* sectionView(int section);
 
     AppContext& m_context;
     ViewPlace m_contentPlace;
     ViewPlace m_panelPlace;
     NavigationBar* m_navigation = nullptr;
+    MembershipActions* m_membership = nullptr;
+    QHash<const QMetaObject*, ViewBase*> m_built;
+    ViewBindings m_bindings;
 };

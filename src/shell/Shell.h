@@ -25,9 +25,20 @@ public:
     // After a sign-out or a level change: the login view.
     virtual void showLoginView() = 0;
 
-    // The one view of type View in the window, or nullptr.
-    template <typename View> View* view() { return viewRoot()->findChild<View*>(); }
+    // The one view of type View in the window, built now if it was not yet (nullptr for a
+    // type the window does not host).
+    template <typename View> View* view()
+    {
+        return static_cast<View*>(viewOf(View::staticMetaObject));
+    }
+    // The view of type View if it has been built, otherwise nullptr (for effects that only
+    // matter to a view already on screen).
+    template <typename View> View* builtView() const
+    {
+        return static_cast<View*>(builtViewOf(View::staticMetaObject));
+    }
 
 protected:
-    virtual QWidget* viewRoot() = 0;
+    virtual QWidget* viewOf(const QMetaObject& type) = 0;
+    virtual QWidget* builtViewOf(const QMetaObject& type) const = 0;
 };

@@ -110,7 +110,8 @@ void TestAccessibility::cleanup()
 
 void TestAccessibility::everyControlNamed()
 {
-    // All views exist for the life of the window, shown or not: one walk covers them.
+    // With every view built, shown or not, one walk covers them all.
+    m_shell->window().buildAllViews();
     QStringList unnamed;
     int actionable = 0;
     collectUnnamed(QAccessible::queryAccessibleInterface(&m_shell->window()),

@@ -360,9 +360,11 @@ QMap<QString, Case> cases()
                          }};
     // Rules that no sign-out changes: the view is out of reach until the next sign-in, or
     // its own agreement box decides.
-    for (const char* name : {"mood", "refresh", "avatar", "sign-out", "opening", "upgrade",
-                             "top-up", "login password"})
+    for (const char* name :
+         {"mood", "refresh", "avatar", "sign-out", "opening", "top-up", "login password"})
         table[name].enabledSignedOut = true;
+    // The upgrade form forgets its choice at sign-out, so nothing is left to buy.
+    table["upgrade"].enabledSignedOut = false;
     // A voucher check ends with the box unticked for the next account.
     table["voucher"].enabledForSecond = false;
     return table;

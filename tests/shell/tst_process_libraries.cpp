@@ -73,6 +73,7 @@ void ProcessLibrariesTest::noWebEngineOrOpenGl()
     QVERIFY(shell.waitIdle());
 
     // Every view, painted.
+    window.buildAllViews();
     const QList<ViewBase*> views = window.findChildren<ViewBase*>();
     QVERIFY(views.size() >= 17);
     for (ViewBase* view : views) {

@@ -126,11 +126,19 @@ void tst_shell_views::viewTree()
     MainWindow& window = shell.window();
     QCOMPARE(window.size(), QSize(902, 642));
     const QString name = QString::fromUtf8(QTest::currentDataTag());
-    auto* view = window.findChild<QWidget*>(name);
+    const QList<const QMetaObject*> types = MainWindow::viewTypes();
+    const auto type = std::find_if(types.begin(), types.end(), [&](const QMetaObject* type) {
+        return QLatin1String(type->className()) == name;
+    });
+    QVERIFY(type != types.end());
+    // Only the login view is built (and shown) at start; any other is built, hidden, when
+    // first asked for.
+    QCOMPARE(window.findChild<QWidget*>(name) != nullptr, name == QLatin1String("LoginView"));
+    QWidget* view = window.viewOf(**type);
     QVERIFY(view);
+    QCOMPARE(view->objectName(), name);
     QCOMPARE(view->parentWidget()->objectName(), parent);
     QCOMPARE(view->geometry(), geometry);
-    // Only the login view is shown at start.
     QCOMPARE(view->isHidden(), name != QLatin1String("LoginView"));
 }
 
