@@ -140,8 +140,11 @@ QCoro::Task<HttpResult> HttpTransport::request(QString url, QString method, QStr
     const bool isGet =
         method.isEmpty() || method.compare(QLatin1String("GET"), Qt::CaseInsensitive) == 0;
     const bool isPost = method.compare(QLatin1String("POST"), Qt::CaseInsensitive) == 0;
-    if (!isGet && !isPost)
-        co_return HttpResult{};
+    if (!isGet && !isPost) {
+        HttpResult refused;
+        refused.failure = QStringLiteral("method not sent");
+        co_return refused;
+    }
     const InFlight counted(m_inFlight);
 
     // A GET sends no body, even when one is given.
@@ -178,6 +181,7 @@ QCoro::Task<HttpResult> HttpTransport::request(QString url, QString method, QStr
     result.tooLarge = received.tooLarge;
     result.status = received.status;
     result.responseHeaders = received.responseHeaders;
+    result.failure = received.failure;
     co_return result;
 }
 
@@ -215,19 +219,35 @@ QCoro::Task<HttpResult> HttpTransport::exchange(QNetworkAccessManager* manager,
     QObject::connect(sent, &QNetworkReply::downloadProgress, sent,
                      [dropIfTooLarge](qint64 received, qint64) { dropIfTooLarge(received); });
     // The transfer timeout only measures silence; this ends a trickle too.
-    QTimer::singleShot(deadlineMs, sent, [reply] {
-        if (reply && reply->isRunning())
+    auto pastDeadline = std::make_shared<bool>(false);
+    QTimer::singleShot(deadlineMs, sent, [reply, pastDeadline] {
+        if (reply && reply->isRunning()) {
+            *pastDeadline = true;
             reply->abort();
+        }
     });
     co_await qCoro(sent).waitForFinished();
     HttpResult result;
-    if (!reply)
+    if (!reply) {
+        result.failure = QStringLiteral("connection: request dropped");
         co_return result;
+    }
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
         reply.get(), [](QNetworkReply* r) { r->deleteLater(); });
     result.tooLarge = *tooLarge;
-    if (isTransportError(reply->error()) || result.tooLarge)
+    if (result.tooLarge) {
+        result.failure = QStringLiteral("too large");
         co_return result;
+    }
+    if (isTransportError(reply->error())) {
+        if (*pastDeadline)
+            result.failure = QStringLiteral("deadline");
+        else if (reply->error() == QNetworkReply::OperationCanceledError)
+            result.failure = QStringLiteral("transfer timeout");
+        else
+            result.failure = QStringLiteral("connection: ") + reply->errorString();
+        co_return result;
+    }
     result.body = reply->readAll();
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QString reason = QString::fromLatin1(

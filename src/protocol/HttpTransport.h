@@ -18,6 +18,9 @@ struct HttpResult
     int status = 0;          // HTTP status code; 0 when no response arrived
     QString sentHeaders;     // the caller's header lines plus the defaults that were added
     QString responseHeaders; // status line and header lines, CR LF terminated
+    // Why no response arrived ("deadline", "transfer timeout", "too large", "connection: …",
+    // "method not sent"); empty when one did.
+    QString failure;
 };
 
 // One complete HTTP/1.1 exchange per call. Every failure gives an empty body; nothing is

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,10 @@
 #include <qcoro/qcorotask.h>
 
 class HttpTransport;
+struct HttpResult;
+
+// One line per failed service exchange: script, reason, elapsed time. Never a field value.
+Q_DECLARE_LOGGING_CATEGORY(lcService)
 
 // The answer to one service call.
 struct ServiceReply
@@ -21,6 +26,10 @@ struct ServiceReply
     // The answer arrived after the sign-in it was asked under had ended (sign-out, forced
     // re-login or another sign-in): its text is dropped and nobody acts on it.
     bool stale = false;
+    // Why the reply is empty ("refused frame", "deadline", "transfer timeout", "too large",
+    // "connection: …", "empty reply", with the HTTP status when one came), or "late reply"
+    // for a stale one; empty when the service answered.
+    QString failure;
 
     bool empty() const { return text.isEmpty(); }
 };
@@ -44,7 +53,8 @@ template <typename Outcome> bool settleSharedReply(const ServiceReply& reply, Ou
 }
 
 // Frames, digests and posts one request to a script under the service base URL and
-// returns the reply text. Never raises: every transport failure is an empty reply.
+// returns the reply text. Never raises: every transport failure is an empty reply, with its
+// reason in the reply and in one lcService line.
 // Each call captures the sign-in generation when it starts; an answer that arrives under
 // another generation comes back stale, whatever it says. This is the one place where
 // late replies are told apart.
@@ -65,7 +75,8 @@ public:
 
 private:
     quint64 currentGeneration() const { return m_generation ? m_generation() : 0; }
-    ServiceReply settle(quint64 askedUnder, QString text) const;
+    QCoro::Task<ServiceReply> post(QString script, QString body);
+    ServiceReply settle(quint64 askedUnder, const HttpResult& result) const;
 
     HttpTransport* m_transport;
     QString m_baseUrl;

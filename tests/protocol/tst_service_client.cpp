@@ -16,6 +16,8 @@ private Q_SLOTS:
     void init();
     void call_data();
     void call();
+    void failureReason_data();
+    void failureReason();
 
 private:
     LoopbackHttpFixture m_server;
@@ -116,6 +118,102 @@ void TestServiceClient::call()
     QCOMPARE(request.header("Content-Length"), QByteArray::number(postedBytes.size()));
     QCOMPARE(request.header("Referer"), (baseUrl + script).toLatin1());
     QCOMPARE(request.body, postedBytes);
+}
+
+namespace {
+
+// The lines the service log category writes while it lives.
+class ServiceLogCapture
+{
+public:
+    ServiceLogCapture()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext& context, const QString& message) {
+                if (QLatin1String(context.category) == QLatin1String("vardelo.service"))
+                    s_lines << message;
+            });
+    }
+    ~ServiceLogCapture() { qInstallMessageHandler(m_previous); }
+    static QStringList lines() { return s_lines; }
+
+private:
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+} // namespace
+
+void TestServiceClient::failureReason_data()
+{
+    QTest::addColumn<QString>("setup"); // how the exchange fails
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("refused frame") << "separator"
+                                   << "refused frame";
+    QTest::newRow("nobody listening") << "down"
+                                      << "connection: ";
+    QTest::newRow("empty answer") << "empty"
+                                  << "empty reply";
+    QTest::newRow("empty answer with a status") << "empty 500"
+                                                << "empty reply (HTTP 500)";
+    QTest::newRow("too large") << "large"
+                               << "too large";
+    QTest::newRow("past the deadline") << "hold"
+                                       << "deadline";
+    QTest::newRow("another sign-in meanwhile") << "stale"
+                                               << "late reply";
+}
+
+void TestServiceClient::failureReason()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, reason);
+    const QString script = QStringLiteral("zhuanzhang.php");
+    const QString secret = QStringLiteral("pay-secret-991");
+    QStringList fields{QStringLiteral("demo2"), secret};
+    if (setup == QLatin1String("separator"))
+        fields << QStringLiteral("a#<>#b");
+    if (setup == QLatin1String("empty 500"))
+        m_server.setReplyText("/" + script.toLatin1(), QString(), 500);
+    else if (setup == QLatin1String("large"))
+        m_server.setResponse("/" + script.toLatin1(),
+                             {200, {}, QByteArray(HttpTransport::MaxReplyBytes + 1, 'x')});
+    else
+        m_server.setReplyText("/" + script.toLatin1(), QString());
+    m_server.holdReplies(setup == QLatin1String("hold") || setup == QLatin1String("stale"));
+
+    HttpTransport transport;
+    transport.setExchangeDeadline(setup == QLatin1String("hold") ? 300 : 20000);
+    ServiceClient client(&transport, setup == QLatin1String("down")
+                                         ? QStringLiteral("http://127.0.0.1:%1/").arg(m_deadPort)
+                                         : m_server.baseUrl());
+    quint64 generation = 1;
+    client.setGenerationSource([&generation] { return generation; });
+    if (setup == QLatin1String("stale")) {
+        // Another sign-in while the request is out, then the answer.
+        QObject::connect(&m_server, &LoopbackHttpFixture::requestReceived, &m_server, [&] {
+            generation = 2;
+            m_server.releaseHeld();
+        });
+    }
+
+    ServiceLogCapture log;
+    const ServiceReply reply = QCoro::waitFor(client.call(script, fields));
+    m_server.holdReplies(false);
+    m_server.releaseHeld();
+    QObject::disconnect(&m_server, &LoopbackHttpFixture::requestReceived, nullptr, nullptr);
+
+    QVERIFY(reply.empty());
+    QVERIFY2(reply.failure.startsWith(reason), qPrintable(reply.failure));
+    // One line naming the script and the reason, and no field value.
+    const QStringList lines = ServiceLogCapture::lines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(script), qPrintable(lines.first()));
+    if (setup != QLatin1String("stale"))
+        QVERIFY2(lines.first().contains(reply.failure), qPrintable(lines.first()));
+    QVERIFY(!lines.first().contains(secret));
+    QVERIFY(!lines.first().contains(QStringLiteral("demo2")));
 }
 
 QTEST_GUILESS_MAIN(TestServiceClient)

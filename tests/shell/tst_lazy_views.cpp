@@ -102,22 +102,24 @@ QStringList looks(QWidget* view)
             owner = owner->parentWidget();
         if (owner != view)
             continue;
-        QString line = QStringLiteral("%1 %2 %3,%4 %5x%6 visible=%7 enabled=%8")
-                           .arg(QString::fromLatin1(widget->metaObject()->className()),
-                                widget->objectName())
-                           .arg(widget->x())
-                           .arg(widget->y())
-                           .arg(widget->width())
-                           .arg(widget->height())
-                           .arg(widget->isVisibleTo(view))
-                           .arg(widget->isEnabled());
+        QString line =
+            QStringLiteral("%1 %2 %3,%4 %5x%6 visible=%7 enabled=%8")
+                .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName())
+                .arg(widget->x())
+                .arg(widget->y())
+                .arg(widget->width())
+                .arg(widget->height())
+                .arg(widget->isVisibleTo(view))
+                .arg(widget->isEnabled());
         if (auto* label = qobject_cast<QLabel*>(widget))
             line += QStringLiteral(" text=%1 picture=%2")
                         .arg(label->text(), digest(label->pixmap().toImage()));
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            line += QStringLiteral(" text=%1 checked=%2").arg(button->text()).arg(button->isChecked());
+            line +=
+                QStringLiteral(" text=%1 checked=%2").arg(button->text()).arg(button->isChecked());
         if (auto* edit = qobject_cast<QLineEdit*>(widget))
-            line += QStringLiteral(" text=%1 readOnly=%2").arg(edit->text()).arg(edit->isReadOnly());
+            line +=
+                QStringLiteral(" text=%1 readOnly=%2").arg(edit->text()).arg(edit->isReadOnly());
         if (auto* combo = qobject_cast<QComboBox*>(widget))
             line += QStringLiteral(" current=%1").arg(combo->currentText());
         if (auto* items = qobject_cast<QAbstractItemView*>(widget); items && items->model()) {
