@@ -17,7 +17,6 @@ public:
     QString text() const { return m_text; }
     QString regionCode() const { return m_text.left(6); }
     QDate birthDate() const { return m_birth; }
-    bool isMale() const { return m_male; }
     // "男" or "女".
     QString gender() const;
     // The issuing place named by the region code: "北京市东城区", "广东省深圳市" or, for a

@@ -63,7 +63,6 @@ public:
 
     // Set by the submit handlers just before the pay-password dialog opens.
     const QString& pendingRechargeKind() const { return m_pendingRechargeKind; }
-    const QString& landlineNumberAtSubmission() const { return m_landlineNumberAtSubmission; }
     // Copies the order of the pending kind into the pay-password dialog's order: only
     // the fields that kind sends are written.
     void captureOrder(PendingOrder& order) override;

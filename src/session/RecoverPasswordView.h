@@ -33,8 +33,6 @@ public:
     KitButton* closeButton() const { return m_closeButton; }
     // The bytes of the picture shown; empty while none arrived.
     QByteArray codePictureBytes() const { return m_pictureBytes; }
-    // Fetches started and pictures set, for watching the window.
-    int fetchesStarted() const { return m_fetchTicket; }
 
     QCoro::Task<> fetchImageCode();
     QCoro::Task<> recover();
