@@ -59,6 +59,21 @@ QStringList RecordCatalogue::allTypes()
     return list;
 }
 
+QString RecordCatalogue::screened(const QString& typed)
+{
+    QString text;
+    for (const QChar c : typed) {
+        if (c.category() != QChar::Other_Control)
+            text += c;
+    }
+    text.truncate(MaxStoredText);
+    for (const QString& type : allTypes()) {
+        if (text.startsWith(type))
+            return QStringLiteral("·") + text;
+    }
+    return text;
+}
+
 RecordCatalogue::Range RecordCatalogue::rangeOf(const QString& preset, const QString& startText,
                                                 const QString& endText, const QDateTime& now)
 {

@@ -19,6 +19,12 @@ public:
     static QStringList typesOf(const QString& kind);
     // Every record type of every kind.
     static QStringList allTypes();
+    // A typed text as a record keeps it (a name, an enterprise, a card remark): control
+    // characters removed, at most MaxStoredText characters, and a text that would begin
+    // with a record type ("升级科技有限公司") kept behind a "·", so no field of a record line
+    // can be taken for the type of another record.
+    static QString screened(const QString& typed);
+    static constexpr int MaxStoredText = 60;
 
     // The range of a preset on the service's clock. For the custom preset the two texts are
     // read as "yyyy-MM-dd HH:mm:ss". Empty error when the range is usable.

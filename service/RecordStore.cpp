@@ -3,6 +3,7 @@
 #include "Cents.h"
 #include "DemoDatabase.h"
 #include "RechargeOrder.h"
+#include "RecordCatalogue.h"
 #include "SqlTransaction.h"
 
 #include "protocol/RequestFrame.h"
@@ -48,8 +49,9 @@ RecordEntry RecordEntry::make(const QString& id, const QString& type, const QStr
     entry.fields[0] = id;
     entry.fields[1] = type;
     for (const auto& value : values) {
+        // Fields 3 on may hold what a user typed: screened, whatever store kept them.
         if (value.first >= 3 && value.first <= FieldCount)
-            entry.fields[value.first - 1] = value.second;
+            entry.fields[value.first - 1] = RecordCatalogue::screened(value.second);
     }
     return entry;
 }

@@ -2,6 +2,7 @@
 
 #include "DemoDatabase.h"
 #include "OrderNumber.h"
+#include "RecordCatalogue.h"
 #include "SqlTransaction.h"
 
 #include <QDateTime>
@@ -86,6 +87,9 @@ VerifyLedger::Result VerifyLedger::record(Entry& entry, qint64* creditAfter)
     entry.queriedAt = DemoDatabase::timeText(now);
     entry.state = entry.charge > 0 ? QStringLiteral("成功") : QStringLiteral("未扣费");
     entry.id = number->id;
+    // What the user typed is kept screened, for failed queries as much as for charged ones.
+    for (QString* typed : {&entry.info1, &entry.info2, &entry.info3})
+        *typed = RecordCatalogue::screened(*typed);
 
     QSqlQuery insert(db);
     insert.prepare(

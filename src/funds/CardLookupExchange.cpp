@@ -36,8 +36,9 @@ CardLookupOutcome CardLookupExchange::judge(const ServiceReply& reply)
         return outcome;
     }
     const ReplyFields fields(reply.text);
-    // A "成功" without its bank and remark fields names no bank: the user fills them in.
-    if (reply.text.contains(QStringLiteral("成功")) && fields.count() >= 3) {
+    // A "成功" names the bank in field 2 and the remark in field 3; a missing field reads
+    // empty (and then stays empty: the number is accepted and locked either way).
+    if (reply.text.contains(QStringLiteral("成功"))) {
         outcome.kind = Kind::Identified;
         outcome.bankName = fields.text(2);
         outcome.remark = fields.text(3);

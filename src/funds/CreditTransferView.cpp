@@ -128,9 +128,8 @@ QCoro::Task<> CreditTransferView::transfer(bool toCredit)
     QLineEdit* edit = toCredit ? m_inEdit : m_outEdit;
     KitButton* button = toCredit ? m_inButton : m_outButton;
     QWidget* owner = shell().messageOwner();
-    // An empty field stays empty; anything typed becomes money.
-    if (!edit->text().isEmpty())
-        edit->setText(FundsAmount::normalized(edit->text()));
+    // Whatever the field holds, empty included, is written back as money first.
+    edit->setText(FundsAmount::normalized(edit->text()));
     const QString amountText = edit->text();
 
     const Session& s = session();

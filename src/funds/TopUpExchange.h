@@ -16,14 +16,17 @@ struct TopUpOutcome
         Refused,        // a field held the separator; nothing was sent
         NetworkFailure, // empty reply
         Maintenance,    // the whole reply "维护"
-        QrLink,         // weixin, qq: the whole reply is the payment link
+        QrLink,         // weixin, qq: the whole reply is a payment link (a web address)
         BrowserLink,    // kuaijie, zhifubao: two fields, the second the payment page
+        ServiceRefusal, // weixin, qq: any text but a link; the others: one field, no link
         Other           // anything else: nothing is shown
     };
     Kind kind = Kind::NetworkFailure;
     QString text;
     // The reply came back under another sign-in than its request's: dropped unseen.
     bool stale = false;
+    // QrLink: the reply; BrowserLink: the second field, still to be judged by the browser
+    // rule when the user agrees to open it.
     QString link;
 };
 

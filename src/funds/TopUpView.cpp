@@ -289,9 +289,15 @@ void TopUpView::showOutcome(const TopUpOutcome& outcome, const QString& method,
     case Kind::BrowserLink:
         if (SystemMessageBox::show(
                 owner, QStringLiteral("确定向账户充值 ") + amountText + QStringLiteral(" 元吗？"),
-                QStringLiteral("提示"), SystemMessageBox::YesNo | SystemMessageBox::IconQuestion) ==
+                QStringLiteral("提示"), SystemMessageBox::YesNo | SystemMessageBox::IconQuestion) !=
             SystemMessageBox::YesResult)
-            PlatformActions::instance().openAddress(outcome.link);
+            break;
+        ServiceNotices::openWebAddress(owner, outcome.link);
+        break;
+    case Kind::ServiceRefusal:
+        // The service said no (amount, account, method): its own words, nothing else.
+        SystemMessageBox::show(owner, outcome.text, QStringLiteral("提示"),
+                               SystemMessageBox::Ok | SystemMessageBox::IconError);
         break;
     default:
         // Any other reply shows nothing.

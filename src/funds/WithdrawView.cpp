@@ -161,8 +161,8 @@ void WithdrawView::switchSignedIn(bool signedOut)
 
 bool WithdrawView::eventFilter(QObject* watched, QEvent* event)
 {
-    // The amount is written back as money when the field is left; an empty field stays empty.
-    if (watched == m_amount && event->type() == QEvent::FocusOut && !m_amount->text().isEmpty())
+    // The amount is written back as money whenever the field is left, also when empty.
+    if (watched == m_amount && event->type() == QEvent::FocusOut)
         m_amount->setText(FundsAmount::normalized(m_amount->text()));
     return ViewBase::eventFilter(watched, event);
 }

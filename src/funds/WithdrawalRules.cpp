@@ -9,8 +9,9 @@ WithdrawalRules::Refusal WithdrawalRules::check(const Input& input)
 {
     if (input.cardNumber.isEmpty())
         return Refusal::NoCard;
-    // "0" and every text that normalises to no money at all ("0.00", "abc", "nan").
-    if (input.amountText.isEmpty() || !FundsAmount::positive(input.amountText))
+    // Only an empty field and a bare "0" are refused here; any other text is read as money,
+    // so "0.00" (a "0" that left the field) meets the balance or minimum check below.
+    if (input.amountText.isEmpty() || input.amountText == QLatin1String("0"))
         return Refusal::BadAmount;
     const double amount = FundsAmount::value(input.amountText);
     if (Amount::greater(amount, input.fundsBalance))

@@ -13,7 +13,7 @@ public:
     {
         None,
         NoCard,       // no card bound
-        BadAmount,    // empty, zero or not a usable number
+        BadAmount,    // the field empty or exactly "0"
         AboveBalance, // more than the cash balance (tested before the minimum)
         BelowMinimum,
         AboveMaximum,

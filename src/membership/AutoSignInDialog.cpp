@@ -84,11 +84,12 @@ void AutoSignInDialog::apply(const SignInModeState& state)
     m_state = state;
     const QPixmap selected = ArtLibrary::pixmap(QStringLiteral("mode_selected"), ModeSize);
     const QPixmap plain = ArtLibrary::pixmap(QStringLiteral("mode_plain"), ModeSize);
-    // Hovered or pressed, both show the selected picture; disabled, the face they have.
+    // Hovered or pressed, both show the selected picture. Disabled, the face they have,
+    // faded by the kit (no picture of their own), so they never look usable.
     const QPixmap automaticFace = state.automaticSelected ? selected : plain;
     const QPixmap manualFace = state.manualSelected ? selected : plain;
-    m_automatic->setPictures(automaticFace, selected, selected, automaticFace);
-    m_manual->setPictures(manualFace, selected, selected, manualFace);
+    m_automatic->setPictures(automaticFace, selected, selected);
+    m_manual->setPictures(manualFace, selected, selected);
     BusyIndicator::setRuleEnabled(m_automatic, state.buttonsEnabled);
     BusyIndicator::setRuleEnabled(m_manual, state.buttonsEnabled);
     m_status->setText(state.status);

@@ -1,5 +1,6 @@
 #include "membership/PrivilegesView.h"
 
+#include "protocol/WebAddress.h"
 #include "session/AppContext.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
@@ -9,6 +10,7 @@
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
 #include "ui/PlatformActions.h"
+#include "ui/ServiceNotices.h"
 #include "ui/SystemMessageBox.h"
 
 #include <QLabel>
@@ -169,7 +171,8 @@ void PrivilegesView::useOutlet(int outlet)
         return;
     }
     if (outlet == PrivilegeState::PcShop) {
-        PlatformActions::instance().openAddress(address);
+        // A shop address stored without a scheme ("www.x.com") is a web address.
+        ServiceNotices::openWebAddress(owner, WebAddress::withDefaultScheme(address));
         return;
     }
     PlatformActions::instance().setClipboardText(address);

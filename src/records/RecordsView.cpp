@@ -42,9 +42,11 @@ void warn(QWidget* owner, const QString& text)
                            SystemMessageBox::Ok | SystemMessageBox::IconWarning);
 }
 
-// White frame and background when enabled, grey RGB (236,236,236) when disabled.
+// The bar is tinted so that the fields stand out: white frame and background when enabled,
+// grey RGB (236,236,236) when disabled.
 const QString FieldStyle = QStringLiteral(
-    "QLineEdit, QDateEdit { background: #ffffff; border: 1px solid #d4dbe4; border-radius: 3px;"
+    "#recordsBar { background: #f3f6f9; }"
+    "QLineEdit, QDateEdit { background: #ffffff; border: 1px solid #ffffff; border-radius: 3px;"
     " padding: 0 4px; color: #404040; }"
     "QLineEdit:disabled, QDateEdit:disabled { background: #ececec; border: 1px solid #ececec; "
     "color: #909090; }"
@@ -77,6 +79,7 @@ void RecordsView::createBar()
 {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("recordsBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
     bar->setGeometry(0, 0, 886, BarHeight);
     bar->setStyleSheet(FieldStyle);
     const QFont font = Fonts::yahei(10);
@@ -95,15 +98,15 @@ void RecordsView::createBar()
     m_orderNumber->setFont(font);
     m_orderNumber->setMaxLength(32);
     m_orderNumber->setPlaceholderText(QStringLiteral("16位订单号"));
-    m_orderNumber->setGeometry(196, 17, 140, 26);
+    m_orderNumber->setGeometry(196, 17, 130, 26);
 
     auto* timeCaption = new KitLabel(QStringLiteral("订单时间："), font, Colours::caption(), bar);
-    timeCaption->setGeometry(346, 18, 70, 24);
+    timeCaption->setGeometry(334, 18, 70, 24);
     m_preset = new QComboBox(bar);
     m_preset->setObjectName(QStringLiteral("recordPreset"));
     m_preset->setFont(font);
     m_preset->addItems(RecordKinds::presets());
-    m_preset->setGeometry(414, 17, 96, 26);
+    m_preset->setGeometry(402, 17, 96, 26);
 
     const QDate today = PlatformActions::instance().now().date();
     auto makePicker = [&](const QString& name, int left) {
@@ -115,12 +118,12 @@ void RecordsView::createBar()
         picker->setGeometry(left, 17, 104, 26);
         return picker;
     };
-    m_start = makePicker(QStringLiteral("startDate"), 518);
+    m_start = makePicker(QStringLiteral("startDate"), 506);
     m_start->setAccessibleName(QStringLiteral("开始日期"));
     auto* dash = new QLabel(bar);
-    dash->setGeometry(626, 29, 10, 2);
+    dash->setGeometry(614, 29, 10, 2);
     dash->setPixmap(ArtLibrary::pixmap(QStringLiteral("records_dash"), QSize(10, 2)));
-    m_end = makePicker(QStringLiteral("endDate"), 638);
+    m_end = makePicker(QStringLiteral("endDate"), 626);
     m_end->setAccessibleName(QStringLiteral("结束日期"));
 
     auto buttonPictures = [](KitButton* button) {
@@ -135,8 +138,9 @@ void RecordsView::createBar()
     m_queryButton = new KitButton(QStringLiteral("查 询"), bar);
     m_queryButton->setObjectName(QStringLiteral("queryButton"));
     buttonPictures(m_queryButton);
-    m_queryButton->setGeometry(746, 8, 80, 44);
-    // The two exports share the height of the query button, one above the other.
+    // The query button at the right end of the bar; the exports sit just before it.
+    m_queryButton->setGeometry(886 - 8 - 80, 8, 80, 44);
+    // The two exports share the height of the query button, one above the other, left of it.
     auto smallButton = [&](const QString& caption, const QString& name, int top) {
         auto* button = new KitButton(caption, bar);
         button->setObjectName(name);
@@ -149,7 +153,7 @@ void RecordsView::createBar()
         small.setPixelSize(11);
         button->setCaptionFont(small);
         button->setHandCursor(true);
-        button->setGeometry(830, top, size.width(), size.height());
+        button->setGeometry(738, top, size.width(), size.height());
         return button;
     };
     m_exportButton = smallButton(QStringLiteral("导出"), QStringLiteral("exportButton"), 8);

@@ -7,7 +7,8 @@
 class RegistrationDays
 {
 public:
-    // registeredOn is read as "yyyy-MM-dd"; a time of day after the date is ignored, and a
-    // text that is no date gives 0.
+    // registeredOn is read by dateOf; a text that is no date gives 0.
     static qint64 count(const QString& registeredOn, const QDate& today);
+    // The date a registration text names, in any plain date form; invalid when none.
+    static QDate dateOf(const QString& registeredOn);
 };

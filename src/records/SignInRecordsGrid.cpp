@@ -35,7 +35,7 @@ SignInRecordsGrid::SignInRecordsGrid(QWidget* parent) : QTableWidget(1 + BodyRow
     // The header row in 微软雅黑, 19 pixels high; the body rows in one smaller face, so an
     // order number fits its column.
     QFont header = Fonts::yahei(10);
-    header.setPixelSize(16);
+    header.setPixelSize(HeaderFontHeight);
     QFont body = Fonts::yahei(9);
     body.setPixelSize(12);
     for (int column = 0; column < columnCount(); ++column) {

@@ -13,6 +13,8 @@ class SignInRecordsGrid : public QTableWidget
     Q_OBJECT
 public:
     static constexpr int BodyRows = 7;
+    // The header row's text height in pixels.
+    static constexpr int HeaderFontHeight = 19;
     static constexpr int HighlightedIncome = 2; // 签到收入
     static constexpr int HighlightedTime = 6;   // 到账时间
 

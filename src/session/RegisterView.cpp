@@ -389,6 +389,10 @@ QCoro::Task<> RegisterView::registerAccount()
         shell().view<LoginView>()->takeRegisteredName(registration.account);
         for (QLineEdit* edit : {m_account, m_password, m_payPassword, m_name, m_phone, m_smsCode})
             clearBox(edit);
+        // Clearing drew the phone box's normal frame; while its code is pending it stays
+        // locked and looks it.
+        if (m_phoneLocked)
+            setPhoneLocked(true);
         break;
     case Kind::Other:
         MessageBox::show(owner, outcome.text, MessageBox::Confirm, QStringLiteral("提示"),

@@ -15,7 +15,9 @@ ColourSwatch::ColourSwatch(QWidget* parent) : QPushButton(parent)
 
 void ColourSwatch::setColorRef(quint32 colorRef)
 {
-    m_colorRef = colorRef & 0xFFFFFF;
+    // Kept as given, bits above the colour included, so a colour the user leaves alone is
+    // saved back exactly as it was read; the swatch shows the low 24 bits.
+    m_colorRef = colorRef;
     const QColor colour = Colours::fromColorRef(colorRef);
     setStyleSheet(
         QStringLiteral(
@@ -27,7 +29,8 @@ void ColourSwatch::setColorRef(quint32 colorRef)
 
 void ColourSwatch::pick(quint32 colorRef)
 {
-    setColorRef(colorRef);
+    // A colour the user chose is a plain 24-bit colour.
+    setColorRef(colorRef & 0xFFFFFF);
     Q_EMIT picked(m_colorRef);
 }
 

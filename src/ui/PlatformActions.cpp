@@ -1,5 +1,7 @@
 #include "ui/PlatformActions.h"
 
+#include "protocol/WebAddress.h"
+
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -35,10 +37,9 @@ void PlatformActions::endProcess()
 void PlatformActions::openAddress(const QString& url)
 {
     // Only web addresses are handed to the desktop; anything else could start a program.
-    const QUrl address(url, QUrl::StrictMode);
-    const QString scheme = address.scheme().toLower();
-    if (address.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
-        QDesktopServices::openUrl(address);
+    // The views check the same rule first and tell the user when an address is refused.
+    if (WebAddress::isWebAddress(url))
+        QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode));
 }
 
 void PlatformActions::setClipboardText(const QString& text)

@@ -18,7 +18,16 @@ public:
     // Shown instead of sending a request whose input holds the field separator.
     static QString refusedInputText() { return QStringLiteral("输入内容不能包含“#<>#”"); }
 
+    // Shown instead of opening an address that is no web address.
+    static QString unusableAddressText()
+    {
+        return QStringLiteral("该地址不是有效的网页地址,无法在浏览器中打开");
+    }
+
     static void showRefusedInput(QWidget* owner);
+    // Opens a web address (http, https) in the browser; any other text opens nothing and
+    // the user is told so (title "提示", error icon). True when the browser was asked.
+    static bool openWebAddress(QWidget* owner, const QString& address);
     static void showNetworkFailure(QWidget* owner, const QString& title = QString(),
                                    MessageBox::Icon icon = MessageBox::WarningIcon);
 

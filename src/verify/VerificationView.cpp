@@ -246,10 +246,13 @@ void VerificationView::captureOrder(PendingOrder& order)
     order.queryFields = queryFields(m_pendingQueryKind);
 }
 
-void VerificationView::settleCharge(AccountState::Generation askedUnder, double creditBalance,
-                                    PayPasswordDialog* dialog, bool notify)
+void VerificationView::settleCharge(AccountState::Generation askedUnder,
+                                    std::optional<double> creditBalance, PayPasswordDialog* dialog,
+                                    bool notify)
 {
-    account().setCreditAfterQuery(askedUnder, creditBalance);
+    // Without a balance in the reply the figure stays as it is until the next refresh.
+    if (creditBalance)
+        account().setCreditAfterQuery(askedUnder, *creditBalance);
     if (notify)
         SystemMessageBox::show(shell().messageOwner(), QStringLiteral("信息查询成功"),
                                QStringLiteral("成功"), SystemMessageBox::IconInformation);
@@ -294,7 +297,9 @@ QCoro::Task<> VerificationView::submitQuery(PayPasswordDialog& dialog, QString p
         m_idPage->verdictValue()->setText(outcome.verdict);
         // A photo that is not image data shows the placeholder.
         m_idPage->showPhoto(outcome.photo);
-        settleCharge(askedUnder, outcome.creditBalance, open, false);
+        settleCharge(askedUnder,
+                     outcome.hasBalance ? std::optional(outcome.creditBalance) : std::nullopt, open,
+                     false);
         break;
     case Kind::IdVerdict:
         m_idPage->verdictValue()->setText(outcome.verdict);

@@ -7,6 +7,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 class EnterprisePage;
 class IdCheckPage;
 class QStackedWidget;
@@ -67,7 +69,7 @@ private:
     QStringList queryFields(const QString& kind) const;
     bool requiredFieldsPresent(const QString& kind) const;
     // A reply with a result: the balance, the refresh and the dialog's end.
-    void settleCharge(AccountState::Generation askedUnder, double creditBalance,
+    void settleCharge(AccountState::Generation askedUnder, std::optional<double> creditBalance,
                       PayPasswordDialog* dialog, bool notify);
 
     VerificationStrip* m_strip = nullptr;

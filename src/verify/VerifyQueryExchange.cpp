@@ -54,11 +54,15 @@ VerifyQueryOutcome VerifyQueryExchange::judge(const QString& kind, const Service
         return outcome;
     }
     if (kind == QueryKinds::idCard()) {
-        if (first == QStringLiteral("一致") && fields.has(3)) {
+        if (first == QStringLiteral("一致")) {
+            // The verdict and the photo stand even when the balance is missing: the query
+            // may have been charged, so the user sees what was bought.
             outcome.kind = Kind::IdMatch;
             outcome.verdict = first;
             outcome.photo = decodePhoto(fields.text(2));
-            outcome.creditBalance = fields.decimal(3);
+            outcome.hasBalance = fields.has(3);
+            if (outcome.hasBalance)
+                outcome.creditBalance = fields.decimal(3);
         } else if (first == QStringLiteral("不一致") || first == QStringLiteral("无此身份证号码")) {
             outcome.kind = Kind::IdVerdict;
             outcome.verdict = first;
@@ -68,6 +72,7 @@ VerifyQueryOutcome VerifyQueryExchange::judge(const QString& kind, const Service
     if (QueryKinds::isQueryKind(kind) && fields.has(2)) {
         outcome.kind = Kind::Result;
         outcome.verdict = first;
+        outcome.hasBalance = true;
         outcome.creditBalance = fields.decimal(2);
     }
     return outcome;

@@ -20,7 +20,7 @@ struct VerifyQueryOutcome
         NetworkFailure,   // empty reply
         WrongPayPassword, // the whole reply "失败"
         QueryFailed,      // field 1 "查询失败", the error code in field 2; no charge
-        IdMatch,          // ID check: "一致", the photo and the new balance
+        IdMatch,          // ID check: "一致", the photo and (normally) the new balance
         IdVerdict,        // ID check: "不一致" or "无此身份证号码", verdict only
         Result,           // phone, bank and enterprise: the result text and the new balance
         Other             // anything else, including a reply too short for its form
@@ -32,7 +32,8 @@ struct VerifyQueryOutcome
     QString errorCode;        // QueryFailed
     QString verdict;          // IdMatch, IdVerdict; the result text (or record) of Result
     QByteArray photo;         // IdMatch: the decoded photo bytes; empty when they did not decode
-    double creditBalance = 0; // IdMatch, Result
+    double creditBalance = 0; // IdMatch, Result: the new balance, when hasBalance
+    bool hasBalance = false;  // an IdMatch may come without its balance field
 };
 
 class VerifyQueryExchange

@@ -128,10 +128,11 @@ void TestFundsCore::withdrawalChecks_data()
                                   << "pw" << R::BadAmount;
     QTest::newRow("zero") << card << 500.0 << 0.0 << "0"
                           << "pw" << R::BadAmount;
+    // Only "0" itself: any other text is money, and no money is below the minimum.
     QTest::newRow("normalised zero") << card << 500.0 << 0.0 << "0.00"
-                                     << "pw" << R::BadAmount;
+                                     << "pw" << R::BelowMinimum;
     QTest::newRow("nan") << card << 500.0 << 0.0 << "nan"
-                         << "pw" << R::BadAmount;
+                         << "pw" << R::BelowMinimum;
     QTest::newRow("pending") << card << 500.0 << 200.0 << "100"
                              << "pw" << R::Pending;
     QTest::newRow("pending below tolerance") << card << 500.0 << 0.00000001 << "100"
@@ -190,8 +191,8 @@ void TestFundsCore::topUpReplies_data()
 
     QTest::newRow("weixin link") << "weixin"
                                  << "http://pay/x?o=1" << K::QrLink << "http://pay/x?o=1";
-    QTest::newRow("qq, any text") << "qq"
-                                  << "成功#<>#a" << K::QrLink << "成功#<>#a";
+    QTest::newRow("qq, no link") << "qq"
+                                 << "成功#<>#a" << K::ServiceRefusal << "";
     QTest::newRow("maintenance") << "qq"
                                  << "维护" << K::Maintenance << "";
     QTest::newRow("maintenance, browser") << "kuaijie"
@@ -241,7 +242,7 @@ void TestFundsCore::cardLookupReplies_data()
     QTest::newRow("identified, empty remark")
         << "成功#<>#工商银行#<>#" << K::Identified << "工商银行"
         << "" << false;
-    QTest::newRow("success short of fields") << "成功#<>#工商银行" << K::Unidentified << ""
+    QTest::newRow("success short of fields") << "成功#<>#工商银行" << K::Identified << "工商银行"
                                              << "" << false;
     QTest::newRow("no record") << "暂无记录" << K::Unidentified << ""
                                << "" << true;

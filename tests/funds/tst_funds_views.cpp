@@ -45,6 +45,11 @@ namespace {
 
 const QString Sep = QStringLiteral("#<>#");
 
+QString confirmText()
+{
+    return QStringLiteral("确定向账户充值 88.00 元吗？");
+}
+
 // One main window signed in as demo2 against a loopback server.
 struct Bench
 {
@@ -135,10 +140,14 @@ private Q_SLOTS:
     void agreementGatesSubmit();
     void topUpReplies_data();
     void topUpReplies();
+    void topUpRefusalsOfTheDemoService_data();
+    void topUpRefusalsOfTheDemoService();
     void qrPicture_data();
     void qrPicture();
     void withdrawal_data();
     void withdrawal();
+    void withdrawalAmountLeftAsMoney_data();
+    void withdrawalAmountLeftAsMoney();
     void withdrawalReplies_data();
     void withdrawalReplies();
     void cardLookup_data();
@@ -287,36 +296,58 @@ void TestFundsViews::topUpReplies_data()
     QTest::addColumn<QString>("reply");
     QTest::addColumn<int>("answer");      // to the confirmation, when one is asked
     QTest::addColumn<QString>("heading"); // of the QR window; empty: none opens
-    QTest::addColumn<QString>("message"); // the one box shown, if any
+    QTest::addColumn<int>("boxes");       // message boxes shown
+    QTest::addColumn<QString>("message"); // the last of them, if any
     QTest::addColumn<QString>("opened");  // the address opened in the browser
 
     const QString link = QStringLiteral("http://127.0.0.1:9/pay/topup?order=2026121300000001");
-    const QString confirm = QStringLiteral("确定向账户充值 88.00 元吗？");
-    QTest::newRow("weixin") << "weixin" << link << 0 << "微信扫码支付"
-                            << ""
+    const QString confirm = confirmText();
+    const int yes = SystemMessageBox::YesResult;
+    QTest::newRow("weixin") << "weixin" << link << 0 << "微信扫码支付" << 0 << ""
                             << "";
-    QTest::newRow("qq") << "qq" << link << 0 << "手机QQ扫码支付"
-                        << ""
+    QTest::newRow("qq") << "qq" << link << 0 << "手机QQ扫码支付" << 0 << ""
                         << "";
+    QTest::newRow("https link") << "weixin"
+                                << "https://pay.example.com/q?o=1" << 0 << "微信扫码支付" << 0 << ""
+                                << "";
+    // Anything that is no payment link is the service's refusal, never a code to pay with.
+    QTest::newRow("weixin, refusal")
+        << "weixin"
+        << "单笔充值金额不能超过5万元" << 0 << "" << 1 << "单笔充值金额不能超过5万元"
+        << "";
+    QTest::newRow("qq, other scheme") << "qq"
+                                      << "weixin://pay?o=1" << 0 << "" << 1 << "weixin://pay?o=1"
+                                      << "";
+    QTest::newRow("qq, two fields")
+        << "qq"
+        << "成功" + Sep + link << 0 << "" << 1 << "成功" + Sep + link << "";
     QTest::newRow("maintenance") << "qq"
-                                 << "维护" << 0 << ""
+                                 << "维护" << 0 << "" << 1
                                  << "该充值渠道正在维护,请使用其他充值方式"
                                  << "";
     QTest::newRow("kuaijie, yes") << "kuaijie"
-                                  << "成功" + Sep + link << int(SystemMessageBox::YesResult) << ""
-                                  << confirm << link;
+                                  << "成功" + Sep + link << yes << "" << 1 << confirm << link;
     QTest::newRow("zhifubao, no") << "zhifubao"
                                   << "成功" + Sep + link << int(SystemMessageBox::NoResult) << ""
-                                  << confirm << "";
-    QTest::newRow("kuaijie, one item") << "kuaijie" << link << 0 << ""
-                                       << ""
-                                       << "";
+                                  << 1 << confirm << "";
+    QTest::newRow("zhifubao, yes, not a web address")
+        << "zhifubao"
+        << "成功" + Sep + "javascript:alert(1)" << yes << "" << 2
+        << ServiceNotices::unusableAddressText() << "";
+    QTest::newRow("kuaijie, yes, no host") << "kuaijie"
+                                           << "成功" + Sep + "http://" << yes << "" << 2
+                                           << ServiceNotices::unusableAddressText() << "";
+    QTest::newRow("kuaijie, refusal")
+        << "kuaijie"
+        << "账户或登录密码有误" << 0 << "" << 1 << "账户或登录密码有误"
+        << "";
+    QTest::newRow("kuaijie, bare link") << "kuaijie" << link << 0 << "" << 0 << ""
+                                        << "";
     QTest::newRow("kuaijie, three items") << "kuaijie"
-                                          << "a" + Sep + link + Sep + "c" << 0 << ""
-                                          << ""
+                                          << "a" + Sep + link + Sep + "c" << 0 << "" << 0 << ""
                                           << "";
     QTest::newRow("empty") << "weixin"
-                           << "" << 0 << "" << ServiceNotices::networkFailureText() << "";
+                           << "" << 0 << "" << 1 << ServiceNotices::networkFailureText() << "";
 }
 
 void TestFundsViews::topUpReplies()
@@ -325,6 +356,7 @@ void TestFundsViews::topUpReplies()
     QFETCH(QString, reply);
     QFETCH(int, answer);
     QFETCH(QString, heading);
+    QFETCH(int, boxes);
     QFETCH(QString, message);
     QFETCH(QString, opened);
 
@@ -356,14 +388,75 @@ void TestFundsViews::topUpReplies()
         QTest::mouseClick(window->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(!openQrWindow(b.shell->window()));
     }
-    QCOMPARE(MessageBoxHook::records().size(), message.isEmpty() ? 0 : 1);
-    if (!message.isEmpty()) {
-        QCOMPARE(MessageBoxHook::last().text, message);
-        if (message == ServiceNotices::networkFailureText())
-            QCOMPARE(MessageBoxHook::last().title, QStringLiteral("登录失败"));
+    QCOMPARE(MessageBoxHook::records().size(), boxes);
+    if (boxes > 0) {
+        const MessageBoxRecord last = MessageBoxHook::last();
+        QCOMPARE(last.text, message);
+        if (message == ServiceNotices::networkFailureText()) {
+            QCOMPARE(last.title, QStringLiteral("登录失败"));
+        } else {
+            QVERIFY(last.system);
+            QCOMPARE(last.title, QStringLiteral("提示"));
+            if (message != confirmText())
+                QCOMPARE(last.icon, int(SystemMessageBox::IconError));
+        }
     }
     QCOMPARE(b.shell->platform().openedAddresses,
              opened.isEmpty() ? QStringList() : QStringList{opened});
+}
+
+// The demo service's own refusals of a top-up, for every method: each shows as it came, in
+// the platform's box, and nothing else happens (no code, no browser, no question).
+void TestFundsViews::topUpRefusalsOfTheDemoService_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("refusal");
+    const QString good = QStringLiteral("pass1234");
+    const QString tooMuch = QStringLiteral("单笔充值金额不能超过5万元");
+    const QString badLogin = QStringLiteral("账户或登录密码有误");
+    for (const char* method : {"weixin", "qq", "kuaijie", "zhifubao"}) {
+        QTest::addRow("%s, 60000", method) << method << good << "60000" << tooMuch;
+        QTest::addRow("%s, wrong password", method) << method << "wrong99"
+                                                    << "100" << badLogin;
+    }
+}
+
+void TestFundsViews::topUpRefusalsOfTheDemoService()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, password);
+    QFETCH(QString, amount);
+    QFETCH(QString, refusal);
+
+    RequestLog::setEnabled(false);
+    DemoServiceRunner demo;
+    QVERIFY(demo.isRunning());
+    ShellHarness shell(demo.serviceUrl(), demo.fileUrl(), demo.outsideOrigin());
+    Session account;
+    account.userName = QStringLiteral("demo1");
+    account.loginPassword = password;
+    account.level = QStringLiteral("个人普通版");
+    shell.signInAs(account);
+    MessageBoxHook::clear();
+
+    auto* topUp = shell.window().view<TopUpView>();
+    topUp->agreementBox()->click();
+    topUp->chooseMethod(method);
+    topUp->amountEdit()->setText(amount);
+    MessageBoxHook::setNextAnswer(SystemMessageBox::YesResult);
+    QCoro::waitFor(topUp->submitTopUp());
+
+    QVERIFY(!openQrWindow(shell.window()));
+    QCOMPARE(MessageBoxHook::records().size(), 1);
+    const MessageBoxRecord box = MessageBoxHook::last();
+    QVERIFY(box.system);
+    QCOMPARE(box.text, refusal);
+    QCOMPARE(box.title, QStringLiteral("提示"));
+    QCOMPARE(box.icon, int(SystemMessageBox::IconError));
+    QVERIFY(shell.platform().openedAddresses.isEmpty());
+    QVERIFY(topUp->submitButton()->isEnabled());
 }
 
 void TestFundsViews::qrPicture_data()
@@ -456,6 +549,18 @@ void TestFundsViews::withdrawal_data()
                           << "pay"
                           << "提现金额填写有误" << int(MessageBox::ErrorIcon)
                           << "withdrawAmountEdit";
+    QTest::newRow("empty") << card << 500.0 << 0.0 << ""
+                           << "pay"
+                           << "提现金额填写有误" << int(MessageBox::ErrorIcon)
+                           << "withdrawAmountEdit";
+    // Only "0" itself is a bad amount; a zero written back as money meets the minimum.
+    QTest::newRow("zero that left the field")
+        << card << 500.0 << 0.0 << "0.00"
+        << "pay"
+        << "提现金额不能小于100元" << warn << "withdrawAmountEdit";
+    QTest::newRow("zero, no balance") << card << 0.0 << 0.0 << "abc"
+                                      << "pay"
+                                      << "提现金额不能小于100元" << warn << "withdrawAmountEdit";
     QTest::newRow("pending") << card << 500.0 << 200.0 << "100"
                              << "pay"
                              << "为了您的账户资金安全,一个账户同时只能进行一笔资金提现,"
@@ -512,6 +617,35 @@ void TestFundsViews::withdrawal()
                                              : QString(),
                  focus);
     }
+}
+
+void TestFundsViews::withdrawalAmountLeftAsMoney_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty") << ""
+                           << "0.00";
+    QTest::newRow("zero") << "0"
+                          << "0.00";
+    QTest::newRow("negative") << "-150.5"
+                              << "150.50";
+}
+
+void TestFundsViews::withdrawalAmountLeftAsMoney()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    Bench b;
+    QVERIFY(b.shell);
+    QVERIFY(b.active);
+    auto* view = b.view<WithdrawView>();
+    b.shell->window().navigateTo(6);
+    b.view<TopUpView>()->selectPage(3);
+    view->amountEdit()->setText(typed);
+    view->amountEdit()->setFocus();
+    QTRY_VERIFY(view->amountEdit()->hasFocus());
+    view->payPasswordEdit()->setFocus();
+    QTRY_COMPARE(view->amountEdit()->text(), shown);
 }
 
 void TestFundsViews::withdrawalReplies_data()
@@ -581,6 +715,10 @@ void TestFundsViews::cardLookup_data()
     QTest::newRow("identified") << "成功" + Sep + "工商银行" + Sep + "借记卡"
                                 << ""
                                 << "" << true << false << false << "工商银行";
+    // Fields that are missing read empty: the bank stays, the remark stays empty and locked.
+    QTest::newRow("identified, no remark") << "成功" + Sep + "建设银行"
+                                           << ""
+                                           << "" << true << false << false << "建设银行";
     QTest::newRow("no record") << "暂无记录"
                                << "未找到该卡号所对应的银行信息,确认卡号正确的话请手动填写相关信息"
                                << "请确认银行卡是否正确" << true << false << true << "";
@@ -775,9 +913,8 @@ void TestFundsViews::transfer()
         QCOMPARE(MessageBoxHook::records().constFirst().text, message);
     }
     if (requests == 0) {
-        QCOMPARE(edit->text(), typed.isEmpty()
-                                   ? QString()
-                                   : QString::asprintf("%.2f", std::fabs(typed.toDouble())));
+        // Written back as money first, an empty field included.
+        QCOMPARE(edit->text(), QString::asprintf("%.2f", std::fabs(typed.toDouble())));
         QCOMPARE(b.session().fundsBalance, funds);
         return;
     }

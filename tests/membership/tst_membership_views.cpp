@@ -24,6 +24,7 @@
 #include "ui/KitLabel.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxHook.h"
+#include "ui/ServiceNotices.h"
 #include "ui/SystemMessageBox.h"
 
 #include <QCheckBox>
@@ -80,6 +81,8 @@ private Q_SLOTS:
     void tasks();
     void serviceCard();
     void privileges();
+    void shopAddresses_data();
+    void shopAddresses();
     void outletNotReady();
 
 private:
@@ -455,6 +458,12 @@ void TestMembershipViews::modeHours()
     AutoSignInDialog* dialog = actions()->autoSignInDialog();
     QCOMPARE(dialog->automaticButton()->isEnabled(), enabled);
     QCOMPARE(dialog->manualButton()->isEnabled(), enabled);
+    // A disabled mode button looks it: never drawn as its usable face.
+    for (KitButton* button : {dialog->automaticButton(), dialog->manualButton()}) {
+        const QImage shown = button->grab().toImage();
+        button->setEnabled(true);
+        QCOMPARE(shown == button->grab().toImage(), enabled);
+    }
 }
 
 void TestMembershipViews::tasks_data()
@@ -550,6 +559,39 @@ void TestMembershipViews::privileges()
     privileges->outletButton(0)->click();
     QCOMPARE(m_shell->platform().openedAddresses, QStringList({"http://127.0.0.1/shop/"}));
     QVERIFY(MessageBoxHook::records().isEmpty());
+}
+
+void TestMembershipViews::shopAddresses_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("opened"); // empty: refused, and the user is told
+    QTest::newRow("no scheme") << "www.x.com"
+                               << "http://www.x.com";
+    QTest::newRow("no scheme, port") << "shop.example.com:8080/a"
+                                     << "http://shop.example.com:8080/a";
+    QTest::newRow("https") << "https://shop.example.com/"
+                           << "https://shop.example.com/";
+    QTest::newRow("other scheme") << "file:///etc/passwd"
+                                  << "";
+    QTest::newRow("script") << "javascript:alert(1)"
+                            << "";
+}
+
+void TestMembershipViews::shopAddresses()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, opened);
+    signIn(QStringLiteral("企业定制版"));
+    m_shell->changeAccount([&](Session& s) { s.pcShopUrl = stored; });
+    MessageBoxHook::clear();
+    view<PrivilegesView>()->outletButton(0)->click();
+    QCOMPARE(m_shell->platform().openedAddresses,
+             opened.isEmpty() ? QStringList() : QStringList{opened});
+    QCOMPARE(MessageBoxHook::records().size(), opened.isEmpty() ? 1 : 0);
+    if (opened.isEmpty()) {
+        QCOMPARE(MessageBoxHook::last().text, ServiceNotices::unusableAddressText());
+        QCOMPARE(MessageBoxHook::last().icon, int(SystemMessageBox::IconError));
+    }
 }
 
 void TestMembershipViews::outletNotReady()

@@ -1,4 +1,5 @@
 #include "protocol/UrlParts.h"
+#include "protocol/WebAddress.h"
 
 #include <QtTest>
 
@@ -8,6 +9,8 @@ class TestUrlParts : public QObject
 private Q_SLOTS:
     void parts_data();
     void parts();
+    void webAddresses_data();
+    void webAddresses();
 };
 
 void TestUrlParts::parts_data()
@@ -69,6 +72,39 @@ void TestUrlParts::parts()
     QCOMPARE(urlHost(url, true), hostWithPort);
     QCOMPARE(urlPort(url), port);
     QCOMPARE(urlPath(url), path);
+}
+
+// What may be opened in the browser or drawn as a payment code, and how an address typed
+// without a scheme is read.
+void TestUrlParts::webAddresses_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("web");
+    QTest::addColumn<QString>("withScheme");
+    QTest::newRow("http") << "http://127.0.0.1:9524/pay/topup?order=1" << true
+                          << "http://127.0.0.1:9524/pay/topup?order=1";
+    QTest::newRow("https, upper case")
+        << "HTTPS://Pay.Example.com/q" << true << "HTTPS://Pay.Example.com/q";
+    QTest::newRow("refusal") << "单笔充值金额不能超过5万元" << false
+                             << "http://单笔充值金额不能超过5万元";
+    QTest::newRow("no scheme") << "www.x.com" << false << "http://www.x.com";
+    QTest::newRow("no scheme, port") << "www.x.com:8080/a" << false << "http://www.x.com:8080/a";
+    QTest::newRow("no host") << "http://" << false << "http://";
+    QTest::newRow("one slash") << "http:/x" << false << "http:/x";
+    QTest::newRow("file") << "file:///etc/passwd" << false << "file:///etc/passwd";
+    QTest::newRow("script") << "javascript:alert(1)" << false << "javascript:alert(1)";
+    QTest::newRow("mail") << "mailto:a@b.c" << false << "mailto:a@b.c";
+    QTest::newRow("blank around") << " http://a.b/ " << false << "http://a.b/";
+    QTest::newRow("empty") << "" << false << "";
+}
+
+void TestUrlParts::webAddresses()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, web);
+    QFETCH(QString, withScheme);
+    QCOMPARE(WebAddress::isWebAddress(text), web);
+    QCOMPARE(WebAddress::withDefaultScheme(text), withScheme);
 }
 
 QTEST_GUILESS_MAIN(TestUrlParts)

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void appearanceFromFile();
     void previewDiscardedOnClose();
     void defaultsAndSave();
+    void coloursBeyond24BitsKeptUnlessChanged();
     void avatar_data();
     void avatar();
 
@@ -147,6 +148,7 @@ void TestAccountHome::fillAndReset()
     QVERIFY(v->autoSignInButton()->isEnabled());
     QVERIFY(!v->setMoodLink()->isHidden());
     QVERIFY(!v->grid()->isEnabled());
+    QCOMPARE(v->grid()->item(0, 0)->font().pixelSize(), 19);
 
     m_shell->account().signOut();
     QCOMPARE(v->accountLabel()->text(), QStringLiteral("未登录"));
@@ -171,6 +173,10 @@ void TestAccountHome::daysSinceRegistration_data()
                            << "0";
     QTest::newRow("yesterday") << "2026-12-12"
                                << "1";
+    QTest::newRow("slashes") << "2026/12/12"
+                             << "1";
+    QTest::newRow("written") << "2026年12月3日"
+                             << "10";
 }
 
 void TestAccountHome::daysSinceRegistration()
@@ -404,6 +410,26 @@ void TestAccountHome::defaultsAndSave()
     dialog->restoreDefaults();
     QCOMPARE(dialog->swatch("xq")->colorRef(), quint32(255));
     dialog->close();
+}
+
+void TestAccountHome::coloursBeyond24BitsKeptUnlessChanged()
+{
+    AccountHomeView* v = home();
+    writeFile(SettingsFile::settingsPath(), "[tj]\r\nbt=4294967295\r\nbtwb=16777471\r\n"
+                                            "bxnr=6316128\r\ntsshu=6316128\r\nyhm=33554432\r\n"
+                                            "xq=8409343\r\n");
+    v->applyAppearance();
+    QCOMPARE(headerBackground(v->grid()), QColor(255, 255, 255));
+    AppearanceDialog* dialog = openDialog();
+    dialog->swatch("yhm")->pick(0x00FF00);
+    dialog->save();
+    QFile file(SettingsFile::settingsPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // Only the colour the user changed is written as a new value.
+    QCOMPARE(file.readAll(), QByteArray("[tj]\r\nbt=4294967295\r\nbtwb=16777471\r\n"
+                                        "bxnr=6316128\r\ntsshu=6316128\r\nyhm=65280\r\n"
+                                        "xq=8409343\r\n"));
+    QCOMPARE(v->accountLabel()->colour(), QColor(0, 255, 0));
 }
 
 void TestAccountHome::avatar_data()

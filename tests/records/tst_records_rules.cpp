@@ -345,6 +345,14 @@ void TestRecordsRules::registrationDays_data()
     QTest::newRow("yesterday") << "2026-12-12" << qint64(1);
     QTest::newRow("a year") << "2025-12-13" << qint64(365);
     QTest::newRow("with a time") << "2026-12-03 23:59:59" << qint64(10);
+    QTest::newRow("slashes") << "2026/12/3" << qint64(10);
+    QTest::newRow("points") << "2026.12.03" << qint64(10);
+    QTest::newRow("colons") << "2026:12:03" << qint64(10);
+    QTest::newRow("written") << "2026年12月3日" << qint64(10);
+    QTest::newRow("eight digits") << "20261203" << qint64(10);
+    QTest::newRow("single digits with a time") << "2026-1-5 08:00" << qint64(342);
+    QTest::newRow("mixed separators") << "2026-12/03" << qint64(0);
+    QTest::newRow("no such day") << "2026-02-30" << qint64(0);
     QTest::newRow("no date") << "未知" << qint64(0);
 }
 

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void orderNumbers();
     void newOrderIsListed();
     void newQueryIsListed();
+    void typedTextKeepsItsRecordType_data();
+    void typedTextKeepsItsRecordType();
     void newTopUpAndUpgradeAreListed();
     void tenThousandRecords();
     void mood_data();
@@ -250,6 +252,44 @@ void TestRecordsService::newQueryIsListed()
     const QString id = ReplyFields(lines.first()).text(1);
     QCOMPARE(id.size(), 16);
     QCOMPARE(recordLines(query("demo5", "指定订单号", "今天", {}, {}, id)), lines);
+}
+
+void TestRecordsService::typedTextKeepsItsRecordType_data()
+{
+    QTest::addColumn<QStringList>("fields"); // kind and its typed fields
+    QTest::addColumn<QString>("typed");      // the text that would begin with another type
+    QTest::addColumn<QString>("type");
+    QTest::newRow("enterprise, not found")
+        << QStringList{"企业工商查询", "升级科技有限公司"} << "升级科技有限公司"
+        << "企业工商查询";
+    QTest::newRow("name, 不一致") << QStringList{"身份证查询", "提现王", "110105198506123016"}
+                                  << "提现王"
+                                  << "身份证效验";
+    QTest::newRow("holder with a line break")
+        << QStringList{"银行卡查询", "开通\r\n赵", "110105198506123016", "6222020200112233445"}
+        << "开通赵"
+        << "银行卡效验";
+    QTest::newRow("phone number text")
+        << QStringList{"手机号查询", "张明远", "110105198506123016", "手机充值13912345678"}
+        << "手机充值13912345678"
+        << "手机号效验";
+}
+
+void TestRecordsService::typedTextKeepsItsRecordType()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QString, typed);
+    QFETCH(QString, type);
+    call("bianminchaxun.php", QStringList{"demo3", Login, DemoSeed::payPassword()} + fields);
+    const QString screened = QStringLiteral("·") + typed;
+    QString found;
+    for (const QString& line : recordLines(query("demo3", "综合查询记录", "今天"))) {
+        if (line.contains(screened))
+            found = line;
+    }
+    QVERIFY2(!found.isEmpty(), qPrintable(typed));
+    // The client's own reading of the line: the row of the query's type.
+    QCOMPARE(RecordLine::typeOf(found), type);
 }
 
 void TestRecordsService::newTopUpAndUpgradeAreListed()

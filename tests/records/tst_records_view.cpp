@@ -62,6 +62,7 @@ private Q_SLOTS:
     void cleanup();
     void kindAndPresetStates_data();
     void kindAndPresetStates();
+    void queryButtonAtTheRightEnd();
     void localChecks_data();
     void localChecks();
     void replyForms_data();
@@ -140,6 +141,29 @@ void TestRecordsView::kindAndPresetStates()
     QCOMPARE(v->endPicker()->isEnabled(), pickers);
     // The order number keeps the layout it had.
     QCOMPARE(v->grid()->model()->columnCount(), columns);
+    // Frames: white when the field is open, grey (236,236,236) when it is not.
+    for (QWidget* field :
+         {static_cast<QWidget*>(v->orderNumberEdit()), static_cast<QWidget*>(v->startPicker()),
+          static_cast<QWidget*>(v->endPicker())}) {
+        const QImage shown = field->grab().toImage();
+        const QColor frame = shown.pixelColor(0, shown.height() / 2);
+        QCOMPARE(frame, field->isEnabled() ? QColor(Qt::white) : QColor(236, 236, 236));
+    }
+}
+
+void TestRecordsView::queryButtonAtTheRightEnd()
+{
+    RecordsView* v = view();
+    const QRect query = v->queryButton()->geometry();
+    QCOMPARE(query.size(), QSize(80, 44));
+    QVERIFY2(v->width() - 1 - query.right() <= 10, qPrintable(QString::number(query.right())));
+    // Every other control of the bar lies wholly left of it, the exports included.
+    const QWidget* bar = v->queryButton()->parentWidget();
+    for (const QWidget* child : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != v->queryButton())
+            QVERIFY2(child->geometry().right() < query.left(), qPrintable(child->objectName()));
+    }
+    QVERIFY(!v->exportButton()->geometry().intersects(v->endPicker()->geometry()));
 }
 
 void TestRecordsView::localChecks_data()

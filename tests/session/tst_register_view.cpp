@@ -12,6 +12,7 @@
 #include "ui/ServiceNotices.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLineEdit>
 #include <QStyle>
 #include <QTimer>
@@ -364,10 +365,24 @@ void RegisterViewTest::registerReplies()
 
 void RegisterViewTest::successFillsLoginView()
 {
+    // The code went out first: its countdown keeps the phone box locked after registering.
+    answer("/zcyzm.php", QStringLiteral("发送成功"));
     answer("/zhuce.php", QStringLiteral("注册成功"));
     fill({"NewUser1", "abcd", "abc123", "赵六", "13911112222", "123456"});
+    m_view->codeButton()->click();
+    QTRY_COMPARE(MessageBoxHook::records().size(), 1);
+    auto* phoneFrame = m_view->findChild<QFrame*>(QStringLiteral("phoneFrame"));
+    QVERIFY(phoneFrame);
+    auto frameFill = [phoneFrame] {
+        const QImage shown = phoneFrame->grab().toImage();
+        return shown.pixelColor(3, shown.height() / 2);
+    };
+    QCOMPARE(frameFill(), QColor(236, 236, 236));
+    MessageBoxHook::clear();
     m_view->registerButton()->click();
     QTRY_COMPARE(MessageBoxHook::records().size(), 2);
+    QVERIFY(m_view->phoneLocked());
+    QCOMPARE(frameFill(), QColor(236, 236, 236));
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("注册成功,请牢记您的注册信息"));
     QCOMPARE(MessageBoxHook::last().title, QStringLiteral("成功"));
     QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::InformationIcon));

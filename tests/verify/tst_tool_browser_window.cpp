@@ -54,7 +54,7 @@ void ToolBrowserWindowTest::toolPageAfterTheStartPage()
     QVERIFY(window);
     QCOMPARE(window->size(), QSize(755, 644));
     QCOMPARE(window->windowTitle(), QStringLiteral("便民查询"));
-    QCOMPARE(window->browser()->size(), QSize(748, 617));
+    QCOMPARE(window->browser()->geometry(), QRect(QPoint(0, 0), window->size()));
     QVERIFY(window->isWindow());
     QVERIFY(window->isVisible());
 

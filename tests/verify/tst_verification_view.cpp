@@ -433,9 +433,13 @@ void VerificationViewTest::replies_data()
     QTest::newRow("id other") << "身份证查询"
                               << "处理中" << idFields << ""
                               << "" << false << 100.0 << "待查询";
-    QTest::newRow("id 一致 cut short") << "身份证查询"
-                                       << "一致#<>#AAAA" << idFields << ""
-                                       << "" << false << 100.0 << "待查询";
+    // Without its balance the verdict and the photo still show; the balance stays.
+    QTest::newRow("id 一致 without balance") << "身份证查询"
+                                             << "一致#<>#" + photoField() << idFields << ""
+                                             << "" << true << 100.0 << "一致";
+    QTest::newRow("id 一致 alone") << "身份证查询"
+                                   << "一致" << idFields << ""
+                                   << "" << true << 100.0 << "一致";
     QTest::newRow("id 查询失败") << "身份证查询"
                                  << "查询失败#<>#1001" << idFields
                                  << "查询失败：姓名或身份证号码不正确,错误代码1001"
@@ -529,7 +533,7 @@ void VerificationViewTest::replies()
         QCOMPARE(idPage()->verdictValue()->text(), result);
         const bool photo = reply.startsWith(QStringLiteral("一致#<>#R")) ||
                            reply.startsWith(QStringLiteral("一致#<>#i"));
-        QCOMPARE(!idPage()->showsPlaceholder(), photo && closes && credit < 100);
+        QCOMPARE(!idPage()->showsPlaceholder(), photo && closes);
         QVERIFY(!idPage()->paidButton()->isEnabled());
     } else if (kind == QStringLiteral("企业工商查询")) {
         QVERIFY2(view()->enterprisePage()->resultText().contains(result) || result.isEmpty(),

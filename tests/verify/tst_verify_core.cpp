@@ -98,7 +98,8 @@ void VerifyCoreTest::replies_data()
     }
     QTest::newRow("id match") << id << "一致#<>#R0lGODlh#<>#498.00" << Kind::IdMatch << "一致"
                               << "" << 498.0;
-    QTest::newRow("id match without balance") << id << "一致#<>#R0lGODlh" << Kind::Other << ""
+    // The verdict stands without the balance; the balance is then left alone.
+    QTest::newRow("id match without balance") << id << "一致#<>#R0lGODlh" << Kind::IdMatch << "一致"
                                               << "" << 0.0;
     QTest::newRow("id mismatch") << id << "不一致" << Kind::IdVerdict << "不一致"
                                  << "" << 0.0;

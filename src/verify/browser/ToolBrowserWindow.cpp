@@ -1,5 +1,6 @@
 #include "ToolBrowserWindow.h"
 
+#include <QVBoxLayout>
 #include <QWebEngineView>
 
 ToolBrowserWindow::ToolBrowserWindow(const QUrl& startPage)
@@ -10,10 +11,11 @@ ToolBrowserWindow::ToolBrowserWindow(const QUrl& startPage)
     setWindowTitle(QStringLiteral("便民查询"));
     setFixedSize(WindowSize);
     m_browser->setObjectName(QStringLiteral("toolBrowser"));
-    // The frame of the original window took the difference; here it is a thin margin.
-    m_browser->setGeometry((WindowSize.width() - BrowserSize.width()) / 2,
-                           (WindowSize.height() - BrowserSize.height()) / 2, BrowserSize.width(),
-                           BrowserSize.height());
+    // The browser is the whole client area, edge to edge.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_browser);
     m_browser->load(startPage);
 }
 

@@ -5,14 +5,13 @@
 
 class QWebEngineView;
 
-// The web tool window (755 × 644): an embedded browser of 748 × 617 filling its client
-// area. Top-level, owned by nobody, deleted when closed.
+// The web tool window: a client area of 755 × 644 filled by the embedded browser.
+// Top-level, owned by nobody, deleted when closed.
 class ToolBrowserWindow : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr QSize WindowSize{755, 644};
-    static constexpr QSize BrowserSize{748, 617};
 
     explicit ToolBrowserWindow(const QUrl& startPage);
 
