@@ -11,15 +11,18 @@
 #include "recharge/RechargeView.h"
 #include "records/AccountHomeView.h"
 #include "records/FundsSummaryView.h"
+#include "records/OrderFollowUp.h"
 #include "records/RecordsView.h"
 #include "session/AppContext.h"
 #include "session/ChangePasswordView.h"
 #include "session/LoginView.h"
 #include "session/RegisterView.h"
 #include "shell/NavigationBar.h"
+#include "shell/OrderNoticeBar.h"
 #include "shell/UserCenterPanel.h"
 #include "shell/ViewBase.h"
 #include "ui/ArtLibrary.h"
+#include "ui/PlatformActions.h"
 #include "verify/ToolCatalogView.h"
 #include "verify/VerificationView.h"
 
@@ -123,6 +126,7 @@ void MainWindow::createViews()
     for (ViewBase* view : std::as_const(created))
         view->viewsReady();
     connectAccountState();
+    connectOrderFollowUp();
     // Every view starts in its signed-out form.
     switchSignedInForms(true);
 }
@@ -178,6 +182,28 @@ void MainWindow::connectAccountState()
         view<LoginView>()->defaultButton()->setFocus();
         switchSignedInForms(true);
     });
+}
+
+void MainWindow::connectOrderFollowUp()
+{
+    // An accepted recharge order is followed until the service answers it; each answer is
+    // a notice in the window (and on the desktop, where it has a tray), and the balances
+    // are refreshed once per reply that answered any.
+    AccountState& account = m_context.account();
+    m_followUp = new OrderFollowUp(account, *m_context.client(), this);
+    m_notice = new OrderNoticeBar(this);
+    connect(&account, &AccountState::rechargeOrderPlaced, m_followUp,
+            [this] { m_followUp->orderAccepted(m_context.account().generation()); });
+    connect(m_followUp, &OrderFollowUp::orderSettled, this, [this](const SettledOrder& order) {
+        m_notice->addNotice(order.noticeText(), order.succeeded,
+                            QRect(ContentPlace, QSize(width() - 2 * ContentPlace.x(),
+                                                      height() - ContentPlace.y())));
+        PlatformActions::instance().showDesktopNotice(order.noticeTitle(), order.noticeText());
+    });
+    auto* panel = view<UserCenterPanel>();
+    connect(m_followUp, &OrderFollowUp::ordersSettled, panel, [panel] { panel->refresh(); });
+    // The notices belong to the account.
+    connect(&account, &AccountState::signedOut, m_notice, &OrderNoticeBar::clear);
 }
 
 void MainWindow::switchSignedInForms(bool signedOut)

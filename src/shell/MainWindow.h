@@ -7,6 +7,8 @@
 
 class AppContext;
 class NavigationBar;
+class OrderFollowUp;
+class OrderNoticeBar;
 
 // The main window: the navigation bar on its header and the content area below it, where
 // the views live for the life of the process and are only shown and hidden.
@@ -34,6 +36,10 @@ public:
     // area inside the user-centre panel: one view shown at a time in each.
     ViewPlace& contentPlace() { return m_contentPlace; }
     ViewPlace& panelPlace() { return m_panelPlace; }
+    // Follows accepted recharge orders until the service answers them.
+    OrderFollowUp* orderFollowUp() const { return m_followUp; }
+    // The notice of answered orders over the foot of the content area.
+    OrderNoticeBar* orderNotice() const { return m_notice; }
 
 protected:
     QWidget* viewRoot() override { return this; }
@@ -44,6 +50,7 @@ private:
     void createViews();
     void connectViews();
     void connectAccountState();
+    void connectOrderFollowUp();
     void switchSignedInForms(bool signedOut);
     QWidget* sectionView(int section);
 
@@ -51,4 +58,6 @@ private:
     ViewPlace m_contentPlace;
     ViewPlace m_panelPlace;
     NavigationBar* m_navigation = nullptr;
+    OrderFollowUp* m_followUp = nullptr;
+    OrderNoticeBar* m_notice = nullptr;
 };
