@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -32,6 +33,7 @@ struct SettledOrder
     // returned) and the order number.
     QString noticeText() const;
 };
+Q_DECLARE_METATYPE(SettledOrder)
 
 // Follows the account's recharge orders after one was accepted, until the service has
 // answered them: the records query for today's recharge records ("chaxun.php", the

@@ -109,13 +109,16 @@ void OrderFollowUpTest::reportsTheAnswer_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("notice");
     QTest::addColumn<int>("creditSpent"); // cents
+    QTest::addColumn<int>("firstWaitMs");
 
-    QTest::newRow("done") << "13800138000"
-                          << "充值成功：手机充值 13800138000，面额 50，支出 49.50 元（订单号 "
-                          << 4950;
+    const QString done =
+        QStringLiteral("充值成功：手机充值 13800138000，面额 50，支出 49.50 元（订单号 ");
+    QTest::newRow("done") << "13800138000" << done << 4950 << 100;
     QTest::newRow("failed, credit back")
         << "13800004444"
-        << "充值失败：手机充值 13800004444，面额 50，49.50 元信用点已退回（订单号 " << 0;
+        << "充值失败：手机充值 13800004444，面额 50，49.50 元信用点已退回（订单号 " << 0 << 100;
+    // The service answers (after 300 ms) before the first look: still reported.
+    QTest::newRow("answered before the first look") << "13800138000" << done << 4950 << 1500;
 }
 
 void OrderFollowUpTest::reportsTheAnswer()
@@ -123,7 +126,11 @@ void OrderFollowUpTest::reportsTheAnswer()
     QFETCH(QString, target);
     QFETCH(QString, notice);
     QFETCH(int, creditSpent);
+    QFETCH(int, firstWaitMs);
 
+    OrderFollowUp::Pace pace = testPace();
+    pace.steps.prepend(std::chrono::milliseconds(firstWaitMs));
+    m_shell->window().orderFollowUp()->setPace(pace);
     const AccountRecord before = *m_demo.database().account(QStringLiteral("demo2"));
     placeOrder(target);
     if (QTest::currentTestFailed())
