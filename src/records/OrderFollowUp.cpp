@@ -41,14 +41,18 @@ QString SettledOrder::noticeTitle() const
     return succeeded ? QStringLiteral("充值成功") : QStringLiteral("充值失败");
 }
 
-QString SettledOrder::noticeText() const
+QString SettledOrder::details() const
 {
     const QString credit = Amount::money(Amount::readDecimal(price));
-    const QString what = type + QLatin1Char(' ') + target + QStringLiteral("，面额 ") + faceValue;
     const QString money = succeeded ? QStringLiteral("，支出 %1 元").arg(credit)
                                     : QStringLiteral("，%1 元信用点已退回").arg(credit);
-    return noticeTitle() + QStringLiteral("：") + what + money + QStringLiteral("（订单号 ") +
-           orderNumber + QStringLiteral("）");
+    return type + QLatin1Char(' ') + target + QStringLiteral("，面额 ") + faceValue + money +
+           QStringLiteral("（订单号 ") + orderNumber + QStringLiteral("）");
+}
+
+QString SettledOrder::noticeText() const
+{
+    return noticeTitle() + QStringLiteral("：") + details();
 }
 
 OrderFollowUp::Pace OrderFollowUp::defaultPace()

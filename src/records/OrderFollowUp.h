@@ -29,8 +29,9 @@ struct SettledOrder
 
     // "充值成功" or "充值失败".
     QString noticeTitle() const;
-    // One line for the user: outcome, type, number, face value, the credit spent (or, failed,
-    // returned) and the order number.
+    // Type, number, face value, the credit spent (or, failed, returned) and the order number.
+    QString details() const;
+    // One line for the user: the title, "：", the details.
     QString noticeText() const;
 };
 Q_DECLARE_METATYPE(SettledOrder)

@@ -195,7 +195,7 @@ void MainWindow::connectOrderFollowUp()
     connect(&account, &AccountState::rechargeOrderPlaced, m_followUp,
             [this] { m_followUp->orderAccepted(m_context.account().generation()); });
     connect(m_followUp, &OrderFollowUp::orderSettled, this, [this](const SettledOrder& order) {
-        m_notice->addNotice(order.noticeText(), order.succeeded,
+        m_notice->addNotice(order.noticeTitle(), order.details(), order.succeeded,
                             QRect(ContentPlace, QSize(width() - 2 * ContentPlace.x(),
                                                       height() - ContentPlace.y())));
         PlatformActions::instance().showDesktopNotice(order.noticeTitle(), order.noticeText());

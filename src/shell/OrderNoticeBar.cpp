@@ -46,21 +46,23 @@ OrderNoticeBar::OrderNoticeBar(QWidget* parent) : QWidget(parent)
     hide();
 }
 
-void OrderNoticeBar::addNotice(const QString& text, bool succeeded, const QRect& area)
+void OrderNoticeBar::addNotice(const QString& outcome, const QString& details, bool succeeded,
+                               const QRect& area)
 {
-    m_lines.prepend({text, succeeded});
+    m_lines.prepend({outcome, details, succeeded});
     if (m_lines.size() > MaxLines)
         m_lines.resize(MaxLines);
     m_notices.clear();
     QString html;
     for (const Line& line : std::as_const(m_lines)) {
-        m_notices.append(line.text);
+        m_notices.append(line.outcome + QStringLiteral("：") + line.details);
         const QColor mark = line.succeeded ? successColour() : Colours::orange();
         if (!html.isEmpty())
             html += QStringLiteral("<br>");
-        html += QStringLiteral(
-                    "<span style=\"color:%1\">●</span>&nbsp;<span style=\"color:%2\">%3</span>")
-                    .arg(mark.name(), Colours::caption().name(), line.text.toHtmlEscaped());
+        html += QStringLiteral("<span style=\"color:%1\"><b>%2</b></span>"
+                               "<span style=\"color:%3\">：%4</span>")
+                    .arg(mark.name(), line.outcome.toHtmlEscaped(), Colours::caption().name(),
+                         line.details.toHtmlEscaped());
     }
     m_text->setText(html);
     setAccessibleDescription(m_notices.join(QLatin1Char('\n')));

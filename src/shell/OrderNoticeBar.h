@@ -18,12 +18,13 @@ public:
     explicit OrderNoticeBar(QWidget* parent);
 
     // Adds a notice on top (the oldest beyond MaxLines goes) and shows the bar at the foot
-    // of area, the part of the parent it sits over.
-    void addNotice(const QString& text, bool succeeded, const QRect& area);
+    // of area, the part of the parent it sits over. The outcome is drawn in its colour.
+    void addNotice(const QString& outcome, const QString& details, bool succeeded,
+                   const QRect& area);
     // Hides the bar and forgets its notices.
     void clear();
 
-    // The notices shown, newest first.
+    // The notices shown (outcome, "：", details), newest first.
     const QStringList& notices() const { return m_notices; }
     KitButton* closeButton() const { return m_close; }
 
@@ -33,7 +34,8 @@ protected:
 private:
     struct Line
     {
-        QString text;
+        QString outcome;
+        QString details;
         bool succeeded;
     };
 
