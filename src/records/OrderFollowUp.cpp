@@ -31,6 +31,7 @@ enum Column
     FaceValue,
     Price,
     State,
+    Submitted,
     ColumnCount = 8
 };
 
@@ -132,6 +133,9 @@ QCoro::Task<> OrderFollowUp::query()
         today.toString(dateForm) + QStringLiteral(" 23:59:59"), QString());
 
     const quint64 run = m_run;
+    // An order accepted while the query is out may be missing from its reply: only the
+    // orders accepted before it was sent are looked for in it.
+    const int acceptedBefore = m_unseen;
     QPointer<OrderFollowUp> self(this);
     m_querying = true;
     const RecordsQueryOutcome outcome = co_await RecordsQueryExchange::run(m_client, fields);
@@ -143,37 +147,46 @@ QCoro::Task<> OrderFollowUp::query()
         co_return;
     }
     if (outcome.kind == RecordsQueryOutcome::Kind::Found)
-        takeRows(RecordsQueryExchange::table(outcome, rechargeKind()).rows);
+        takeRows(RecordsQueryExchange::table(outcome, rechargeKind()).rows, acceptedBefore);
     // takeRows reports, and whoever hears it may sign out: only a follow-up that is still
     // the same goes on.
     if (run == m_run)
         scheduleNext();
 }
 
-void OrderFollowUp::takeRows(const QList<QStringList>& rows)
+void OrderFollowUp::takeRows(const QList<QStringList>& rows, int acceptedBefore)
 {
-    QList<SettledOrder> settled;
+    QList<const QStringList*> recharges;
     for (const QStringList& row : rows) {
-        if (row.size() != ColumnCount || RecordKinds::layoutForType(row.at(Type)) != rechargeKind())
-            continue;
-        const QString& number = row.at(OrderNumber);
-        const QString& state = row.at(State);
+        if (row.size() == ColumnCount && RecordKinds::layoutForType(row.at(Type)) == rechargeKind())
+            recharges.append(&row);
+    }
+    // The accepted orders are the newest (by submission time) of those not seen before.
+    QList<const QStringList*> unseen;
+    for (const QStringList* row : std::as_const(recharges)) {
+        if (!m_seen.contains(row->at(OrderNumber)))
+            unseen.append(row);
+    }
+    std::stable_sort(unseen.begin(), unseen.end(), [](const QStringList* a, const QStringList* b) {
+        return a->at(Submitted) > b->at(Submitted);
+    });
+    unseen.resize(std::min<qsizetype>(unseen.size(), std::min(acceptedBefore, m_unseen)));
+    m_unseen -= int(unseen.size());
+
+    QList<SettledOrder> settled;
+    for (const QStringList* row : std::as_const(recharges)) {
+        const QString& number = row->at(OrderNumber);
+        const QString& state = row->at(State);
+        const bool followed = m_seen.value(number) || unseen.contains(row);
         const bool pending = state == pendingState();
-        const auto known = m_seen.constFind(number);
-        // The newest orders not seen before (rows come newest first) are the accepted ones.
-        bool followed = known != m_seen.cend() && *known;
-        if (known == m_seen.cend() && m_unseen > 0) {
-            --m_unseen;
-            followed = true;
-        }
         m_seen.insert(number, pending);
         if (!followed || pending)
             continue;
         const bool succeeded = state == QStringLiteral("成功");
         if (!succeeded && state != QStringLiteral("失败"))
             continue;
-        settled.append(
-            {number, row.at(Type), row.at(Target), row.at(FaceValue), row.at(Price), succeeded});
+        settled.append({number, row->at(Type), row->at(Target), row->at(FaceValue), row->at(Price),
+                        succeeded});
     }
     const quint64 run = m_run;
     for (const SettledOrder& order : std::as_const(settled)) {

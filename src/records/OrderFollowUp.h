@@ -46,8 +46,9 @@ Q_DECLARE_METATYPE(SettledOrder)
 // ends it, and a reply that comes back under another sign-in is dropped unseen.
 //
 // The accepted order's number is not in the order's reply, and the service may answer it
-// before the first look: the newest orders not seen before, one per accepted order, are
-// the accepted ones, and are reported even when already answered at the first look.
+// before the first look: the newest orders (by submission time) not seen before, one per
+// accepted order, are the accepted ones, and are reported even when already answered at the
+// first look.
 class OrderFollowUp : public QObject
 {
     Q_OBJECT
@@ -84,8 +85,9 @@ Q_SIGNALS:
 private:
     void scheduleNext();
     QCoro::Task<> query();
-    // Takes the reply's recharge rows (newest first); what settled is reported.
-    void takeRows(const QList<QStringList>& rows);
+    // Takes the reply's recharge rows; what settled is reported. The newest rows not seen
+    // before, up to acceptedBefore, are the orders accepted before the query was sent.
+    void takeRows(const QList<QStringList>& rows, int acceptedBefore);
 
     AccountState& m_account;
     ServiceClient& m_client;

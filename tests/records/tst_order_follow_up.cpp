@@ -111,14 +111,17 @@ void OrderFollowUpTest::reportsTheAnswer_data()
     QTest::addColumn<int>("creditSpent"); // cents
     QTest::addColumn<int>("firstWaitMs");
 
-    const QString done =
-        QStringLiteral("充值成功：手机充值 13800138000，面额 50，支出 49.50 元（订单号 ");
-    QTest::newRow("done") << "13800138000" << done << 4950 << 100;
+    QTest::newRow("done") << "13800138000"
+                          << "充值成功：手机充值 13800138000，面额 50，支出 49.50 元（订单号 "
+                          << 4950 << 100;
     QTest::newRow("failed, credit back")
         << "13800004444"
         << "充值失败：手机充值 13800004444，面额 50，49.50 元信用点已退回（订单号 " << 0 << 100;
-    // The service answers (after 300 ms) before the first look: still reported.
-    QTest::newRow("answered before the first look") << "13800138000" << done << 4950 << 1500;
+    // The service answers (after 300 ms) before the first look, which also lists the answered
+    // orders of the rows above: the new one is reported, and only it.
+    QTest::newRow("answered before the first look")
+        << "13900139000"
+        << "充值成功：手机充值 13900139000，面额 50，支出 49.50 元（订单号 " << 4950 << 1500;
 }
 
 void OrderFollowUpTest::reportsTheAnswer()
