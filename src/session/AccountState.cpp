@@ -72,6 +72,7 @@ void AccountState::setCreditAfterOrder(Generation request, double creditBalance,
     m_session.creditBalance = creditBalance;
     m_session.frozenCredit = frozenCredit;
     Q_EMIT figuresChanged();
+    Q_EMIT rechargeOrderPlaced();
 }
 
 void AccountState::setBalancesAfterTransfer(Generation request, double fundsBalance,

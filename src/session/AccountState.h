@@ -39,6 +39,8 @@ public:
     // Reply effects; each is ignored under another generation than its request's.
     void applyRefresh(Generation request, const ReplyFields& refreshReply);
     void setCreditAfterQuery(Generation request, double creditBalance);
+    // A recharge order was accepted: its new balances. Emits figuresChanged, then
+    // rechargeOrderPlaced.
     void setCreditAfterOrder(Generation request, double creditBalance, double frozenCredit);
     void setBalancesAfterTransfer(Generation request, double fundsBalance, double creditBalance);
     void setWithdrawal(Generation request, double fundsBalance, double withdrawingFunds,
@@ -60,6 +62,8 @@ Q_SIGNALS:
     void signInStatisticsChanged();
     void avatarChanged();
     void moodChanged();
+    // The service accepted a recharge order of this sign-in (it answers the order later).
+    void rechargeOrderPlaced();
     // The switch between the signed-in and signed-out forms of the views.
     void signedIn();
     void signedOut();

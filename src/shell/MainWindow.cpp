@@ -11,16 +11,19 @@
 #include "recharge/RechargeView.h"
 #include "records/AccountHomeView.h"
 #include "records/FundsSummaryView.h"
+#include "records/OrderFollowUp.h"
 #include "records/RecordsView.h"
 #include "session/AppContext.h"
 #include "session/ChangePasswordView.h"
 #include "session/LoginView.h"
 #include "session/RegisterView.h"
 #include "shell/NavigationBar.h"
+#include "shell/OrderNoticeBar.h"
 #include "shell/UserCenterPanel.h"
 #include "shell/ViewBase.h"
 #include "shell/ViewBindings.h"
 #include "ui/ArtLibrary.h"
+#include "ui/PlatformActions.h"
 #include "verify/ToolCatalogView.h"
 #include "verify/VerificationView.h"
 
@@ -118,6 +121,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
     connect(m_navigation, &NavigationBar::itemClicked, this, &MainWindow::navigateTo);
     m_membership = new MembershipActions(m_context, *this, this);
     bindAccountState();
+    connectOrderFollowUp();
 }
 
 MainWindow::~MainWindow() = default;
@@ -227,6 +231,28 @@ void MainWindow::bindAccountState()
         view<LoginView>()->defaultButton()->setFocus();
         m_bindings.switchForms(true);
     });
+}
+
+void MainWindow::connectOrderFollowUp()
+{
+    // An accepted recharge order is followed until the service answers it; each answer is
+    // a notice in the window (and on the desktop, where it has a tray), and the balances
+    // are refreshed once per reply that answered any.
+    AccountState& account = m_context.account();
+    m_followUp = new OrderFollowUp(account, *m_context.client(), this);
+    m_notice = new OrderNoticeBar(this);
+    connect(&account, &AccountState::rechargeOrderPlaced, m_followUp,
+            [this] { m_followUp->orderAccepted(m_context.account().generation()); });
+    connect(m_followUp, &OrderFollowUp::orderSettled, this, [this](const SettledOrder& order) {
+        m_notice->addNotice(order.noticeTitle(), order.details(), order.succeeded,
+                            QRect(ContentPlace, QSize(width() - 2 * ContentPlace.x(),
+                                                      height() - ContentPlace.y())));
+        PlatformActions::instance().showDesktopNotice(order.noticeTitle(), order.noticeText());
+    });
+    connect(m_followUp, &OrderFollowUp::ordersSettled, this,
+            [this] { view<UserCenterPanel>()->refresh(); });
+    // The notices belong to the account.
+    connect(&account, &AccountState::signedOut, m_notice, &OrderNoticeBar::clear);
 }
 
 void MainWindow::connectView(ViewBase* built)

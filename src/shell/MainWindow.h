@@ -10,6 +10,8 @@
 class AppContext;
 class MembershipActions;
 class NavigationBar;
+class OrderFollowUp;
+class OrderNoticeBar;
 class ViewBase;
 
 // The main window: the navigation bar on its header and the content area below it, where
@@ -46,6 +48,10 @@ public:
     // area inside the user-centre panel: one view shown at a time in each.
     ViewPlace& contentPlace() { return m_contentPlace; }
     ViewPlace& panelPlace() { return m_panelPlace; }
+    // Follows accepted recharge orders until the service answers them.
+    OrderFollowUp* orderFollowUp() const { return m_followUp; }
+    // The notice of answered orders over the foot of the content area.
+    OrderNoticeBar* orderNotice() const { return m_notice; }
 
 protected:
     QWidget* builtViewOf(const QMetaObject& type) const override;
@@ -55,6 +61,7 @@ protected:
 private:
     void bindAccountState();
     void connectView(ViewBase* built);
+    void connectOrderFollowUp();
     QWidget* sectionView(int section);
 
     AppContext& m_context;
@@ -64,4 +71,6 @@ private:
     MembershipActions* m_membership = nullptr;
     QHash<const QMetaObject*, ViewBase*> m_built;
     ViewBindings m_bindings;
+    OrderFollowUp* m_followUp = nullptr;
+    OrderNoticeBar* m_notice = nullptr;
 };

@@ -1,13 +1,16 @@
 #include "ui/PlatformActions.h"
 
 #include "protocol/WebAddress.h"
+#include "ui/ArtLibrary.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QPointer>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QUrl>
 
 #include <cstdlib>
@@ -96,4 +99,18 @@ std::optional<QString> PlatformActions::inputText(QWidget* owner, const QString&
     if (!ok)
         return std::nullopt;
     return text;
+}
+
+void PlatformActions::showDesktopNotice(const QString& title, const QString& text)
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    // One icon for the life of the program, made at the first notice.
+    static QPointer<QSystemTrayIcon> tray;
+    if (!tray) {
+        tray = new QSystemTrayIcon(ArtLibrary::icon(QStringLiteral("app_icon")), qApp);
+        tray->setToolTip(QStringLiteral("Vardelo"));
+        tray->show();
+    }
+    tray->showMessage(title, text, QSystemTrayIcon::Information);
 }

@@ -9,7 +9,7 @@ class QWidget;
 
 // Everything the views ask of the platform, in one place, so tests can watch or answer
 // it: ending the process, opening an address in the browser, the clipboard, the local
-// clock, the open-file dialog and the text input box.
+// clock, the open-file dialog, the text input box and the desktop notification.
 class PlatformActions
 {
 public:
@@ -38,4 +38,7 @@ public:
     // The text the user entered, or nothing when the box was cancelled.
     virtual std::optional<QString> inputText(QWidget* owner, const QString& title,
                                              const QString& prompt, const QString& initial);
+    // A message from the program's icon in the system tray, where the desktop has a tray;
+    // nothing otherwise.
+    virtual void showDesktopNotice(const QString& title, const QString& text);
 };

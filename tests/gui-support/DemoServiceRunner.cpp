@@ -2,6 +2,7 @@
 
 #include "DemoDatabase.h"
 #include "DemoServer.h"
+#include "RechargeCompletion.h"
 #include "RequestLog.h"
 
 DemoServiceRunner::DemoServiceRunner() : m_database(std::make_unique<DemoDatabase>())
@@ -16,6 +17,7 @@ DemoServiceRunner::DemoServiceRunner() : m_database(std::make_unique<DemoDatabas
 DemoServiceRunner::~DemoServiceRunner()
 {
     m_server.reset();
+    m_completion.reset();
     m_database.reset();
 }
 
@@ -32,4 +34,12 @@ QString DemoServiceRunner::fileUrl() const
 QString DemoServiceRunner::outsideOrigin() const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(m_server->outsidePort());
+}
+
+void DemoServiceRunner::answerOrdersAfter(std::chrono::milliseconds delay)
+{
+    m_database->setOrderPlacedHook(nullptr);
+    m_completion = std::make_unique<RechargeCompletion>(m_database.get(), delay);
+    m_database->setOrderPlacedHook([completion = m_completion.get()] { completion->wake(); });
+    m_completion->wake();
 }

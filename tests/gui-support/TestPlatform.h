@@ -24,6 +24,7 @@ public:
     QStringList fileDialogStarts;               // the folder or suggested path of each
     QList<std::optional<QString>> inputAnswers; // taken in order; empty list: cancelled
     QStringList inputInitials;                  // the initial text of every input box
+    QStringList desktopNotices;                 // title + "|" + text of every notification
 
     void endProcess() override { ++endProcessCalls; }
     void openAddress(const QString& url) override { openedAddresses.append(url); }
@@ -45,4 +46,8 @@ public:
     }
     std::optional<QString> inputText(QWidget*, const QString&, const QString&,
                                      const QString& initial) override;
+    void showDesktopNotice(const QString& title, const QString& text) override
+    {
+        desktopNotices.append(title + QLatin1Char('|') + text);
+    }
 };

@@ -1,0 +1,238 @@
+// Following an accepted recharge order until the service answers it: against the demo
+// service, the window's notice (and the desktop's) names the order and its outcome and the
+// balances follow; after a sign-out, or with a query out while another account signs in,
+// nothing is reported and nothing more is asked.
+#include "LoopbackHttpFixture.h"
+#include "ShellHarness.h"
+
+#include "DemoDatabase.h"
+#include "DemoServiceRunner.h"
+
+#include "protocol/HttpTransport.h"
+#include "protocol/ReplyFields.h"
+#include "recharge/FaceValueTile.h"
+#include "recharge/MobilePage.h"
+#include "recharge/PayPasswordDialog.h"
+#include "recharge/RechargeView.h"
+#include "records/OrderFollowUp.h"
+#include "session/AppContext.h"
+#include "session/LoginView.h"
+#include "shell/MainWindow.h"
+#include "shell/OrderNoticeBar.h"
+#include "ui/KitButton.h"
+#include "ui/KitLabel.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Short waits for the tests; the service answers in between.
+OrderFollowUp::Pace testPace()
+{
+    return {{100ms, 200ms}, 30s};
+}
+
+} // namespace
+
+class OrderFollowUpTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void reportsTheAnswer_data();
+    void reportsTheAnswer();
+    void nothingAfterSignOut();
+    void heldQueryIsDropped_data();
+    void heldQueryIsDropped();
+
+private:
+    // Signs in as demo2 and places a 50 recharge for target through the recharge view.
+    void placeOrder(const QString& target);
+
+    DemoServiceRunner m_demo;
+    std::unique_ptr<ShellHarness> m_shell;
+};
+
+void OrderFollowUpTest::initTestCase()
+{
+    QVERIFY(m_demo.isRunning());
+    m_demo.answerOrdersAfter(300ms);
+}
+
+void OrderFollowUpTest::init()
+{
+    m_shell = std::make_unique<ShellHarness>(m_demo.serviceUrl(), m_demo.fileUrl(),
+                                             m_demo.outsideOrigin());
+    m_shell->window().orderFollowUp()->setPace(testPace());
+    m_shell->window().show();
+}
+
+void OrderFollowUpTest::cleanup()
+{
+    QVERIFY(m_shell->waitIdle());
+    m_shell.reset();
+}
+
+void OrderFollowUpTest::placeOrder(const QString& target)
+{
+    LoginView* login = m_shell->window().view<LoginView>();
+    login->accountEdit()->setText(QStringLiteral("demo2"));
+    login->passwordEdit()->setText(QStringLiteral("pass1234"));
+    login->loginButton()->click();
+    QTRY_VERIFY(m_shell->session().loggedIn);
+    QVERIFY(m_shell->waitIdle());
+
+    m_shell->window().navigateTo(2);
+    MobilePage* page = m_shell->window().view<RechargeView>()->mobilePage();
+    page->numberEdit()->setText(target);
+    QVERIFY(m_shell->waitIdle());
+    QTest::mouseClick(page->tileOf(QStringLiteral("50")), Qt::LeftButton);
+    QVERIFY(m_shell->waitIdle());
+    QCOMPARE(page->priceLine()->text(), QStringLiteral("49.5元"));
+    page->submitButton()->click();
+    QPointer<PayPasswordDialog> dialog = PayPasswordDialog::current();
+    QVERIFY(dialog);
+    dialog->payPasswordEdit()->setText(QStringLiteral("pay123456"));
+    dialog->payButton()->click();
+    QTRY_VERIFY(dialog.isNull());
+}
+
+void OrderFollowUpTest::reportsTheAnswer_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<int>("creditSpent"); // cents
+    QTest::addColumn<int>("firstWaitMs");
+
+    QTest::newRow("done") << "13800138000"
+                          << "充值成功：手机充值 13800138000，面额 50，支出 49.50 元（订单号 "
+                          << 4950 << 100;
+    QTest::newRow("failed, credit back")
+        << "13800004444"
+        << "充值失败：手机充值 13800004444，面额 50，49.50 元信用点已退回（订单号 " << 0 << 100;
+    // The service answers (after 300 ms) before the first look, which also lists the answered
+    // orders of the rows above: the new one is reported, and only it.
+    QTest::newRow("answered before the first look")
+        << "13900139000"
+        << "充值成功：手机充值 13900139000，面额 50，支出 49.50 元（订单号 " << 4950 << 1500;
+}
+
+void OrderFollowUpTest::reportsTheAnswer()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, notice);
+    QFETCH(int, creditSpent);
+    QFETCH(int, firstWaitMs);
+
+    OrderFollowUp::Pace pace = testPace();
+    pace.steps.prepend(std::chrono::milliseconds(firstWaitMs));
+    m_shell->window().orderFollowUp()->setPace(pace);
+    const AccountRecord before = *m_demo.database().account(QStringLiteral("demo2"));
+    placeOrder(target);
+    if (QTest::currentTestFailed())
+        return;
+    QWidget* focused = QApplication::focusWidget();
+
+    OrderNoticeBar* bar = m_shell->window().orderNotice();
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), 20000);
+    QCOMPARE(bar->notices().size(), 1);
+    const QString text = bar->notices().first();
+    QVERIFY2(text.startsWith(notice), qPrintable(text));
+    // The order number of the service's record, and nothing else, closes the line.
+    const QString orderNumber = text.mid(notice.size()).chopped(1);
+    const auto order = m_demo.database().rechargeOrder(QStringLiteral("demo2"), orderNumber);
+    QVERIFY(order);
+    QCOMPARE(order->target, target);
+    QCOMPARE(m_shell->platform().desktopNotices,
+             QStringList{text.left(4) + QLatin1Char('|') + text});
+    // The notice takes nothing from the user: the focus stays where it was.
+    QCOMPARE(QApplication::focusWidget(), focused);
+
+    // The balances were refreshed once the answer came: spent or returned.
+    QTRY_COMPARE(m_shell->session().frozenCredit, before.frozen / 100.0);
+    QCOMPARE(m_shell->session().creditBalance, (before.credit - creditSpent) / 100.0);
+    QVERIFY(m_shell->waitIdle());
+    QVERIFY(!m_shell->window().orderFollowUp()->isActive());
+
+    QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
+    QVERIFY(!bar->isVisible());
+}
+
+void OrderFollowUpTest::nothingAfterSignOut()
+{
+    placeOrder(QStringLiteral("13800138000"));
+    OrderFollowUp* followUp = m_shell->window().orderFollowUp();
+    QVERIFY(followUp->isActive());
+    m_shell->account().signOut();
+    QVERIFY(!followUp->isActive());
+
+    // The service answers the order; the signed-out window says nothing and asks nothing.
+    QTRY_VERIFY_WITH_TIMEOUT(m_demo.database()
+                                     .rechargeOrders(QStringLiteral("demo2"),
+                                                     QDateTime::currentDateTime().addSecs(-60),
+                                                     QDateTime::currentDateTime().addSecs(60), {})
+                                     .value(0)
+                                     .state != QStringLiteral("处理中"),
+                             10000);
+    QVERIFY(m_shell->waitIdle());
+    QVERIFY(!followUp->isActive());
+    QVERIFY(!m_shell->window().orderNotice()->isVisible());
+    QVERIFY(m_shell->platform().desktopNotices.isEmpty());
+}
+
+void OrderFollowUpTest::heldQueryIsDropped_data()
+{
+    QTest::addColumn<bool>("anotherSignIn");
+    QTest::newRow("sign-out") << false;
+    QTest::newRow("another account signs in") << true;
+}
+
+void OrderFollowUpTest::heldQueryIsDropped()
+{
+    QFETCH(bool, anotherSignIn);
+
+    // A service whose records say the accepted order is done, answering only on cue.
+    LoopbackHttpFixture service;
+    QVERIFY(service.start());
+    service.setReplyText("/chaxun.php",
+                         QStringLiteral("缴费充值记录#<>#1\r\n"
+                                        "2026121400000001#<>#手机充值#<>#13800138000#<>##<>##<>#"
+                                        "#<>#50#<>#49.50#<>#成功#<>#2026-12-14 10:00:00#<>#"
+                                        "2026-12-14 10:00:05#<>##<>#\r\n"
+                                        "查找完成#<>#共1条记录"));
+    service.holdReplies(true);
+    AppConfig config;
+    config.serviceBaseUrl = service.baseUrl();
+    AppContext context(config);
+    OrderFollowUp followUp(context.account(), *context.client());
+    followUp.setPace(testPace());
+    QSignalSpy settled(&followUp, &OrderFollowUp::orderSettled);
+
+    AccountState& account = context.account();
+    account.signIn(QStringLiteral("demo2"), QStringLiteral("pass1234"),
+                   ReplyFields(QStringLiteral("成功#<>#demo2#<>#个人专业版")), {});
+    followUp.orderAccepted(account.generation());
+    QVERIFY(service.waitForRequests(1));
+    QVERIFY(followUp.isQuerying());
+
+    account.signOut();
+    if (anotherSignIn) {
+        account.signIn(QStringLiteral("demo3"), QStringLiteral("pass1234"),
+                       ReplyFields(QStringLiteral("成功#<>#demo3#<>#企业标准版")), {});
+    }
+    service.releaseHeld();
+    QTRY_COMPARE(context.transport()->inFlight(), 0);
+    QVERIFY(!followUp.isActive());
+    QCOMPARE(settled.size(), 0);
+    QCOMPARE(service.requestCount(), 1);
+}
+
+QTEST_MAIN(OrderFollowUpTest)
+#include "tst_order_follow_up.moc"
