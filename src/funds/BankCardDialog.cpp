@@ -181,7 +181,8 @@ QCoro::Task<> BankCardDialog::lookUpCard()
     const CardLookupOutcome outcome = co_await CardLookupExchange::run(*m_context.client(), fields);
     if (!self)
         co_return;
-    if (ServiceNotices::settleSharedSystem(this, outcome, lookupFailedTitle()))
+    if (ServiceNotices::settleShared(this, outcome,
+                                     ServiceNotices::FailureBox::system(lookupFailedTitle())))
         co_return;
 
     using Kind = CardLookupOutcome::Kind;
@@ -272,7 +273,8 @@ QCoro::Task<> BankCardDialog::bindCard()
     }
     if (!self)
         co_return;
-    if (ServiceNotices::settleSharedSystem(this, outcome, QStringLiteral("绑定失败")))
+    if (ServiceNotices::settleShared(
+            this, outcome, ServiceNotices::FailureBox::system(QStringLiteral("绑定失败"))))
         co_return;
     SystemMessageBox::show(this, outcome.text, QStringLiteral("错误"),
                            SystemMessageBox::Ok | SystemMessageBox::IconError);

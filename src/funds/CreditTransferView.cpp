@@ -177,7 +177,7 @@ QCoro::Task<> CreditTransferView::transfer(bool toCredit)
         co_await CreditTransferExchange::run(*context().client(), toCredit, fields);
     if (!self)
         co_return;
-    if (ServiceNotices::settleShared(owner, outcome, QString(), MessageBox::WarningIcon))
+    if (ServiceNotices::settleShared(owner, outcome))
         co_return;
     if (outcome.kind != CreditTransferOutcome::Kind::Transferred) {
         MessageBox::show(owner, outcome.text, MessageBox::Confirm, QString(),

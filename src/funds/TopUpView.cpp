@@ -270,8 +270,8 @@ void TopUpView::showOutcome(const TopUpOutcome& outcome, const QString& method,
                             const QString& amountText)
 {
     QWidget* owner = shell().messageOwner();
-    if (ServiceNotices::settleShared(owner, outcome, QStringLiteral("登录失败"),
-                                     MessageBox::WarningIcon))
+    if (ServiceNotices::settleShared(owner, outcome,
+                                     ServiceNotices::FailureBox::kit(QStringLiteral("登录失败"))))
         return;
     using Kind = TopUpOutcome::Kind;
     switch (outcome.kind) {

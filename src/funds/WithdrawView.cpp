@@ -234,8 +234,8 @@ QCoro::Task<> WithdrawView::withdraw()
     const WithdrawOutcome outcome = co_await WithdrawExchange::run(*context().client(), fields);
     if (!self)
         co_return;
-    if (ServiceNotices::settleShared(owner, outcome, QStringLiteral("提现失败"),
-                                     MessageBox::WarningIcon))
+    if (ServiceNotices::settleShared(owner, outcome,
+                                     ServiceNotices::FailureBox::kit(QStringLiteral("提现失败"))))
         co_return;
 
     using Kind = WithdrawOutcome::Kind;

@@ -176,7 +176,7 @@ QCoro::Task<> LoginView::login()
 
     QWidget* owner = shell().messageOwner();
     const QString failed = QStringLiteral("登录失败");
-    if (ServiceNotices::settleShared(owner, outcome, failed))
+    if (ServiceNotices::settleShared(owner, outcome, ServiceNotices::FailureBox::kit(failed)))
         co_return;
     switch (outcome.kind) {
     case LoginOutcome::Kind::Refused:

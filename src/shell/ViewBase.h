@@ -20,9 +20,6 @@ public:
     const Session& session() const;
     AccountState& account() const;
 
-    // Called once every view of the main window exists.
-    virtual void viewsReady() {}
-
 private:
     AppContext& m_context;
     Shell& m_shell;

@@ -10,15 +10,13 @@ void ServiceNotices::showRefusedInput(QWidget* owner)
     MessageBox::warn(owner, refusedInputText());
 }
 
-void ServiceNotices::showNetworkFailure(QWidget* owner, const QString& title, MessageBox::Icon icon)
+void ServiceNotices::showNetworkFailure(QWidget* owner, const FailureBox& box)
 {
-    MessageBox::show(owner, networkFailureText(), MessageBox::Confirm, title, icon);
-}
-
-void ServiceNotices::showSystemNetworkFailure(QWidget* owner, const QString& title)
-{
-    SystemMessageBox::show(owner, networkFailureText(), title,
-                           SystemMessageBox::Ok | SystemMessageBox::IconError);
+    if (box.platform)
+        SystemMessageBox::show(owner, networkFailureText(), box.title,
+                               SystemMessageBox::Ok | SystemMessageBox::IconError);
+    else
+        MessageBox::show(owner, networkFailureText(), MessageBox::Confirm, box.title, box.icon);
 }
 
 bool ServiceNotices::openWebAddress(QWidget* owner, const QString& address)

@@ -28,18 +28,34 @@ public:
     // Opens a web address (http, https) in the browser; any other text opens nothing and
     // the user is told so (title "提示", error icon). True when the browser was asked.
     static bool openWebAddress(QWidget* owner, const QString& address);
-    static void showNetworkFailure(QWidget* owner, const QString& title = QString(),
-                                   MessageBox::Icon icon = MessageBox::WarningIcon);
+    // How an empty reply is told: the kit's box with a title and icon, or the platform's
+    // (SystemMessageBox) with a title and the error icon.
+    struct FailureBox
+    {
+        static FailureBox kit(const QString& title = QString(),
+                              MessageBox::Icon icon = MessageBox::WarningIcon)
+        {
+            return {false, title, icon};
+        }
+        static FailureBox system(const QString& title)
+        {
+            return {true, title, MessageBox::WarningIcon};
+        }
+
+        bool platform = false;
+        QString title;
+        MessageBox::Icon icon = MessageBox::WarningIcon;
+    };
+    static void showNetworkFailure(QWidget* owner, const FailureBox& box = FailureBox::kit());
 
     // Settles the answers every exchange shares: a reply that came back under another
     // sign-in (dropped without a word: no box, no change), a refused frame (the separator
-    // notice) and an empty reply (the network failure box, with the caller's title and
-    // icon). True when the outcome was one of them; the handler then stops, otherwise it
-    // goes on with the exchange's own reply forms.
+    // notice) and an empty reply (the network failure in the caller's box). True when the
+    // outcome was one of them; the handler then stops, otherwise it goes on with the
+    // exchange's own reply forms.
     template <typename Outcome>
     static bool settleShared(QWidget* owner, const Outcome& outcome,
-                             const QString& title = QString(),
-                             MessageBox::Icon icon = MessageBox::WarningIcon)
+                             const FailureBox& failureBox = FailureBox::kit())
     {
         if (outcome.stale)
             return true;
@@ -48,28 +64,9 @@ public:
             return true;
         }
         if (outcome.kind == Outcome::Kind::NetworkFailure) {
-            showNetworkFailure(owner, title, icon);
+            showNetworkFailure(owner, failureBox);
             return true;
         }
         return false;
     }
-
-    // The same for the handlers whose failure box is the platform's (SystemMessageBox):
-    // the network failure shows under the given title with an error icon.
-    template <typename Outcome>
-    static bool settleSharedSystem(QWidget* owner, const Outcome& outcome, const QString& title)
-    {
-        if (outcome.stale)
-            return true;
-        if (outcome.kind == Outcome::Kind::Refused) {
-            showRefusedInput(owner);
-            return true;
-        }
-        if (outcome.kind == Outcome::Kind::NetworkFailure) {
-            showSystemNetworkFailure(owner, title);
-            return true;
-        }
-        return false;
-    }
-    static void showSystemNetworkFailure(QWidget* owner, const QString& title);
 };
