@@ -1,6 +1,5 @@
 #include "membership/UpgradeView.h"
 
-#include "funds/TopUpView.h"
 #include "membership/AccountLevel.h"
 #include "membership/LevelForm.h"
 #include "membership/UpgradeExchange.h"
@@ -196,8 +195,7 @@ QCoro::Task<> UpgradeView::upgrade()
             MessageBox::show(owner, QStringLiteral("账户余额不足,点击确认进入账户余额充值界面"),
                              MessageBox::CancelConfirm, QString(), MessageBox::WarningIcon);
         if (answer == MessageBox::Confirmed) {
-            shell().navigateTo(6);
-            shell().view<TopUpView>()->selectPage(1);
+            shell().showFundsPage(1);
         }
         co_return;
     }

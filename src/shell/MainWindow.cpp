@@ -50,12 +50,13 @@ struct ViewRow
     QPoint at;
     QSize size;
     Place place;
-    // The navigation item that shows the view (0: none).
-    int section = 0;
+    // The navigation item that shows the view.
+    Section section = Section::None;
 };
 
 template <typename View>
-ViewRow row(const QMetaObject* parent, QPoint at, QSize size, Place place, int section = 0)
+ViewRow row(const QMetaObject* parent, QPoint at, QSize size, Place place,
+            Section section = Section::None)
 {
     return {&View::staticMetaObject,
             [](AppContext& context, Shell& shell) -> ViewBase* {
@@ -75,11 +76,13 @@ constexpr QSize Panel(705, 477);
 // view is one row here.
 const ViewRow Views[] = {
     row<UserCenterPanel>(nullptr, MainWindow::ContentPlace, QSize(886, 478), Place::Content),
-    row<RechargeView>(nullptr, MainWindow::ContentPlace, Full, Place::Content, 2),
-    row<AccountHomeView>(nullptr, MainWindow::ContentPlace, Full, Place::Content, 5),
-    row<VerificationView>(nullptr, MainWindow::ContentPlace, Full, Place::Content, 3),
-    row<RecordsView>(nullptr, MainWindow::ContentPlace, Full, Place::Content, 7),
-    row<ToolCatalogView>(nullptr, MainWindow::ContentPlace, Full, Place::Content, 4),
+    row<RechargeView>(nullptr, MainWindow::ContentPlace, Full, Place::Content, Section::Recharge),
+    row<AccountHomeView>(nullptr, MainWindow::ContentPlace, Full, Place::Content,
+                         Section::AccountHome),
+    row<VerificationView>(nullptr, MainWindow::ContentPlace, Full, Place::Content,
+                          Section::Verification),
+    row<RecordsView>(nullptr, MainWindow::ContentPlace, Full, Place::Content, Section::Records),
+    row<ToolCatalogView>(nullptr, MainWindow::ContentPlace, Full, Place::Content, Section::Tools),
     row<LoginView>(nullptr, MainWindow::ContentPlace, Full, Place::Content),
     row<RegisterView>(nullptr, MainWindow::ContentPlace, Full, Place::Content),
     row<PrivilegesView>(&UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel,
@@ -92,7 +95,7 @@ const ViewRow Views[] = {
                      Place::Panel),
     row<ChangePasswordView>(&UserCenterPanel::staticMetaObject, MainWindow::PanelPlace, Panel,
                             Place::Panel),
-    row<TopUpView>(nullptr, MainWindow::ContentPlace, Full, Place::Content, 6),
+    row<TopUpView>(nullptr, MainWindow::ContentPlace, Full, Place::Content, Section::Funds),
     row<WithdrawView>(&TopUpView::staticMetaObject, MainWindow::PanelPlace, Panel, Place::None),
     row<CreditTransferView>(&TopUpView::staticMetaObject, MainWindow::PanelPlace, Panel,
                             Place::None),
@@ -118,7 +121,8 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
     setFixedSize(WindowSize);
     m_navigation = new NavigationBar(this);
     m_navigation->move(0, 0);
-    connect(m_navigation, &NavigationBar::itemClicked, this, &MainWindow::navigateTo);
+    connect(m_navigation, &NavigationBar::itemClicked, this,
+            [this](int item) { navigateTo(Section(item)); });
     m_membership = new MembershipActions(m_context, *this, this);
     bindAccountState();
     connectOrderFollowUp();
@@ -275,10 +279,7 @@ void MainWindow::connectView(ViewBase* built)
     } else if (auto* summary = qobject_cast<FundsSummaryView*>(built)) {
         connect(summary, &FundsSummaryView::upgradeRequested, this,
                 [this] { view<UserCenterPanel>()->openOrUpgrade(); });
-        connect(summary, &FundsSummaryView::fundsPageRequested, this, [this](int page) {
-            navigateTo(6);
-            view<TopUpView>()->selectPage(page);
-        });
+        connect(summary, &FundsSummaryView::fundsPageRequested, this, &MainWindow::showFundsPage);
         connect(summary, &FundsSummaryView::autoSignInRequested, m_membership,
                 &MembershipActions::openAutoSignIn);
     } else if (auto* home = qobject_cast<AccountHomeView*>(built)) {
@@ -287,7 +288,7 @@ void MainWindow::connectView(ViewBase* built)
     }
 }
 
-QWidget* MainWindow::sectionView(int section)
+QWidget* MainWindow::sectionView(Section section)
 {
     for (const ViewRow& row : Views) {
         if (row.section == section)
@@ -296,12 +297,13 @@ QWidget* MainWindow::sectionView(int section)
     return nullptr;
 }
 
-void MainWindow::navigateTo(int section)
+void MainWindow::navigateTo(Section section)
 {
-    if (section < 1 || section > NavigationBar::ItemCount)
+    const int item = int(section);
+    if (item < 1 || item > NavigationBar::ItemCount)
         return;
-    m_navigation->select(section);
-    if (section == 1) {
+    m_navigation->select(item);
+    if (section == Section::UserCentre) {
         if (m_context.session().loggedIn)
             showSignedInHome();
         else
@@ -309,6 +311,12 @@ void MainWindow::navigateTo(int section)
         return;
     }
     m_contentPlace.show(sectionView(section));
+}
+
+void MainWindow::showFundsPage(int page)
+{
+    navigateTo(Section::Funds);
+    view<TopUpView>()->selectPage(page);
 }
 
 void MainWindow::showView(QWidget* target)

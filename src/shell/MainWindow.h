@@ -31,7 +31,8 @@ public:
     // Shell
     AppContext& context() const override { return m_context; }
     QWidget* messageOwner() override { return this; }
-    void navigateTo(int section) override;
+    void navigateTo(Section section) override;
+    void showFundsPage(int page) override;
     void showView(QWidget* view) override;
     void showSignedInHome() override;
     void showLoginView() override;
@@ -62,7 +63,7 @@ private:
     void bindAccountState();
     void connectView(ViewBase* built);
     void connectOrderFollowUp();
-    QWidget* sectionView(int section);
+    QWidget* sectionView(Section section);
 
     AppContext& m_context;
     ViewPlace m_contentPlace;

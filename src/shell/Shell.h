@@ -4,6 +4,19 @@
 
 class AppContext;
 
+// The items of the navigation bar, left to right.
+enum class Section
+{
+    None = 0,       // a view no navigation item shows
+    UserCentre = 1, // the user centre when signed in, otherwise the login view
+    Recharge,
+    Verification,
+    Tools,
+    AccountHome,
+    Funds,
+    Records
+};
+
 // What a view may ask of the window that hosts it. The main window implements it; views
 // never see the main window itself, and reach another view only through view<T>() where
 // the two are coupled by design.
@@ -15,8 +28,9 @@ public:
     virtual AppContext& context() const = 0;
     // The owner of message boxes and small dialogs.
     virtual QWidget* messageOwner() = 0;
-    // Navigation section 1 to 7 (1: the user centre when signed in, else the login view).
-    virtual void navigateTo(int section) = 0;
+    virtual void navigateTo(Section section) = 0;
+    // The funds section on one of its pages (1 top-up, 2 credit transfer, 3 withdrawal).
+    virtual void showFundsPage(int page) = 0;
     // Shows a view in its place (and the views that hold it); the others sharing that
     // place are hidden.
     virtual void showView(QWidget* view) = 0;

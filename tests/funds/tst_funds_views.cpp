@@ -274,7 +274,7 @@ void TestFundsViews::agreementGatesSubmit()
     Bench b;
     QVERIFY(b.shell);
     auto* topUp = b.view<TopUpView>();
-    b.shell->window().navigateTo(6);
+    b.shell->window().navigateTo(Section::Funds);
     topUp->selectPage(1);
     QVERIFY(!topUp->submitButton()->isEnabled());
     // Pressing the disabled button sends nothing.
@@ -592,7 +592,7 @@ void TestFundsViews::withdrawal()
     });
     auto* topUp = b.view<TopUpView>();
     auto* view = b.view<WithdrawView>();
-    b.shell->window().navigateTo(6);
+    b.shell->window().navigateTo(Section::Funds);
     topUp->selectPage(3);
     view->amountEdit()->setText(amount);
     view->payPasswordEdit()->setText(payPassword);
@@ -639,7 +639,7 @@ void TestFundsViews::withdrawalAmountLeftAsMoney()
     QVERIFY(b.shell);
     QVERIFY(b.active);
     auto* view = b.view<WithdrawView>();
-    b.shell->window().navigateTo(6);
+    b.shell->window().navigateTo(Section::Funds);
     b.view<TopUpView>()->selectPage(3);
     view->amountEdit()->setText(typed);
     view->amountEdit()->setFocus();
@@ -937,7 +937,7 @@ void TestFundsViews::doubleClickSendsOnce()
                                "2026-12-14 10:00:00");
     b.answer("zhuanchu.php", QStringLiteral("成功") + Sep + "510.00" + Sep + "70.00");
     b.change([](Session& s) { s.bankCardNumber = QStringLiteral("6222021234567890"); });
-    b.shell->window().navigateTo(6);
+    b.shell->window().navigateTo(Section::Funds);
     auto* topUp = b.view<TopUpView>();
 
     topUp->selectPage(3);

@@ -38,7 +38,7 @@ void RechargeBench::signIn(const QString& level, double credit)
 
 void RechargeBench::showRecharge()
 {
-    m_shell->window().navigateTo(2);
+    m_shell->window().navigateTo(Section::Recharge);
 }
 
 void RechargeBench::answer(const QByteArray& path, const QString& text, int status)

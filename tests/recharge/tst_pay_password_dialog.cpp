@@ -526,7 +526,7 @@ void PayPasswordDialogTest::signedOutPaysNothing()
 void PayPasswordDialogTest::nothingCapturedWithoutPendingOrder()
 {
     m_bench->signIn();
-    m_bench->shell().window().navigateTo(7);
+    m_bench->shell().window().navigateTo(Section::Records);
     PayPasswordDialog* dialog =
         PayPasswordDialog::open(m_bench->shell().context(), m_bench->shell().window(),
                                 *m_bench->shell().window().view<RechargeView>());

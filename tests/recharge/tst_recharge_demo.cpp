@@ -52,7 +52,7 @@ void RechargeDemoTest::mobileRecharge()
     const AccountRecord before = *m_demo.database().account(QStringLiteral("demo2"));
     QCOMPARE(m_shell->session().creditBalance, before.credit / 100.0);
 
-    m_shell->window().navigateTo(2);
+    m_shell->window().navigateTo(Section::Recharge);
     RechargeView* view = m_shell->window().view<RechargeView>();
     MobilePage* page = view->mobilePage();
     page->numberEdit()->setText(QStringLiteral("13800138000"));

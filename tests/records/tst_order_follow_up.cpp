@@ -89,7 +89,7 @@ void OrderFollowUpTest::placeOrder(const QString& target)
     QTRY_VERIFY(m_shell->session().loggedIn);
     QVERIFY(m_shell->waitIdle());
 
-    m_shell->window().navigateTo(2);
+    m_shell->window().navigateTo(Section::Recharge);
     MobilePage* page = m_shell->window().view<RechargeView>()->mobilePage();
     page->numberEdit()->setText(target);
     QVERIFY(m_shell->waitIdle());

@@ -187,13 +187,13 @@ QMap<QString, Case> cases()
                                     .join(Sep),
                                 [](Bench& b) -> QList<QWidget*> {
                                     auto* home = b.view<AccountHomeView>();
-                                    b.window().navigateTo(5);
+                                    b.window().navigateTo(Section::AccountHome);
                                     home->refreshButton()->click();
                                     return {home->refreshButton()};
                                 }};
     table["mood"] = {"shezhixinqing.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
                          auto* home = b.view<AccountHomeView>();
-                         b.window().navigateTo(5);
+                         b.window().navigateTo(Section::AccountHome);
                          b.shell->platform().inputAnswers = {Marker + QStringLiteral("心情")};
                          home->setMood();
                          return {home->setMoodLink()};
@@ -208,7 +208,7 @@ QMap<QString, Case> cases()
         "tixian.php",
         QStringLiteral("成功") + Sep + "9731.00" + Sep + "120.00" + Sep + "2026-12-14 08:08:08",
         [](Bench& b) -> QList<QWidget*> {
-            b.window().navigateTo(6);
+            b.window().navigateTo(Section::Funds);
             b.view<TopUpView>()->selectPage(3);
             auto* view = b.view<WithdrawView>();
             view->amountEdit()->setText(QStringLiteral("120"));
@@ -218,7 +218,7 @@ QMap<QString, Case> cases()
         }};
     table["transfer"] = {"zhuanru.php", QStringLiteral("成功") + Sep + "9731.00" + Sep + "9731.00",
                          [](Bench& b) -> QList<QWidget*> {
-                             b.window().navigateTo(6);
+                             b.window().navigateTo(Section::Funds);
                              b.view<TopUpView>()->selectPage(2);
                              auto* view = b.view<CreditTransferView>();
                              view->inEdit()->setText(QStringLiteral("100"));
@@ -256,7 +256,7 @@ QMap<QString, Case> cases()
             b.answer("mobinfo.do", QStringLiteral("1380013|北京|移动"));
             b.answer("chaxunjinhuojia.php", QStringLiteral("成功") + Sep + "49.5");
             b.server.holdReplies(false);
-            b.window().navigateTo(2);
+            b.window().navigateTo(Section::Recharge);
             auto* recharge = b.view<RechargeView>();
             recharge->selectPage(1);
             recharge->mobilePage()->numberEdit()->setText(QStringLiteral("13800138000"));
@@ -271,7 +271,7 @@ QMap<QString, Case> cases()
                            QStringLiteral("成功") + Sep + Marker + QStringLiteral("一致") + Sep +
                                "9731.00",
                            [](Bench& b) -> QList<QWidget*> {
-                               b.window().navigateTo(3);
+                               b.window().navigateTo(Section::Verification);
                                auto* verify = b.view<VerificationView>();
                                verify->selectPage(3);
                                const QList<QLineEdit*> edits = verify->findChildren<QLineEdit*>();
@@ -327,14 +327,14 @@ QMap<QString, Case> cases()
                             QStringLiteral("2026120197310001|话费充值|") + Marker +
                             QStringLiteral("|100|99.5|成功|2026-12-01 08:08:08|"),
                         [](Bench& b) -> QList<QWidget*> {
-                            b.window().navigateTo(7);
+                            b.window().navigateTo(Section::Records);
                             auto* records = b.view<RecordsView>();
                             records->queryButton()->click();
                             return {records->queryButton(), records->kindList()};
                         }};
     table["top-up"] = {"jiakuan.php", QStringLiteral("http://127.0.0.1:9/pay/9731"),
                        [](Bench& b) -> QList<QWidget*> {
-                           b.window().navigateTo(6);
+                           b.window().navigateTo(Section::Funds);
                            auto* topUp = b.view<TopUpView>();
                            topUp->selectPage(1);
                            topUp->amountEdit()->setText(QStringLiteral("88"));

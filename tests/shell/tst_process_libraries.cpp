@@ -89,7 +89,7 @@ void ProcessLibrariesTest::noWebEngineOrOpenGl()
         window.grab();
     }
     for (int section = 1; section <= 7; ++section) {
-        window.navigateTo(section);
+        window.navigateTo(Section(section));
         window.grab();
     }
     QVERIFY(shell.waitIdle());
@@ -99,7 +99,7 @@ void ProcessLibrariesTest::noWebEngineOrOpenGl()
     // A tool opens in the browser program; this process still maps none of it.
     if (ToolBrowserHost::programPath().isEmpty())
         return;
-    window.navigateTo(4);
+    window.navigateTo(Section::Tools);
     auto* catalog = window.view<ToolCatalogView>();
     QSignalSpy loaded(catalog->browser(), &ToolBrowserHost::pageLoaded);
     const qsizetype boxes = MessageBoxHook::records().size();

@@ -172,7 +172,7 @@ void tst_shell_views::navigateTo()
     if (signedIn)
         shell.signInLocally();
     // Start from another section, so the switch is visible.
-    window.navigateTo(section == 7 ? 2 : 7);
+    window.navigateTo(section == 7 ? Section::Recharge : Section::Records);
     QTest::mouseClick(window.navigationBar()->item(section), Qt::LeftButton);
 
     QCOMPARE(window.navigationBar()->selected(), section);

@@ -73,7 +73,7 @@ ToolCatalogView* ToolBrowserTest::openCatalog(ShellHarness& shell)
 {
     shell.window().show();
     shell.signInLocally(QStringLiteral("demo5"), QStringLiteral("企业旗舰版"));
-    shell.window().navigateTo(4);
+    shell.window().navigateTo(Section::Tools);
     return shell.window().view<ToolCatalogView>();
 }
 

@@ -149,7 +149,7 @@ void ToolCatalogTest::rules()
         m_shell->signInLocally(QStringLiteral("demo4"), level);
         m_shell->changeAccount([locked](Session& s) { s.toolsLocked = locked; });
     }
-    m_shell->window().navigateTo(4);
+    m_shell->window().navigateTo(Section::Tools);
     QListWidgetItem* chosen = item(tool);
     QVERIFY(chosen);
     const QRect place = view()->list()->visualItemRect(chosen);
@@ -185,13 +185,13 @@ void ToolCatalogTest::lowestLevelForEveryItem()
 
 void ToolCatalogTest::emptyAreaDoesNothing()
 {
-    m_shell->window().navigateTo(4);
+    m_shell->window().navigateTo(Section::Tools);
     QListWidget* list = view()->list();
     const QPoint empty(list->viewport()->width() - 5, list->viewport()->height() - 5);
     QVERIFY(!list->itemAt(empty));
     doubleClick(list->viewport(), empty); // signed out
     m_shell->signInLocally(QStringLiteral("demo5"), QStringLiteral("企业旗舰版"));
-    m_shell->window().navigateTo(4);
+    m_shell->window().navigateTo(Section::Tools);
     list->setCurrentRow(3);
     doubleClick(list->viewport(), empty);
     QVERIFY(MessageBoxHook::records().isEmpty());

@@ -50,7 +50,7 @@ void VerificationDemoTest::allFourChecks()
         return service.database().account(QStringLiteral("demo3"))->credit;
     };
     shell.changeAccount([&](Session& s) { s.creditBalance = dbCredit() / 100.0; });
-    shell.window().navigateTo(3);
+    shell.window().navigateTo(Section::Verification);
     VerificationView* view = shell.window().view<VerificationView>();
     MessageBoxHook::clear();
 

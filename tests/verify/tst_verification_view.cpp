@@ -113,7 +113,7 @@ void VerificationViewTest::signIn(const QString& level, double credit)
 {
     m_bench->shell().signInLocally(QStringLiteral("demo3"), level);
     m_bench->shell().changeAccount([credit](Session& s) { s.creditBalance = credit; });
-    m_bench->shell().window().navigateTo(3);
+    m_bench->shell().window().navigateTo(Section::Verification);
 }
 
 bool VerificationViewTest::freeLookup()
