@@ -7,6 +7,7 @@
 #                                            service are built there when missing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/demo-service.sh
 build=${1:-${VARDELO_ATSPI_BUILD_DIR:-build-tests}}
 
 # First the display; then the script runs itself again in a D-Bus session of its own, so
@@ -34,33 +35,15 @@ if [ "${VARDELO_ATSPI_INNER:-}" != 1 ]; then
 fi
 
 work=$VARDELO_ATSPI_WORK
-service_pid=
 client_pid=
 cleanup() {
     [ -n "$client_pid" ] && kill "$client_pid" 2>/dev/null || true
-    [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null || true
+    [ -n "${demo_service_pid:-}" ] && kill "$demo_service_pid" 2>/dev/null || true
     wait 2>/dev/null || true
 }
 trap cleanup EXIT
 
-host=127.0.0.1
-port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
-service_port=$(port); file_port=$(port); outside_port=$(port)
-"$build/bin/vardelo-service" --host "$host" --service-port "$service_port" \
-    --file-port "$file_port" --outside-port "$outside_port" --data "$work/demo.sqlite" \
-    >"$work/service.log" 2>&1 &
-service_pid=$!
-for _ in $(seq 1 100); do
-    if (exec 3<>"/dev/tcp/$host/$service_port") 2>/dev/null; then break; fi
-    sleep 0.1
-done
-(exec 3<>"/dev/tcp/$host/$service_port") || { echo "the demo service did not start"; exit 1; }
-
-export VARDELO_SERVICE_URL="http://$host:$service_port/"
-export VARDELO_FILE_URL="http://$host:$file_port/"
-for name in MOBINFO QQPORTRAIT IDINFO SITE TOOLS; do
-    export "VARDELO_${name}_URL=http://$host:$outside_port"
-done
+start_demo_service "$build/bin/vardelo-service" "$work"
 # The accessibility bus up before the client looks for it (at-spi-bus-launcher, on demand).
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
     >/dev/null
