@@ -8,6 +8,7 @@
 # The package lands in the build folder (build-package, or VARDELO_PACKAGE_BUILD_DIR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/demo-service.sh
 scripts/ensure-packages.sh desktop-file-utils appstream lintian dpkg-dev file strace
 build=${VARDELO_PACKAGE_BUILD_DIR:-build-package}
 if [ ! -f "$build/CMakeCache.txt" ]; then
@@ -24,11 +25,10 @@ echo "== package: $deb"
 dpkg-deb --field "$deb" Package Version Depends Recommends
 
 work=$(mktemp -d)
-service_pid=
 client_pid=
 cleanup() {
     [ -n "$client_pid" ] && kill "$client_pid" 2>/dev/null || true
-    [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null || true
+    [ -n "${demo_service_pid:-}" ] && kill "$demo_service_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -44,24 +44,7 @@ echo "== lintian"
 lintian --fail-on error --tag-display-limit 0 "$deb"
 
 echo "== the unpacked program"
-host=127.0.0.1
-port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
-service_port=$(port); file_port=$(port); outside_port=$(port)
-"$root/usr/bin/vardelo-service" --host "$host" --service-port "$service_port" \
-    --file-port "$file_port" --outside-port "$outside_port" --data "$work/demo.sqlite" \
-    >"$work/service.log" 2>&1 &
-service_pid=$!
-for _ in $(seq 1 100); do
-    if (exec 3<>"/dev/tcp/$host/$service_port") 2>/dev/null; then break; fi
-    sleep 0.1
-done
-(exec 3<>"/dev/tcp/$host/$service_port") || { echo "the demo service did not start"; exit 1; }
-
-export VARDELO_SERVICE_URL="http://$host:$service_port/"
-export VARDELO_FILE_URL="http://$host:$file_port/"
-for name in MOBINFO QQPORTRAIT IDINFO SITE TOOLS; do
-    export "VARDELO_${name}_URL=http://$host:$outside_port"
-done
+start_demo_service "$root/usr/bin/vardelo-service" "$work"
 # A home of its own: no settings of the user running the check.
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=offscreen \
     strace -f -qq -e trace=openat -o "$work/files.log" "$root/usr/bin/vardelo" \

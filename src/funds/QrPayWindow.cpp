@@ -61,7 +61,10 @@ QrPayWindow::QrPayWindow(QWidget* mainWindow, const QString& method, const QStri
     frame->setStyleSheet(QStringLiteral(
         "QLabel#qrFrame { background: white; border: 1px solid #c8d4e0; border-radius: 6px; }"));
 
-    m_code = QrCodePicture::render(link, QrSide);
+    // Drawn in the screen's own pixels, so every module stays a sharp square.
+    const qreal ratio = devicePixelRatioF();
+    m_code = QrCodePicture::render(link, qRound(QrSide * ratio));
+    m_code.setDevicePixelRatio(ratio);
     m_qr = new QLabel(frame);
     m_qr->setObjectName(QStringLiteral("qrPicture"));
     m_qr->setGeometry((FrameSide - QrSide) / 2, (FrameSide - QrSide) / 2, QrSide, QrSide);

@@ -44,15 +44,6 @@ const QList<Method>& methods()
     return list;
 }
 
-// A strip skin from the program's folder, or the built-in picture when the file is missing.
-QPixmap skin(const QString& fileName, const QString& fallback)
-{
-    QPixmap picture(ArtLibrary::skinPath(fileName));
-    if (picture.isNull())
-        picture = ArtLibrary::pixmap(fallback, QSize(176, 50));
-    return picture;
-}
-
 } // namespace
 
 TopUpView::TopUpView(AppContext& context, Shell& shell, QWidget* parent)
@@ -204,9 +195,10 @@ void TopUpView::styleOptions()
 void TopUpView::paintStrip()
 {
     // The skins are read from the program's folder whenever the strip changes.
-    const QPixmap down = skin(QStringLiteral("btn_down.png"), QStringLiteral("skin_side_pressed"));
-    const QPixmap normal =
-        skin(QStringLiteral("btn_highlight1.png"), QStringLiteral("skin_side_normal"));
+    const QPixmap down = ArtLibrary::skin(QStringLiteral("btn_down.png"), QSize(176, 50),
+                                          QStringLiteral("skin_side_pressed"));
+    const QPixmap normal = ArtLibrary::skin(QStringLiteral("btn_highlight1.png"), QSize(176, 50),
+                                            QStringLiteral("skin_side_normal"));
     for (int i = 0; i < m_strip.size(); ++i) {
         KitButton* entry = m_strip.at(i);
         if (i + 1 == m_page)

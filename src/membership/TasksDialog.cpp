@@ -31,20 +31,26 @@ constexpr int CopyGap = 5;
 // The avatar in a white ring, cut round; the built-in picture when the bytes are none.
 QPixmap roundPicture(const QByteArray& bytes, QSize size)
 {
-    QPixmap source;
-    if (!source.loadFromData(bytes))
-        source = ArtLibrary::pixmap(QStringLiteral("default_avatar"), size);
-    QPixmap round(size);
+    QImage image;
+    QPixmap source = image.loadFromData(bytes)
+                         ? ArtLibrary::atScreenDensity(image, size, Qt::KeepAspectRatioByExpanding)
+                         : ArtLibrary::pixmap(QStringLiteral("default_avatar"), size);
+    const qreal ratio = ArtLibrary::screenRatio();
+    QPixmap round(size * ratio);
+    round.setDevicePixelRatio(ratio);
     round.fill(Qt::transparent);
+    const QRect area(QPoint(0, 0), size);
     QPainter painter(&round);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QPainterPath circle;
-    circle.addEllipse(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(2, 2, -2, -2));
+    circle.addEllipse(QRectF(area).adjusted(2, 2, -2, -2));
     painter.setClipPath(circle);
-    painter.fillRect(round.rect(), QColor(249, 249, 249));
-    painter.drawPixmap(round.rect(), source.scaled(size, Qt::KeepAspectRatioByExpanding,
-                                                   Qt::SmoothTransformation));
+    painter.fillRect(area, QColor(249, 249, 249));
+    // Centred, as the expanding scale leaves the longer side over.
+    const QSizeF drawn = source.deviceIndependentSize();
+    painter.drawPixmap(
+        QPointF((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2), source);
     painter.setClipping(false);
     painter.setPen(QPen(Qt::white, 2));
     painter.drawPath(circle);

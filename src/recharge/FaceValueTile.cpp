@@ -3,6 +3,7 @@
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +13,9 @@ FaceValueTile::FaceValueTile(const QString& caption, const QString& value, QWidg
 {
     resize(TileSize);
     setCursor(Qt::PointingHandCursor);
+    // The keyboard reaches it; a mouse press leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(caption);
     m_caption = new QLabel(caption, this);
     m_caption->setObjectName(QStringLiteral("tileCaption"));
     m_caption->setFont(Fonts::yahei(11));
@@ -35,6 +39,20 @@ void FaceValueTile::setSelected(bool selected)
         return;
     m_selected = selected;
     update();
+}
+
+void FaceValueTile::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        Q_EMIT chosen();
+        return;
+    default:
+        QFrame::keyPressEvent(event);
+    }
 }
 
 void FaceValueTile::mousePressEvent(QMouseEvent* event)
@@ -66,4 +84,9 @@ void FaceValueTile::paintEvent(QPaintEvent*)
     painter.drawRect(0, r.height() - border, r.width(), border);
     painter.drawRect(0, 0, border, r.height());
     painter.drawRect(r.width() - border, 0, border, r.height());
+    if (hasFocus()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Colours::highlight(), 1, Qt::DashLine));
+        painter.drawRect(r.adjusted(3, 3, -4, -4));
+    }
 }

@@ -7,7 +7,8 @@ class QLabel;
 
 // A framed 96 × 36 box with its caption: a left press on the box or on its caption
 // chooses it. Unselected it has a 1-pixel silver border, selected a 2-pixel red one;
-// the fill is white. The tile carries the value a choice stores.
+// the fill is white. The tile carries the value a choice stores. Reached with Tab, it
+// shows a dashed focus frame, and Space or Enter chooses it.
 class FaceValueTile : public QFrame
 {
     Q_OBJECT
@@ -25,6 +26,7 @@ Q_SIGNALS:
     void chosen();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

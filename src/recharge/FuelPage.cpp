@@ -30,7 +30,7 @@ QRadioButton* makeRadio(const QString& name, const QString& text, const QRect& g
     button->setObjectName(name);
     button->setFont(Fonts::yahei(12));
     button->setGeometry(geometry);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     QPalette palette = button->palette();
     palette.setColor(QPalette::WindowText, Colours::caption());
     button->setPalette(palette);

@@ -28,6 +28,8 @@ GameRechargeView::GameRechargeView(AppContext& context, Shell& shell, QWidget* p
     m_grid->setGeometry(7, 15, 702, 447);
     m_grid->setFont(Fonts::yahei(9));
     m_grid->setFrameShape(QFrame::Box);
+    // Tab leaves the grid; the arrow keys move between its cells.
+    m_grid->setTabKeyNavigation(false);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->horizontalHeader()->hide();

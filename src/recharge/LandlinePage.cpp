@@ -27,7 +27,7 @@ QRadioButton* makeRadio(const QString& name, const QString& text, int left, int 
     button->setObjectName(name);
     button->setFont(Fonts::yahei(12));
     button->setGeometry(left, top, 112, 28);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     QPalette palette = button->palette();
     palette.setColor(QPalette::WindowText, Colours::caption());
     button->setPalette(palette);

@@ -109,7 +109,7 @@ void PayPasswordDialog::capture(OrderSource& source)
 {
     // The skin is read from the program's folder each time; without it the dialog is
     // drawn in the highlight colour alone.
-    m_skin = QPixmap(ArtLibrary::skinPath(skinFileName()));
+    m_skin = ArtLibrary::skin(skinFileName(), size());
     update();
 
     m_source = &source;

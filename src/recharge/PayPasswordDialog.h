@@ -37,6 +37,7 @@ public:
     KitLabel* amountLine() const { return m_amount; }
     // Whether the skin picture could be read when the dialog (last) opened.
     bool hasSkin() const { return !m_skin.isNull(); }
+    const QPixmap& skin() const { return m_skin; }
 
     // The handler of "支付".
     QCoro::Task<> submit();

@@ -123,7 +123,7 @@ void RechargePage::addSubmitButton(const QString& name, int top)
                           ArtLibrary::pixmap(QStringLiteral("button_submit_pressed"), SubmitSize),
                           ArtLibrary::pixmap(QStringLiteral("button_submit_disabled"), SubmitSize));
     m_submit->setHandCursor(true);
-    m_submit->setFocusPolicy(Qt::NoFocus);
+    m_submit->setFocusPolicy(Qt::TabFocus);
     m_submit->setToolTip(QStringLiteral("立即充值"));
     BusyIndicator::setRuleEnabled(m_submit, false);
     connect(m_submit, &KitButton::clicked, this, [this] { m_view.submitRecharge(m_page); });

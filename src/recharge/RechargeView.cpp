@@ -48,6 +48,8 @@ RechargeView::RechargeView(AppContext& context, Shell& shell, QWidget* parent)
     m_pages->setGeometry(158, 0, 717, 477);
     // The strip chooses the page; the tab headers are not shown.
     m_pages->tabBar()->hide();
+    // Its focus would go to the hidden tab bar, where Tab stops dead: the strip picks pages.
+    m_pages->setFocusPolicy(Qt::NoFocus);
     m_pages->setStyleSheet(
         QStringLiteral("QTabWidget::pane { border: 0; background: transparent; }"));
     m_mobile = new MobilePage(*this);
@@ -118,6 +120,8 @@ void RechargeView::selectPage(int number)
     }
     if (number <= RechargeKinds::PageCount)
         m_pages->setCurrentIndex(number - 1);
+    // The game view covers the pages; hidden, their controls are out of Tab's way too.
+    m_pages->setVisible(number != RechargeStrip::EntryCount);
     takeFocusOffEdits();
 }
 

@@ -40,7 +40,7 @@ QCheckBox* makeCheckBox(const QString& name, const QString& text, const QRect& g
     QPalette palette = box->palette();
     palette.setColor(QPalette::WindowText, Colours::caption());
     box->setPalette(palette);
-    box->setFocusPolicy(Qt::NoFocus);
+    box->setFocusPolicy(Qt::TabFocus);
     return box;
 }
 
@@ -61,7 +61,7 @@ TencentPage::TencentPage(RechargeView& view, QWidget* parent)
     m_nicknameButton->setCaptionFont(Fonts::yahei(11));
     m_nicknameButton->setGeometry(InputLeft + 208, QqTop, 84, 32);
     m_nicknameButton->setHandCursor(true);
-    m_nicknameButton->setFocusPolicy(Qt::NoFocus);
+    m_nicknameButton->setFocusPolicy(Qt::TabFocus);
     connect(m_nicknameButton, &KitButton::clicked, this, [this] { lookUpNickname(); });
     m_nickname =
         addNote(QStringLiteral("NicknameLine"), QString(), QRect(InputLeft + 300, QqTop, 162, 32));
@@ -105,7 +105,7 @@ TencentPage::TencentPage(RechargeView& view, QWidget* parent)
                               QPixmap(), QPixmap());
     m_queryPrice->setGeometry(QRect(QPoint(InputLeft + 292, QCoinTop - 4), querySize));
     m_queryPrice->setHandCursor(true);
-    m_queryPrice->setFocusPolicy(Qt::NoFocus);
+    m_queryPrice->setFocusPolicy(Qt::TabFocus);
     m_queryPrice->setToolTip(QStringLiteral("查询价格"));
     BusyIndicator::setRuleEnabled(m_queryPrice, false);
     connect(m_queryPrice, &KitButton::clicked, this, &TencentPage::queryTencentPrice);

@@ -253,12 +253,12 @@ void AccountHomeView::showDefaultAvatar()
 
 void AccountHomeView::showAvatar(const QByteArray& pictureBytes)
 {
-    QPixmap picture;
+    QImage picture;
     if (!picture.loadFromData(pictureBytes)) {
         showDefaultAvatar();
         return;
     }
-    m_avatar->setPixmap(picture);
+    m_avatar->setPixmap(ArtLibrary::atScreenDensity(picture, m_avatar->size()));
 }
 
 QCoro::Task<> AccountHomeView::setMood()

@@ -15,6 +15,7 @@
 #include "ui/PasswordMaskStyle.h"
 #include "ui/PlatformActions.h"
 #include "ui/ServiceNotices.h"
+#include "ui/TabChain.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -75,11 +76,9 @@ ChangePasswordView::ChangePasswordView(AppContext& context, Shell& shell, QWidge
                                PayTop + 3 * RowStep + 4);
     connect(m_payButton, &KitButton::clicked, this, [this] { changePayPassword(); });
 
-    setTabOrder(m_loginCurrent, m_loginNew);
-    setTabOrder(m_loginNew, m_loginConfirm);
-    setTabOrder(m_loginConfirm, m_payCurrent);
-    setTabOrder(m_payCurrent, m_payNew);
-    setTabOrder(m_payNew, m_payConfirm);
+    // Each group's boxes, then its button, as they read.
+    TabChain::set({m_loginCurrent, m_loginNew, m_loginConfirm, m_loginButton, m_payCurrent,
+                   m_payNew, m_payConfirm, m_payButton});
 }
 
 void ChangePasswordView::switchSignedIn(bool signedOut)
@@ -116,7 +115,6 @@ KitButton* ChangePasswordView::changeButton(const QString& caption, const QStrin
     button->setCaptionFont(Fonts::yahei(13));
     button->setCaptionColour(Qt::white);
     button->setHandCursor(true);
-    button->setFocusPolicy(Qt::ClickFocus);
     button->setPictures(ArtLibrary::pixmap(QStringLiteral("button_change_normal"), ButtonSize),
                         ArtLibrary::pixmap(QStringLiteral("button_change_hover"), ButtonSize),
                         ArtLibrary::pixmap(QStringLiteral("button_change_pressed"), ButtonSize),

@@ -14,6 +14,7 @@
 #include "ui/PlaceholderRule.h"
 #include "ui/ServiceNotices.h"
 #include "ui/SystemMessageBox.h"
+#include "ui/TabChain.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -93,7 +94,6 @@ RecoverPasswordView::RecoverPasswordView(AppContext& context, QWidget* owner)
     m_codePicture->setObjectName(QStringLiteral("codePicture"));
     m_codePicture->setGeometry(QRect(QPoint(rowLeft + 163 + 4, 208), PictureSize));
     m_codePicture->setHandCursor(true);
-    m_codePicture->setFocusPolicy(Qt::NoFocus);
     m_codePicture->setToolTip(QStringLiteral("看不清？点击换一张"));
     showCodePicture({});
     connect(m_codePicture, &KitButton::clicked, this, [this] { fetchImageCode(); });
@@ -104,7 +104,6 @@ RecoverPasswordView::RecoverPasswordView(AppContext& context, QWidget* owner)
     m_recoverButton->setCaptionFont(captionFont(13));
     m_recoverButton->setCaptionColour(Qt::white);
     m_recoverButton->setHandCursor(true);
-    m_recoverButton->setFocusPolicy(Qt::ClickFocus);
     const QSize buttonSize(110, 34);
     m_recoverButton->setPictures(
         ArtLibrary::pixmap(QStringLiteral("button_recover_normal"), buttonSize),
@@ -127,8 +126,8 @@ RecoverPasswordView::RecoverPasswordView(AppContext& context, QWidget* owner)
         ArtLibrary::pixmap(QStringLiteral("button_close_pressed"), closeSize));
     connect(m_closeButton, &KitButton::clicked, this, &QWidget::close);
 
-    setTabOrder(m_account, m_phone);
-    setTabOrder(m_phone, m_code);
+    // The close button is Escape's; the code picture (a new one on Space) follows its box.
+    TabChain::set({m_account, m_phone, m_code, m_codePicture, m_recoverButton});
 }
 
 QLineEdit* RecoverPasswordView::box(const QString& name, const QString& placeholder, QRect rect)
@@ -181,8 +180,7 @@ void RecoverPasswordView::showCodePicture(const QByteArray& bytes)
     QImage image;
     QPixmap picture;
     if (!bytes.isEmpty() && image.loadFromData(bytes))
-        picture = QPixmap::fromImage(
-            image.scaled(PictureSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        picture = ArtLibrary::atScreenDensity(image, PictureSize);
     else
         picture = ArtLibrary::pixmap(QStringLiteral("image_code_blank"), PictureSize);
     m_codePicture->setPictures(picture, picture, picture);

@@ -18,6 +18,7 @@
 #include "ui/PlaceholderRule.h"
 #include "ui/PlatformActions.h"
 #include "ui/ServiceNotices.h"
+#include "ui/TabChain.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -125,11 +126,9 @@ RegisterView::RegisterView(AppContext& context, Shell& shell, QWidget* parent)
     recoverLink->setGeometry(FormLeft + FormWidth - 70, linksTop, 70, 22);
     connect(recoverLink, &KitLink::clicked, this, &RegisterView::openRecovery);
 
-    setTabOrder(m_account, m_password);
-    setTabOrder(m_password, m_payPassword);
-    setTabOrder(m_payPassword, m_name);
-    setTabOrder(m_name, m_phone);
-    setTabOrder(m_phone, m_smsCode);
+    // Row by row; a row's button after its box.
+    TabChain::set({m_account, m_password, m_payPassword, m_name, m_phone, m_codeButton, m_smsCode,
+                   m_registerButton});
 }
 
 QLineEdit* RegisterView::framedField(const QString& name, const QString& iconName,
@@ -164,7 +163,6 @@ KitButton* RegisterView::formButton(const QString& caption, const QString& name,
     button->setCaptionFont(Fonts::yahei(13));
     button->setCaptionColour(Qt::white);
     button->setHandCursor(true);
-    button->setFocusPolicy(Qt::ClickFocus);
     const QSize size = rect.size();
     button->setPictures(ArtLibrary::pixmap(art + QStringLiteral("_normal"), size),
                         ArtLibrary::pixmap(art + QStringLiteral("_hover"), size),

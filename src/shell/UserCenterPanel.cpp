@@ -33,16 +33,6 @@
 
 namespace {
 
-// The side buttons' skin lives beside the program; the built-in pictures stand in when
-// a file is missing.
-QPixmap skin(const QString& fileName, const QString& fallback)
-{
-    QPixmap picture(ArtLibrary::skinPath(fileName));
-    if (picture.isNull())
-        picture = ArtLibrary::pixmap(fallback, QSize(175, 50));
-    return picture;
-}
-
 // A disabled side button shows its normal skin faded.
 QPixmap faded(const QPixmap& picture)
 {
@@ -132,9 +122,12 @@ KitButton* UserCenterPanel::sideButton(const QString& caption, const QString& na
     button->setCaptionColour(Colours::caption());
     button->setHandCursor(true);
     button->setFocusPolicy(Qt::NoFocus);
-    const QPixmap normalFace = skin(normal, QStringLiteral("skin_side_normal"));
-    button->setPictures(normalFace, skin(hover, QStringLiteral("skin_side_hover")),
-                        skin(pressed, QStringLiteral("skin_side_pressed")), faded(normalFace));
+    const QPixmap normalFace =
+        ArtLibrary::skin(normal, QSize(175, 50), QStringLiteral("skin_side_normal"));
+    button->setPictures(
+        normalFace, ArtLibrary::skin(hover, QSize(175, 50), QStringLiteral("skin_side_hover")),
+        ArtLibrary::skin(pressed, QSize(175, 50), QStringLiteral("skin_side_pressed")),
+        faded(normalFace));
     // The caption greys out with the button, whoever disables it.
     button->installEventFilter(this);
     return button;

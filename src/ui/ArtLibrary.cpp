@@ -11,17 +11,13 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QSvgRenderer>
+#include <QtMath>
 
 namespace {
 
 bool hasSuffix(const QString& name)
 {
     return !QFileInfo(name).suffix().isEmpty();
-}
-
-qreal screenRatio()
-{
-    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
 }
 
 QPixmap renderSvg(const QString& path, QSize size, qreal ratio)
@@ -60,6 +56,21 @@ QPixmap loadBitmap(const QString& path, QSize size, qreal ratio)
 }
 
 } // namespace
+
+qreal ArtLibrary::screenRatio()
+{
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+}
+
+QPixmap ArtLibrary::atScreenDensity(const QImage& image, QSize size, Qt::AspectRatioMode mode)
+{
+    if (image.isNull() || size.isEmpty())
+        return {};
+    const qreal ratio = screenRatio();
+    QImage scaled = image.scaled(size * ratio, mode, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    return QPixmap::fromImage(std::move(scaled));
+}
 
 QString ArtLibrary::resourcePath(const QString& name)
 {
@@ -108,4 +119,27 @@ QByteArray ArtLibrary::bytes(const QString& resourceFileName)
 QString ArtLibrary::skinPath(const QString& fileName)
 {
     return ProgramFiles::locate(fileName);
+}
+
+QPixmap ArtLibrary::skin(const QString& fileName, QSize size, const QString& fallback)
+{
+    const qreal ratio = screenRatio();
+    QPixmap picture;
+    // The densest copy the screen can use first ("name@3x.png", "name@2x.png"), then the
+    // file itself; each is scaled to the device pixels the size takes.
+    const QFileInfo info(fileName);
+    const QString stem = info.path() == QLatin1String(".")
+                             ? info.completeBaseName()
+                             : info.path() + QLatin1Char('/') + info.completeBaseName();
+    for (int density = qCeil(ratio); density >= 1 && picture.isNull(); --density) {
+        const QString name =
+            density == 1 ? fileName
+                         : QStringLiteral("%1@%2x.%3").arg(stem).arg(density).arg(info.suffix());
+        const QString path = ProgramFiles::locate(name);
+        if (QFileInfo::exists(path))
+            picture = loadBitmap(path, size, ratio);
+    }
+    if (picture.isNull() && !fallback.isEmpty())
+        picture = pixmap(fallback, size);
+    return picture;
 }

@@ -93,6 +93,16 @@ void KitButton::leaveEvent(QEvent* event)
     QAbstractButton::leaveEvent(event);
 }
 
+QList<QPixmap> KitButton::pictures() const
+{
+    QList<QPixmap> all;
+    for (const QPixmap& picture : {m_normal, m_hover, m_pressed, m_disabled, m_icon}) {
+        if (!picture.isNull())
+            all.append(picture);
+    }
+    return all;
+}
+
 void KitButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QPixmap>
 
 // A custom-drawn button: a caption in its own font and colour over one picture per state
@@ -29,6 +30,9 @@ public:
     bool isSelected() const { return m_selected; }
     // An icon drawn above the caption (navigation items); null for none.
     void setIconPicture(const QPixmap& icon);
+
+    // Every picture it may draw (the faces and the icon; null ones left out).
+    QList<QPixmap> pictures() const;
 
     QSize sizeHint() const override;
 

@@ -13,6 +13,7 @@ public:
 
     void setColours(const QColor& top, const QColor& bottom);
     void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return m_picture; }
     void setBorder(const QColor& colour);
 
 protected:

@@ -8,6 +8,7 @@
 #include "ui/KitPanel.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -113,25 +114,32 @@ bool IdCheckPage::showsPlaceholder() const
 void IdCheckPage::showPlaceholder()
 {
     m_photoBytes = placeholderBytes();
-    QPixmap picture;
+    QImage picture;
     picture.loadFromData(m_photoBytes);
-    m_photo->setPixmap(picture);
+    showPicture(picture);
 }
 
 bool IdCheckPage::showPhoto(const QByteArray& bytes)
 {
-    QPixmap picture;
+    QImage picture;
     if (bytes.isEmpty() || !picture.loadFromData(bytes)) {
         showPlaceholder();
         return false;
     }
     m_photoBytes = bytes;
-    const QSize inner = PhotoBoxSize - QSize(2, 2);
-    m_photo->setPixmap(picture.size().width() > inner.width() ||
-                               picture.size().height() > inner.height()
-                           ? picture.scaled(inner, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                           : picture);
+    showPicture(picture);
     return true;
+}
+
+void IdCheckPage::showPicture(const QImage& picture)
+{
+    // A photo larger than the box shrinks to fit it; a smaller one keeps its size. Either
+    // is drawn in the screen's own pixels.
+    const QSize inner = PhotoBoxSize - QSize(2, 2);
+    QSize shown = picture.size();
+    if (shown.width() > inner.width() || shown.height() > inner.height())
+        shown.scale(inner, Qt::KeepAspectRatio);
+    m_photo->setPixmap(ArtLibrary::atScreenDensity(picture, shown));
 }
 
 void IdCheckPage::upperCaseId()

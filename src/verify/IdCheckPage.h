@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+class QImage;
 class QLabel;
 
 // The ID card page: the notice bar, "姓名：" and "身份证号：" (upper-cased when it loses the
@@ -49,6 +50,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showPicture(const QImage& picture);
+
     QLineEdit* m_name = nullptr;
     QLineEdit* m_id = nullptr;
     KitButton* m_free = nullptr;

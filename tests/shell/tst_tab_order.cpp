@@ -1,0 +1,297 @@
+// Keyboard order: Tab walks each form's controls in the order a reader sees them (top to
+// bottom, left to right), and Enter in a form's fields runs its default action.
+#include "LoopbackHttpFixture.h"
+#include "ShellHarness.h"
+
+#include "funds/BankCardDialog.h"
+#include "funds/CreditTransferView.h"
+#include "funds/TopUpView.h"
+#include "funds/WithdrawView.h"
+#include "recharge/GameRechargeView.h"
+#include "recharge/RechargePage.h"
+#include "recharge/RechargeView.h"
+#include "records/RecordsView.h"
+#include "session/ChangePasswordView.h"
+#include "session/LoginView.h"
+#include "session/RecoverPasswordView.h"
+#include "session/RegisterView.h"
+#include "verify/EnterprisePage.h"
+#include "verify/IdCheckPage.h"
+#include "verify/ThreeElementPage.h"
+#include "verify/VerificationView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// Shows a form and returns it: the widget whose controls Tab walks.
+using FormOpener = std::function<QWidget*(ShellHarness&)>;
+
+QWidget* shownView(ShellHarness& shell, QWidget* view)
+{
+    shell.window().showView(view);
+    return view;
+}
+
+QString nameOf(QWidget* widget)
+{
+    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                          : widget->objectName();
+}
+
+// The names of the controls Tab reaches from first, until the focus comes back to it or
+// leaves the form; "(stuck)" when a Tab leaves the focus on a control other than first.
+QStringList tabWalk(QWidget* form, QWidget* first)
+{
+    first->setFocus(Qt::TabFocusReason);
+    if (!QTest::qWaitFor([first] { return first->hasFocus(); }))
+        return {QStringLiteral("(no focus on %1)").arg(first->objectName())};
+    QStringList names{nameOf(first)};
+    for (int step = 0; step < 40; ++step) {
+        QWidget* before = QApplication::focusWidget();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || now == first || !form->isAncestorOf(now))
+            break;
+        if (now == before) {
+            names.append(QStringLiteral("(stuck)"));
+            break;
+        }
+        names.append(nameOf(now));
+    }
+    return names;
+}
+
+QStringList numbered(const QString& prefix, const QStringList& values)
+{
+    QStringList names;
+    for (const QString& value : values)
+        names.append(prefix + value);
+    return names;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(FormOpener)
+
+class TestTabOrder : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void readingOrder_data();
+    void readingOrder();
+    void enterRunsDefault_data();
+    void enterRunsDefault();
+
+private:
+    QWidget* show(const FormOpener& open, bool signedIn);
+
+    std::unique_ptr<LoopbackHttpFixture> m_server;
+    std::unique_ptr<ShellHarness> m_shell;
+    QPointer<QWidget> m_ownWindow;
+};
+
+void TestTabOrder::init()
+{
+    m_server = std::make_unique<LoopbackHttpFixture>();
+    QVERIFY(m_server->start());
+    m_shell = std::make_unique<ShellHarness>(m_server->baseUrl());
+}
+
+void TestTabOrder::cleanup()
+{
+    delete m_ownWindow;
+    m_shell.reset();
+    m_server.reset();
+}
+
+QWidget* TestTabOrder::show(const FormOpener& open, bool signedIn)
+{
+    if (signedIn)
+        m_shell->signInLocally();
+    m_shell->window().show();
+    QWidget* form = open(*m_shell);
+    QWidget* window = form->window();
+    if (window != &m_shell->window())
+        m_ownWindow = window;
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return nullptr;
+    return form;
+}
+
+void TestTabOrder::readingOrder_data()
+{
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<FormOpener>("open");
+    QTest::addColumn<QStringList>("order");
+
+    // The login boxes take Tab in turn, as the sign-in form always did; Enter signs in.
+    QTest::newRow("login") << false << FormOpener([](ShellHarness& s) {
+        return shownView(s, s.window().view<LoginView>());
+    }) << QStringList{"accountEdit", "passwordEdit"};
+    QTest::newRow("register") << false << FormOpener([](ShellHarness& s) {
+        return shownView(s, s.window().view<RegisterView>());
+    }) << QStringList{"accountEdit", "passwordEdit", "payPasswordEdit", "nameEdit",
+                      "phoneEdit",   "codeButton",   "smsCodeEdit",     "registerButton"};
+    QTest::newRow("recover password") << false << FormOpener([](ShellHarness& s) -> QWidget* {
+        return RecoverPasswordView::open(s.context(), &s.window());
+    }) << QStringList{"accountEdit", "phoneEdit", "codeEdit", "codePicture", "recoverButton"};
+    QTest::newRow("change password") << true << FormOpener([](ShellHarness& s) {
+        return shownView(s, s.window().view<ChangePasswordView>());
+    }) << QStringList{"loginCurrentEdit", "loginNewEdit", "loginConfirmEdit", "changeLoginButton",
+                      "payCurrentEdit",   "payNewEdit",   "payConfirmEdit",   "changePayButton"};
+
+    auto rechargePage = [](int page) {
+        return FormOpener([page](ShellHarness& s) -> QWidget* {
+            auto* view = s.window().view<RechargeView>();
+            shownView(s, view);
+            view->selectPage(page);
+            return view->page(page);
+        });
+    };
+    QTest::newRow("recharge mobile")
+        << true << rechargePage(1)
+        << QStringList{"mobileNumberEdit"} +
+               numbered("mobileTile", {"10", "20", "30", "50", "100", "200", "300", "500"}) +
+               QStringList{"mobileSmallValueList"};
+    QTest::newRow("recharge data")
+        << true << rechargePage(2)
+        << QStringList{"dataNumberEdit"} + numbered("dataTile", {"10M", "20M", "30M", "50M", "100M",
+                                                                 "200M", "500M", "1G", "2G"});
+    // The price button stands beside both rows of choices, so it follows them.
+    QTest::newRow("recharge Tencent")
+        << true << rechargePage(3)
+        << QStringList{"tencentQqEdit",    "tencentNicknameButton", "tencentQCoinBox",
+                       "tencentCountEdit", "tencentProductBox",     "tencentQueryPriceButton"};
+    QTest::newRow("recharge fuel")
+        << true << rechargePage(4)
+        << QStringList{"fuelCardEdit", "fuelPetroChinaButton"} +
+               numbered("fuelTile", {"50", "100", "200", "500"}) + QStringList{"fuelPhoneEdit"};
+    QTest::newRow("recharge landline")
+        << true << rechargePage(5)
+        << QStringList{"landlineNumberEdit", "landlineLandlineButton", "landlineTelecomButton"} +
+               numbered("landlineTile", {"10", "20", "30", "50", "100", "300"});
+    QTest::newRow("recharge games") << true << FormOpener([](ShellHarness& s) -> QWidget* {
+        auto* view = s.window().view<RechargeView>();
+        shownView(s, view);
+        view->selectPage(6);
+        return s.window().view<GameRechargeView>();
+    }) << QStringList{"gameGrid"};
+
+    auto verificationPage = [](int page) {
+        return FormOpener([page](ShellHarness& s) -> QWidget* {
+            auto* view = s.window().view<VerificationView>();
+            shownView(s, view);
+            view->selectPage(page);
+            QWidget* pages[] = {view->idPage(), view->bankPage(), view->phonePage(),
+                                view->enterprisePage()};
+            return pages[page - 1];
+        });
+    };
+    QTest::newRow("verification ID")
+        << true << verificationPage(1)
+        << QStringList{"idNameEdit", "idNumberEdit", "freeLookupButton"};
+    QTest::newRow("verification bank card")
+        << true << verificationPage(2)
+        << QStringList{"bankHolderEdit", "bankCardEdit", "bankIdEdit", "bankQueryButton",
+                       "bankResultBox"};
+    QTest::newRow("verification phone")
+        << true << verificationPage(3)
+        << QStringList{"phoneNumberEdit", "phoneNameEdit", "phoneIdEdit", "phoneQueryButton",
+                       "phoneResultBox"};
+    QTest::newRow("verification enterprise")
+        << true << verificationPage(4)
+        << QStringList{"enterpriseEdit", "enterpriseQueryButton", "enterpriseResultBox"};
+
+    auto fundsPage = [](int page) {
+        return FormOpener([page](ShellHarness& s) -> QWidget* {
+            auto* view = s.window().view<TopUpView>();
+            shownView(s, view);
+            view->selectPage(page);
+            QWidget* pages[] = {view->topUpPage(), s.window().view<CreditTransferView>(),
+                                s.window().view<WithdrawView>()};
+            return pages[page - 1];
+        });
+    };
+    // A group of options is one stop; the arrow keys choose within it.
+    QTest::newRow("top-up") << true << fundsPage(1)
+                            << QStringList{"topUpAmountEdit", "method_weixin", "topUpAgreement"};
+    QTest::newRow("transfer") << true << fundsPage(2)
+                              << QStringList{"transferInEdit", "transferInButton",
+                                             "transferOutEdit", "transferOutButton"};
+    QTest::newRow("withdrawal") << true << fundsPage(3)
+                                << QStringList{"cardButton", "withdrawAmountEdit",
+                                               "withdrawPayPasswordEdit", "withdrawButton"};
+    QTest::newRow("bank card") << true << FormOpener([](ShellHarness& s) -> QWidget* {
+        return BankCardDialog::open(s.context(), &s.window());
+    }) << QStringList{"cardNumberEdit", "cardLookupButton", "bindCardButton"};
+    QTest::newRow("records") << true << FormOpener([](ShellHarness& s) {
+        return shownView(s, s.window().view<RecordsView>());
+    }) << QStringList{"recordKind",   "recordPreset",  "queryButton",
+                      "exportButton", "receiptButton", "recordsGrid"};
+}
+
+void TestTabOrder::readingOrder()
+{
+    QFETCH(bool, signedIn);
+    QFETCH(FormOpener, open);
+    QFETCH(QStringList, order);
+    QWidget* form = show(open, signedIn);
+    QVERIFY(form);
+    auto* first = form->findChild<QWidget*>(order.first());
+    QVERIFY(first);
+    QCOMPARE(tabWalk(form, first).join(QLatin1Char(' ')), order.join(QLatin1Char(' ')));
+}
+
+void TestTabOrder::enterRunsDefault_data()
+{
+    QTest::addColumn<FormOpener>("open");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("button");
+
+    const FormOpener login(
+        [](ShellHarness& s) { return shownView(s, s.window().view<LoginView>()); });
+    const FormOpener recover([](ShellHarness& s) -> QWidget* {
+        return RecoverPasswordView::open(s.context(), &s.window());
+    });
+    QTest::newRow("login account") << login << "accountEdit"
+                                   << "defaultLoginButton";
+    QTest::newRow("login password") << login << "passwordEdit"
+                                    << "defaultLoginButton";
+    for (const char* box : {"accountEdit", "phoneEdit", "codeEdit"})
+        QTest::addRow("recover %s", box) << recover << box << "recoverButton";
+}
+
+void TestTabOrder::enterRunsDefault()
+{
+    QFETCH(FormOpener, open);
+    QFETCH(QString, box);
+    QFETCH(QString, button);
+    QWidget* form = show(open, false);
+    QVERIFY(form);
+    auto* edit = form->findChild<QWidget*>(box);
+    auto* target = form->findChild<QAbstractButton*>(button);
+    QVERIFY(edit);
+    QVERIFY(target);
+    QSignalSpy pressed(target, &QAbstractButton::clicked);
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(pressed.count(), 1);
+    // Nothing was typed, so the form only moves the focus to the first missing box.
+    QVERIFY(m_shell->waitIdle());
+}
+
+QTEST_MAIN(TestTabOrder)
+#include "tst_tab_order.moc"
