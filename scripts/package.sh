@@ -27,7 +27,11 @@ dpkg-deb --field "$deb" Package Version Depends Recommends
 work=$(mktemp -d)
 client_pid=
 cleanup() {
-    [ -n "$client_pid" ] && kill "$client_pid" 2>/dev/null || true
+    # strace detaches on SIGTERM and leaves the program running: end the program first.
+    if [ -n "$client_pid" ]; then
+        pkill -P "$client_pid" 2>/dev/null || true
+        kill "$client_pid" 2>/dev/null || true
+    fi
     [ -n "${demo_service_pid:-}" ] && kill "$demo_service_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
