@@ -1,6 +1,5 @@
 #include "AccountRecoveryScripts.h"
 
-#include "AccountScripts.h"
 #include "DemoDatabase.h"
 #include "ImageCodePainter.h"
 #include "RequestLog.h"
@@ -74,23 +73,31 @@ void AccountRecoveryScripts::setClock(Clock clock)
 
 void AccountRecoveryScripts::registerInto(ScriptRegistry& registry)
 {
-    registry.addWithRequest(
-        QStringLiteral("zcyzm.php"),
-        [this](const QStringList& f, const HttpRequest& r) { return requestSmsCode(f, r); });
-    registry.add(QStringLiteral("zhuce.php"),
-                 [this](const QStringList& f) { return registerAccount(f); });
+    registry.add(
+        {.name = QStringLiteral("zcyzm.php"), .fields = 1, .run = [this](const ScriptCall& c) {
+             return requestSmsCode(c.fields, c.request);
+         }});
+    registry.add({.name = QStringLiteral("zhuce.php"),
+                  .fields = 6,
+                  .run = [this](const ScriptCall& c) { return registerAccount(c.fields); }});
     registry.addPage(QStringLiteral("zhyzm.php"),
                      [this](const HttpRequest& r) { return imageCode(r); });
-    registry.addWithRequest(
-        QStringLiteral("zhmm.php"),
-        [this](const QStringList& f, const HttpRequest& r) { return recoverPasswords(f, r); });
-    registry.add(QStringLiteral("xgmm.php"),
-                 [this](const QStringList& f) { return changeLoginPassword(f); });
-    // The new login password must differ from the pay password: it is checked against it.
-    registry.setPayPasswordField(QStringLiteral("xgmm.php"), 2);
-    registry.add(QStringLiteral("xgzfmm.php"),
-                 [this](const QStringList& f) { return changePayPassword(f); });
-    registry.setPayPasswordField(QStringLiteral("xgzfmm.php"), 2);
+    registry.add(
+        {.name = QStringLiteral("zhmm.php"), .fields = 3, .run = [this](const ScriptCall& c) {
+             return recoverPasswords(c.fields, c.request);
+         }});
+    // The new login password must differ from the pay password: it is compared with it.
+    registry.add({.name = QStringLiteral("xgmm.php"),
+                  .fields = 3,
+                  .signedIn = true,
+                  .payPasswordField = 2,
+                  .payPasswordChecked = false,
+                  .run = [this](const ScriptCall& c) { return changeLoginPassword(c.fields); }});
+    registry.add({.name = QStringLiteral("xgzfmm.php"),
+                  .fields = 4,
+                  .signedIn = true,
+                  .payPasswordField = 2,
+                  .run = [this](const ScriptCall& c) { return changePayPassword(c.fields); }});
 }
 
 bool AccountRecoveryScripts::reachable(const QString& phone)
@@ -133,8 +140,6 @@ ScriptOutcome AccountRecoveryScripts::requestSmsCode(const QStringList& fields,
                                                      const HttpRequest& request)
 {
     const QString phone = fields.value(0);
-    if (fields.size() != 1)
-        return {AccountScripts::fieldCountReply(), phone, {}};
     const QDateTime time = now();
     m_smsCodes.expire(time, qMax(SmsResendSeconds, SmsCodeLifetimeSeconds));
     if (!reachable(phone))
@@ -158,8 +163,6 @@ ScriptOutcome AccountRecoveryScripts::requestSmsCode(const QStringList& fields,
 ScriptOutcome AccountRecoveryScripts::registerAccount(const QStringList& fields)
 {
     const QString name = fields.value(0);
-    if (fields.size() != 6)
-        return {AccountScripts::fieldCountReply(), name, {}};
     const QString& loginPassword = fields.at(1);
     const QString& payPassword = fields.at(2);
     const QString realName = fields.at(3).trimmed();
@@ -262,8 +265,6 @@ ScriptOutcome AccountRecoveryScripts::recoverPasswords(const QStringList& fields
                                                        const HttpRequest& request)
 {
     const QString name = fields.value(0);
-    if (fields.size() != 3)
-        return {AccountScripts::fieldCountReply(), name, {}};
     const QString& phone = fields.at(1);
     const QString& code = fields.at(2);
 
@@ -303,12 +304,8 @@ ScriptOutcome AccountRecoveryScripts::recoverPasswords(const QStringList& fields
 ScriptOutcome AccountRecoveryScripts::changeLoginPassword(const QStringList& fields) const
 {
     const QString name = fields.value(0);
-    if (fields.size() != 3)
-        return {AccountScripts::fieldCountReply(), name, {}};
     const QString& current = fields.at(1);
     const QString& replacement = fields.at(2);
-    if (!m_database->authenticate(name, current))
-        return {AccountScripts::badCredentialsReply(), name, {}};
     if (!acceptable(CredentialRules::loginPassword(replacement)))
         return {QStringLiteral("新密码格式不正确"), name, {}};
     if (replacement == current)
@@ -324,15 +321,9 @@ ScriptOutcome AccountRecoveryScripts::changeLoginPassword(const QStringList& fie
 ScriptOutcome AccountRecoveryScripts::changePayPassword(const QStringList& fields) const
 {
     const QString name = fields.value(0);
-    if (fields.size() != 4)
-        return {AccountScripts::fieldCountReply(), name, {}};
     const QString& loginPassword = fields.at(1);
     const QString& current = fields.at(2);
     const QString& replacement = fields.at(3);
-    if (!m_database->authenticate(name, loginPassword))
-        return {AccountScripts::badCredentialsReply(), name, {}};
-    if (!m_database->checkPayPassword(name, current))
-        return {QStringLiteral("失败"), name, {}};
     if (!acceptable(CredentialRules::payPassword(replacement)))
         return {QStringLiteral("新支付密码格式不正确"), name, {}};
     if (replacement == loginPassword)

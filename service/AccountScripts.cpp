@@ -24,10 +24,20 @@ AccountScripts::AccountScripts(DemoDatabase* database) : m_database(database) {}
 
 void AccountScripts::registerInto(ScriptRegistry& registry)
 {
-    registry.add(QStringLiteral("denglu.php"), [this](const QStringList& f) { return login(f); });
-    registry.add(QStringLiteral("shuaxin.php"),
-                 [this](const QStringList& f) { return refresh(f); });
-    registry.add(QStringLiteral("zx.php"), [this](const QStringList& f) { return logout(f); });
+    // The login checks the version before the password and answers a failure its own way.
+    registry.add({.name = QStringLiteral("denglu.php"),
+                  .fields = 4,
+                  .run = [this](const ScriptCall& c) { return login(c.fields); }});
+    registry.add({.name = QStringLiteral("shuaxin.php"),
+                  .fields = 2,
+                  .signedIn = true,
+                  .run = [](const ScriptCall& c) { return refresh(*c.account); }});
+    registry.add({.name = QStringLiteral("zx.php"),
+                  .fields = 2,
+                  .signedIn = true,
+                  .run = [](const ScriptCall& c) {
+                      return ScriptOutcome{QStringLiteral("成功"), c.name(), {}};
+                  }});
 }
 
 QStringList AccountScripts::loginFields(const AccountRecord& a)
@@ -94,8 +104,6 @@ QStringList AccountScripts::refreshFields(const AccountRecord& a)
 ScriptOutcome AccountScripts::login(const QStringList& fields) const
 {
     const QString name = fields.value(0);
-    if (fields.size() != 4)
-        return {fieldCountReply(), name, {}};
     if (fields.at(2) != clientVersion())
         return {QStringLiteral("版本不正确"), name, {}};
     const auto account = m_database->authenticate(name, fields.at(1));
@@ -104,25 +112,8 @@ ScriptOutcome AccountScripts::login(const QStringList& fields) const
     return {joined(loginFields(*account)), name, QStringLiteral("登录成功")};
 }
 
-// Fields: account, login password.
-ScriptOutcome AccountScripts::refresh(const QStringList& fields) const
+// Fields: account, login password (checked by the registry).
+ScriptOutcome AccountScripts::refresh(const AccountRecord& account)
 {
-    const QString name = fields.value(0);
-    if (fields.size() != 2)
-        return {fieldCountReply(), name, {}};
-    const auto account = m_database->authenticate(name, fields.at(1));
-    if (!account)
-        return {badCredentialsReply(), name, {}};
-    return {joined(refreshFields(*account)), name, QStringLiteral("刷新成功")};
-}
-
-// Fields: account, login password.
-ScriptOutcome AccountScripts::logout(const QStringList& fields) const
-{
-    const QString name = fields.value(0);
-    if (fields.size() != 2)
-        return {fieldCountReply(), name, {}};
-    if (!m_database->authenticate(name, fields.at(1)))
-        return {badCredentialsReply(), name, {}};
-    return {QStringLiteral("成功"), name, {}};
+    return {joined(refreshFields(account)), account.name, QStringLiteral("刷新成功")};
 }

@@ -18,13 +18,9 @@ public:
     void registerInto(ScriptRegistry& registry);
 
     ScriptOutcome login(const QStringList& fields) const;
-    ScriptOutcome refresh(const QStringList& fields) const;
-    ScriptOutcome logout(const QStringList& fields) const;
+    static ScriptOutcome refresh(const AccountRecord& account);
 
     static QString clientVersion() { return QStringLiteral("2.35"); }
-    // Answer to a request whose account or login password does not match.
-    static QString badCredentialsReply() { return QStringLiteral("账户或登录密码有误"); }
-    static QString fieldCountReply() { return QStringLiteral("请求字段数量不符"); }
 
     // The 36 fields of a successful login and the 16 of a successful refresh.
     static QStringList loginFields(const AccountRecord& account);

@@ -1,5 +1,6 @@
 #include "DemoDatabase.h"
 
+#include "AccountColumns.h"
 #include "CredentialCache.h"
 #include "DemoSeed.h"
 #include "FundsLedger.h"
@@ -23,13 +24,6 @@ namespace {
 
 QAtomicInt g_connections;
 
-const QString AccountColumns = QStringLiteral(
-    "name, level, funds, frozen, withdrawing, credit, outgoing, real_name, phone, bank_name, "
-    "bank_card, bank_remark, sign_in_available, tools_locked, signed_in_today, auto_sign_in, "
-    "sign_in_count, sign_in_income, withdrawal_due, task_codes, task_count, pc_shop_url, "
-    "wap_shop_url, android_app_url, ios_app_url, sign_in_amount, registered_on, "
-    "sign_in_stat_amount, sign_in_stat_note, mood, contact_name, contact");
-
 const QString OrderColumns = QStringLiteral(
     "id, account, business, record_type, target, denomination, price, detail1, detail2, state, "
     "submitted_at, feedback_at");
@@ -37,39 +31,7 @@ const QString OrderColumns = QStringLiteral(
 AccountRecord accountFrom(const QSqlQuery& q)
 {
     AccountRecord a;
-    int i = 0;
-    a.name = q.value(i++).toString();
-    a.level = q.value(i++).toString();
-    a.funds = q.value(i++).toLongLong();
-    a.frozen = q.value(i++).toLongLong();
-    a.withdrawing = q.value(i++).toLongLong();
-    a.credit = q.value(i++).toLongLong();
-    a.outgoing = q.value(i++).toLongLong();
-    a.realName = q.value(i++).toString();
-    a.phone = q.value(i++).toString();
-    a.bankName = q.value(i++).toString();
-    a.bankCard = q.value(i++).toString();
-    a.bankRemark = q.value(i++).toString();
-    a.signInAvailable = q.value(i++).toInt() != 0;
-    a.toolsLocked = q.value(i++).toInt() != 0;
-    a.signedInToday = q.value(i++).toInt() != 0;
-    a.autoSignIn = q.value(i++).toInt() != 0;
-    a.signInCount = q.value(i++).toInt();
-    a.signInIncome = q.value(i++).toLongLong();
-    a.withdrawalDue = q.value(i++).toString();
-    a.taskCodes = q.value(i++).toString();
-    a.taskCount = q.value(i++).toString();
-    a.pcShopUrl = q.value(i++).toString();
-    a.wapShopUrl = q.value(i++).toString();
-    a.androidAppUrl = q.value(i++).toString();
-    a.iosAppUrl = q.value(i++).toString();
-    a.signInAmount = q.value(i++).toString();
-    a.registeredOn = q.value(i++).toString();
-    a.signInStatAmount = q.value(i++).toString();
-    a.signInStatNote = q.value(i++).toString();
-    a.mood = q.value(i++).toString();
-    a.contactName = q.value(i++).toString();
-    a.contact = q.value(i++).toString();
+    int i = AccountColumns::read(q, &a);
     a.hasAvatar = q.value(i++).toInt() != 0;
     // Today's sign-in and the task codes follow the membership tables.
     a.signedInToday = q.value(i++).toInt() != 0;
@@ -233,34 +195,9 @@ bool DemoDatabase::dropSchema()
 
 bool DemoDatabase::createSchema()
 {
-    return exec(QStringLiteral(
-               "CREATE TABLE IF NOT EXISTS accounts ("
-               " name TEXT PRIMARY KEY NOT NULL,"
-               " login_hash TEXT NOT NULL, pay_hash TEXT NOT NULL,"
-               " level TEXT NOT NULL,"
-               " funds INTEGER NOT NULL DEFAULT 0, frozen INTEGER NOT NULL DEFAULT 0,"
-               " withdrawing INTEGER NOT NULL DEFAULT 0, credit INTEGER NOT NULL DEFAULT 0,"
-               " outgoing INTEGER NOT NULL DEFAULT 0,"
-               " real_name TEXT NOT NULL DEFAULT '', phone TEXT NOT NULL DEFAULT '',"
-               " bank_name TEXT NOT NULL DEFAULT '', bank_card TEXT NOT NULL DEFAULT '',"
-               " bank_remark TEXT NOT NULL DEFAULT '',"
-               " sign_in_available INTEGER NOT NULL DEFAULT 0, tools_locked INTEGER NOT NULL "
-               "DEFAULT 0,"
-               " signed_in_today INTEGER NOT NULL DEFAULT 0, auto_sign_in INTEGER NOT NULL DEFAULT "
-               "0,"
-               " sign_in_count INTEGER NOT NULL DEFAULT 0, sign_in_income INTEGER NOT NULL DEFAULT "
-               "0,"
-               " withdrawal_due TEXT NOT NULL DEFAULT '', task_codes TEXT NOT NULL DEFAULT '',"
-               " task_count TEXT NOT NULL DEFAULT '0',"
-               " pc_shop_url TEXT NOT NULL DEFAULT '无', wap_shop_url TEXT NOT NULL DEFAULT '无',"
-               " android_app_url TEXT NOT NULL DEFAULT '无', ios_app_url TEXT NOT NULL DEFAULT "
-               "'无',"
-               " sign_in_amount TEXT NOT NULL DEFAULT '0.00', registered_on TEXT NOT NULL DEFAULT "
-               "'',"
-               " sign_in_stat_amount TEXT NOT NULL DEFAULT '0', sign_in_stat_note TEXT NOT NULL "
-               "DEFAULT '无',"
-               " mood TEXT NOT NULL DEFAULT '', contact_name TEXT NOT NULL DEFAULT '',"
-               " contact TEXT NOT NULL DEFAULT '')")) &&
+    return exec(QStringLiteral("CREATE TABLE IF NOT EXISTS accounts (%1,"
+                               " login_hash TEXT NOT NULL, pay_hash TEXT NOT NULL)")
+                    .arg(AccountColumns::definitions())) &&
            exec(QStringLiteral(
                "CREATE TABLE IF NOT EXISTS avatars ("
                " name TEXT PRIMARY KEY NOT NULL REFERENCES accounts(name) ON DELETE CASCADE,"
@@ -313,7 +250,7 @@ std::optional<AccountRecord> DemoDatabase::account(const QString& name) const
                        " (SELECT group_concat(code, '#') FROM"
                        "  (SELECT code FROM vouchers WHERE owner = a.name ORDER BY rowid))"
                        " FROM accounts a WHERE a.name = ?")
-            .arg(AccountColumns));
+            .arg(AccountColumns::names()));
     query.addBindValue(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     query.addBindValue(name);
     if (!query.exec()) {
@@ -392,46 +329,11 @@ bool DemoDatabase::addAccount(const AccountRecord& a, const QString& loginPasswo
                               const QString& payPassword)
 {
     QSqlQuery query(db());
-    const int columns = AccountColumns.count(QLatin1Char(',')) + 1;
-    QStringList marks;
-    for (int i = 0; i < columns + 2; ++i)
-        marks << QStringLiteral("?");
+    QVariantList values = AccountColumns::values(a);
+    values << PasswordHash::make(loginPassword) << PasswordHash::make(payPassword);
+    const QStringList marks(values.size(), QStringLiteral("?"));
     query.prepare(QStringLiteral("INSERT INTO accounts (%1, login_hash, pay_hash) VALUES (%2)")
-                      .arg(AccountColumns, marks.join(QLatin1Char(','))));
-    const QVariantList values = {a.name,
-                                 a.level,
-                                 a.funds,
-                                 a.frozen,
-                                 a.withdrawing,
-                                 a.credit,
-                                 a.outgoing,
-                                 a.realName,
-                                 a.phone,
-                                 a.bankName,
-                                 a.bankCard,
-                                 a.bankRemark,
-                                 int(a.signInAvailable),
-                                 int(a.toolsLocked),
-                                 int(a.signedInToday),
-                                 int(a.autoSignIn),
-                                 a.signInCount,
-                                 a.signInIncome,
-                                 a.withdrawalDue,
-                                 a.taskCodes,
-                                 a.taskCount,
-                                 a.pcShopUrl,
-                                 a.wapShopUrl,
-                                 a.androidAppUrl,
-                                 a.iosAppUrl,
-                                 a.signInAmount,
-                                 a.registeredOn,
-                                 a.signInStatAmount,
-                                 a.signInStatNote,
-                                 a.mood,
-                                 a.contactName,
-                                 a.contact,
-                                 PasswordHash::make(loginPassword),
-                                 PasswordHash::make(payPassword)};
+                      .arg(AccountColumns::names(), marks.join(QLatin1Char(','))));
     for (const QVariant& value : values)
         query.addBindValue(notNull(value));
     if (!query.exec())

@@ -9,7 +9,7 @@
 #include "protocol/RequestFrame.h"
 
 DemoServer::DemoServer(DemoDatabase* database, QObject* parent)
-    : QObject(parent), m_database(database), m_accountScripts(database),
+    : QObject(parent), m_database(database), m_scripts(database), m_accountScripts(database),
       m_accountRecoveryScripts(database), m_rechargeScripts(database), m_verifyScripts(database),
       m_fundsScripts(database, [this] { return outsideOrigin(); }), m_membershipScripts(database),
       m_recordsScripts(database), m_files(database),
@@ -148,9 +148,7 @@ HttpResponse DemoServer::handleService(const HttpRequest& request) const
         RequestLog::write(QStringLiteral("service"), script, {}, QStringLiteral("405"));
         return HttpResponse::gbkText(QStringLiteral("请以POST方式提交"), 405);
     }
-    return scriptResponse(script, request, [this, &script, &request](const QStringList& fields) {
-        return m_scripts.run(script, fields, request);
-    });
+    return scriptResponse(script, request, m_database);
 }
 
 std::optional<QFuture<HttpResponse>> DemoServer::readOnlyAnswer(const HttpRequest& request) const
@@ -159,22 +157,19 @@ std::optional<QFuture<HttpResponse>> DemoServer::readOnlyAnswer(const HttpReques
     if (request.method != "POST" || !m_scripts.readOnly(script))
         return std::nullopt;
     return m_queryWorkers.run(m_database->path(), [this, script, request](DemoDatabase* reader) {
-        return scriptResponse(script, request, [this, &script, reader](const QStringList& fields) {
-            return m_scripts.runReadOnly(script, fields, reader);
-        });
+        return scriptResponse(script, request, reader);
     });
 }
 
-HttpResponse
-DemoServer::scriptResponse(const QString& script, const HttpRequest& request,
-                           const std::function<ScriptOutcome(const QStringList& fields)>& run) const
+HttpResponse DemoServer::scriptResponse(const QString& script, const HttpRequest& request,
+                                        DemoDatabase* database) const
 {
     const RequestReader reader(request.body, m_scripts.digested(script));
     if (!reader.ok()) {
         RequestLog::write(QStringLiteral("service"), script, {}, reader.refusalReply());
         return HttpResponse::gbkText(reader.refusalReply());
     }
-    const ScriptOutcome outcome = run(reader.fields());
+    const ScriptOutcome outcome = m_scripts.run(script, reader.fields(), request, database);
     const QString note = outcome.note.isEmpty()
                              ? outcome.reply.section(RequestFrame::separator(), 0, 0)
                              : outcome.note;

@@ -71,11 +71,10 @@ private:
     std::function<void()> credentialPrework(const HttpRequest& request) const;
     // A POST of a read-only script, answered on a query worker; nothing for other requests.
     std::optional<QFuture<HttpResponse>> readOnlyAnswer(const HttpRequest& request) const;
-    // A framed script request checked, run, logged and answered. Safe from any thread as long
-    // as run is.
-    HttpResponse
-    scriptResponse(const QString& script, const HttpRequest& request,
-                   const std::function<ScriptOutcome(const QStringList& fields)>& run) const;
+    // A framed script request checked, run against `database`, logged and answered. Safe from
+    // any thread for read-only scripts, each worker with its own connection.
+    HttpResponse scriptResponse(const QString& script, const HttpRequest& request,
+                                DemoDatabase* database) const;
 
     DemoDatabase* m_database;
     ScriptRegistry m_scripts;

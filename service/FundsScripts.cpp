@@ -1,6 +1,5 @@
 #include "FundsScripts.h"
 
-#include "AccountScripts.h"
 #include "BankCardCatalog.h"
 #include "Cents.h"
 #include "DemoDatabase.h"
@@ -84,17 +83,31 @@ FundsScripts::FundsScripts(DemoDatabase* database, std::function<QString()> outs
 
 void FundsScripts::registerInto(ScriptRegistry& registry)
 {
-    registry.add(QStringLiteral("jiakuan.php"), [this](const QStringList& f) { return topUp(f); });
-    registry.add(QStringLiteral("tixian.php"),
-                 [this](const QStringList& f) { return withdraw(f); });
-    registry.setPayPasswordField(QStringLiteral("tixian.php"), 2);
-    registry.add(QStringLiteral("chaxunkaxinxi.php"),
-                 [this](const QStringList& f) { return lookUpCard(f); });
-    registry.add(QStringLiteral("bdyhk.php"), [this](const QStringList& f) { return bindCard(f); });
-    registry.add(QStringLiteral("zhuanru.php"),
-                 [this](const QStringList& f) { return transferIn(f); });
-    registry.add(QStringLiteral("zhuanchu.php"),
-                 [this](const QStringList& f) { return transferOut(f); });
+    registry.add({.name = QStringLiteral("jiakuan.php"),
+                  .fields = 5,
+                  .signedIn = true,
+                  .run = [this](const ScriptCall& c) { return topUp(c.fields); }});
+    registry.add({.name = QStringLiteral("tixian.php"),
+                  .fields = 4,
+                  .signedIn = true,
+                  .payPasswordField = 2,
+                  .run = [this](const ScriptCall& c) { return withdraw(c.fields); }});
+    registry.add({.name = QStringLiteral("chaxunkaxinxi.php"),
+                  .fields = 3,
+                  .signedIn = true,
+                  .run = [](const ScriptCall& c) { return lookUpCard(c.fields); }});
+    registry.add({.name = QStringLiteral("bdyhk.php"),
+                  .fields = 5,
+                  .signedIn = true,
+                  .run = [this](const ScriptCall& c) { return bindCard(c.fields); }});
+    registry.add({.name = QStringLiteral("zhuanru.php"),
+                  .fields = 3,
+                  .signedIn = true,
+                  .run = [this](const ScriptCall& c) { return transfer(c.fields, true); }});
+    registry.add({.name = QStringLiteral("zhuanchu.php"),
+                  .fields = 3,
+                  .signedIn = true,
+                  .run = [this](const ScriptCall& c) { return transfer(c.fields, false); }});
 }
 
 std::optional<qint64> FundsScripts::parseYuan(const QString& text)
@@ -113,10 +126,6 @@ std::optional<qint64> FundsScripts::parseYuan(const QString& text)
 ScriptOutcome FundsScripts::topUp(const QStringList& fields)
 {
     const QString name = fields.value(0);
-    if (fields.size() != 5)
-        return {AccountScripts::fieldCountReply(), name, {}};
-    if (!m_database->authenticate(name, fields.at(1)))
-        return {AccountScripts::badCredentialsReply(), name, {}};
     const QString method = fields.at(2);
     if (methodName(method).isEmpty())
         return {QStringLiteral("充值方式无法识别"), name, method};
@@ -131,7 +140,7 @@ ScriptOutcome FundsScripts::topUp(const QStringList& fields)
     FundsLedger::TopUpOrder order;
     const Result result = m_ledger.createTopUp(name, method, *amount, &order);
     if (result == Result::UnknownAccount)
-        return {AccountScripts::badCredentialsReply(), name, {}};
+        return {ScriptRegistry::badCredentialsReply(), name, {}};
     if (result != Result::Done)
         return {storeFailedReply(), name, method + QStringLiteral(" 存储失败")};
     const QString link = m_outsideOrigin() + paymentPath() + QStringLiteral("?order=") + order.id;
@@ -146,12 +155,6 @@ ScriptOutcome FundsScripts::topUp(const QStringList& fields)
 ScriptOutcome FundsScripts::withdraw(const QStringList& fields)
 {
     const QString name = fields.value(0);
-    if (fields.size() != 4)
-        return {AccountScripts::fieldCountReply(), name, {}};
-    if (!m_database->authenticate(name, fields.at(1)))
-        return {AccountScripts::badCredentialsReply(), name, {}};
-    if (!m_database->checkPayPassword(name, fields.at(2)))
-        return {QStringLiteral("失败"), name, QStringLiteral("支付密码错误")};
     const auto amount = parseYuan(fields.at(3));
     if (!amount || *amount <= 0)
         return {QStringLiteral("提现金额填写有误"), name, {}};
@@ -176,7 +179,7 @@ ScriptOutcome FundsScripts::withdraw(const QStringList& fields)
     case Result::Insufficient:
         return {QStringLiteral("提现金额不能大于账户资金"), name, QStringLiteral("资金不足")};
     case Result::UnknownAccount:
-        return {AccountScripts::badCredentialsReply(), name, {}};
+        return {ScriptRegistry::badCredentialsReply(), name, {}};
     default:
         break;
     }
@@ -184,13 +187,9 @@ ScriptOutcome FundsScripts::withdraw(const QStringList& fields)
 }
 
 // Fields: account, login password, card number.
-ScriptOutcome FundsScripts::lookUpCard(const QStringList& fields) const
+ScriptOutcome FundsScripts::lookUpCard(const QStringList& fields)
 {
     const QString name = fields.value(0);
-    if (fields.size() != 3)
-        return {AccountScripts::fieldCountReply(), name, {}};
-    if (!m_database->authenticate(name, fields.at(1)))
-        return {AccountScripts::badCredentialsReply(), name, {}};
     const BankCardCatalog::Card card = BankCardCatalog::lookUp(fields.at(2));
     switch (card.kind) {
     case BankCardCatalog::Kind::Malformed:
@@ -210,10 +209,6 @@ ScriptOutcome FundsScripts::lookUpCard(const QStringList& fields) const
 ScriptOutcome FundsScripts::bindCard(const QStringList& fields)
 {
     const QString name = fields.value(0);
-    if (fields.size() != 5)
-        return {AccountScripts::fieldCountReply(), name, {}};
-    if (!m_database->authenticate(name, fields.at(1)))
-        return {AccountScripts::badCredentialsReply(), name, {}};
     const QString number = fields.at(2);
     const QString bank = fields.at(3).trimmed();
     const QString remark = fields.at(4).trimmed();
@@ -234,31 +229,17 @@ ScriptOutcome FundsScripts::bindCard(const QStringList& fields)
         return {QStringLiteral("您有一笔提现正在处理中,处理完成后才能更换提现银行卡"), name,
                 QStringLiteral("已有提现")};
     case Result::UnknownAccount:
-        return {AccountScripts::badCredentialsReply(), name, {}};
+        return {ScriptRegistry::badCredentialsReply(), name, {}};
     default:
         break;
     }
     return {storeFailedReply(), name, QStringLiteral("存储失败")};
 }
 
-ScriptOutcome FundsScripts::transferIn(const QStringList& fields)
-{
-    return transfer(fields, true);
-}
-
-ScriptOutcome FundsScripts::transferOut(const QStringList& fields)
-{
-    return transfer(fields, false);
-}
-
 // Fields: account, login password, amount.
 ScriptOutcome FundsScripts::transfer(const QStringList& fields, bool toCredit)
 {
     const QString name = fields.value(0);
-    if (fields.size() != 3)
-        return {AccountScripts::fieldCountReply(), name, {}};
-    if (!m_database->authenticate(name, fields.at(1)))
-        return {AccountScripts::badCredentialsReply(), name, {}};
     const auto amount = parseYuan(fields.at(2));
     if (!amount || *amount <= 0)
         return {QStringLiteral("转换金额有误"), name, {}};
@@ -276,7 +257,7 @@ ScriptOutcome FundsScripts::transfer(const QStringList& fields, bool toCredit)
                          : QStringLiteral("转出的信用点不能大于账户可用信用点"),
                 name, QStringLiteral("余额不足")};
     case Result::UnknownAccount:
-        return {AccountScripts::badCredentialsReply(), name, {}};
+        return {ScriptRegistry::badCredentialsReply(), name, {}};
     default:
         break;
     }

@@ -26,12 +26,13 @@ public:
 
     void registerInto(ScriptRegistry& registry);
 
+    // The handlers, run after the registry's shared checks (field count, login, pay password).
     ScriptOutcome topUp(const QStringList& fields);
     ScriptOutcome withdraw(const QStringList& fields);
-    ScriptOutcome lookUpCard(const QStringList& fields) const;
+    static ScriptOutcome lookUpCard(const QStringList& fields);
     ScriptOutcome bindCard(const QStringList& fields);
-    ScriptOutcome transferIn(const QStringList& fields);
-    ScriptOutcome transferOut(const QStringList& fields);
+    // zhuanru.php (toCredit) and zhuanchu.php.
+    ScriptOutcome transfer(const QStringList& fields, bool toCredit);
 
     // The payment page's requests on the outside port; nothing for other paths.
     std::optional<HttpResponse> handleOutside(const HttpRequest& request);
@@ -48,7 +49,6 @@ public:
     static constexpr qint64 TransferInMinimum = 5'000;   // 50 yuan
 
 private:
-    ScriptOutcome transfer(const QStringList& fields, bool toCredit);
     HttpResponse paymentPage(const QString& orderId) const;
     HttpResponse confirmPayment(const QString& orderId);
 

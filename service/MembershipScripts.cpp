@@ -1,6 +1,5 @@
 #include "MembershipScripts.h"
 
-#include "AccountScripts.h"
 #include "Cents.h"
 #include "DemoDatabase.h"
 #include "ScriptRegistry.h"
@@ -23,19 +22,42 @@ MembershipScripts::MembershipScripts(DemoDatabase* database)
 {
 }
 
+// A request whose fixed words or values are wrong is answered like a wrong field count.
 void MembershipScripts::registerInto(ScriptRegistry& registry)
 {
-    registry.add(QStringLiteral("yanzhengdyj.php"),
-                 [this](const QStringList& f) { return checkVoucher(f); });
-    registry.add(QStringLiteral("kaitong.php"),
-                 [this](const QStringList& f) { return openLevel(f); });
-    registry.add(QStringLiteral("shengji.php"),
-                 [this](const QStringList& f) { return upgradeLevel(f); });
-    registry.add(QStringLiteral("qiandao.php"),
-                 [this](const QStringList& f) { return claimSignIn(f); });
-    registry.add(QStringLiteral("moshi.php"), [this](const QStringList& f) { return setMode(f); });
-    registry.add(QStringLiteral("qiandaojilu.php"),
-                 [this](const QStringList& f) { return signInRecords(f); });
+    registry.add({.name = QStringLiteral("yanzhengdyj.php"),
+                  .fields = 3,
+                  .signedIn = true,
+                  .run = [this](const ScriptCall& c) { return checkVoucher(c.fields); }});
+    registry.add(
+        {.name = QStringLiteral("kaitong.php"),
+         .fields = 4,
+         .signedIn = true,
+         .wellFormed = [](const QStringList& f) { return f.at(3) == QStringLiteral("kt"); },
+         .run = [this](const ScriptCall& c) { return openLevel(c.fields); }});
+    registry.add(
+        {.name = QStringLiteral("shengji.php"),
+         .fields = 4,
+         .signedIn = true,
+         .wellFormed = [](const QStringList& f) { return f.at(2) == QStringLiteral("升级"); },
+         .run = [this](const ScriptCall& c) { return upgradeLevel(c.fields); }});
+    registry.add({.name = QStringLiteral("qiandao.php"),
+                  .fields = 3,
+                  .signedIn = true,
+                  .wellFormed = [](const QStringList& f) { return !f.at(2).isEmpty(); },
+                  .run = [this](const ScriptCall& c) { return claimSignIn(c.fields); }});
+    registry.add({.name = QStringLiteral("moshi.php"),
+                  .fields = 3,
+                  .signedIn = true,
+                  .wellFormed =
+                      [](const QStringList& f) {
+                          return f.at(2) == QStringLiteral("0") || f.at(2) == QStringLiteral("1");
+                      },
+                  .run = [this](const ScriptCall& c) { return setMode(c.fields); }});
+    registry.add({.name = QStringLiteral("qiandaojilu.php"),
+                  .fields = 2,
+                  .signedIn = true,
+                  .run = [this](const ScriptCall& c) { return signInRecords(*c.account); }});
 }
 
 ScriptOutcome MembershipScripts::refusalFor(MembershipStore::Result result,
@@ -46,7 +68,7 @@ ScriptOutcome MembershipScripts::refusalFor(MembershipStore::Result result,
     case Result::Done:
         return {Success, account, {}};
     case Result::UnknownAccount:
-        return {AccountScripts::badCredentialsReply(), account, {}};
+        return {ScriptRegistry::badCredentialsReply(), account, {}};
     case Result::VoucherInvalid:
         return {voucherInvalidReply(), account, {}};
     case Result::FundsTooLow:
@@ -66,10 +88,6 @@ ScriptOutcome MembershipScripts::refusalFor(MembershipStore::Result result,
 ScriptOutcome MembershipScripts::checkVoucher(const QStringList& fields) const
 {
     const QString name = fields.value(0);
-    if (fields.size() != 3)
-        return {AccountScripts::fieldCountReply(), name, {}};
-    if (!m_database->authenticate(name, fields.at(1)))
-        return {AccountScripts::badCredentialsReply(), name, {}};
     return {m_store.voucherUsable(fields.at(2)) ? Success : QStringLiteral("失败"), name, {}};
 }
 
@@ -77,10 +95,6 @@ ScriptOutcome MembershipScripts::checkVoucher(const QStringList& fields) const
 ScriptOutcome MembershipScripts::openLevel(const QStringList& fields)
 {
     const QString name = fields.value(0);
-    if (fields.size() != 4 || fields.at(3) != QStringLiteral("kt"))
-        return {AccountScripts::fieldCountReply(), name, {}};
-    if (!m_database->authenticate(name, fields.at(1)))
-        return {AccountScripts::badCredentialsReply(), name, {}};
     const QString voucher = fields.at(2) == QStringLiteral("wu") ? QString() : fields.at(2);
     const auto result = m_store.openProfessional(name, voucher);
     if (result == MembershipStore::Result::WrongLevel)
@@ -92,10 +106,6 @@ ScriptOutcome MembershipScripts::openLevel(const QStringList& fields)
 ScriptOutcome MembershipScripts::upgradeLevel(const QStringList& fields)
 {
     const QString name = fields.value(0);
-    if (fields.size() != 4 || fields.at(2) != QStringLiteral("升级"))
-        return {AccountScripts::fieldCountReply(), name, {}};
-    if (!m_database->authenticate(name, fields.at(1)))
-        return {AccountScripts::badCredentialsReply(), name, {}};
     const auto result = m_store.upgrade(name, fields.at(3));
     if (result == MembershipStore::Result::WrongLevel)
         return {upgradeRefusedReply(), name, {}};
@@ -107,10 +117,6 @@ ScriptOutcome MembershipScripts::upgradeLevel(const QStringList& fields)
 ScriptOutcome MembershipScripts::claimSignIn(const QStringList& fields)
 {
     const QString name = fields.value(0);
-    if (fields.size() != 3 || fields.at(2).isEmpty())
-        return {AccountScripts::fieldCountReply(), name, {}};
-    if (!m_database->authenticate(name, fields.at(1)))
-        return {AccountScripts::badCredentialsReply(), name, {}};
     SignInEntry entry;
     qint64 credit = 0;
     const auto result = m_store.claimSignIn(name, fields.at(2), &entry, &credit);
@@ -127,11 +133,6 @@ ScriptOutcome MembershipScripts::claimSignIn(const QStringList& fields)
 ScriptOutcome MembershipScripts::setMode(const QStringList& fields)
 {
     const QString name = fields.value(0);
-    if (fields.size() != 3 ||
-        (fields.at(2) != QStringLiteral("0") && fields.at(2) != QStringLiteral("1")))
-        return {AccountScripts::fieldCountReply(), name, {}};
-    if (!m_database->authenticate(name, fields.at(1)))
-        return {AccountScripts::badCredentialsReply(), name, {}};
     const auto result = m_store.setAutoSignIn(name, fields.at(2) == QStringLiteral("1"));
     if (result == MembershipStore::Result::WrongLevel)
         return {modeRefusedReply(), name, {}};
@@ -142,14 +143,9 @@ ScriptOutcome MembershipScripts::setMode(const QStringList& fields)
 
 // Fields: account, login password. Success: 成功, count, income, best day's amount, its
 // date, then "无记录" or the newest records joined by "*&*".
-ScriptOutcome MembershipScripts::signInRecords(const QStringList& fields) const
+ScriptOutcome MembershipScripts::signInRecords(const AccountRecord& account) const
 {
-    const QString name = fields.value(0);
-    if (fields.size() != 2)
-        return {AccountScripts::fieldCountReply(), name, {}};
-    const auto account = m_database->authenticate(name, fields.at(1));
-    if (!account)
-        return {AccountScripts::badCredentialsReply(), name, {}};
+    const QString& name = account.name;
     QStringList records;
     for (const SignInEntry& entry : m_store.latestSignIns(name, RecordLimit)) {
         records << QStringList{entry.id, entry.method, entry.terminal, Cents::text(entry.amount),
@@ -158,8 +154,8 @@ ScriptOutcome MembershipScripts::signInRecords(const QStringList& fields) const
     }
     return {
         joined(
-            {Success, QString::number(account->signInCount), Cents::text(account->signInIncome),
-             account->signInStatAmount, account->signInStatNote,
+            {Success, QString::number(account.signInCount), Cents::text(account.signInIncome),
+             account.signInStatAmount, account.signInStatNote,
              records.isEmpty() ? QStringLiteral("无记录") : records.join(QStringLiteral("*&*"))}),
         name, Success};
 }

@@ -8,6 +8,7 @@
 
 class DemoDatabase;
 class ScriptRegistry;
+struct AccountRecord;
 
 // The membership scripts: yanzhengdyj.php (voucher check), kaitong.php (opening
 // 个人专业版), shengji.php (upgrade), qiandao.php (daily sign-in), moshi.php (sign-in mode)
@@ -19,12 +20,13 @@ public:
 
     void registerInto(ScriptRegistry& registry);
 
+    // The handlers, run after the registry's shared checks (field count and form, login).
     ScriptOutcome checkVoucher(const QStringList& fields) const;
     ScriptOutcome openLevel(const QStringList& fields);
     ScriptOutcome upgradeLevel(const QStringList& fields);
     ScriptOutcome claimSignIn(const QStringList& fields);
     ScriptOutcome setMode(const QStringList& fields);
-    ScriptOutcome signInRecords(const QStringList& fields) const;
+    ScriptOutcome signInRecords(const AccountRecord& account) const;
 
     // How many of the newest records the records reply carries.
     static constexpr int RecordLimit = 10;

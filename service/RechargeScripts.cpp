@@ -1,14 +1,11 @@
 #include "RechargeScripts.h"
 
-#include "AccountScripts.h"
 #include "Cents.h"
 #include "DemoDatabase.h"
 #include "ScriptRegistry.h"
 
 #include "protocol/Amount.h"
 #include "protocol/RequestFrame.h"
-
-#include <QHash>
 
 namespace {
 
@@ -29,28 +26,33 @@ QString errorWithCode(const QString& code)
     return joined({QStringLiteral("错误"), code});
 }
 
-// Request fields of an order for each business kind.
-int orderFieldCount(const QString& business)
-{
-    static const QHash<QString, int> counts = {{QStringLiteral("话费充值"), 7},
-                                               {QStringLiteral("流量充值"), 8},
-                                               {QStringLiteral("油卡充值"), 9},
-                                               {QStringLiteral("腾讯充值"), 9},
-                                               {QStringLiteral("固话充值"), 9}};
-    return counts.value(business, 0);
-}
-
 } // namespace
 
 RechargeScripts::RechargeScripts(DemoDatabase* database) : m_database(database) {}
 
 void RechargeScripts::registerInto(ScriptRegistry& registry)
 {
-    registry.add(QStringLiteral("chaxunjinhuojia.php"),
-                 [this](const QStringList& f) { return lookUpPrice(f); });
-    registry.add(QStringLiteral("chongzhijiekou.php"),
-                 [this](const QStringList& f) { return placeOrder(f); });
-    registry.setPayPasswordField(QStringLiteral("chongzhijiekou.php"), 2);
+    registry.add({.name = QStringLiteral("chaxunjinhuojia.php"),
+                  .signedIn = true,
+                  .kindField = 2,
+                  .kinds = {{QStringLiteral("话费"), 5},
+                            {QStringLiteral("流量"), 5},
+                            {QStringLiteral("腾讯系列"), 5},
+                            {QStringLiteral("加油卡"), 5},
+                            {QStringLiteral("固话"), 6}},
+                  .unknownKind = QStringLiteral("查询类型无法识别"),
+                  .run = [](const ScriptCall& c) { return lookUpPrice(c.fields); }});
+    registry.add({.name = QStringLiteral("chongzhijiekou.php"),
+                  .signedIn = true,
+                  .payPasswordField = 2,
+                  .kindField = 3,
+                  .kinds = {{QStringLiteral("话费充值"), 7},
+                            {QStringLiteral("流量充值"), 8},
+                            {QStringLiteral("油卡充值"), 9},
+                            {QStringLiteral("腾讯充值"), 9},
+                            {QStringLiteral("固话充值"), 9}},
+                  .unknownKind = QStringLiteral("充值业务类型无法识别"),
+                  .run = [this](const ScriptCall& c) { return placeOrder(c.fields); }});
 }
 
 QString RechargeScripts::recordType(const QString& business, const QString& lineType)
@@ -66,24 +68,10 @@ QString RechargeScripts::recordType(const QString& business, const QString& line
 //   话费: number, face value        流量: carrier, size
 //   腾讯系列: product code, count   加油卡: company, amount
 //   固话: carrier, face value, number
-ScriptOutcome RechargeScripts::lookUpPrice(const QStringList& fields) const
+ScriptOutcome RechargeScripts::lookUpPrice(const QStringList& fields)
 {
     const QString name = fields.value(0);
     const QString kind = fields.value(2);
-    if (fields.size() < 3)
-        return {AccountScripts::fieldCountReply(), name, {}};
-    if (!m_database->authenticate(name, fields.at(1)))
-        return {AccountScripts::badCredentialsReply(), name, {}};
-
-    const int expected = kind == QStringLiteral("固话") ? 6 : 5;
-    const bool knownKind = kind == QStringLiteral("话费") || kind == QStringLiteral("流量") ||
-                           kind == QStringLiteral("腾讯系列") || kind == QStringLiteral("加油卡") ||
-                           kind == QStringLiteral("固话");
-    if (!knownKind)
-        return {QStringLiteral("查询类型无法识别"), name, kind};
-    if (fields.size() != expected)
-        return {AccountScripts::fieldCountReply(), name, kind};
-
     const QString a = fields.at(3);
     const QString b = fields.at(4);
     QString reply;
@@ -132,19 +120,7 @@ PriceTable::Quote RechargeScripts::quoteForOrder(const QString& business, const 
 ScriptOutcome RechargeScripts::placeOrder(const QStringList& fields) const
 {
     const QString name = fields.value(0);
-    if (fields.size() < 4)
-        return {AccountScripts::fieldCountReply(), name, {}};
-    if (!m_database->authenticate(name, fields.at(1)))
-        return {AccountScripts::badCredentialsReply(), name, {}};
-
     const QString business = fields.at(3);
-    const int expected = orderFieldCount(business);
-    if (expected == 0)
-        return {QStringLiteral("充值业务类型无法识别"), name, {}};
-    if (fields.size() != expected)
-        return {AccountScripts::fieldCountReply(), name, business};
-    if (!m_database->checkPayPassword(name, fields.at(2)))
-        return {QStringLiteral("失败"), name, business + QStringLiteral(" 支付密码错误")};
     if (fields.at(4).trimmed().isEmpty())
         return {QStringLiteral("充值号码不能为空"), name, business};
 
@@ -175,7 +151,7 @@ ScriptOutcome RechargeScripts::placeOrder(const QStringList& fields) const
     case DemoDatabase::OrderResult::CreditTooLow:
         return {creditTooLowReply(), name, business + QStringLiteral(" 信用点不足")};
     case DemoDatabase::OrderResult::UnknownAccount:
-        return {AccountScripts::badCredentialsReply(), name, {}};
+        return {ScriptRegistry::badCredentialsReply(), name, {}};
     case DemoDatabase::OrderResult::Failed:
         break;
     }

@@ -17,7 +17,7 @@ public:
 
     void registerInto(ScriptRegistry& registry);
 
-    ScriptOutcome lookUpPrice(const QStringList& fields) const;
+    static ScriptOutcome lookUpPrice(const QStringList& fields);
     ScriptOutcome placeOrder(const QStringList& fields) const;
 
     static QString creditTooLowReply() { return QStringLiteral("信用点余额不足"); }

@@ -1,6 +1,5 @@
 #include "RecordsScripts.h"
 
-#include "AccountScripts.h"
 #include "Cents.h"
 #include "DemoDatabase.h"
 #include "FundsLedger.h"
@@ -192,33 +191,30 @@ RecordsScripts::RecordsScripts(DemoDatabase* database)
 
 void RecordsScripts::registerInto(ScriptRegistry& registry)
 {
-    registry.add(QStringLiteral("chaxun.php"),
-                 [this](const QStringList& f) { return queryRecords(f); });
     // A long answer (thousands of records): it runs on a query worker.
-    registry.setReadOnly(
-        QStringLiteral("chaxun.php"),
-        [this](const QStringList& f, DemoDatabase* database) { return queryRecords(f, database); });
-    registry.add(QStringLiteral("shezhixinqing.php"),
-                 [this](const QStringList& f) { return setMood(f); });
-    registry.addUndigested(QStringLiteral("touxiang.php"),
-                           [this](const QStringList& f) { return uploadAvatar(f); });
+    registry.add(
+        {.name = QStringLiteral("chaxun.php"),
+         .fields = 7,
+         .signedIn = true,
+         .readOnly = true,
+         .run = [this](const ScriptCall& c) { return queryRecords(c.fields, c.database); }});
+    registry.add({.name = QStringLiteral("shezhixinqing.php"),
+                  .fields = 3,
+                  .signedIn = true,
+                  .run = [this](const ScriptCall& c) { return setMood(c.fields); }});
+    registry.add({.name = QStringLiteral("touxiang.php"),
+                  .fields = 3,
+                  .signedIn = true,
+                  .digested = false,
+                  .run = [this](const ScriptCall& c) { return uploadAvatar(c.fields); }});
 }
 
 // Fields: account, login password, kind, preset, start, end, order number. Answers
 // "没有找到记录", or a header line (the kind and the count; for an order number the record's
 // type alone), the record lines and a trailer holding "查找完成", joined by CR LF.
-ScriptOutcome RecordsScripts::queryRecords(const QStringList& fields) const
-{
-    return queryRecords(fields, m_database);
-}
-
 ScriptOutcome RecordsScripts::queryRecords(const QStringList& fields, DemoDatabase* database) const
 {
     const QString name = fields.value(0);
-    if (fields.size() != 7)
-        return {AccountScripts::fieldCountReply(), name, {}};
-    if (!database->authenticate(name, fields.at(1)))
-        return {AccountScripts::badCredentialsReply(), name, {}};
     const QString kind = fields.at(2);
 
     if (kind == RecordCatalogue::orderNumberKind()) {
@@ -273,10 +269,6 @@ ScriptOutcome RecordsScripts::queryRecords(const QStringList& fields, DemoDataba
 ScriptOutcome RecordsScripts::setMood(const QStringList& fields) const
 {
     const QString name = fields.value(0);
-    if (fields.size() != 3)
-        return {AccountScripts::fieldCountReply(), name, {}};
-    if (!m_database->authenticate(name, fields.at(1)))
-        return {AccountScripts::badCredentialsReply(), name, {}};
     const QString& mood = fields.at(2);
     if (GbkText::byteLength(mood) > MoodByteLimit)
         return {QStringLiteral("心情内容不能超过100个字节"), name, {}};
@@ -289,10 +281,6 @@ ScriptOutcome RecordsScripts::setMood(const QStringList& fields) const
 ScriptOutcome RecordsScripts::uploadAvatar(const QStringList& fields) const
 {
     const QString name = fields.value(0);
-    if (fields.size() != 3)
-        return {AccountScripts::fieldCountReply(), name, {}};
-    if (!m_database->authenticate(name, fields.at(1)))
-        return {AccountScripts::badCredentialsReply(), name, {}};
     const auto decoded = QByteArray::fromBase64Encoding(fields.at(2).toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty())

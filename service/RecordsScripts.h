@@ -38,8 +38,8 @@ public:
     };
     void addSource(Source source) { m_sources << std::move(source); }
 
-    ScriptOutcome queryRecords(const QStringList& fields) const;
-    // The same through another connection to the data; safe to call from any thread.
+    // The handlers, run after the registry's shared checks (field count, login). The records
+    // query reads through the connection it is given; safe to call from any thread.
     ScriptOutcome queryRecords(const QStringList& fields, DemoDatabase* database) const;
     ScriptOutcome setMood(const QStringList& fields) const;
     ScriptOutcome uploadAvatar(const QStringList& fields) const;

@@ -1,18 +1,11 @@
 #include "ScriptRegistry.h"
 
-void ScriptRegistry::add(const QString& name, Script script)
-{
-    addWithRequest(name,
-                   [script = std::move(script)](const QStringList& fields, const HttpRequest&) {
-                       return script(fields);
-                   });
-}
+#include "DemoDatabase.h"
 
-void ScriptRegistry::addWithRequest(const QString& name, RequestScript script)
+void ScriptRegistry::add(ScriptRow row)
 {
-    // A script replaced runs as it is now registered, on the event loop.
-    m_readOnly.remove(name);
-    m_scripts.insert(name, std::move(script));
+    const QString name = row.name;
+    m_rows.insert(name, std::move(row));
 }
 
 void ScriptRegistry::addPage(const QString& name, Page page)
@@ -20,38 +13,61 @@ void ScriptRegistry::addPage(const QString& name, Page page)
     m_pages.insert(name, std::move(page));
 }
 
-void ScriptRegistry::addUndigested(const QString& name, Script script)
+bool ScriptRegistry::digested(const QString& name) const
 {
-    add(name, std::move(script));
-    m_undigested.insert(name);
+    const auto it = m_rows.constFind(name);
+    return it == m_rows.constEnd() || it->digested;
 }
 
-ScriptOutcome ScriptRegistry::run(const QString& name, const QStringList& fields) const
+int ScriptRegistry::payPasswordField(const QString& name) const
 {
-    return run(name, fields, HttpRequest());
+    const auto it = m_rows.constFind(name);
+    return it == m_rows.constEnd() ? -1 : it->payPasswordField;
+}
+
+bool ScriptRegistry::readOnly(const QString& name) const
+{
+    const auto it = m_rows.constFind(name);
+    return it != m_rows.constEnd() && it->readOnly;
 }
 
 ScriptOutcome ScriptRegistry::run(const QString& name, const QStringList& fields,
-                                  const HttpRequest& request) const
+                                  const HttpRequest& request, DemoDatabase* database) const
 {
-    const auto it = m_scripts.constFind(name);
-    if (it == m_scripts.constEnd())
+    const auto it = m_rows.constFind(name);
+    if (it == m_rows.constEnd())
         return {};
-    return it.value()(fields, request);
-}
+    const ScriptRow& row = *it;
+    if (!database)
+        database = m_database;
+    ScriptCall call{fields, request, database, std::nullopt};
+    const QString account = call.name();
 
-void ScriptRegistry::setReadOnly(const QString& name, ReadOnlyScript script)
-{
-    m_readOnly.insert(name, std::move(script));
-}
-
-ScriptOutcome ScriptRegistry::runReadOnly(const QString& name, const QStringList& fields,
-                                          DemoDatabase* database) const
-{
-    const auto it = m_readOnly.constFind(name);
-    if (it == m_readOnly.constEnd())
-        return {};
-    return it.value()(fields, database);
+    const bool countOk = row.kindField >= 0 ? fields.size() > row.kindField
+                                            : row.fields < 0 || fields.size() == row.fields;
+    if (!countOk || (row.wellFormed && !row.wellFormed(fields)))
+        return {fieldCountReply(), account, {}};
+    if (row.signedIn) {
+        call.account = database->authenticate(account, fields.value(1));
+        if (!call.account)
+            return {badCredentialsReply(), account, {}};
+    }
+    QString kind;
+    if (row.kindField >= 0) {
+        kind = fields.at(row.kindField);
+        const auto expected = row.kinds.constFind(kind);
+        if (expected == row.kinds.constEnd())
+            return {row.unknownKind, account, kind};
+        if (fields.size() != *expected)
+            return {fieldCountReply(), account, kind};
+    }
+    if (row.payPasswordField >= 0 && row.payPasswordChecked &&
+        !database->checkPayPassword(account, fields.value(row.payPasswordField))) {
+        const QString note = QStringLiteral("支付密码错误");
+        return {payPasswordReply(), account,
+                kind.isEmpty() ? note : kind + QLatin1Char(' ') + note};
+    }
+    return row.run(call);
 }
 
 HttpResponse ScriptRegistry::page(const QString& name, const HttpRequest& request) const
@@ -64,7 +80,7 @@ HttpResponse ScriptRegistry::page(const QString& name, const HttpRequest& reques
 
 QStringList ScriptRegistry::names() const
 {
-    QStringList list = m_scripts.keys() + m_pages.keys();
+    QStringList list = m_rows.keys() + m_pages.keys();
     list.sort();
     return list;
 }

@@ -1,65 +1,98 @@
 #pragma once
 
+#include "AccountRecord.h"
 #include "HttpRequest.h"
 #include "HttpResponse.h"
 #include "ScriptOutcome.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class DemoDatabase;
 
-// The service scripts by name ("denglu.php" ...). Each takes the request fields after the
-// tag (digest already checked) and returns its outcome. A few scripts also read the
-// request itself (its cookies), and a few are fetched with a plain GET and answer with
-// a response of their own (a picture).
+// What a script's handler is given once the shared checks passed.
+struct ScriptCall
+{
+    const QStringList& fields; // the request fields after the tag, without the digest
+    const HttpRequest& request;
+    DemoDatabase* database; // a query worker's own connection for read-only scripts
+    // signedIn scripts: the account whose name and login password the request carries.
+    std::optional<AccountRecord> account;
+
+    QString name() const { return fields.value(0); }
+};
+
+// One service script as registered: the checks every script shares, run by the registry in
+// this order before the handler, and the handler itself.
+//  1. field count (`fields`, or at least `kindField` + 1 fields for scripts with kinds) and
+//     `wellFormed` -> "请求字段数量不符"
+//  2. signedIn: account (field 0) and login password (field 1) -> "账户或登录密码有误"
+//  3. kinds: the kind in `kindField` must be known (`unknownKind`) and the request must have
+//     that kind's field count -> "请求字段数量不符"
+//  4. payPasswordField, when payPasswordChecked: the account's pay password -> "失败"
+struct ScriptRow
+{
+    using Handler = std::function<ScriptOutcome(const ScriptCall& call)>;
+
+    QString name{};
+    int fields = -1; // exact field count; -1: any (or as `kinds` says)
+    bool signedIn = false;
+    // The field (0 = account) holding a pay password; -1: none. It is prepared off the event
+    // loop before the script runs. Unchecked, the handler only compares it with the pay
+    // password (a new login password must differ from it).
+    int payPasswordField = -1;
+    bool payPasswordChecked = true;
+    bool digested = true;  // false: the body carries the tag and fields but no digest
+    bool readOnly = false; // only reads: runs on a query worker, off the event loop
+    // Scripts whose field count depends on a kind named in one field.
+    int kindField = -1;
+    QHash<QString, int> kinds{};
+    QString unknownKind{}; // the answer to a kind not in `kinds`
+    // Further shape rules of the fields (a fixed word, one of two values).
+    std::function<bool(const QStringList& fields)> wellFormed{};
+    Handler run{};
+};
+
+// The service scripts by name ("denglu.php" ...), each registered as one row, and the pages
+// fetched with a plain GET that answer with a response of their own (a picture).
 class ScriptRegistry
 {
 public:
-    using Script = std::function<ScriptOutcome(const QStringList& fields)>;
-    using RequestScript =
-        std::function<ScriptOutcome(const QStringList& fields, const HttpRequest& request)>;
     using Page = std::function<HttpResponse(const HttpRequest& request)>;
-    // A script that only reads, run on a query worker against that worker's own connection.
-    using ReadOnlyScript =
-        std::function<ScriptOutcome(const QStringList& fields, DemoDatabase* database)>;
 
-    void add(const QString& name, Script script);
-    void addWithRequest(const QString& name, RequestScript script);
+    // Scripts run against `database` unless they are given a connection of their own.
+    explicit ScriptRegistry(DemoDatabase* database) : m_database(database) {}
+
+    // A row registered again replaces the earlier one.
+    void add(ScriptRow row);
     void addPage(const QString& name, Page page);
-    bool contains(const QString& name) const { return m_scripts.contains(name); }
+    bool contains(const QString& name) const { return m_rows.contains(name); }
     bool hasPage(const QString& name) const { return m_pages.contains(name); }
-    // A script whose body carries the tag and fields but no digest (the avatar upload).
-    void addUndigested(const QString& name, Script script);
-    bool digested(const QString& name) const { return !m_undigested.contains(name); }
-    // The field (0 = account) of a script's request that the script checks against the
-    // account's pay password, so that check can be prepared off the event loop.
-    void setPayPasswordField(const QString& name, int field) { m_payPasswordFields[name] = field; }
-    // -1 when the script checks no pay password.
-    int payPasswordField(const QString& name) const { return m_payPasswordFields.value(name, -1); }
-    // A script added with add() that may also run off the event loop, on another connection
-    // to the same data (a long read-only query).
-    void setReadOnly(const QString& name, ReadOnlyScript script);
-    bool readOnly(const QString& name) const { return m_readOnly.contains(name); }
-    // Precondition: readOnly(name). Safe to call from any thread.
-    ScriptOutcome runReadOnly(const QString& name, const QStringList& fields,
-                              DemoDatabase* database) const;
-    // Precondition: contains(name).
-    ScriptOutcome run(const QString& name, const QStringList& fields) const;
+    bool digested(const QString& name) const;
+    // -1 when the script reads no pay password.
+    int payPasswordField(const QString& name) const;
+    bool readOnly(const QString& name) const;
+    // Runs the shared checks, then the handler, against `database` (the registry's own when
+    // null). Precondition: contains(name). With a connection of its own, safe to call from any
+    // thread for read-only scripts.
     ScriptOutcome run(const QString& name, const QStringList& fields,
-                      const HttpRequest& request) const;
+                      const HttpRequest& request = HttpRequest(),
+                      DemoDatabase* database = nullptr) const;
     // Precondition: hasPage(name).
     HttpResponse page(const QString& name, const HttpRequest& request) const;
     QStringList names() const;
 
+    static QString fieldCountReply() { return QStringLiteral("请求字段数量不符"); }
+    // Answer to a request whose account or login password does not match.
+    static QString badCredentialsReply() { return QStringLiteral("账户或登录密码有误"); }
+    static QString payPasswordReply() { return QStringLiteral("失败"); }
+
 private:
-    QHash<QString, RequestScript> m_scripts;
+    DemoDatabase* m_database;
+    QHash<QString, ScriptRow> m_rows;
     QHash<QString, Page> m_pages;
-    QHash<QString, ReadOnlyScript> m_readOnly;
-    QSet<QString> m_undigested;
-    QHash<QString, int> m_payPasswordFields;
 };

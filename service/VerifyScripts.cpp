@@ -1,6 +1,5 @@
 #include "VerifyScripts.h"
 
-#include "AccountScripts.h"
 #include "Cents.h"
 #include "DemoDatabase.h"
 #include "IdNumber.h"
@@ -10,8 +9,6 @@
 #include "VerifySources.h"
 
 #include "protocol/RequestFrame.h"
-
-#include <QHash>
 
 namespace {
 
@@ -34,25 +31,22 @@ bool digitsOnly(const QString& text)
     return !text.isEmpty();
 }
 
-// Request fields after the tag for each kind.
-int fieldCount(const QString& kind)
-{
-    static const QHash<QString, int> counts = {{QStringLiteral("身份证查询"), 6},
-                                               {QStringLiteral("手机号查询"), 7},
-                                               {QStringLiteral("银行卡查询"), 7},
-                                               {QStringLiteral("企业工商查询"), 5}};
-    return counts.value(kind, 0);
-}
-
 } // namespace
 
 VerifyScripts::VerifyScripts(DemoDatabase* database) : m_database(database), m_ledger(database) {}
 
 void VerifyScripts::registerInto(ScriptRegistry& registry)
 {
-    registry.add(QStringLiteral("bianminchaxun.php"),
-                 [this](const QStringList& f) { return query(f); });
-    registry.setPayPasswordField(QStringLiteral("bianminchaxun.php"), 2);
+    registry.add({.name = QStringLiteral("bianminchaxun.php"),
+                  .signedIn = true,
+                  .payPasswordField = 2,
+                  .kindField = 3,
+                  .kinds = {{QStringLiteral("身份证查询"), 6},
+                            {QStringLiteral("手机号查询"), 7},
+                            {QStringLiteral("银行卡查询"), 7},
+                            {QStringLiteral("企业工商查询"), 5}},
+                  .unknownKind = QStringLiteral("查询业务类型无法识别"),
+                  .run = [this](const ScriptCall& c) { return query(c.fields, *c.account); }});
 }
 
 QString VerifyScripts::escapedPhoto(const QByteArray& imageBytes)
@@ -70,25 +64,13 @@ QString VerifyScripts::escapedPhoto(const QByteArray& imageBytes)
 // Fields: account, login password, pay password, kind, then
 //   身份证查询: name, ID number          手机号查询: name, ID number, phone number
 //   银行卡查询: holder, ID number, card   企业工商查询: enterprise name or licence number
-ScriptOutcome VerifyScripts::query(const QStringList& fields)
+ScriptOutcome VerifyScripts::query(const QStringList& fields, const AccountRecord& account)
 {
     const QString name = fields.value(0);
-    if (fields.size() < 4)
-        return {AccountScripts::fieldCountReply(), name, {}};
-    const auto account = m_database->authenticate(name, fields.at(1));
-    if (!account)
-        return {AccountScripts::badCredentialsReply(), name, {}};
     const QString kind = fields.at(3);
-    const int expected = fieldCount(kind);
-    if (expected == 0)
-        return {QStringLiteral("查询业务类型无法识别"), name, {}};
-    if (fields.size() != expected)
-        return {AccountScripts::fieldCountReply(), name, kind};
-    if (!m_database->checkPayPassword(name, fields.at(2)))
-        return {QStringLiteral("失败"), name, kind + QStringLiteral(" 支付密码错误")};
-    if (account->level == QStringLiteral("个人普通版"))
+    if (account.level == QStringLiteral("个人普通版"))
         return {levelRefusedReply(), name, kind + QStringLiteral(" 级别不足")};
-    if (account->credit < QueryPriceCents)
+    if (account.credit < QueryPriceCents)
         return {RechargeScripts::creditTooLowReply(), name, kind + QStringLiteral(" 信用点不足")};
 
     if (kind == QStringLiteral("身份证查询"))
@@ -121,7 +103,7 @@ ScriptOutcome VerifyScripts::charged(VerifyLedger::Entry entry, const QStringLis
     case VerifyLedger::Result::CreditTooLow:
         return {RechargeScripts::creditTooLowReply(), entry.account, QStringLiteral("信用点不足")};
     case VerifyLedger::Result::UnknownAccount:
-        return {AccountScripts::badCredentialsReply(), entry.account, {}};
+        return {ScriptRegistry::badCredentialsReply(), entry.account, {}};
     case VerifyLedger::Result::Failed:
         return {QStringLiteral("查询暂时无法受理，请稍后再试"), entry.account,
                 QStringLiteral("存储失败")};

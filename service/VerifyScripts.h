@@ -8,6 +8,7 @@
 
 class DemoDatabase;
 class ScriptRegistry;
+struct AccountRecord;
 
 // bianminchaxun.php: the paid verification queries (ID card, mobile number and bank card
 // three-element checks, enterprise registration lookup). A query that finds a result
@@ -21,7 +22,8 @@ public:
 
     void registerInto(ScriptRegistry& registry);
 
-    ScriptOutcome query(const QStringList& fields);
+    // After the shared checks: `account` is the signed-in account.
+    ScriptOutcome query(const QStringList& fields, const AccountRecord& account);
 
     const VerifyLedger& ledger() const { return m_ledger; }
 

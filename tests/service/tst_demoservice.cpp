@@ -59,6 +59,8 @@ private Q_SLOTS:
     void refresh();
     void logout_data();
     void logout();
+    void sharedChecks_data();
+    void sharedChecks();
     void priceLookup_data();
     void priceLookup();
     void orderRefusals_data();
@@ -276,6 +278,51 @@ void TestDemoService::logout()
     QFETCH(QStringList, request);
     QFETCH(QString, expected);
     QCOMPARE(call(QStringLiteral("zx.php"), request), expected);
+}
+
+void TestDemoService::sharedChecks_data()
+{
+    // The checks every script shares, in their order: field count and form, login, kind and
+    // its field count, pay password.
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("request");
+    QTest::addColumn<QString>("expected");
+
+    const QString Count = QStringLiteral("请求字段数量不符");
+    const QString Credentials = QStringLiteral("账户或登录密码有误");
+    QTest::newRow("count before login")
+        << "kaitong.php" << QStringList{"demo1", "x", "wu", "kt", "x"} << Count;
+    QTest::newRow("fixed word before login")
+        << "kaitong.php" << QStringList{"demo1", "x", "wu", "kx"} << Count;
+    QTest::newRow("fixed word") << "shengji.php"
+                                << QStringList{"demo2", Login, "降级", "企业标准版"} << Count;
+    QTest::newRow("value out of set") << "moshi.php" << QStringList{"demo2", Login, "2"} << Count;
+    QTest::newRow("empty terminal") << "qiandao.php" << QStringList{"demo2", Login, ""} << Count;
+    QTest::newRow("login") << "jiakuan.php" << QStringList{"demo2", "x", "weixin", "100", "1"}
+                           << Credentials;
+    QTest::newRow("login on a query worker")
+        << "chaxun.php" << QStringList{"demo2", "x", "缴费充值记录", "最近三十天", "", "", ""}
+        << Credentials;
+    QTest::newRow("login before kind")
+        << "bianminchaxun.php" << QStringList{"demo2", "x", Pay, "未知"} << Credentials;
+    QTest::newRow("unknown kind") << "bianminchaxun.php" << QStringList{"demo2", Login, Pay, "未知"}
+                                  << "查询业务类型无法识别";
+    QTest::newRow("kind count before pay password")
+        << "bianminchaxun.php" << QStringList{"demo2", Login, "x", "身份证查询", "张三"} << Count;
+    QTest::newRow("pay password") << "tixian.php" << QStringList{"demo2", Login, "x", "100"}
+                                  << "失败";
+    QTest::newRow("pay password after login")
+        << "xgzfmm.php" << QStringList{"demo2", "x", "x", "pay654321"} << Credentials;
+    QTest::newRow("pay password only compared")
+        << "xgmm.php" << QStringList{"demo2", Login, Pay} << "登录密码与支付密码不能相同";
+}
+
+void TestDemoService::sharedChecks()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, request);
+    QFETCH(QString, expected);
+    QCOMPARE(call(script, request), expected);
 }
 
 void TestDemoService::priceLookup_data()

@@ -125,10 +125,11 @@ void TestServiceAbuse::restart(const HttpLimits& limits)
     m_server = std::make_unique<DemoServer>(&m_database);
     m_server->setHttpLimits(limits);
     // A script with a large answer and no credentials, for the tests of unread replies.
-    m_server->scripts().add(QStringLiteral("bulk.php"), [this](const QStringList&) {
-        ++m_bulkCalls;
-        return ScriptOutcome{QString(64 * 1024, QLatin1Char('x')), {}, QStringLiteral("bulk")};
-    });
+    m_server->scripts().add(
+        {.name = QStringLiteral("bulk.php"), .run = [this](const ScriptCall&) {
+             ++m_bulkCalls;
+             return ScriptOutcome{QString(64 * 1024, QLatin1Char('x')), {}, QStringLiteral("bulk")};
+         }});
     QVERIFY2(m_server->listen(QHostAddress::LocalHost, 0, 0, 0),
              qPrintable(m_server->errorString()));
 }
@@ -316,16 +317,15 @@ void TestServiceAbuse::readOnlyScriptsRunOffTheEventLoop()
     QSemaphore entered;
     QSemaphore release;
     std::atomic<bool> ownConnection{false};
-    m_server->scripts().add(QStringLiteral("slow.php"),
-                            [](const QStringList&) { return ScriptOutcome{}; });
-    m_server->scripts().setReadOnly(
-        QStringLiteral("slow.php"), [&](const QStringList& fields, DemoDatabase* database) {
-            ownConnection = database != &m_database && database->isOpen() &&
-                            database->account(QStringLiteral("demo2")).has_value();
-            entered.release();
-            release.tryAcquire(1, 10000);
-            return ScriptOutcome{QStringLiteral("慢查询完成"), fields.value(0), {}};
-        });
+    m_server->scripts().add(
+        {.name = QStringLiteral("slow.php"), .readOnly = true, .run = [&](const ScriptCall& call) {
+             DemoDatabase* database = call.database;
+             ownConnection = database != &m_database && database->isOpen() &&
+                             database->account(QStringLiteral("demo2")).has_value();
+             entered.release();
+             release.tryAcquire(1, 10000);
+             return ScriptOutcome{QStringLiteral("慢查询完成"), call.name(), {}};
+         }});
     RawClient slow(m_server->servicePort());
     QVERIFY(slow.waitConnected());
     slow.socket.write(post(QStringLiteral("slow.php"), {QStringLiteral("demo2")}));
