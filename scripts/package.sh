@@ -3,13 +3,15 @@
 #   - desktop-file-validate on the menu entry, appstreamcli validate on the metainfo;
 #   - lintian reports no errors;
 #   - unpacked into a temporary root, the packaged demo service and client start (the client
-#     offscreen, pointed at the service), and the client reads its button skins and its
-#     defaults file from the unpacked share/vardelo (watched with strace).
+#     on a private Xvfb display, pointed at the service); signed in as demo2 and shown the
+#     account home and the funds view (views are built when first shown), the client reads
+#     its button skins and its defaults file from the unpacked share/vardelo (watched with
+#     strace).
 # The package lands in the build folder (build-package, or VARDELO_PACKAGE_BUILD_DIR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/demo-service.sh
-scripts/ensure-packages.sh desktop-file-utils appstream lintian dpkg-dev file strace
+scripts/ensure-packages.sh desktop-file-utils appstream lintian dpkg-dev file strace xvfb xdotool
 build=${VARDELO_PACKAGE_BUILD_DIR:-build-package}
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -33,6 +35,7 @@ cleanup() {
         kill "$client_pid" 2>/dev/null || true
     fi
     [ -n "${demo_service_pid:-}" ] && kill "$demo_service_pid" 2>/dev/null || true
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -48,9 +51,13 @@ echo "== lintian"
 lintian --fail-on error --tag-display-limit 0 "$deb"
 
 echo "== the unpacked program"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
 start_demo_service "$root/usr/bin/vardelo-service" "$work"
 # A home of its own: no settings of the user running the check.
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=offscreen \
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb \
     strace -f -qq -e trace=openat -o "$work/files.log" "$root/usr/bin/vardelo" \
     >"$work/client.log" 2>&1 &
 client_pid=$!
@@ -59,6 +66,26 @@ client_pid=$!
 opened() { grep -E "\"$root/usr/share/vardelo/$1\".* = [0-9]+$" "$work/files.log" >/dev/null 2>&1; }
 skin=btn_highlight1.png
 defaults='configure/\\351\\205\\215\\347\\275\\2561\.ini' # configure/配置1.ini as strace writes it
+# Sign in as demo2 in the main window (902 × 642), then open the account home and the funds
+# view, which read the defaults file and the skins.
+origin_x=
+for _ in $(seq 1 300); do
+    for wid in $(xdotool search --onlyvisible --name '^Vardelo$' 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$wid")"
+        if [ "$WIDTH" -eq 902 ]; then origin_x=$X; origin_y=$Y; break 2; fi
+    done
+    sleep 0.1
+done
+[ -n "$origin_x" ] || { echo "the main window did not appear"; cat "$work/client.log"; exit 1; }
+click() { xdotool mousemove "$((origin_x + $1))" "$((origin_y + $2))" click 1; sleep 0.8; }
+sleep 2
+# Nothing is written until the user does something (the sign-in remembers the name).
+[ ! -e "$work/home/.config/Vardelo" ] || { echo "the client wrote settings at start"; exit 1; }
+click 450 281
+xdotool type --delay 20 demo2; xdotool key Tab; xdotool type --delay 20 pass1234
+xdotool key Return; sleep 3
+click $((20 + 95 * 4 + 45)) 77 # account home
+click $((20 + 95 * 5 + 45)) 77 # funds
 for _ in $(seq 1 300); do
     if opened "$skin" && opened "$defaults"; then break; fi
     kill -0 "$client_pid" 2>/dev/null || break
@@ -71,5 +98,4 @@ opened "$skin" || { echo "the client did not read share/vardelo/$skin"; exit 1; 
 opened "$defaults" || { echo "the client did not read share/vardelo/configure/配置1.ini"; exit 1; }
 grep -E "\"$root/usr/share/vardelo/[^\"]*\".* = [0-9]+$" "$work/files.log" |
     sed -E 's/.*"([^"]*)".*/  read \1/' | sort -u
-[ ! -e "$work/home/.config/Vardelo" ] || { echo "the client wrote settings at start"; exit 1; }
 echo "== package checked: $deb"
