@@ -1,4 +1,4 @@
-# Sourced by the check scripts: start_demo_service SERVICE_PROGRAM WORK_FOLDER starts the
+# Sourced by the check scripts. start_demo_service SERVICE_PROGRAM WORK_FOLDER starts the
 # demo service on free loopback ports with a fresh database in WORK_FOLDER, waits until it
 # answers, sets demo_service_pid and exports the client's VARDELO_*_URL variables.
 start_demo_service() {
@@ -24,4 +24,14 @@ start_demo_service() {
     for name in MOBINFO QQPORTRAIT IDINFO SITE TOOLS; do
         export "VARDELO_${name}_URL=http://$host:$outside_port"
     done
+}
+
+# start_private_display WORK_FOLDER SIZE starts Xvfb on a free display (SIZE e.g.
+# 1280x800), sets xvfb_pid and exports DISPLAY.
+start_private_display() {
+    local work=$1 size=$2
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    export DISPLAY=":$(cat "$work/display")"
 }

@@ -51,10 +51,7 @@ echo "== lintian"
 lintian --fail-on error --tag-display-limit 0 "$deb"
 
 echo "== the unpacked program"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+start_private_display "$work" 1280x800
 start_demo_service "$root/usr/bin/vardelo-service" "$work"
 # A home of its own: no settings of the user running the check.
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb \

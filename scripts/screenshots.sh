@@ -24,10 +24,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 2000x1400x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+start_private_display "$work" 2000x1400
 start_demo_service "$build/bin/vardelo-service" "$work"
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb \
     QT_SCALE_FACTOR="$scale" "$build/bin/vardelo" >"$work/client.log" 2>&1 &
