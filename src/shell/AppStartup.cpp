@@ -4,6 +4,7 @@
 #include "session/AppContext.h"
 #include "shell/MainWindow.h"
 #include "shell/SplashWindow.h"
+#include "ui/Fonts.h"
 
 #include <QApplication>
 
@@ -24,6 +25,10 @@ void AppStartup::nameApplication()
 
 void AppStartup::start()
 {
+    // Text left in the default font (boxes, menus, message boxes) is Chinese as well: give it
+    // the family of the rest rather than the face the system picks for Han by default, which
+    // is often the Japanese one (other glyph forms, and a second font file in memory).
+    QApplication::setFont(Fonts::yahei(9));
     m_splash = new SplashWindow;
     m_splash->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_splash, &SplashWindow::timeUp, this, &AppStartup::createMainWindow);

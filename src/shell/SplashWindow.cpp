@@ -15,6 +15,8 @@ SplashWindow::SplashWindow(QWidget* parent)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     m_timer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the picture stays its full time.
+    m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(DelayMs);
     connect(&m_timer, &QTimer::timeout, this, &SplashWindow::timerFired);
     m_timer.start();
@@ -29,5 +31,7 @@ void SplashWindow::timerFired()
 void SplashWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawPixmap(rect(), ArtLibrary::pixmap(QStringLiteral("splash"), size()));
+    if (m_picture.isNull())
+        m_picture = ArtLibrary::render(QStringLiteral("splash"), size());
+    painter.drawPixmap(rect(), m_picture);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
@@ -27,4 +28,6 @@ protected:
 
 private:
     QTimer m_timer;
+    // Rendered at the first paint and gone with the window.
+    QPixmap m_picture;
 };

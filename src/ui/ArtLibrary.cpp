@@ -89,15 +89,21 @@ QPixmap ArtLibrary::pixmap(const QString& name, QSize size)
     if (QPixmapCache::find(key, &cached))
         return cached;
 
-    const QString path = resourcePath(name);
-    if (!QFile::exists(path))
-        return {};
-    const QPixmap result = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)
-                               ? renderSvg(path, size, ratio)
-                               : loadBitmap(path, size, ratio);
+    const QPixmap result = render(name, size);
     if (!result.isNull())
         QPixmapCache::insert(key, result);
     return result;
+}
+
+QPixmap ArtLibrary::render(const QString& name, QSize size)
+{
+    const QString path = resourcePath(name);
+    if (!QFile::exists(path))
+        return {};
+    const qreal ratio = screenRatio();
+    return path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)
+               ? renderSvg(path, size, ratio)
+               : loadBitmap(path, size, ratio);
 }
 
 QIcon ArtLibrary::icon(const QString& name)

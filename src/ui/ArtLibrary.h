@@ -22,6 +22,9 @@ class ArtLibrary
 {
 public:
     static QPixmap pixmap(const QString& name, QSize size = {});
+    // As pixmap(), but not kept in the cache: for a large picture shown once (the splash),
+    // which would otherwise stay in memory for the rest of the run.
+    static QPixmap render(const QString& name, QSize size = {});
     static QIcon icon(const QString& name);
     static QByteArray bytes(const QString& resourceFileName);
     static QString skinPath(const QString& fileName);
