@@ -1,13 +1,13 @@
 // The demo service started in-process on free loopback ports, spoken to with the client's
 // own transport and service client.
 
-#include "BoundQuery.h"
-#include "DemoDatabase.h"
-#include "DemoSeed.h"
 #include "DemoServer.h"
-#include "OrderNumber.h"
-#include "RequestLog.h"
-#include "SqlTransaction.h"
+#include "data/DemoSeed.h"
+#include "http/RequestLog.h"
+#include "stores/BoundQuery.h"
+#include "stores/DemoDatabase.h"
+#include "stores/OrderNumber.h"
+#include "stores/SqlTransaction.h"
 
 #include "protocol/GbkText.h"
 #include "protocol/HttpTransport.h"
