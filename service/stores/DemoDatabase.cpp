@@ -3,8 +3,7 @@
 #include "data/DemoSeed.h"
 #include "stores/AccountColumns.h"
 #include "stores/CredentialCache.h"
-#include "stores/FundsLedger.h"
-#include "stores/MembershipStore.h"
+#include "stores/DemoSchema.h"
 #include "stores/OrderNumber.h"
 #include "stores/PasswordHash.h"
 #include "stores/RechargeCompletion.h"
@@ -139,9 +138,7 @@ bool DemoDatabase::open(const QString& path, bool reset)
     if (!exec(QStringLiteral("PRAGMA journal_mode = WAL")) ||
         !exec(QStringLiteral("PRAGMA foreign_keys = ON")))
         return false;
-    if (reset && !dropSchema())
-        return false;
-    if (!createSchema())
+    if (!DemoSchema::apply(db(), reset, &m_error))
         return false;
 
     QSqlQuery count(db());
@@ -180,63 +177,6 @@ bool DemoDatabase::openReader(const QString& path)
         return false;
     }
     return connectTo(path);
-}
-
-bool DemoDatabase::dropSchema()
-{
-    if (!execAll(FundsLedger::dropStatements()) || !execAll(RechargeCompletion::dropStatements()))
-        return false;
-    return exec(QStringLiteral("DROP TABLE IF EXISTS history")) &&
-           MembershipStore::dropSchema(db(), &m_error) &&
-           exec(QStringLiteral("DROP TABLE IF EXISTS recharge_orders")) &&
-           exec(QStringLiteral("DROP TABLE IF EXISTS avatars")) &&
-           exec(QStringLiteral("DROP TABLE IF EXISTS accounts"));
-}
-
-bool DemoDatabase::createSchema()
-{
-    return exec(QStringLiteral("CREATE TABLE IF NOT EXISTS accounts (%1,"
-                               " login_hash TEXT NOT NULL, pay_hash TEXT NOT NULL)")
-                    .arg(AccountColumns::definitions())) &&
-           exec(QStringLiteral(
-               "CREATE TABLE IF NOT EXISTS avatars ("
-               " name TEXT PRIMARY KEY NOT NULL REFERENCES accounts(name) ON DELETE CASCADE,"
-               " bytes BLOB NOT NULL)")) &&
-           exec(QStringLiteral(
-               "CREATE TABLE IF NOT EXISTS recharge_orders ("
-               " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
-               " id TEXT NOT NULL UNIQUE,"
-               " account TEXT NOT NULL REFERENCES accounts(name) ON DELETE CASCADE,"
-               " business TEXT NOT NULL, record_type TEXT NOT NULL,"
-               " target TEXT NOT NULL, denomination TEXT NOT NULL, price INTEGER NOT NULL,"
-               " detail1 TEXT NOT NULL DEFAULT '', detail2 TEXT NOT NULL DEFAULT '',"
-               " state TEXT NOT NULL, submitted_at TEXT NOT NULL,"
-               " feedback_at TEXT NOT NULL DEFAULT '0000-00-00 00:00:00')")) &&
-           exec(QStringLiteral("CREATE INDEX IF NOT EXISTS recharge_orders_by_time"
-                               " ON recharge_orders (account, submitted_at)")) &&
-           exec(QStringLiteral("CREATE INDEX IF NOT EXISTS recharge_orders_by_type"
-                               " ON recharge_orders (account, record_type, submitted_at)")) &&
-           exec(QStringLiteral("CREATE TABLE IF NOT EXISTS history ("
-                               " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
-                               " id TEXT NOT NULL UNIQUE,"
-                               " account TEXT NOT NULL REFERENCES accounts(name) ON DELETE CASCADE,"
-                               " record_type TEXT NOT NULL, occurred_at TEXT NOT NULL,"
-                               " fields TEXT NOT NULL DEFAULT '')")) &&
-           exec(QStringLiteral("CREATE INDEX IF NOT EXISTS history_by_type"
-                               " ON history (account, record_type, occurred_at)")) &&
-           MembershipStore::createSchema(db(), &m_error) &&
-           exec(QStringLiteral("PRAGMA user_version = 1")) &&
-           execAll(FundsLedger::createStatements()) &&
-           execAll(RechargeCompletion::createStatements());
-}
-
-bool DemoDatabase::execAll(const QStringList& statements)
-{
-    for (const QString& statement : statements) {
-        if (!exec(statement))
-            return false;
-    }
-    return true;
 }
 
 std::optional<AccountRecord> DemoDatabase::account(const QString& name) const

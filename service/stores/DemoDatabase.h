@@ -16,7 +16,8 @@ class QSqlDatabase;
 class QSqlQuery;
 
 // The demo service's data in one SQLite file: accounts (passwords as salted PBKDF2
-// records), avatars and recharge orders. Seeded with the demo accounts on first start.
+// records), avatars and recharge orders, beside the stores' tables (all listed in
+// DemoSchema). Seeded with the demo accounts on first start.
 class DemoDatabase
 {
 public:
@@ -33,8 +34,8 @@ public:
     DemoDatabase(const DemoDatabase&) = delete;
     DemoDatabase& operator=(const DemoDatabase&) = delete;
 
-    // Opens (creating when needed) the file; reset drops every table first. Seeds the demo
-    // accounts when there are none.
+    // Opens (creating when needed) the file and creates the tables that are missing; reset
+    // drops every table first. Seeds the demo accounts when there are none.
     bool open(const QString& path, bool reset = false);
     // Opens another connection to an existing file (a query worker's own, used for reading):
     // no schema, no seeding.
@@ -42,9 +43,9 @@ public:
     bool isOpen() const;
     QString errorString() const { return m_error; }
     QString path() const { return m_path; }
-    // The Qt SQL connection of this database, for the stores that keep their own tables.
+    // The Qt SQL connection of this database, for the stores that keep their rows in it.
     QString connectionName() const { return m_connection; }
-    // That connection itself (MembershipStore keeps its tables beside the accounts).
+    // That connection itself.
     QSqlDatabase connection() const;
 
     std::optional<AccountRecord> account(const QString& name) const;
@@ -87,9 +88,6 @@ private:
     // Opens this object's Qt SQL connection on the file.
     bool connectTo(const QString& path);
     QString passwordRecord(const QString& column, const QString& name) const;
-    bool createSchema();
-    bool execAll(const QStringList& statements);
-    bool dropSchema();
     bool exec(const QString& statement);
     QSqlDatabase db() const;
     bool fail(const QSqlQuery& query);

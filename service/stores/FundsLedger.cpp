@@ -47,40 +47,6 @@ FundsLedger::Withdrawal withdrawalFrom(const QSqlQuery& q)
 
 FundsLedger::FundsLedger(DemoDatabase* database) : m_database(database) {}
 
-QStringList FundsLedger::createStatements()
-{
-    return {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS top_up_orders ("
-                       " seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE,"
-                       " account TEXT NOT NULL REFERENCES accounts(name) ON DELETE CASCADE,"
-                       " method TEXT NOT NULL, amount INTEGER NOT NULL CHECK (amount > 0),"
-                       " state TEXT NOT NULL, created_at TEXT NOT NULL,"
-                       " paid_at TEXT NOT NULL DEFAULT '')"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS top_up_orders_by_time"
-                       " ON top_up_orders (account, paid_at)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS withdrawals ("
-                       " seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE,"
-                       " account TEXT NOT NULL REFERENCES accounts(name) ON DELETE CASCADE,"
-                       " amount INTEGER NOT NULL CHECK (amount > 0), card TEXT NOT NULL,"
-                       " bank_name TEXT NOT NULL, state TEXT NOT NULL,"
-                       " submitted_at TEXT NOT NULL, due_at TEXT NOT NULL)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS withdrawals_by_time"
-                       " ON withdrawals (account, submitted_at)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS credit_transfers ("
-                       " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
-                       " account TEXT NOT NULL REFERENCES accounts(name) ON DELETE CASCADE,"
-                       " direction TEXT NOT NULL CHECK (direction IN ('in', 'out')),"
-                       " amount INTEGER NOT NULL CHECK (amount > 0), made_at TEXT NOT NULL)"),
-    };
-}
-
-QStringList FundsLedger::dropStatements()
-{
-    return {QStringLiteral("DROP TABLE IF EXISTS credit_transfers"),
-            QStringLiteral("DROP TABLE IF EXISTS withdrawals"),
-            QStringLiteral("DROP TABLE IF EXISTS top_up_orders")};
-}
-
 QString FundsLedger::timeText(const QDateTime& time)
 {
     return DemoDatabase::timeText(time);

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QStringList>
 #include <QtGlobal>
 
 #include <optional>
@@ -62,10 +61,6 @@ public:
     };
 
     explicit FundsLedger(DemoDatabase* database);
-
-    // The funds tables, created with the rest of the schema and dropped before it.
-    static QStringList createStatements();
-    static QStringList dropStatements();
 
     // A new unpaid order; fills *order (id, times).
     Result createTopUp(const QString& account, const QString& method, qint64 amount,

@@ -11,7 +11,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRandomGenerator>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
@@ -139,50 +138,6 @@ qint64 MembershipStore::levelPrice(const QString& level)
 {
     const int rank = levelRank(level);
     return rank == 0 ? 0 : LevelCents[rank - 1];
-}
-
-bool MembershipStore::createSchema(QSqlDatabase db, QString* error)
-{
-    const QStringList statements = {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS vouchers ("
-                       " code TEXT PRIMARY KEY NOT NULL,"
-                       " owner TEXT REFERENCES accounts(name) ON DELETE CASCADE,"
-                       " used_by TEXT NOT NULL DEFAULT '', used_at TEXT NOT NULL DEFAULT '')"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS level_orders ("
-                       " seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE,"
-                       " account TEXT NOT NULL REFERENCES accounts(name) ON DELETE CASCADE,"
-                       " kind TEXT NOT NULL, from_level TEXT NOT NULL, to_level TEXT NOT NULL,"
-                       " price INTEGER NOT NULL, voucher TEXT NOT NULL DEFAULT '',"
-                       " created_at TEXT NOT NULL)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS sign_ins ("
-                       " seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE,"
-                       " account TEXT NOT NULL REFERENCES accounts(name) ON DELETE CASCADE,"
-                       " method TEXT NOT NULL, terminal TEXT NOT NULL, amount INTEGER NOT NULL,"
-                       " day TEXT NOT NULL, credited_at TEXT NOT NULL)"),
-        // One sign-in per account and day, whatever the client does.
-        QStringLiteral(
-            "CREATE UNIQUE INDEX IF NOT EXISTS sign_ins_once_a_day ON sign_ins (account, day)"),
-    };
-    for (const QString& statement : statements) {
-        QSqlQuery query(db);
-        if (!query.exec(statement)) {
-            *error = query.lastError().text();
-            return false;
-        }
-    }
-    return true;
-}
-
-bool MembershipStore::dropSchema(QSqlDatabase db, QString* error)
-{
-    for (const char* table : {"sign_ins", "level_orders", "vouchers"}) {
-        QSqlQuery query(db);
-        if (!query.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)))) {
-            *error = query.lastError().text();
-            return false;
-        }
-    }
-    return true;
 }
 
 bool MembershipStore::seed(DemoDatabase& database)

@@ -40,8 +40,6 @@ public:
     static int levelRank(const QString& level);
     static constexpr qint64 VoucherCents = 30000;
 
-    static bool createSchema(QSqlDatabase db, QString* error);
-    static bool dropSchema(QSqlDatabase db, QString* error);
     // Vouchers (the task codes of the seeded accounts, one free and one used voucher) and
     // the sign-in history of the demo accounts; the accounts' sign-in figures are written
     // from that history.

@@ -31,19 +31,6 @@ bool RechargeCompletion::fails(const QString& target)
     return target.endsWith(QStringLiteral("4444"));
 }
 
-QStringList RechargeCompletion::createStatements()
-{
-    return {QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS recharge_completions ("
-        " order_id TEXT PRIMARY KEY NOT NULL REFERENCES recharge_orders(id) ON DELETE CASCADE,"
-        " placed_ms INTEGER NOT NULL)")};
-}
-
-QStringList RechargeCompletion::dropStatements()
-{
-    return {QStringLiteral("DROP TABLE IF EXISTS recharge_completions")};
-}
-
 bool RechargeCompletion::enqueue(QSqlDatabase db, const QString& orderId, qint64 placedMs)
 {
     QSqlQuery insert(db);

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
-#include <QStringList>
 #include <QTimer>
 
 #include <chrono>
@@ -37,10 +36,7 @@ public:
     // The outcome rule: orders for a target ending in 4444 fail.
     static bool fails(const QString& target);
 
-    // The queue's table, created with the order tables; and queuing one order (inside the
-    // caller's transaction).
-    static QStringList createStatements();
-    static QStringList dropStatements();
+    // Queues one order (inside the caller's transaction).
     static bool enqueue(QSqlDatabase db, const QString& orderId, qint64 placedMs);
 
 Q_SIGNALS:

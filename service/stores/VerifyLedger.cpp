@@ -20,39 +20,13 @@ QSqlDatabase connectionOf(const DemoDatabase* database)
     return QSqlDatabase::database(database->connectionName(), false);
 }
 
-bool run(QSqlDatabase db, const QString& statement)
-{
-    QSqlQuery query(db);
-    return query.exec(statement);
-}
-
 } // namespace
 
 VerifyLedger::VerifyLedger(DemoDatabase* database) : m_database(database) {}
 
-bool VerifyLedger::ensureTable() const
-{
-    const QSqlDatabase db = connectionOf(m_database);
-    if (!db.isOpen())
-        return false;
-    // Rows go with their account when the demo data is reset.
-    return run(db,
-               QStringLiteral("CREATE TABLE IF NOT EXISTS verify_queries ("
-                              " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
-                              " id TEXT NOT NULL UNIQUE,"
-                              " account TEXT NOT NULL REFERENCES accounts(name) ON DELETE CASCADE,"
-                              " record_type TEXT NOT NULL,"
-                              " info1 TEXT NOT NULL DEFAULT '', info2 TEXT NOT NULL DEFAULT '',"
-                              " info3 TEXT NOT NULL DEFAULT '', charge INTEGER NOT NULL,"
-                              " state TEXT NOT NULL, queried_at TEXT NOT NULL,"
-                              " result TEXT NOT NULL DEFAULT '')")) &&
-           run(db, QStringLiteral("CREATE INDEX IF NOT EXISTS verify_queries_by_time"
-                                  " ON verify_queries (account, queried_at)"));
-}
-
 VerifyLedger::Result VerifyLedger::record(Entry& entry, qint64* creditAfter)
 {
-    if (entry.charge < 0 || !ensureTable())
+    if (entry.charge < 0)
         return Result::Failed;
     QSqlDatabase db = connectionOf(m_database);
     SqlTransaction transaction(db);
@@ -112,8 +86,6 @@ VerifyLedger::Result VerifyLedger::record(Entry& entry, qint64* creditAfter)
 QList<VerifyLedger::Entry> VerifyLedger::entries(const QString& account) const
 {
     QList<Entry> list;
-    if (!ensureTable())
-        return list;
     QSqlQuery query(connectionOf(m_database));
     query.prepare(
         QStringLiteral("SELECT %1 FROM verify_queries WHERE account = ? ORDER BY seq DESC")

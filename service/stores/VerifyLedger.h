@@ -44,7 +44,5 @@ public:
     QList<Entry> entries(const QString& account) const;
 
 private:
-    bool ensureTable() const;
-
     DemoDatabase* m_database;
 };
