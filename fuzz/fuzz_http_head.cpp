@@ -2,7 +2,7 @@
 
 #include "FuzzInput.h"
 
-#include "HttpHeadParser.h"
+#include "http/HttpHeadParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,7 +2,7 @@
 
 #include "FuzzInput.h"
 
-#include "RequestReader.h"
+#include "http/RequestReader.h"
 
 #include "protocol/RequestFrame.h"
 

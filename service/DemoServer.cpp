@@ -1,10 +1,10 @@
 #include "DemoServer.h"
 
-#include "CredentialCache.h"
-#include "DemoDatabase.h"
-#include "HttpListener.h"
-#include "RequestLog.h"
-#include "RequestReader.h"
+#include "http/HttpListener.h"
+#include "http/RequestLog.h"
+#include "http/RequestReader.h"
+#include "stores/CredentialCache.h"
+#include "stores/DemoDatabase.h"
 
 #include "protocol/RequestFrame.h"
 

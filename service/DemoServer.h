@@ -1,19 +1,19 @@
 #pragma once
 
-#include "AccountRecoveryScripts.h"
-#include "AccountScripts.h"
-#include "AvatarFiles.h"
-#include "FundsScripts.h"
-#include "HttpLimits.h"
-#include "HttpRequest.h"
-#include "HttpResponse.h"
-#include "MembershipScripts.h"
-#include "OutsideStandIns.h"
-#include "QueryWorkers.h"
-#include "RechargeScripts.h"
-#include "RecordsScripts.h"
-#include "ScriptRegistry.h"
-#include "VerifyScripts.h"
+#include "http/HttpLimits.h"
+#include "http/HttpRequest.h"
+#include "http/HttpResponse.h"
+#include "outside/AvatarFiles.h"
+#include "outside/OutsideStandIns.h"
+#include "scripts/AccountRecoveryScripts.h"
+#include "scripts/AccountScripts.h"
+#include "scripts/FundsScripts.h"
+#include "scripts/MembershipScripts.h"
+#include "scripts/RechargeScripts.h"
+#include "scripts/RecordsScripts.h"
+#include "scripts/ScriptRegistry.h"
+#include "scripts/VerifyScripts.h"
+#include "stores/QueryWorkers.h"
 
 #include <QFuture>
 #include <QHostAddress>

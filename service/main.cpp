@@ -1,9 +1,9 @@
 // vardelo-service: the demo service for running the client on one machine.
 
-#include "DemoDatabase.h"
 #include "DemoServer.h"
-#include "RechargeCompletion.h"
-#include "RequestLog.h"
+#include "http/RequestLog.h"
+#include "stores/DemoDatabase.h"
+#include "stores/RechargeCompletion.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

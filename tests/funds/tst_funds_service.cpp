@@ -1,11 +1,11 @@
 // The demo service's funds scripts and its payment page, started in-process on free ports
 // with a fresh database per test and spoken to with the client's transport.
 
-#include "DemoDatabase.h"
-#include "DemoSeed.h"
 #include "DemoServer.h"
-#include "FundsScripts.h"
-#include "RequestLog.h"
+#include "data/DemoSeed.h"
+#include "http/RequestLog.h"
+#include "scripts/FundsScripts.h"
+#include "stores/DemoDatabase.h"
 
 #include "protocol/HttpTransport.h"
 #include "protocol/ReplyFields.h"

@@ -1,9 +1,9 @@
 #include "DemoServiceRunner.h"
 
-#include "DemoDatabase.h"
 #include "DemoServer.h"
-#include "RechargeCompletion.h"
-#include "RequestLog.h"
+#include "http/RequestLog.h"
+#include "stores/DemoDatabase.h"
+#include "stores/RechargeCompletion.h"
 
 DemoServiceRunner::DemoServiceRunner() : m_database(std::make_unique<DemoDatabase>())
 {

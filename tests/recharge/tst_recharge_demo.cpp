@@ -2,8 +2,8 @@
 // mobile recharge from the recharge view; the balances follow the service.
 #include "ShellHarness.h"
 
-#include "DemoDatabase.h"
 #include "DemoServiceRunner.h"
+#include "stores/DemoDatabase.h"
 
 #include "protocol/HttpTransport.h"
 #include "recharge/FaceValueTile.h"

@@ -5,8 +5,8 @@
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
 
-#include "DemoDatabase.h"
 #include "DemoServiceRunner.h"
+#include "stores/DemoDatabase.h"
 
 #include "protocol/HttpTransport.h"
 #include "protocol/ReplyFields.h"

@@ -1,13 +1,13 @@
 // The demo service's records query, mood text and avatar upload, started in-process on free
 // ports with a fresh seeded database and spoken to with the client's own service client.
 
-#include "DemoDatabase.h"
-#include "DemoSeed.h"
 #include "DemoServer.h"
-#include "FundsLedger.h"
-#include "MembershipStore.h"
-#include "RecordsSeed.h"
-#include "RequestLog.h"
+#include "data/DemoSeed.h"
+#include "data/RecordsSeed.h"
+#include "http/RequestLog.h"
+#include "stores/DemoDatabase.h"
+#include "stores/FundsLedger.h"
+#include "stores/MembershipStore.h"
 
 #include "protocol/HttpTransport.h"
 #include "protocol/ReplyFields.h"

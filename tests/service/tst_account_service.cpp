@@ -1,12 +1,12 @@
 // Registration, password recovery and password change on the demo service, started
 // in-process on free loopback ports and spoken to with the client's own transport.
 
-#include "AccountRecoveryScripts.h"
-#include "DemoDatabase.h"
-#include "DemoSeed.h"
 #include "DemoServer.h"
-#include "ImageCodePainter.h"
-#include "RequestLog.h"
+#include "data/DemoSeed.h"
+#include "http/RequestLog.h"
+#include "pictures/ImageCodePainter.h"
+#include "scripts/AccountRecoveryScripts.h"
+#include "stores/DemoDatabase.h"
 
 #include "protocol/GbkText.h"
 #include "protocol/HostCookieJar.h"

@@ -1,13 +1,14 @@
 // The demo service started in-process on free loopback ports, spoken to with the client's
 // own transport and service client.
 
-#include "BoundQuery.h"
-#include "DemoDatabase.h"
-#include "DemoSeed.h"
 #include "DemoServer.h"
-#include "OrderNumber.h"
-#include "RequestLog.h"
-#include "SqlTransaction.h"
+#include "data/DemoSeed.h"
+#include "http/RequestLog.h"
+#include "stores/BoundQuery.h"
+#include "stores/DemoDatabase.h"
+#include "stores/DemoSchema.h"
+#include "stores/OrderNumber.h"
+#include "stores/SqlTransaction.h"
 
 #include "protocol/GbkText.h"
 #include "protocol/HttpTransport.h"
@@ -76,6 +77,7 @@ private Q_SLOTS:
     void rawHttp_data();
     void rawHttp();
     void transactionsAndOrderNumbers();
+    void schemaOnOpenAndReset();
 
 private:
     QString call(const QString& script, const QStringList& fields);
@@ -659,6 +661,57 @@ void TestDemoService::transactionsAndOrderNumbers()
     QVERIFY(number->seq >= 1);
     QCOMPARE(number->id, QStringLiteral("20260309%1").arg(number->seq, 8, 10, QLatin1Char('0')));
     QVERIFY(!OrderNumber::next(db, QStringLiteral("no_such_table"), QDate(2026, 3, 9)));
+}
+
+void TestDemoService::schemaOnOpenAndReset()
+{
+    const QString path = m_dir.filePath(QStringLiteral("schema.sqlite"));
+    auto tables = [](const DemoDatabase& database) {
+        QStringList names;
+        QSqlQuery query(database.connection());
+        query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        while (query.next())
+            names << query.value(0).toString();
+        return names;
+    };
+    auto count = [](const DemoDatabase& database, const QString& table) {
+        QSqlQuery query(database.connection());
+        return query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) && query.next()
+                   ? query.value(0).toInt()
+                   : -1;
+    };
+    {
+        // A new file has every table at once, none made later by the store that uses it.
+        DemoDatabase database;
+        QVERIFY2(database.open(path), qPrintable(database.errorString()));
+        const QStringList names = tables(database);
+        for (const DemoSchema::Table& table : DemoSchema::tables())
+            QVERIFY2(names.contains(table.name), qPrintable(table.name));
+        // A file from before a table existed, with a row of its own.
+        QSqlQuery change(database.connection());
+        QVERIFY(change.exec(QStringLiteral("DROP TABLE verify_queries")));
+        QVERIFY(change.exec(QStringLiteral("DELETE FROM history")));
+    }
+    {
+        // It opens as it is and gains the missing table; its rows stay.
+        DemoDatabase database;
+        QVERIFY2(database.open(path), qPrintable(database.errorString()));
+        QVERIFY(tables(database).contains(QStringLiteral("verify_queries")));
+        QCOMPARE(count(database, QStringLiteral("history")), 0);
+        QSqlQuery version(database.connection());
+        QVERIFY(version.exec(QStringLiteral("PRAGMA user_version")) && version.next());
+        QCOMPARE(version.value(0).toInt(), DemoSchema::Version);
+    }
+    {
+        // A reset drops every table (those referring to others first) and seeds anew.
+        DemoDatabase database;
+        QVERIFY2(database.open(path, true), qPrintable(database.errorString()));
+        QVERIFY(count(database, QStringLiteral("history")) > 0);
+        QVERIFY(count(database, QStringLiteral("accounts")) > 0);
+        QSqlQuery check(database.connection());
+        QVERIFY(check.exec(QStringLiteral("PRAGMA foreign_key_check")));
+        QVERIFY(!check.next());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDemoService)

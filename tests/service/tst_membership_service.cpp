@@ -1,12 +1,12 @@
 // The membership scripts of the demo service, spoken to with the client's own service
 // client: vouchers, opening and upgrade, the daily sign-in, its mode and its records.
 
-#include "DemoDatabase.h"
-#include "DemoSeed.h"
 #include "DemoServer.h"
-#include "MembershipScripts.h"
-#include "MembershipStore.h"
-#include "RequestLog.h"
+#include "data/DemoSeed.h"
+#include "http/RequestLog.h"
+#include "scripts/MembershipScripts.h"
+#include "stores/DemoDatabase.h"
+#include "stores/MembershipStore.h"
 
 #include "protocol/HttpTransport.h"
 #include "protocol/ReplyFields.h"

@@ -1,9 +1,9 @@
 // The demo service answering recharge orders after its delay: spent or returned credit,
 // state and answer time, one order at a time, and orders still open across a restart.
 
-#include "DemoDatabase.h"
-#include "RechargeCompletion.h"
-#include "RequestLog.h"
+#include "http/RequestLog.h"
+#include "stores/DemoDatabase.h"
+#include "stores/RechargeCompletion.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>

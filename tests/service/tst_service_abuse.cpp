@@ -2,14 +2,14 @@
 // of abuse a careless or hostile client produces: slow and trickling connections, pipelined
 // floods, clients that never read, guessing by timing, control characters in logged values.
 
-#include "CredentialCache.h"
-#include "DemoDatabase.h"
-#include "DemoSeed.h"
 #include "DemoServer.h"
-#include "HttpListener.h"
-#include "PasswordHash.h"
-#include "RequestLog.h"
-#include "ScriptRegistry.h"
+#include "data/DemoSeed.h"
+#include "http/HttpListener.h"
+#include "http/RequestLog.h"
+#include "scripts/ScriptRegistry.h"
+#include "stores/CredentialCache.h"
+#include "stores/DemoDatabase.h"
+#include "stores/PasswordHash.h"
 
 #include "protocol/GbkText.h"
 #include "protocol/RequestFrame.h"

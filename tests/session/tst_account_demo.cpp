@@ -3,9 +3,9 @@
 #include "DemoServiceRunner.h"
 #include "ShellHarness.h"
 
-#include "AccountRecoveryScripts.h"
-#include "DemoDatabase.h"
 #include "DemoServer.h"
+#include "scripts/AccountRecoveryScripts.h"
+#include "stores/DemoDatabase.h"
 
 #include "protocol/GbkText.h"
 #include "protocol/HostCookieJar.h"

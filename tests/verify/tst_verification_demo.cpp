@@ -4,9 +4,9 @@
 #include "DemoServiceRunner.h"
 #include "ShellHarness.h"
 
-#include "DemoDatabase.h"
 #include "recharge/PayPasswordDialog.h"
 #include "shell/MainWindow.h"
+#include "stores/DemoDatabase.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
 #include "ui/MessageBoxHook.h"

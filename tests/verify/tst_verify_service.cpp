@@ -1,12 +1,12 @@
 // The demo service's verification side spoken to with the client's own exchange classes:
 // bianminchaxun.php for the four kinds (charges, refusals, the query ledger), the
 // ID-number information page read by the client's scraper, and the web tool pages.
-#include "DemoDatabase.h"
-#include "DemoSeed.h"
 #include "DemoServer.h"
-#include "IdNumber.h"
-#include "RequestLog.h"
-#include "VerifyLedger.h"
+#include "data/DemoSeed.h"
+#include "data/IdNumber.h"
+#include "http/RequestLog.h"
+#include "stores/DemoDatabase.h"
+#include "stores/VerifyLedger.h"
 
 #include "protocol/HttpTransport.h"
 #include "protocol/ServiceClient.h"

@@ -1,0 +1,119 @@
+#include "scripts/AccountScripts.h"
+
+#include "scripts/ScriptRegistry.h"
+#include "stores/Cents.h"
+#include "stores/DemoDatabase.h"
+
+#include "protocol/RequestFrame.h"
+
+namespace {
+
+QString flag(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString joined(const QStringList& fields)
+{
+    return fields.join(RequestFrame::separator());
+}
+
+} // namespace
+
+AccountScripts::AccountScripts(DemoDatabase* database) : m_database(database) {}
+
+void AccountScripts::registerInto(ScriptRegistry& registry)
+{
+    // The login checks the version before the password and answers a failure its own way.
+    registry.add({.name = QStringLiteral("denglu.php"),
+                  .fields = 4,
+                  .run = [this](const ScriptCall& c) { return login(c.fields); }});
+    registry.add({.name = QStringLiteral("shuaxin.php"),
+                  .fields = 2,
+                  .signedIn = true,
+                  .run = [](const ScriptCall& c) { return refresh(*c.account); }});
+    registry.add({.name = QStringLiteral("zx.php"),
+                  .fields = 2,
+                  .signedIn = true,
+                  .run = [](const ScriptCall& c) {
+                      return ScriptOutcome{QStringLiteral("成功"), c.name(), {}};
+                  }});
+}
+
+QStringList AccountScripts::loginFields(const AccountRecord& a)
+{
+    return {QStringLiteral("登录成功"),
+            a.name,
+            a.level,
+            Cents::text(a.funds),
+            Cents::text(a.frozen),
+            Cents::text(a.withdrawing),
+            Cents::text(a.credit),
+            Cents::text(a.outgoing),
+            a.realName,
+            a.phone,
+            a.bankName,
+            a.bankCard,
+            flag(!a.bankCard.isEmpty()),
+            flag(a.signInAvailable),
+            QStringLiteral("0"),
+            flag(a.toolsLocked),
+            flag(a.signedInToday),
+            flag(a.autoSignIn),
+            QString::number(a.signInCount),
+            Cents::text(a.signInIncome),
+            a.bankRemark,
+            a.withdrawalDue,
+            a.taskCodes,
+            a.taskCount,
+            a.pcShopUrl,
+            a.wapShopUrl,
+            a.androidAppUrl,
+            a.iosAppUrl,
+            a.signInAmount,
+            a.registeredOn,
+            a.signInStatAmount,
+            a.signInStatNote,
+            flag(a.hasAvatar),
+            a.mood,
+            a.contactName,
+            a.contact};
+}
+
+QStringList AccountScripts::refreshFields(const AccountRecord& a)
+{
+    return {QStringLiteral("刷新成功"),
+            a.name,
+            a.level,
+            Cents::text(a.funds),
+            Cents::text(a.frozen),
+            Cents::text(a.withdrawing),
+            Cents::text(a.credit),
+            Cents::text(a.outgoing),
+            flag(a.signInAvailable),
+            QStringLiteral("0"),
+            flag(a.signedInToday),
+            flag(a.autoSignIn),
+            QString::number(a.signInCount),
+            Cents::text(a.signInIncome),
+            a.withdrawalDue,
+            a.signInAmount};
+}
+
+// Fields: account, login password, client version, "PC".
+ScriptOutcome AccountScripts::login(const QStringList& fields) const
+{
+    const QString name = fields.value(0);
+    if (fields.at(2) != clientVersion())
+        return {QStringLiteral("版本不正确"), name, {}};
+    const auto account = m_database->authenticate(name, fields.at(1));
+    if (!account)
+        return {QStringLiteral("登录失败"), name, {}};
+    return {joined(loginFields(*account)), name, QStringLiteral("登录成功")};
+}
+
+// Fields: account, login password (checked by the registry).
+ScriptOutcome AccountScripts::refresh(const AccountRecord& account)
+{
+    return {joined(refreshFields(account)), account.name, QStringLiteral("刷新成功")};
+}

@@ -1,0 +1,160 @@
+#include "scripts/RechargeScripts.h"
+
+#include "scripts/ScriptRegistry.h"
+#include "stores/Cents.h"
+#include "stores/DemoDatabase.h"
+
+#include "protocol/Amount.h"
+#include "protocol/RequestFrame.h"
+
+namespace {
+
+using Quote = PriceTable::Quote;
+
+QString joined(const QStringList& fields)
+{
+    return fields.join(RequestFrame::separator());
+}
+
+QString successWithPrice(const Quote& quote)
+{
+    return joined({QStringLiteral("成功"), Cents::plain(quote.cents)});
+}
+
+QString errorWithCode(const QString& code)
+{
+    return joined({QStringLiteral("错误"), code});
+}
+
+} // namespace
+
+RechargeScripts::RechargeScripts(DemoDatabase* database) : m_database(database) {}
+
+void RechargeScripts::registerInto(ScriptRegistry& registry)
+{
+    registry.add({.name = QStringLiteral("chaxunjinhuojia.php"),
+                  .signedIn = true,
+                  .kindField = 2,
+                  .kinds = {{QStringLiteral("话费"), 5},
+                            {QStringLiteral("流量"), 5},
+                            {QStringLiteral("腾讯系列"), 5},
+                            {QStringLiteral("加油卡"), 5},
+                            {QStringLiteral("固话"), 6}},
+                  .unknownKind = QStringLiteral("查询类型无法识别"),
+                  .run = [](const ScriptCall& c) { return lookUpPrice(c.fields); }});
+    registry.add({.name = QStringLiteral("chongzhijiekou.php"),
+                  .signedIn = true,
+                  .payPasswordField = 2,
+                  .kindField = 3,
+                  .kinds = {{QStringLiteral("话费充值"), 7},
+                            {QStringLiteral("流量充值"), 8},
+                            {QStringLiteral("油卡充值"), 9},
+                            {QStringLiteral("腾讯充值"), 9},
+                            {QStringLiteral("固话充值"), 9}},
+                  .unknownKind = QStringLiteral("充值业务类型无法识别"),
+                  .run = [this](const ScriptCall& c) { return placeOrder(c.fields); }});
+}
+
+QString RechargeScripts::recordType(const QString& business, const QString& lineType)
+{
+    if (business == QStringLiteral("话费充值"))
+        return QStringLiteral("手机充值");
+    if (business == QStringLiteral("固话充值") && lineType == QStringLiteral("宽带"))
+        return QStringLiteral("宽带充值");
+    return business;
+}
+
+// Fields: account, login password, kind, then per kind
+//   话费: number, face value        流量: carrier, size
+//   腾讯系列: product code, count   加油卡: company, amount
+//   固话: carrier, face value, number
+ScriptOutcome RechargeScripts::lookUpPrice(const QStringList& fields)
+{
+    const QString name = fields.value(0);
+    const QString kind = fields.value(2);
+    const QString a = fields.at(3);
+    const QString b = fields.at(4);
+    QString reply;
+    if (kind == QStringLiteral("话费")) {
+        const Quote quote = PriceTable::mobile(b);
+        reply = quote.priced() ? successWithPrice(quote) : errorWithCode(quote.code);
+    } else if (kind == QStringLiteral("流量")) {
+        const Quote quote = PriceTable::data(a, b);
+        reply = quote.priced() ? successWithPrice(quote) : QStringLiteral("无面值");
+    } else if (kind == QStringLiteral("腾讯系列")) {
+        const Quote quote = PriceTable::tencent(a, b);
+        if (quote.priced())
+            reply = successWithPrice(quote);
+        else if (quote.kind == Quote::Kind::BadCount)
+            reply = QStringLiteral("充值数量不在可售范围内");
+        else
+            reply = QStringLiteral("无库存");
+    } else if (kind == QStringLiteral("加油卡")) {
+        const Quote quote = PriceTable::fuel(a, b);
+        reply = quote.priced() ? successWithPrice(quote) : QStringLiteral("无面值");
+    } else {
+        const Quote quote = PriceTable::landline(a, b);
+        reply = quote.priced() ? successWithPrice(quote) : QStringLiteral("无库存");
+    }
+    return {reply, name,
+            kind + QLatin1Char(' ') +
+                QString(reply).replace(RequestFrame::separator(), QStringLiteral(" "))};
+}
+
+PriceTable::Quote RechargeScripts::quoteForOrder(const QString& business, const QStringList& f)
+{
+    const QString denomination = f.value(5);
+    if (business == QStringLiteral("话费充值"))
+        return PriceTable::mobile(denomination);
+    if (business == QStringLiteral("流量充值"))
+        return PriceTable::data(f.value(7), denomination);
+    if (business == QStringLiteral("油卡充值"))
+        return PriceTable::fuel(f.value(7), denomination);
+    if (business == QStringLiteral("腾讯充值"))
+        return PriceTable::tencent(f.value(8), denomination);
+    return PriceTable::landline(f.value(7), denomination);
+}
+
+// Fields: account, login password, pay password, kind, target, denomination, price,
+// [detail1], [detail2] -- 7 fields for 话费充值, 8 for 流量充值, 9 for the others.
+ScriptOutcome RechargeScripts::placeOrder(const QStringList& fields) const
+{
+    const QString name = fields.value(0);
+    const QString business = fields.at(3);
+    if (fields.at(4).trimmed().isEmpty())
+        return {QStringLiteral("充值号码不能为空"), name, business};
+
+    const Quote quote = quoteForOrder(business, fields);
+    if (!quote.priced())
+        return {errorWithCode(quote.code), name, business + QStringLiteral(" 错误 ") + quote.code};
+    const double sent = Amount::readDecimal(fields.at(6));
+    if (Cents::fromYuan(sent) != quote.cents)
+        return {errorWithCode(QString::fromLatin1(PriceTable::PriceMismatchCode)), name,
+                business + QStringLiteral(" 价格不符")};
+
+    RechargeOrder order;
+    order.account = name;
+    order.business = business;
+    order.recordType = recordType(business, fields.value(8));
+    order.target = fields.at(4);
+    order.denomination = fields.at(5);
+    order.price = quote.cents;
+    order.detail1 = fields.value(7);
+    order.detail2 = fields.value(8);
+
+    AccountRecord after;
+    switch (m_database->placeRechargeOrder(order, &after)) {
+    case DemoDatabase::OrderResult::Placed:
+        return {
+            joined({QStringLiteral("成功"), Cents::text(after.credit), Cents::text(after.frozen)}),
+            name, business + QStringLiteral(" 成功 ") + order.id};
+    case DemoDatabase::OrderResult::CreditTooLow:
+        return {creditTooLowReply(), name, business + QStringLiteral(" 信用点不足")};
+    case DemoDatabase::OrderResult::UnknownAccount:
+        return {ScriptRegistry::badCredentialsReply(), name, {}};
+    case DemoDatabase::OrderResult::Failed:
+        break;
+    }
+    return {QStringLiteral("订单暂时无法受理，请稍后再试"), name,
+            business + QStringLiteral(" 存储失败")};
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "data/PriceTable.h"
+#include "scripts/ScriptOutcome.h"
+
+#include <QString>
+#include <QStringList>
+
+class DemoDatabase;
+class ScriptRegistry;
+
+// chaxunjinhuojia.php (price lookup) and chongzhijiekou.php (recharge order).
+class RechargeScripts
+{
+public:
+    explicit RechargeScripts(DemoDatabase* database);
+
+    void registerInto(ScriptRegistry& registry);
+
+    static ScriptOutcome lookUpPrice(const QStringList& fields);
+    ScriptOutcome placeOrder(const QStringList& fields) const;
+
+    static QString creditTooLowReply() { return QStringLiteral("信用点余额不足"); }
+
+    // The record type an order is listed under: 话费充值 -> 手机充值, 固话充值 of a broadband
+    // line -> 宽带充值, the others under their own name.
+    static QString recordType(const QString& business, const QString& lineType);
+
+private:
+    // The quote for an order's product, or nothing when the kind is unknown.
+    static PriceTable::Quote quoteForOrder(const QString& business, const QStringList& fields);
+
+    DemoDatabase* m_database;
+};
