@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const LoginOutcome login = LoginExchange::judge(reply);
     if (login.kind == LoginOutcome::Kind::Success)
         FuzzInput::require(login.fields.count() >= LoginExchange::ReplyFieldCount);
-    const RefreshOutcome refresh = RefreshExchange::judge(reply, QStringLiteral("demo2"));
+    const RefreshOutcome refresh = RefreshExchange::judge(QStringLiteral("demo2"), reply);
     Q_UNUSED(refresh);
     for (int page = 0; page < 6; ++page)
         PriceLookupExchange::judge(page, reply);

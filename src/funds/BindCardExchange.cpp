@@ -1,18 +1,10 @@
 #include "funds/BindCardExchange.h"
 
-#include "protocol/ServiceClient.h"
-
 QStringList BindCardExchange::requestFields(const QString& userName, const QString& loginPassword,
                                             const QString& cardNumber, const QString& bankName,
                                             const QString& remark)
 {
     return {userName, loginPassword, cardNumber, bankName, remark};
-}
-
-QCoro::Task<BindCardOutcome> BindCardExchange::run(ServiceClient& client, QStringList fields)
-{
-    const ServiceReply reply = co_await client.call(script(), fields);
-    co_return judge(reply);
 }
 
 BindCardOutcome BindCardExchange::judge(const ServiceReply& reply)

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "protocol/ServiceExchange.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
-struct ServiceReply;
 
 // bdyhk.php: account, login password, card number, bank name, remark.
 struct BindCardOutcome
@@ -24,7 +21,7 @@ struct BindCardOutcome
     bool stale = false;
 };
 
-class BindCardExchange
+class BindCardExchange : public ServiceExchange<BindCardExchange, BindCardOutcome>
 {
 public:
     static QString script() { return QStringLiteral("bdyhk.php"); }
@@ -32,6 +29,5 @@ public:
     static QStringList requestFields(const QString& userName, const QString& loginPassword,
                                      const QString& cardNumber, const QString& bankName,
                                      const QString& remark);
-    static QCoro::Task<BindCardOutcome> run(ServiceClient& client, QStringList fields);
     static BindCardOutcome judge(const ServiceReply& reply);
 };

@@ -1,18 +1,11 @@
 #include "funds/CardLookupExchange.h"
 
 #include "protocol/ReplyFields.h"
-#include "protocol/ServiceClient.h"
 
 QStringList CardLookupExchange::requestFields(const QString& userName, const QString& loginPassword,
                                               const QString& cardNumber)
 {
     return {userName, loginPassword, cardNumber};
-}
-
-QCoro::Task<CardLookupOutcome> CardLookupExchange::run(ServiceClient& client, QStringList fields)
-{
-    const ServiceReply reply = co_await client.call(script(), fields);
-    co_return judge(reply);
 }
 
 CardLookupOutcome CardLookupExchange::judge(const ServiceReply& reply)

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "protocol/ServiceExchange.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
-struct ServiceReply;
 
 // chaxunkaxinxi.php: account, login password, card number.
 struct CardLookupOutcome
@@ -31,13 +28,12 @@ struct CardLookupOutcome
     bool notFoundNotice = false;
 };
 
-class CardLookupExchange
+class CardLookupExchange : public ServiceExchange<CardLookupExchange, CardLookupOutcome>
 {
 public:
     static QString script() { return QStringLiteral("chaxunkaxinxi.php"); }
 
     static QStringList requestFields(const QString& userName, const QString& loginPassword,
                                      const QString& cardNumber);
-    static QCoro::Task<CardLookupOutcome> run(ServiceClient& client, QStringList fields);
     static CardLookupOutcome judge(const ServiceReply& reply);
 };

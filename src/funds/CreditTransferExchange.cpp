@@ -1,20 +1,12 @@
 #include "funds/CreditTransferExchange.h"
 
 #include "protocol/ReplyFields.h"
-#include "protocol/ServiceClient.h"
 
 QStringList CreditTransferExchange::requestFields(const QString& userName,
                                                   const QString& loginPassword,
                                                   const QString& amountText)
 {
     return {userName, loginPassword, amountText};
-}
-
-QCoro::Task<CreditTransferOutcome> CreditTransferExchange::run(ServiceClient& client, bool toCredit,
-                                                               QStringList fields)
-{
-    const ServiceReply reply = co_await client.call(script(toCredit), fields);
-    co_return judge(reply);
 }
 
 CreditTransferOutcome CreditTransferExchange::judge(const ServiceReply& reply)

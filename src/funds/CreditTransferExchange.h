@@ -1,12 +1,9 @@
 #pragma once
 
+#include "protocol/ServiceExchange.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
-struct ServiceReply;
 
 // zhuanru.php (cash into credit points) and zhuanchu.php (credit points into cash):
 // account, login password, the normalised amount.
@@ -27,7 +24,7 @@ struct CreditTransferOutcome
     double creditBalance = 0;
 };
 
-class CreditTransferExchange
+class CreditTransferExchange : public ServiceExchange<CreditTransferExchange, CreditTransferOutcome>
 {
 public:
     static QString script(bool toCredit)
@@ -37,7 +34,11 @@ public:
 
     static QStringList requestFields(const QString& userName, const QString& loginPassword,
                                      const QString& amountText);
-    static QCoro::Task<CreditTransferOutcome> run(ServiceClient& client, bool toCredit,
-                                                  QStringList fields);
+    // The direction picks the script.
+    static QCoro::Task<CreditTransferOutcome> run(ServiceClient& client, QStringList fields,
+                                                  bool toCredit)
+    {
+        return runScript(client, script(toCredit), std::move(fields));
+    }
     static CreditTransferOutcome judge(const ServiceReply& reply);
 };

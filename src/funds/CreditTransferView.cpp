@@ -174,7 +174,7 @@ QCoro::Task<> CreditTransferView::transfer(bool toCredit)
     const QStringList fields =
         CreditTransferExchange::requestFields(s.userName, s.loginPassword, amountText);
     const CreditTransferOutcome outcome =
-        co_await CreditTransferExchange::run(*context().client(), toCredit, fields);
+        co_await CreditTransferExchange::run(*context().client(), fields, toCredit);
     if (!self)
         co_return;
     if (ServiceNotices::settleShared(owner, outcome))

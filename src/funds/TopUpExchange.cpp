@@ -1,7 +1,6 @@
 #include "funds/TopUpExchange.h"
 
 #include "protocol/ReplyFields.h"
-#include "protocol/ServiceClient.h"
 #include "protocol/WebAddress.h"
 
 bool TopUpExchange::showsQrCode(const QString& method)
@@ -13,13 +12,6 @@ QStringList TopUpExchange::requestFields(const QString& userName, const QString&
                                          const QString& method, const QString& amountText)
 {
     return {userName, loginPassword, method, amountText, QStringLiteral("1")};
-}
-
-QCoro::Task<TopUpOutcome> TopUpExchange::run(ServiceClient& client, QString method,
-                                             QStringList fields)
-{
-    const ServiceReply reply = co_await client.call(script(), fields);
-    co_return judge(method, reply);
 }
 
 TopUpOutcome TopUpExchange::judge(const QString& method, const ServiceReply& reply)

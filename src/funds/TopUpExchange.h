@@ -1,12 +1,9 @@
 #pragma once
 
+#include "protocol/ServiceExchange.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
-struct ServiceReply;
 
 // jiakuan.php: account, login password, method code, the normalised amount, "1".
 struct TopUpOutcome
@@ -30,7 +27,7 @@ struct TopUpOutcome
     QString link;
 };
 
-class TopUpExchange
+class TopUpExchange : public ServiceExchange<TopUpExchange, TopUpOutcome>
 {
 public:
     static QString script() { return QStringLiteral("jiakuan.php"); }
@@ -45,6 +42,5 @@ public:
 
     static QStringList requestFields(const QString& userName, const QString& loginPassword,
                                      const QString& method, const QString& amountText);
-    static QCoro::Task<TopUpOutcome> run(ServiceClient& client, QString method, QStringList fields);
     static TopUpOutcome judge(const QString& method, const ServiceReply& reply);
 };

@@ -252,7 +252,7 @@ QCoro::Task<> TopUpView::submitTopUp()
     const Session& s = session();
     const QStringList fields =
         TopUpExchange::requestFields(s.userName, s.loginPassword, method, amountText);
-    const TopUpOutcome outcome = co_await TopUpExchange::run(*context().client(), method, fields);
+    const TopUpOutcome outcome = co_await TopUpExchange::run(*context().client(), fields, method);
     if (!self)
         co_return;
     showOutcome(outcome, method, amountText);

@@ -1,18 +1,11 @@
 #include "funds/WithdrawExchange.h"
 
 #include "protocol/ReplyFields.h"
-#include "protocol/ServiceClient.h"
 
 QStringList WithdrawExchange::requestFields(const QString& userName, const QString& loginPassword,
                                             const QString& payPassword, const QString& amountText)
 {
     return {userName, loginPassword, payPassword, amountText};
-}
-
-QCoro::Task<WithdrawOutcome> WithdrawExchange::run(ServiceClient& client, QStringList fields)
-{
-    const ServiceReply reply = co_await client.call(script(), fields);
-    co_return judge(reply);
 }
 
 WithdrawOutcome WithdrawExchange::judge(const ServiceReply& reply)

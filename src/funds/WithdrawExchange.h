@@ -1,12 +1,9 @@
 #pragma once
 
+#include "protocol/ServiceExchange.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
-struct ServiceReply;
 
 // tixian.php: account, login password, pay password, the normalised amount.
 struct WithdrawOutcome
@@ -28,13 +25,12 @@ struct WithdrawOutcome
     QString dueTime;
 };
 
-class WithdrawExchange
+class WithdrawExchange : public ServiceExchange<WithdrawExchange, WithdrawOutcome>
 {
 public:
     static QString script() { return QStringLiteral("tixian.php"); }
 
     static QStringList requestFields(const QString& userName, const QString& loginPassword,
                                      const QString& payPassword, const QString& amountText);
-    static QCoro::Task<WithdrawOutcome> run(ServiceClient& client, QStringList fields);
     static WithdrawOutcome judge(const ServiceReply& reply);
 };

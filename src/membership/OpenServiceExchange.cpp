@@ -1,18 +1,10 @@
 #include "membership/OpenServiceExchange.h"
 
-#include "protocol/ServiceClient.h"
-
 QStringList OpenServiceExchange::requestFields(const QString& userName,
                                                const QString& loginPassword,
                                                const QString& voucherCode)
 {
     return {userName, loginPassword, voucherCode, QStringLiteral("kt")};
-}
-
-QCoro::Task<OpenServiceOutcome> OpenServiceExchange::run(ServiceClient& client, QStringList fields)
-{
-    const ServiceReply reply = co_await client.call(script(), fields);
-    co_return judge(reply);
 }
 
 OpenServiceOutcome OpenServiceExchange::judge(const ServiceReply& reply)

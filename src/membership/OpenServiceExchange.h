@@ -1,12 +1,9 @@
 #pragma once
 
+#include "protocol/ServiceExchange.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
-struct ServiceReply;
 
 // kaitong.php: account, login password, the voucher code ("wu" without one), "kt".
 // The whole reply is compared with "成功".
@@ -25,13 +22,12 @@ struct OpenServiceOutcome
     bool stale = false;
 };
 
-class OpenServiceExchange
+class OpenServiceExchange : public ServiceExchange<OpenServiceExchange, OpenServiceOutcome>
 {
 public:
     static QString script() { return QStringLiteral("kaitong.php"); }
 
     static QStringList requestFields(const QString& userName, const QString& loginPassword,
                                      const QString& voucherCode);
-    static QCoro::Task<OpenServiceOutcome> run(ServiceClient& client, QStringList fields);
     static OpenServiceOutcome judge(const ServiceReply& reply);
 };

@@ -1,18 +1,11 @@
 #include "membership/SignInClaimExchange.h"
 
 #include "protocol/ReplyFields.h"
-#include "protocol/ServiceClient.h"
 
 QStringList SignInClaimExchange::requestFields(const QString& userName,
                                                const QString& loginPassword)
 {
     return {userName, loginPassword, terminal()};
-}
-
-QCoro::Task<SignInClaimOutcome> SignInClaimExchange::run(ServiceClient& client, QStringList fields)
-{
-    const ServiceReply reply = co_await client.call(script(), fields);
-    co_return judge(reply);
 }
 
 SignInClaimOutcome SignInClaimExchange::judge(const ServiceReply& reply)

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "protocol/ServiceExchange.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
-struct ServiceReply;
 
 // qiandao.php: account, login password, the terminal "PC". A reply holding "成功"
 // anywhere is a claim: field 2 the new credit balance, 3 the amount, 5 the time credited.
@@ -28,7 +25,7 @@ struct SignInClaimOutcome
     QString creditedAt;       // field 5
 };
 
-class SignInClaimExchange
+class SignInClaimExchange : public ServiceExchange<SignInClaimExchange, SignInClaimOutcome>
 {
 public:
     static QString script() { return QStringLiteral("qiandao.php"); }
@@ -36,6 +33,5 @@ public:
     static QString terminal() { return QStringLiteral("PC"); }
 
     static QStringList requestFields(const QString& userName, const QString& loginPassword);
-    static QCoro::Task<SignInClaimOutcome> run(ServiceClient& client, QStringList fields);
     static SignInClaimOutcome judge(const ServiceReply& reply);
 };

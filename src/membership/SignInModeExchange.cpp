@@ -1,18 +1,11 @@
 #include "membership/SignInModeExchange.h"
 
 #include "protocol/ReplyFields.h"
-#include "protocol/ServiceClient.h"
 
 QStringList SignInModeExchange::requestFields(const QString& userName, const QString& loginPassword,
                                               bool automatic)
 {
     return {userName, loginPassword, automatic ? QStringLiteral("1") : QStringLiteral("0")};
-}
-
-QCoro::Task<SignInModeOutcome> SignInModeExchange::run(ServiceClient& client, QStringList fields)
-{
-    const ServiceReply reply = co_await client.call(script(), fields);
-    co_return judge(reply);
 }
 
 SignInModeOutcome SignInModeExchange::judge(const ServiceReply& reply)

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "protocol/ServiceExchange.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
-struct ServiceReply;
 
 // moshi.php: account, login password, the mode "0" (manual) or "1" (automatic). A
 // reply of exactly two fields is a success; their content is not read.
@@ -25,13 +22,12 @@ struct SignInModeOutcome
     bool stale = false;
 };
 
-class SignInModeExchange
+class SignInModeExchange : public ServiceExchange<SignInModeExchange, SignInModeOutcome>
 {
 public:
     static QString script() { return QStringLiteral("moshi.php"); }
 
     static QStringList requestFields(const QString& userName, const QString& loginPassword,
                                      bool automatic);
-    static QCoro::Task<SignInModeOutcome> run(ServiceClient& client, QStringList fields);
     static SignInModeOutcome judge(const ServiceReply& reply);
 };

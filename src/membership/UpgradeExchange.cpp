@@ -1,17 +1,9 @@
 #include "membership/UpgradeExchange.h"
 
-#include "protocol/ServiceClient.h"
-
 QStringList UpgradeExchange::requestFields(const QString& userName, const QString& loginPassword,
                                            const QString& target)
 {
     return {userName, loginPassword, QStringLiteral("升级"), target};
-}
-
-QCoro::Task<UpgradeOutcome> UpgradeExchange::run(ServiceClient& client, QStringList fields)
-{
-    const ServiceReply reply = co_await client.call(script(), fields);
-    co_return judge(reply);
 }
 
 UpgradeOutcome UpgradeExchange::judge(const ServiceReply& reply)

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "protocol/ServiceExchange.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
-struct ServiceReply;
 
 // shengji.php: account, login password, "升级", the target level. The whole reply is
 // compared with "成功".
@@ -25,13 +22,12 @@ struct UpgradeOutcome
     bool stale = false;
 };
 
-class UpgradeExchange
+class UpgradeExchange : public ServiceExchange<UpgradeExchange, UpgradeOutcome>
 {
 public:
     static QString script() { return QStringLiteral("shengji.php"); }
 
     static QStringList requestFields(const QString& userName, const QString& loginPassword,
                                      const QString& target);
-    static QCoro::Task<UpgradeOutcome> run(ServiceClient& client, QStringList fields);
     static UpgradeOutcome judge(const ServiceReply& reply);
 };

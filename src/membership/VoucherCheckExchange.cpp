@@ -1,18 +1,9 @@
 #include "membership/VoucherCheckExchange.h"
 
-#include "protocol/ServiceClient.h"
-
 QStringList VoucherCheckExchange::requestFields(const QString& userName,
                                                 const QString& loginPassword, const QString& code)
 {
     return {userName, loginPassword, code};
-}
-
-QCoro::Task<VoucherCheckOutcome> VoucherCheckExchange::run(ServiceClient& client,
-                                                           QStringList fields)
-{
-    const ServiceReply reply = co_await client.call(script(), fields);
-    co_return judge(reply);
 }
 
 VoucherCheckOutcome VoucherCheckExchange::judge(const ServiceReply& reply)

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "protocol/ServiceExchange.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
-struct ServiceReply;
 
 // yanzhengdyj.php: account, login password, the voucher code. The whole reply is
 // compared with the keywords.
@@ -26,13 +23,12 @@ struct VoucherCheckOutcome
     bool stale = false;
 };
 
-class VoucherCheckExchange
+class VoucherCheckExchange : public ServiceExchange<VoucherCheckExchange, VoucherCheckOutcome>
 {
 public:
     static QString script() { return QStringLiteral("yanzhengdyj.php"); }
 
     static QStringList requestFields(const QString& userName, const QString& loginPassword,
                                      const QString& code);
-    static QCoro::Task<VoucherCheckOutcome> run(ServiceClient& client, QStringList fields);
     static VoucherCheckOutcome judge(const ServiceReply& reply);
 };

@@ -13,7 +13,7 @@ ServiceClient::ServiceClient(HttpTransport* transport, QString baseUrl, QObject*
 {
 }
 
-QCoro::Task<ServiceReply> ServiceClient::call(QString script, QStringList fields)
+QCoro::Task<ServiceReply> ServiceClient::call(QString script, QStringList fields, Framing framing)
 {
     if (!RequestFrame::fieldsAreSafe(fields)) {
         ServiceReply reply;
@@ -22,7 +22,10 @@ QCoro::Task<ServiceReply> ServiceClient::call(QString script, QStringList fields
         qCWarning(lcService).noquote() << script << "not sent:" << reply.failure;
         co_return reply;
     }
-    co_return co_await post(std::move(script), RequestFrame::build(fields));
+    // (GCC 12 destroys a conditional's temporary twice inside a co_await expression.)
+    QString body = framing == Framing::Digest ? RequestFrame::build(fields)
+                                              : RequestFrame::withoutDigest(fields);
+    co_return co_await post(std::move(script), std::move(body));
 }
 
 QCoro::Task<ServiceReply> ServiceClient::postRaw(QString script, QString body)

@@ -34,24 +34,6 @@ struct ServiceReply
     bool empty() const { return text.isEmpty(); }
 };
 
-// Every exchange's outcome has the reply text, the stale flag and the kinds Refused and
-// NetworkFailure. Settles the shared answers (a stale reply reads as an empty one, marked
-// stale); false when the reply still needs the exchange's own judging.
-template <typename Outcome> bool settleSharedReply(const ServiceReply& reply, Outcome& outcome)
-{
-    outcome.text = reply.text;
-    outcome.stale = reply.stale;
-    if (reply.stale)
-        outcome.kind = Outcome::Kind::NetworkFailure;
-    else if (reply.refused)
-        outcome.kind = Outcome::Kind::Refused;
-    else if (reply.empty())
-        outcome.kind = Outcome::Kind::NetworkFailure;
-    else
-        return false;
-    return true;
-}
-
 // Frames, digests and posts one request to a script under the service base URL and
 // returns the reply text. Never raises: every transport failure is an empty reply, with its
 // reason in the reply and in one lcService line.
@@ -69,8 +51,17 @@ public:
     // Where the current sign-in generation comes from (none: every reply is current).
     void setGenerationSource(std::function<quint64()> source) { m_generation = std::move(source); }
 
-    QCoro::Task<ServiceReply> call(QString script, QStringList fields);
-    // The avatar upload posts its own body, without a digest.
+    // Every script but the avatar upload signs its frame with the digest.
+    enum class Framing
+    {
+        Digest,
+        NoDigest
+    };
+
+    // Refused, nothing sent, when a field holds the field separator.
+    QCoro::Task<ServiceReply> call(QString script, QStringList fields,
+                                   Framing framing = Framing::Digest);
+    // Posts a body as it is given; the service's own tests send frames no exchange builds.
     QCoro::Task<ServiceReply> postRaw(QString script, QString body);
 
 private:

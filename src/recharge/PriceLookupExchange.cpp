@@ -1,7 +1,6 @@
 #include "recharge/PriceLookupExchange.h"
 
 #include "protocol/ReplyFields.h"
-#include "protocol/ServiceClient.h"
 #include "recharge/RechargeKinds.h"
 #include "recharge/RechargeState.h"
 
@@ -33,13 +32,6 @@ QStringList PriceLookupExchange::requestFields(const QString& userName,
         break;
     }
     return fields;
-}
-
-QCoro::Task<PriceLookupOutcome> PriceLookupExchange::run(ServiceClient& client, int page,
-                                                         QStringList fields)
-{
-    const ServiceReply reply = co_await client.call(script(), fields);
-    co_return judge(page, reply);
 }
 
 PriceLookupOutcome PriceLookupExchange::judge(int page, const ServiceReply& reply)

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "protocol/ServiceExchange.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
 struct RechargeState;
-struct ServiceReply;
 
 // chaxunjinhuojia.php: account, login password, the page's lookup keyword, then two
 // fields of the page's choice (the landline page adds its number).
@@ -31,7 +29,7 @@ struct PriceLookupOutcome
     QString errorCode; // field 2 of an "错误" reply
 };
 
-class PriceLookupExchange
+class PriceLookupExchange : public ServiceExchange<PriceLookupExchange, PriceLookupOutcome>
 {
 public:
     static QString script() { return QStringLiteral("chaxunjinhuojia.php"); }
@@ -41,6 +39,5 @@ public:
     static QStringList requestFields(const QString& userName, const QString& loginPassword,
                                      const RechargeState& state, int page,
                                      const QString& numberText);
-    static QCoro::Task<PriceLookupOutcome> run(ServiceClient& client, int page, QStringList fields);
     static PriceLookupOutcome judge(int page, const ServiceReply& reply);
 };

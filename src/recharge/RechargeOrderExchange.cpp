@@ -1,6 +1,5 @@
 #include "recharge/RechargeOrderExchange.h"
 
-#include "protocol/ServiceClient.h"
 #include "recharge/PendingOrder.h"
 #include "recharge/RechargeKinds.h"
 
@@ -17,13 +16,6 @@ QStringList RechargeOrderExchange::requestFields(const QString& userName,
     if (page != RechargeKinds::MobilePage && page != RechargeKinds::DataPage)
         fields.append(order.detail2);
     return fields;
-}
-
-QCoro::Task<RechargeOrderOutcome> RechargeOrderExchange::run(ServiceClient& client,
-                                                             QStringList fields)
-{
-    const ServiceReply reply = co_await client.call(script(), fields);
-    co_return judge(reply);
 }
 
 RechargeOrderOutcome RechargeOrderExchange::judge(const ServiceReply& reply)

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "protocol/ServiceExchange.h"
+
 #include "protocol/ReplyFields.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
 struct PendingOrder;
-struct ServiceReply;
 
 // chongzhijiekou.php: account, login password, pay password, kind, target, denomination,
 // price, then the carrier of a data order, or detail 1 and detail 2 of the other kinds.
@@ -33,7 +31,7 @@ struct RechargeOrderOutcome
     double frozenCredit = 0;
 };
 
-class RechargeOrderExchange
+class RechargeOrderExchange : public ServiceExchange<RechargeOrderExchange, RechargeOrderOutcome>
 {
 public:
     static QString script() { return QStringLiteral("chongzhijiekou.php"); }
@@ -42,6 +40,5 @@ public:
     // 9 for the other kinds.
     static QStringList requestFields(const QString& userName, const QString& loginPassword,
                                      const QString& payPassword, const PendingOrder& order);
-    static QCoro::Task<RechargeOrderOutcome> run(ServiceClient& client, QStringList fields);
     static RechargeOrderOutcome judge(const ServiceReply& reply);
 };

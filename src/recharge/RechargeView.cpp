@@ -232,7 +232,7 @@ QCoro::Task<> RechargeView::lookUpPrice(QString kind)
     const quint64 ticket = ++m_priceTickets[page];
     QPointer<RechargeView> self(this);
     const PriceLookupOutcome outcome =
-        co_await PriceLookupExchange::run(*context().client(), page, fields);
+        co_await PriceLookupExchange::run(*context().client(), fields, page);
     // An answer for a choice the page no longer shows is dropped.
     if (!self || ticket != m_priceTickets[page])
         co_return;

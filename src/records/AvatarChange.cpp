@@ -69,8 +69,10 @@ QCoro::Task<> AvatarChange::run()
     m_running = true;
     BusyIndicator busy{panel ? static_cast<QWidget*>(panel->avatar()) : nullptr};
     QPointer<AvatarChange> self(this);
-    const AvatarUploadOutcome outcome = co_await AvatarUploadExchange::run(
-        *m_context.client(), session.userName, session.loginPassword, *jpeg);
+    const QStringList fields =
+        AvatarUploadExchange::requestFields(session.userName, session.loginPassword, *jpeg);
+    const AvatarUploadOutcome outcome =
+        co_await AvatarUploadExchange::run(*m_context.client(), fields);
     if (!self)
         co_return;
     m_running = false;

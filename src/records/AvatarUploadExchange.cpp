@@ -1,27 +1,18 @@
 #include "records/AvatarUploadExchange.h"
 
 #include "protocol/RequestFrame.h"
-#include "protocol/ServiceClient.h"
+
+QStringList AvatarUploadExchange::requestFields(const QString& userName,
+                                                const QString& loginPassword,
+                                                const QByteArray& jpeg)
+{
+    return {userName, loginPassword, QString::fromLatin1(jpeg.toBase64())};
+}
 
 QString AvatarUploadExchange::body(const QString& userName, const QString& loginPassword,
                                    const QByteArray& jpeg)
 {
-    const QString separator = RequestFrame::separator();
-    return RequestFrame::tag() + separator + userName + separator + loginPassword + separator +
-           QString::fromLatin1(jpeg.toBase64());
-}
-
-QCoro::Task<AvatarUploadOutcome> AvatarUploadExchange::run(ServiceClient& client, QString userName,
-                                                           QString loginPassword, QByteArray jpeg)
-{
-    if (!RequestFrame::fieldsAreSafe({userName, loginPassword})) {
-        ServiceReply refused;
-        refused.refused = true;
-        co_return judge(refused);
-    }
-    const ServiceReply reply =
-        co_await client.postRaw(script(), body(userName, loginPassword, jpeg));
-    co_return judge(reply);
+    return RequestFrame::withoutDigest(requestFields(userName, loginPassword, jpeg));
 }
 
 AvatarUploadOutcome AvatarUploadExchange::judge(const ServiceReply& reply)

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "protocol/ServiceExchange.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
-struct ServiceReply;
-
-// touxiang.php: the body is the tag, the account, the login password and the JPEG in
-// Base64, joined by the field separator, with no digest.
+// touxiang.php: account, login password, the JPEG in Base64; the frame goes without a digest.
 struct AvatarUploadOutcome
 {
     enum class Kind
@@ -25,14 +22,17 @@ struct AvatarUploadOutcome
     bool stale = false;
 };
 
-class AvatarUploadExchange
+class AvatarUploadExchange : public ServiceExchange<AvatarUploadExchange, AvatarUploadOutcome>
 {
 public:
     static QString script() { return QStringLiteral("touxiang.php"); }
 
+    static constexpr ServiceClient::Framing framing = ServiceClient::Framing::NoDigest;
+
+    static QStringList requestFields(const QString& userName, const QString& loginPassword,
+                                     const QByteArray& jpeg);
+    // The body as posted.
     static QString body(const QString& userName, const QString& loginPassword,
                         const QByteArray& jpeg);
-    static QCoro::Task<AvatarUploadOutcome> run(ServiceClient& client, QString userName,
-                                                QString loginPassword, QByteArray jpeg);
     static AvatarUploadOutcome judge(const ServiceReply& reply);
 };

@@ -1,7 +1,6 @@
 #include "records/MoodExchange.h"
 
 #include "protocol/GbkText.h"
-#include "protocol/ServiceClient.h"
 
 bool MoodExchange::acceptable(const QString& text)
 {
@@ -12,12 +11,6 @@ QStringList MoodExchange::requestFields(const QString& userName, const QString& 
                                         const QString& mood)
 {
     return {userName, loginPassword, mood};
-}
-
-QCoro::Task<MoodOutcome> MoodExchange::run(ServiceClient& client, QStringList fields)
-{
-    const ServiceReply reply = co_await client.call(script(), fields);
-    co_return judge(reply);
 }
 
 MoodOutcome MoodExchange::judge(const ServiceReply& reply)

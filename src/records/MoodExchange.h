@@ -1,12 +1,9 @@
 #pragma once
 
+#include "protocol/ServiceExchange.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
-struct ServiceReply;
 
 // shezhixinqing.php: account, login password, the new mood text.
 struct MoodOutcome
@@ -24,7 +21,7 @@ struct MoodOutcome
     bool stale = false;
 };
 
-class MoodExchange
+class MoodExchange : public ServiceExchange<MoodExchange, MoodOutcome>
 {
 public:
     static QString script() { return QStringLiteral("shezhixinqing.php"); }
@@ -35,6 +32,5 @@ public:
 
     static QStringList requestFields(const QString& userName, const QString& loginPassword,
                                      const QString& mood);
-    static QCoro::Task<MoodOutcome> run(ServiceClient& client, QStringList fields);
     static MoodOutcome judge(const ServiceReply& reply);
 };

@@ -1,6 +1,5 @@
 #include "records/RecordsQueryExchange.h"
 
-#include "protocol/ServiceClient.h"
 #include "records/RecordKinds.h"
 #include "records/RecordLine.h"
 
@@ -10,13 +9,6 @@ QStringList RecordsQueryExchange::requestFields(const QString& userName,
                                                 const QString& end, const QString& orderNumber)
 {
     return {userName, loginPassword, kind, preset, start, end, orderNumber};
-}
-
-QCoro::Task<RecordsQueryOutcome> RecordsQueryExchange::run(ServiceClient& client,
-                                                           QStringList fields)
-{
-    const ServiceReply reply = co_await client.call(script(), fields);
-    co_return judge(reply);
 }
 
 RecordsQueryOutcome RecordsQueryExchange::judge(const ServiceReply& reply)

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "protocol/ServiceExchange.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
-struct ServiceReply;
 
 // chaxun.php: account, login password, kind, preset, start, end, order number.
 struct RecordsQueryOutcome
@@ -37,7 +34,7 @@ struct RecordTable
     QList<QStringList> rows;
 };
 
-class RecordsQueryExchange
+class RecordsQueryExchange : public ServiceExchange<RecordsQueryExchange, RecordsQueryOutcome>
 {
 public:
     static QString script() { return QStringLiteral("chaxun.php"); }
@@ -46,7 +43,6 @@ public:
                                      const QString& kind, const QString& preset,
                                      const QString& start, const QString& end,
                                      const QString& orderNumber);
-    static QCoro::Task<RecordsQueryOutcome> run(ServiceClient& client, QStringList fields);
     static RecordsQueryOutcome judge(const ServiceReply& reply);
 
     // The rows of a found reply. For an order-number lookup the layout follows the header

@@ -1,7 +1,6 @@
 #include "records/SignInRecordsExchange.h"
 
 #include "protocol/ReplyFields.h"
-#include "protocol/ServiceClient.h"
 
 SignInRecord SignInRecord::parse(const QString& entry)
 {
@@ -26,13 +25,6 @@ QStringList SignInRecordsExchange::requestFields(const QString& userName,
                                                  const QString& loginPassword)
 {
     return {userName, loginPassword};
-}
-
-QCoro::Task<SignInRecordsOutcome> SignInRecordsExchange::run(ServiceClient& client,
-                                                             QStringList fields)
-{
-    const ServiceReply reply = co_await client.call(script(), fields);
-    co_return judge(reply);
 }
 
 SignInRecordsOutcome SignInRecordsExchange::judge(const ServiceReply& reply)

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "protocol/ServiceExchange.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
-struct ServiceReply;
 
 // One sign-in record of the records reply: five texts joined by "#".
 struct SignInRecord
@@ -46,12 +43,11 @@ struct SignInRecordsOutcome
     QList<SignInRecord> records; // field 6 split on "*&*"
 };
 
-class SignInRecordsExchange
+class SignInRecordsExchange : public ServiceExchange<SignInRecordsExchange, SignInRecordsOutcome>
 {
 public:
     static QString script() { return QStringLiteral("qiandaojilu.php"); }
 
     static QStringList requestFields(const QString& userName, const QString& loginPassword);
-    static QCoro::Task<SignInRecordsOutcome> run(ServiceClient& client, QStringList fields);
     static SignInRecordsOutcome judge(const ServiceReply& reply);
 };

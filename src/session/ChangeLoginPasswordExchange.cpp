@@ -1,19 +1,10 @@
 #include "session/ChangeLoginPasswordExchange.h"
 
-#include "protocol/ServiceClient.h"
-
 QStringList ChangeLoginPasswordExchange::requestFields(const QString& userName,
                                                        const QString& currentPassword,
                                                        const QString& newPassword)
 {
     return {userName, currentPassword, newPassword};
-}
-
-QCoro::Task<ChangeLoginPasswordOutcome> ChangeLoginPasswordExchange::run(ServiceClient& client,
-                                                                         QStringList fields)
-{
-    const ServiceReply reply = co_await client.call(script(), fields);
-    co_return judge(reply);
 }
 
 ChangeLoginPasswordOutcome ChangeLoginPasswordExchange::judge(const ServiceReply& reply)

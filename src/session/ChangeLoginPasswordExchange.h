@@ -1,12 +1,9 @@
 #pragma once
 
+#include "protocol/ServiceExchange.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
-struct ServiceReply;
 
 // xgmm.php: account, current login password, new login password.
 struct ChangeLoginPasswordOutcome
@@ -25,12 +22,12 @@ struct ChangeLoginPasswordOutcome
 };
 
 class ChangeLoginPasswordExchange
+    : public ServiceExchange<ChangeLoginPasswordExchange, ChangeLoginPasswordOutcome>
 {
 public:
     static QString script() { return QStringLiteral("xgmm.php"); }
 
     static QStringList requestFields(const QString& userName, const QString& currentPassword,
                                      const QString& newPassword);
-    static QCoro::Task<ChangeLoginPasswordOutcome> run(ServiceClient& client, QStringList fields);
     static ChangeLoginPasswordOutcome judge(const ServiceReply& reply);
 };

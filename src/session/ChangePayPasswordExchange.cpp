@@ -1,20 +1,11 @@
 #include "session/ChangePayPasswordExchange.h"
 
-#include "protocol/ServiceClient.h"
-
 QStringList ChangePayPasswordExchange::requestFields(const QString& userName,
                                                      const QString& loginPassword,
                                                      const QString& currentPayPassword,
                                                      const QString& newPayPassword)
 {
     return {userName, loginPassword, currentPayPassword, newPayPassword};
-}
-
-QCoro::Task<ChangePayPasswordOutcome> ChangePayPasswordExchange::run(ServiceClient& client,
-                                                                     QStringList fields)
-{
-    const ServiceReply reply = co_await client.call(script(), fields);
-    co_return judge(reply);
 }
 
 ChangePayPasswordOutcome ChangePayPasswordExchange::judge(const ServiceReply& reply)

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "protocol/ServiceExchange.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
-struct ServiceReply;
 
 // xgzfmm.php: account, login password, current pay password, new pay password.
 struct ChangePayPasswordOutcome
@@ -26,6 +23,7 @@ struct ChangePayPasswordOutcome
 };
 
 class ChangePayPasswordExchange
+    : public ServiceExchange<ChangePayPasswordExchange, ChangePayPasswordOutcome>
 {
 public:
     static QString script() { return QStringLiteral("xgzfmm.php"); }
@@ -33,6 +31,5 @@ public:
     static QStringList requestFields(const QString& userName, const QString& loginPassword,
                                      const QString& currentPayPassword,
                                      const QString& newPayPassword);
-    static QCoro::Task<ChangePayPasswordOutcome> run(ServiceClient& client, QStringList fields);
     static ChangePayPasswordOutcome judge(const ServiceReply& reply);
 };

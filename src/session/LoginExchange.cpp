@@ -1,14 +1,9 @@
 #include "session/LoginExchange.h"
 
-#include "protocol/ServiceClient.h"
-
-QCoro::Task<LoginOutcome> LoginExchange::run(ServiceClient& client, QString account,
-                                             QString password, QString clientVersion)
+QStringList LoginExchange::requestFields(const QString& account, const QString& password,
+                                         const QString& clientVersion)
 {
-    // (GCC 12 does not take a braced list inside a co_await expression.)
-    const QStringList fields{account, password, clientVersion, QStringLiteral("PC")};
-    const ServiceReply reply = co_await client.call(QStringLiteral("denglu.php"), fields);
-    co_return judge(reply);
+    return {account, password, clientVersion, terminal()};
 }
 
 LoginOutcome LoginExchange::judge(const ServiceReply& reply)

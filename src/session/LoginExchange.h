@@ -1,13 +1,10 @@
 #pragma once
 
 #include "protocol/ReplyFields.h"
+#include "protocol/ServiceExchange.h"
 
 #include <QString>
-
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
-struct ServiceReply;
+#include <QStringList>
 
 // denglu.php: account, password, client version, "PC".
 struct LoginOutcome
@@ -28,12 +25,16 @@ struct LoginOutcome
     ReplyFields fields;
 };
 
-class LoginExchange
+class LoginExchange : public ServiceExchange<LoginExchange, LoginOutcome>
 {
 public:
     static constexpr int ReplyFieldCount = 36;
 
-    static QCoro::Task<LoginOutcome> run(ServiceClient& client, QString account, QString password,
-                                         QString clientVersion);
+    static QString script() { return QStringLiteral("denglu.php"); }
+    // Sent with every login.
+    static QString terminal() { return QStringLiteral("PC"); }
+
+    static QStringList requestFields(const QString& account, const QString& password,
+                                     const QString& clientVersion);
     static LoginOutcome judge(const ServiceReply& reply);
 };

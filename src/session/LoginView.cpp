@@ -169,8 +169,9 @@ QCoro::Task<> LoginView::login()
     BusyIndicator busy{m_loginButton, m_defaultButton};
     const QString account = m_account->text();
     const QString password = m_password->text();
-    const LoginOutcome outcome = co_await LoginExchange::run(*context().client(), account, password,
-                                                             context().config.clientVersion);
+    const QStringList fields =
+        LoginExchange::requestFields(account, password, context().config.clientVersion);
+    const LoginOutcome outcome = co_await LoginExchange::run(*context().client(), fields);
     if (!self)
         co_return;
 

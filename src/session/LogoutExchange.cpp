@@ -1,13 +1,8 @@
 #include "session/LogoutExchange.h"
 
-#include "protocol/ServiceClient.h"
-
-QCoro::Task<LogoutOutcome> LogoutExchange::run(ServiceClient& client, QString account,
-                                               QString password)
+QStringList LogoutExchange::requestFields(const QString& account, const QString& password)
 {
-    const QStringList fields{account, password};
-    const ServiceReply reply = co_await client.call(QStringLiteral("zx.php"), fields);
-    co_return judge(reply);
+    return {account, password};
 }
 
 LogoutOutcome LogoutExchange::judge(const ServiceReply& reply)

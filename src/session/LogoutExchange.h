@@ -1,11 +1,9 @@
 #pragma once
 
+#include "protocol/ServiceExchange.h"
+
 #include <QString>
-
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
-struct ServiceReply;
+#include <QStringList>
 
 // zx.php: account, password. The whole reply is compared with "成功".
 struct LogoutOutcome
@@ -23,9 +21,11 @@ struct LogoutOutcome
     bool stale = false;
 };
 
-class LogoutExchange
+class LogoutExchange : public ServiceExchange<LogoutExchange, LogoutOutcome>
 {
 public:
-    static QCoro::Task<LogoutOutcome> run(ServiceClient& client, QString account, QString password);
+    static QString script() { return QStringLiteral("zx.php"); }
+
+    static QStringList requestFields(const QString& account, const QString& password);
     static LogoutOutcome judge(const ServiceReply& reply);
 };

@@ -1,18 +1,9 @@
 #include "session/RecoverPasswordExchange.h"
 
-#include "protocol/ServiceClient.h"
-
 QStringList RecoverPasswordExchange::requestFields(const QString& account, const QString& phone,
                                                    const QString& code)
 {
     return {account, phone, code};
-}
-
-QCoro::Task<RecoverPasswordOutcome> RecoverPasswordExchange::run(ServiceClient& client,
-                                                                 QStringList fields)
-{
-    const ServiceReply reply = co_await client.call(script(), fields);
-    co_return judge(reply);
 }
 
 RecoverPasswordOutcome RecoverPasswordExchange::judge(const ServiceReply& reply)

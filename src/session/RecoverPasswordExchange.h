@@ -1,12 +1,9 @@
 #pragma once
 
+#include "protocol/ServiceExchange.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
-struct ServiceReply;
 
 // zhmm.php: account, phone, image code. The service matches the code against the picture
 // it drew for the cookie that travels with the request.
@@ -30,12 +27,12 @@ struct RecoverPasswordOutcome
 };
 
 class RecoverPasswordExchange
+    : public ServiceExchange<RecoverPasswordExchange, RecoverPasswordOutcome>
 {
 public:
     static QString script() { return QStringLiteral("zhmm.php"); }
 
     static QStringList requestFields(const QString& account, const QString& phone,
                                      const QString& code);
-    static QCoro::Task<RecoverPasswordOutcome> run(ServiceClient& client, QStringList fields);
     static RecoverPasswordOutcome judge(const ServiceReply& reply);
 };

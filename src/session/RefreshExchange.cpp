@@ -1,16 +1,11 @@
 #include "session/RefreshExchange.h"
 
-#include "protocol/ServiceClient.h"
-
-QCoro::Task<RefreshOutcome> RefreshExchange::run(ServiceClient& client, QString account,
-                                                 QString password)
+QStringList RefreshExchange::requestFields(const QString& account, const QString& password)
 {
-    const QStringList fields{account, password};
-    const ServiceReply reply = co_await client.call(QStringLiteral("shuaxin.php"), fields);
-    co_return judge(reply, account);
+    return {account, password};
 }
 
-RefreshOutcome RefreshExchange::judge(const ServiceReply& reply, const QString& account)
+RefreshOutcome RefreshExchange::judge(const QString& account, const ServiceReply& reply)
 {
     RefreshOutcome outcome;
     using Kind = RefreshOutcome::Kind;

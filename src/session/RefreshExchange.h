@@ -1,13 +1,10 @@
 #pragma once
 
 #include "protocol/ReplyFields.h"
+#include "protocol/ServiceExchange.h"
 
 #include <QString>
-
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
-struct ServiceReply;
+#include <QStringList>
 
 // shuaxin.php: account, password. Success carries the account's figures in fields 3 to 16.
 struct RefreshOutcome
@@ -27,13 +24,14 @@ struct RefreshOutcome
     ReplyFields fields;
 };
 
-class RefreshExchange
+class RefreshExchange : public ServiceExchange<RefreshExchange, RefreshOutcome>
 {
 public:
     static constexpr int ReplyFieldCount = 16;
 
-    static QCoro::Task<RefreshOutcome> run(ServiceClient& client, QString account,
-                                           QString password);
-    // account: the signed-in account the reply must name in field 2.
-    static RefreshOutcome judge(const ServiceReply& reply, const QString& account);
+    static QString script() { return QStringLiteral("shuaxin.php"); }
+
+    static QStringList requestFields(const QString& account, const QString& password);
+    // account: the signed-in account the reply must name in field 2 (run's context).
+    static RefreshOutcome judge(const QString& account, const ServiceReply& reply);
 };

@@ -1,16 +1,8 @@
 #include "session/RegisterExchange.h"
 
-#include "protocol/ServiceClient.h"
-
 QStringList RegisterExchange::requestFields(const Registration& r)
 {
     return {r.account, r.loginPassword, r.payPassword, r.realName, r.phone, r.smsCode};
-}
-
-QCoro::Task<RegisterOutcome> RegisterExchange::run(ServiceClient& client, QStringList fields)
-{
-    const ServiceReply reply = co_await client.call(script(), fields);
-    co_return judge(reply);
 }
 
 RegisterOutcome RegisterExchange::judge(const ServiceReply& reply)

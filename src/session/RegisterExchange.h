@@ -1,12 +1,9 @@
 #pragma once
 
+#include "protocol/ServiceExchange.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
-struct ServiceReply;
 
 // What a new account is registered with, as typed.
 struct Registration
@@ -37,12 +34,11 @@ struct RegisterOutcome
     bool stale = false;
 };
 
-class RegisterExchange
+class RegisterExchange : public ServiceExchange<RegisterExchange, RegisterOutcome>
 {
 public:
     static QString script() { return QStringLiteral("zhuce.php"); }
 
     static QStringList requestFields(const Registration& registration);
-    static QCoro::Task<RegisterOutcome> run(ServiceClient& client, QStringList fields);
     static RegisterOutcome judge(const ServiceReply& reply);
 };

@@ -1,16 +1,8 @@
 #include "session/SmsCodeExchange.h"
 
-#include "protocol/ServiceClient.h"
-
 QStringList SmsCodeExchange::requestFields(const QString& phone)
 {
     return {phone};
-}
-
-QCoro::Task<SmsCodeOutcome> SmsCodeExchange::run(ServiceClient& client, QStringList fields)
-{
-    const ServiceReply reply = co_await client.call(script(), fields);
-    co_return judge(reply);
 }
 
 SmsCodeOutcome SmsCodeExchange::judge(const ServiceReply& reply)

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "protocol/ServiceExchange.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
-struct ServiceReply;
 
 // zcyzm.php: the phone number a registration code is to be sent to.
 struct SmsCodeOutcome
@@ -26,12 +23,11 @@ struct SmsCodeOutcome
     bool stale = false;
 };
 
-class SmsCodeExchange
+class SmsCodeExchange : public ServiceExchange<SmsCodeExchange, SmsCodeOutcome>
 {
 public:
     static QString script() { return QStringLiteral("zcyzm.php"); }
 
     static QStringList requestFields(const QString& phone);
-    static QCoro::Task<SmsCodeOutcome> run(ServiceClient& client, QStringList fields);
     static SmsCodeOutcome judge(const ServiceReply& reply);
 };

@@ -265,8 +265,11 @@ QCoro::Task<> UserCenterPanel::refresh()
     QPointer<UserCenterPanel> self(this);
     BusyIndicator busy{m_refresh};
     const AccountState::Generation askedUnder = account().generation();
-    const RefreshOutcome outcome = co_await RefreshExchange::run(
-        *context().client(), session().userName, session().loginPassword);
+    // The reply must name the account it was asked for.
+    const QString userName = session().userName;
+    const QStringList fields = RefreshExchange::requestFields(userName, session().loginPassword);
+    const RefreshOutcome outcome =
+        co_await RefreshExchange::run(*context().client(), fields, userName);
     if (!self)
         co_return;
     if (ServiceNotices::settleShared(shell().messageOwner(), outcome))
@@ -299,8 +302,9 @@ QCoro::Task<> UserCenterPanel::logout()
     // The avatar opens the menu that started the sign-out: it stays disabled until the
     // reply is handled, so a second sign-out cannot start meanwhile.
     BusyIndicator busy{m_avatar};
-    const LogoutOutcome outcome = co_await LogoutExchange::run(
-        *context().client(), session().userName, session().loginPassword);
+    const QStringList fields =
+        LogoutExchange::requestFields(session().userName, session().loginPassword);
+    const LogoutOutcome outcome = co_await LogoutExchange::run(*context().client(), fields);
     if (!self)
         co_return;
     if (ServiceNotices::settleShared(shell().messageOwner(), outcome))

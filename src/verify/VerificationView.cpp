@@ -271,7 +271,7 @@ QCoro::Task<> VerificationView::submitQuery(PayPasswordDialog& dialog, QString p
         s.userName, s.loginPassword, payPassword, kind, order.queryFields);
     const AccountState::Generation askedUnder = account().generation();
     const VerifyQueryOutcome outcome =
-        co_await VerifyQueryExchange::run(*context().client(), kind, fields);
+        co_await VerifyQueryExchange::run(*context().client(), fields, kind);
     if (!self)
         co_return;
     QWidget* owner = shell().messageOwner();

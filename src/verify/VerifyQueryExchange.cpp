@@ -1,7 +1,6 @@
 #include "verify/VerifyQueryExchange.h"
 
 #include "protocol/ReplyFields.h"
-#include "protocol/ServiceClient.h"
 #include "verify/QueryKinds.h"
 
 QStringList VerifyQueryExchange::requestFields(const QString& userName,
@@ -10,13 +9,6 @@ QStringList VerifyQueryExchange::requestFields(const QString& userName,
                                                const QStringList& queryFields)
 {
     return QStringList{userName, loginPassword, payPassword, kind} + queryFields;
-}
-
-QCoro::Task<VerifyQueryOutcome> VerifyQueryExchange::run(ServiceClient& client, QString kind,
-                                                         QStringList fields)
-{
-    const ServiceReply reply = co_await client.call(script(), fields);
-    co_return judge(kind, reply);
 }
 
 QByteArray VerifyQueryExchange::decodePhoto(const QString& field)

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "protocol/ServiceExchange.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
-#include <qcoro/qcorotask.h>
-
-class ServiceClient;
-struct ServiceReply;
 
 // bianminchaxun.php: account, login password, pay password, kind, then the query's own
 // fields (ID check: name, ID number; phone check: name, ID number, phone number; bank
@@ -36,7 +33,7 @@ struct VerifyQueryOutcome
     bool hasBalance = false;  // an IdMatch may come without its balance field
 };
 
-class VerifyQueryExchange
+class VerifyQueryExchange : public ServiceExchange<VerifyQueryExchange, VerifyQueryOutcome>
 {
 public:
     // A Base64 photo longer than this (decoded) is not taken.
@@ -48,8 +45,6 @@ public:
     static QStringList requestFields(const QString& userName, const QString& loginPassword,
                                      const QString& payPassword, const QString& kind,
                                      const QStringList& queryFields);
-    static QCoro::Task<VerifyQueryOutcome> run(ServiceClient& client, QString kind,
-                                               QStringList fields);
     static VerifyQueryOutcome judge(const QString& kind, const ServiceReply& reply);
 
     // The photo field as it travels: every backslash, blank and CR LF pair removed, then

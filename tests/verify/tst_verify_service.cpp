@@ -155,7 +155,7 @@ void VerifyServiceTest::queries()
     const QStringList fields =
         VerifyQueryExchange::requestFields(account, DemoSeed::loginPassword(), pay, kind, query);
     const VerifyQueryOutcome outcome =
-        QCoro::waitFor(VerifyQueryExchange::run(*m_client, kind, fields));
+        QCoro::waitFor(VerifyQueryExchange::run(*m_client, fields, kind));
     QCOMPARE(outcome.kind, expected);
     switch (expected) {
     case Kind::QueryFailed:
