@@ -4,7 +4,8 @@
 #   scripts/screenshots.sh [output folder] [build folder]
 # (defaults /tmp/vardelo-shots and build-tests; VARDELO_SHOT_SCALE sets the ratio). The
 # client is driven with xdotool as a user would: it signs in as demo2 and walks the
-# navigation, the strips and the windows they open. One PNG per view or window.
+# navigation, the strips and the windows they open, then signs in again as demo3 for the
+# service card. One PNG per view or window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/demo-service.sh
@@ -26,29 +27,38 @@ trap cleanup EXIT
 
 start_private_display "$work" 2000x1400
 start_demo_service "$build/bin/vardelo-service" "$work"
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb \
-    QT_SCALE_FACTOR="$scale" "$build/bin/vardelo" >"$work/client.log" 2>&1 &
-client_pid=$!
-
-# The main window (the splash comes first, with the same title): 902 × 642 at the ratio.
-origin_x=
-for _ in $(seq 1 300); do
-    for wid in $(xdotool search --onlyvisible --name '^Vardelo$' 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$wid")"
-        if [ "$WIDTH" -eq $((902 * scale)) ]; then origin_x=$X; origin_y=$Y; main_wid=$wid; break 2; fi
+# Starts the client (the user's settings kept from the run before) and waits for its main
+# window (the splash comes first, with the same title): 902 × 642 at the ratio.
+start_client() {
+    if [ -n "$client_pid" ]; then
+        kill "$client_pid" 2>/dev/null || true
+        wait "$client_pid" 2>/dev/null || true
+    fi
+    HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb \
+        QT_SCALE_FACTOR="$scale" "$build/bin/vardelo" >"$work/client.log" 2>&1 &
+    client_pid=$!
+    origin_x=
+    for _ in $(seq 1 300); do
+        for wid in $(xdotool search --onlyvisible --name '^Vardelo$' 2>/dev/null); do
+            eval "$(xdotool getwindowgeometry --shell "$wid")"
+            if [ "$WIDTH" -eq $((902 * scale)) ]; then origin_x=$X; origin_y=$Y; main_wid=$wid; return; fi
+        done
+        sleep 0.1
     done
-    sleep 0.1
-done
-[ -n "$origin_x" ] || { echo "the main window did not appear"; cat "$work/client.log"; exit 1; }
+    echo "the main window did not appear"; cat "$work/client.log"; exit 1
+}
+start_client
 
 # Settling time for a repaint or a reply from the demo service on loopback.
 settle() { sleep "${1:-0.8}"; }
 # A click at x,y in the main window's own (device-independent) coordinates.
 click() {
-    xdotool mousemove "$((origin_x + $1 * scale))" "$((origin_y + $2 * scale))" click "${3:-1}"
+    # The third argument is xdotool's click options and button, split into words.
+    # shellcheck disable=SC2086
+    xdotool mousemove "$((origin_x + $1 * scale))" "$((origin_y + $2 * scale))" click ${3:-1}
     settle
 }
-doubleclick() { click "$1" "$2" "1 click 1"; }
+doubleclick() { click "$1" "$2" "--repeat 2 --delay 90 1"; }
 key() { xdotool key "$@"; settle; }
 # Without a window manager no window is made active: Escape goes to the newest window
 # other than the main one, given the input focus first.
@@ -97,7 +107,10 @@ done
 nav 4; shot 30-tools
 nav 5; shot 31-account-home
 click 696 311; shot 32-auto-sign-in; escape
-doubleclick 300 260; shot 33-appearance; escape
+# The appearance dialog: a double click on the header row of the sign-in records grid, which
+# takes clicks once "刷新签到记录" has loaded the records.
+click 840 311; settle 2; shot 31-account-home-records
+doubleclick 300 393; shot 33-appearance; escape
 nav 6; shot 40-top-up
 for page in 2 3; do
     click 98 "$((133 + 25 + 50 * (page - 1)))"
@@ -108,4 +121,12 @@ click 439 187; typed 10
 click 269 261; click 239 497; click 304 552; settle 2
 shot 44-qr-code; escape
 nav 7; shot 50-records
+
+# An enterprise account (demo3) has the service card in the avatar's menu. The client starts
+# again: the account box shows the name remembered from demo2's sign-in.
+start_client
+settle 2
+click 450 281; key ctrl+a; typed demo3; key Tab; typed pass1234; key Return
+settle 3
+click 101 228; key Down Down Down Return; settle; shot 60-service-card; escape
 echo "== done"

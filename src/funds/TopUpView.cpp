@@ -18,6 +18,7 @@
 #include "ui/MessageBox.h"
 #include "ui/PlatformActions.h"
 #include "ui/ServiceNotices.h"
+#include "ui/StripKeys.h"
 #include "ui/SystemMessageBox.h"
 
 #include <QButtonGroup>
@@ -77,7 +78,6 @@ void TopUpView::buildStrip()
         button->setCaptionFont(Fonts::yahei(15));
         button->setCaptionColour(Colours::caption());
         button->setHandCursor(true);
-        button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(2, i * 50, 176, 50);
         auto* icon = new QLabel(button);
         icon->setPixmap(ArtLibrary::pixmap(QString::fromLatin1(entries[i].icon), QSize(26, 26)));
@@ -87,6 +87,7 @@ void TopUpView::buildStrip()
         connect(button, &KitButton::clicked, this, [this, page] { selectPage(page); });
         m_strip.append(button);
     }
+    m_stripKeys = new StripKeys({m_strip.begin(), m_strip.end()}, this);
 }
 
 void TopUpView::buildTopUpPage()
@@ -206,6 +207,7 @@ void TopUpView::paintStrip()
         else
             entry->setPictures(normal, normal, down);
     }
+    m_stripKeys->setCurrent(m_page);
 }
 
 template <typename Page> void TopUpView::setPageVisible(bool visible)

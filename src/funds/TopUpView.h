@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 class KitButton;
+class StripKeys;
 struct TopUpOutcome;
 class QButtonGroup;
 class QCheckBox;
@@ -53,6 +54,7 @@ private:
     int m_page = 1;
     QString m_method;
     QList<KitButton*> m_strip;
+    StripKeys* m_stripKeys = nullptr;
     QWidget* m_topUpPage = nullptr;
     QLineEdit* m_amount = nullptr;
     QButtonGroup* m_methods = nullptr;

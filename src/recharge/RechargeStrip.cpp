@@ -2,6 +2,7 @@
 
 #include "recharge/RechargeStripEntry.h"
 #include "ui/ArtLibrary.h"
+#include "ui/StripKeys.h"
 
 #include <QPainter>
 
@@ -37,6 +38,7 @@ RechargeStrip::RechargeStrip(QWidget* parent) : QWidget(parent)
                 [this, number] { Q_EMIT entryClicked(number); });
         m_entries.append(entry);
     }
+    m_keys = new StripKeys({m_entries.begin(), m_entries.end()}, this);
     select(1);
 }
 
@@ -50,6 +52,7 @@ void RechargeStrip::select(int number)
     m_selected = number;
     for (int i = 0; i < EntryCount; ++i)
         m_entries.at(i)->setSelected(i + 1 == number);
+    m_keys->setCurrent(number);
 }
 
 void RechargeStrip::paintEvent(QPaintEvent*)

@@ -4,9 +4,11 @@
 #include <QWidget>
 
 class RechargeStripEntry;
+class StripKeys;
 
 // The navigation strip at the left of the recharge view: a light grey panel (156 × 477)
-// with six entries stacked from the top. Entry 1 is selected at creation.
+// with six entries stacked from the top. Entry 1 is selected at creation. One Tab stop (the
+// selected entry); the arrow keys move between the entries, Enter or Space chooses one.
 class RechargeStrip : public QWidget
 {
     Q_OBJECT
@@ -28,5 +30,6 @@ protected:
 
 private:
     QList<RechargeStripEntry*> m_entries;
+    StripKeys* m_keys = nullptr;
     int m_selected = 1;
 };

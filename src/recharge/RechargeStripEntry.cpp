@@ -1,6 +1,7 @@
 #include "recharge/RechargeStripEntry.h"
 
 #include "ui/Colours.h"
+#include "ui/FocusFrame.h"
 #include "ui/Fonts.h"
 
 #include <QPainter>
@@ -21,7 +22,6 @@ RechargeStripEntry::RechargeStripEntry(const QString& caption, const QPixmap& ic
     setFont(Fonts::yahei(pointSize));
     setFixedSize(EntrySize);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
 }
 
 void RechargeStripEntry::setSelected(bool selected)
@@ -73,4 +73,6 @@ void RechargeStripEntry::paintEvent(QPaintEvent*)
     painter.setFont(captionFont);
     painter.setPen(captionColour());
     painter.drawText(captionRect, Qt::AlignLeft | Qt::AlignVCenter, text());
+    if (FocusFrame::shown(this))
+        FocusFrame::draw(painter, rect());
 }

@@ -17,6 +17,7 @@
 #include "ui/PlaceholderRule.h"
 #include "ui/PlatformActions.h"
 #include "ui/ServiceNotices.h"
+#include "ui/TabChain.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -54,8 +55,6 @@ LoginView::LoginView(AppContext& context, Shell& shell, QWidget* parent)
     m_password->setObjectName(QStringLiteral("passwordEdit"));
     new PlaceholderRule(m_account, QStringLiteral("用户名"), FocusedText, false, accountFrame);
     new PlaceholderRule(m_password, QStringLiteral("登录密码"), FocusedText, true, passwordFrame);
-    setTabOrder(m_account, m_password);
-    setTabOrder(m_password, m_account);
 
     m_loginButton = new KitButton(QStringLiteral("登录系统"), this);
     m_loginButton->setObjectName(QStringLiteral("loginButton"));
@@ -100,6 +99,12 @@ LoginView::LoginView(AppContext& context, Shell& shell, QWidget* parent)
     connect(m_recoverLink, &KitLink::clicked, this,
             [this] { RecoverPasswordView::open(this->context(), this->shell().messageOwner()); });
 
+    // Reading order. Tab from either box goes to the other one (focusNextPrevChild); the links
+    // are reached backwards from the boxes (Shift+Tab) or forwards from before the form.
+    for (KitLink* link : {m_registerLink, m_recoverLink})
+        link->setFocusPolicy(Qt::TabFocus);
+    TabChain::set({m_account, m_password, m_registerLink, m_recoverLink});
+
     // The account that signed in last (its name only) waits for its password.
     if (const QString remembered = RememberedAccount::load(); !remembered.isEmpty()) {
         PlaceholderRule::of(m_account)->setValue(remembered);
@@ -112,6 +117,20 @@ void LoginView::showEvent(QShowEvent* event)
     ViewBase::showEvent(event);
     if (std::exchange(m_passwordFirst, false))
         m_password->setFocus();
+}
+
+bool LoginView::focusNextPrevChild(bool next)
+{
+    // Tab takes the account and password boxes in turn.
+    if (next && m_account->hasFocus()) {
+        m_password->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (next && m_password->hasFocus()) {
+        m_account->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return ViewBase::focusNextPrevChild(next);
 }
 
 void LoginView::takeRegisteredName(const QString& name)

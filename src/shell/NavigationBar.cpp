@@ -3,6 +3,7 @@
 #include "ui/ArtLibrary.h"
 #include "ui/Fonts.h"
 #include "ui/KitButton.h"
+#include "ui/StripKeys.h"
 
 namespace {
 
@@ -33,10 +34,10 @@ NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent)
         item->setIconPicture(ArtLibrary::pixmap(QString::fromLatin1(Items[i].icon), QSize(48, 48)));
         item->setPictures(QPixmap(), QPixmap(), selectedFace);
         item->setHandCursor(true);
-        item->setFocusPolicy(Qt::NoFocus);
         connect(item, &KitButton::clicked, this, [this, i] { Q_EMIT itemClicked(i + 1); });
         m_items.append(item);
     }
+    m_keys = new StripKeys({m_items.begin(), m_items.end()}, this);
     select(1);
 }
 
@@ -45,4 +46,5 @@ void NavigationBar::select(int item)
     m_selected = item;
     for (int i = 0; i < m_items.size(); ++i)
         m_items[i]->setSelected(i + 1 == item);
+    m_keys->setCurrent(item);
 }

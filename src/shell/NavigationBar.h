@@ -4,8 +4,10 @@
 #include <QWidget>
 
 class KitButton;
+class StripKeys;
 
-// The seven navigation items on the main window's header.
+// The seven navigation items on the main window's header: one Tab stop (the selected item),
+// the arrow keys move between the items, Enter or Space chooses one.
 class NavigationBar : public QWidget
 {
     Q_OBJECT
@@ -24,5 +26,6 @@ Q_SIGNALS:
 
 private:
     QList<KitButton*> m_items;
+    StripKeys* m_keys = nullptr;
     int m_selected = 1;
 };

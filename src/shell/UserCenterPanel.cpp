@@ -121,7 +121,8 @@ KitButton* UserCenterPanel::sideButton(const QString& caption, const QString& na
     button->setCaptionFont(Fonts::yahei(15));
     button->setCaptionColour(Colours::caption());
     button->setHandCursor(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab; a click leaves the focus where it was.
+    button->setFocusPolicy(Qt::TabFocus);
     const QPixmap normalFace =
         ArtLibrary::skin(normal, QSize(175, 50), QStringLiteral("skin_side_normal"));
     button->setPictures(
@@ -140,7 +141,8 @@ KitButton* UserCenterPanel::pictureButton(const QString& picture, const QString&
     button->setObjectName(name);
     button->setGeometry(left, 408, size.width(), size.height());
     button->setHandCursor(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab; a click leaves the focus where it was.
+    button->setFocusPolicy(Qt::TabFocus);
     const QPixmap hover = ArtLibrary::pixmap(picture + QStringLiteral("_hover"), size);
     button->setPictures(ArtLibrary::pixmap(picture, size), hover, hover);
     return button;

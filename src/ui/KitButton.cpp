@@ -1,6 +1,7 @@
 #include "ui/KitButton.h"
 
 #include "ui/Colours.h"
+#include "ui/FocusFrame.h"
 #include "ui/Fonts.h"
 
 #include <QEvent>
@@ -142,12 +143,8 @@ void KitButton::paintEvent(QPaintEvent*)
     }
 
     // The keyboard focus: a frame in the highlight colour (never after a mouse click).
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        QPainterPath frame;
-        frame.addRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
-        painter.setPen(QPen(Colours::highlight(), 2, Qt::DashLine));
-        painter.drawPath(frame);
-    }
+    if (FocusFrame::shown(this))
+        FocusFrame::draw(painter, rect());
 
     painter.setFont(font());
     QColor captionColour = m_captionColour;

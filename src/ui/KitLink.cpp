@@ -1,17 +1,55 @@
 #include "ui/KitLink.h"
 
+#include "ui/FocusFrame.h"
+#include "ui/KitLinkAccessible.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 KitLink::KitLink(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
     : KitLabel(text, font, colour, parent)
 {
+    KitLinkAccessible::install();
     setCursor(Qt::PointingHandCursor);
+}
+
+void KitLink::activate()
+{
+    if (isEnabled())
+        Q_EMIT clicked();
 }
 
 void KitLink::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-        isEnabled())
-        Q_EMIT clicked();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        activate();
     KitLabel::mouseReleaseEvent(event);
+}
+
+void KitLink::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (plain) {
+            activate();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    KitLabel::keyPressEvent(event);
+}
+
+void KitLink::paintEvent(QPaintEvent* event)
+{
+    KitLabel::paintEvent(event);
+    if (FocusFrame::shown(this)) {
+        QPainter painter(this);
+        FocusFrame::draw(painter, rect());
+    }
 }

@@ -1,7 +1,10 @@
 #include "verify/VerificationStrip.h"
 
 #include "ui/Colours.h"
+#include "ui/DrawnEntryButton.h"
+#include "ui/FocusFrame.h"
 #include "ui/Fonts.h"
+#include "ui/StripKeys.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +16,25 @@ VerificationStrip::VerificationStrip(QWidget* parent)
     setObjectName(QStringLiteral("verificationStrip"));
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
+    // The keyboard's and the screen reader's entries, over the drawn ones.
+    for (int number = 1; number <= EntryCount; ++number) {
+        auto* entry = new DrawnEntryButton(m_captions.at(number - 1), entryRect(number), this);
+        entry->setObjectName(QStringLiteral("verificationEntry%1").arg(number));
+        connect(entry, &QAbstractButton::clicked, this,
+                [this, number] { Q_EMIT entryClicked(number); });
+        m_entries.append(entry);
+    }
+    m_keys = new StripKeys(m_entries, this);
+}
+
+QRect VerificationStrip::entryRect(int number) const
+{
+    return QRect(0, (number - 1) * EntrySize.height(), EntrySize.width(), EntrySize.height());
+}
+
+QAbstractButton* VerificationStrip::entry(int number) const
+{
+    return m_entries.value(number - 1);
 }
 
 void VerificationStrip::select(int number)
@@ -20,6 +42,7 @@ void VerificationStrip::select(int number)
     if (number < 1 || number > EntryCount)
         return;
     m_selected = number;
+    m_keys->setCurrent(number);
     update();
 }
 
@@ -41,8 +64,7 @@ void VerificationStrip::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), Colours::disabledFill());
     for (int number = 1; number <= EntryCount; ++number) {
-        const QRect entry(0, (number - 1) * EntrySize.height(), EntrySize.width(),
-                          EntrySize.height());
+        const QRect entry = entryRect(number);
         if (number == m_selected) {
             painter.fillRect(entry, Qt::white);
             painter.fillRect(QRect(entry.left(), entry.top(), 4, entry.height()),
@@ -53,6 +75,8 @@ void VerificationStrip::paintEvent(QPaintEvent*)
         painter.setFont(Fonts::yahei(number == m_selected ? 16 : 15));
         painter.setPen(captionColour(number));
         painter.drawText(entry, Qt::AlignCenter, m_captions.at(number - 1));
+        if (FocusFrame::shown(m_entries.at(number - 1)))
+            FocusFrame::draw(painter, entry);
     }
 }
 

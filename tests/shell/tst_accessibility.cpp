@@ -1,5 +1,6 @@
 // Keyboard and screen reader: every control of the main window's views that a user can act
-// on has an accessible name; Escape closes the windows that have a close button; a kit
+// on has an accessible name; the links and the entries of the strips are named by their
+// captions and can be pressed; Escape closes the windows that have a close button; a kit
 // button reached by the keyboard shows its focus.
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
@@ -81,6 +82,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void everyControlNamed();
+    void entriesNamed_data();
+    void entriesNamed();
     void escapeCloses_data();
     void escapeCloses();
     void keyboardFocusShown();
@@ -120,6 +123,43 @@ void TestAccessibility::everyControlNamed()
     for (const QString& path : std::as_const(unnamed))
         qWarning("no accessible name: %s", qPrintable(path));
     QVERIFY2(unnamed.isEmpty(), "every actionable node needs a name (listed above)");
+}
+
+void TestAccessibility::entriesNamed_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("立即注册") << "LoginView/registerLink" << int(QAccessible::Link) << "立即注册";
+    QTest::newRow("找回密码") << "LoginView/recoverLink" << int(QAccessible::Link) << "找回密码";
+    QTest::newRow("navigation") << "NavigationBar/navItem5" << int(QAccessible::Button)
+                                << "资金统计";
+    QTest::newRow("recharge strip")
+        << "rechargeStrip/stripTencent" << int(QAccessible::Button) << "腾讯系列直充";
+    QTest::newRow("verification strip")
+        << "verificationStrip/verificationEntry4" << int(QAccessible::Button) << "企业工商信息";
+    QTest::newRow("funds strip") << "fundsStrip/stripCreditTransfer" << int(QAccessible::Button)
+                                 << "信用转换";
+}
+
+void TestAccessibility::entriesNamed()
+{
+    QFETCH(QString, path);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    m_shell->window().buildAllViews();
+    const QStringList parts = path.split(QLatin1Char('/'));
+    auto* holder = m_shell->window().findChild<QWidget*>(parts.first());
+    QVERIFY(holder);
+    auto* entry = holder->findChild<QWidget*>(parts.last());
+    QVERIFY(entry);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(entry);
+    QVERIFY(node);
+    QCOMPARE(int(node->role()), role);
+    QCOMPARE(node->text(QAccessible::Name), name);
+    QVERIFY(node->actionInterface());
+    QVERIFY(
+        node->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
 }
 
 using WindowMaker = std::function<QWidget*(ShellHarness&)>;

@@ -1,5 +1,6 @@
 // Keyboard order: Tab walks each form's controls in the order a reader sees them (top to
-// bottom, left to right), and Enter in a form's fields runs its default action.
+// bottom, left to right), and Enter in a form's fields runs its default action. The links
+// and the strips of entries are reached by the keyboard and chosen by Enter or Space.
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
 
@@ -9,12 +10,14 @@
 #include "funds/WithdrawView.h"
 #include "recharge/GameRechargeView.h"
 #include "recharge/RechargePage.h"
+#include "recharge/RechargeStrip.h"
 #include "recharge/RechargeView.h"
 #include "records/RecordsView.h"
 #include "session/ChangePasswordView.h"
 #include "session/LoginView.h"
 #include "session/RecoverPasswordView.h"
 #include "session/RegisterView.h"
+#include "shell/NavigationBar.h"
 #include "verify/EnterprisePage.h"
 #include "verify/IdCheckPage.h"
 #include "verify/ThreeElementPage.h"
@@ -22,6 +25,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
@@ -32,6 +36,8 @@ namespace {
 
 // Shows a form and returns it: the widget whose controls Tab walks.
 using FormOpener = std::function<QWidget*(ShellHarness&)>;
+// Whether a key's effect has come about.
+using Effect = std::function<bool(ShellHarness&)>;
 
 QWidget* shownView(ShellHarness& shell, QWidget* view)
 {
@@ -76,9 +82,23 @@ QStringList numbered(const QString& prefix, const QStringList& values)
     return names;
 }
 
+// What is drawn where widget lies in its window (a drawn entry's frame is its parent's).
+QImage areaOf(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    return window->grab(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size())).toImage();
+}
+
+template <typename View> bool shownInWindow(ShellHarness& s)
+{
+    auto* view = s.window().builtView<View>();
+    return view && view->isVisible();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(FormOpener)
+Q_DECLARE_METATYPE(Effect)
 
 class TestTabOrder : public QObject
 {
@@ -91,6 +111,9 @@ private Q_SLOTS:
     void readingOrder();
     void enterRunsDefault_data();
     void enterRunsDefault();
+    void loginBoxesTakeTurns();
+    void keyboardReach_data();
+    void keyboardReach();
 
 private:
     QWidget* show(const FormOpener& open, bool signedIn);
@@ -291,6 +314,135 @@ void TestTabOrder::enterRunsDefault()
     QCOMPARE(pressed.count(), 1);
     // Nothing was typed, so the form only moves the focus to the first missing box.
     QVERIFY(m_shell->waitIdle());
+}
+
+void TestTabOrder::loginBoxesTakeTurns()
+{
+    QWidget* form =
+        show([](ShellHarness& s) { return shownView(s, s.window().view<LoginView>()); }, false);
+    QVERIFY(form);
+    auto* login = static_cast<LoginView*>(form);
+    login->accountEdit()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(login->accountEdit()->hasFocus());
+    // Tab never leaves the two boxes, whatever else in the window takes the focus.
+    for (QLineEdit* expected : {login->passwordEdit(), login->accountEdit(), login->passwordEdit(),
+                                login->accountEdit()}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), expected);
+    }
+}
+
+void TestTabOrder::keyboardReach_data()
+{
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<FormOpener>("open");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<QList<int>>("moves");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("press");
+    QTest::addColumn<Effect>("effect");
+
+    // From start, Shift+Tab until stop has the focus; then the arrow keys (moves) bring it
+    // to target, which shows the focus, and press chooses it.
+    const FormOpener login(
+        [](ShellHarness& s) { return shownView(s, s.window().view<LoginView>()); });
+    auto section = [](Section section) {
+        return FormOpener([section](ShellHarness& s) -> QWidget* {
+            s.window().navigateTo(section);
+            return &s.window();
+        });
+    };
+    QTest::newRow("link 立即注册") << false << login << "accountEdit"
+                                   << "registerLink" << QList<int>{} << "registerLink"
+                                   << int(Qt::Key_Return) << Effect(shownInWindow<RegisterView>);
+    QTest::newRow("link 找回密码")
+        << false << login << "accountEdit"
+        << "recoverLink" << QList<int>{} << "recoverLink" << int(Qt::Key_Space)
+        << Effect([](ShellHarness&) {
+               for (QWidget* window : QApplication::topLevelWidgets()) {
+                   if (qobject_cast<RecoverPasswordView*>(window) && window->isVisible())
+                       return true;
+               }
+               return false;
+           });
+    QTest::newRow("navigation, Enter")
+        << false << login << "accountEdit"
+        << "navItem1" << QList<int>{Qt::Key_Right, Qt::Key_Right} << "navItem3"
+        << int(Qt::Key_Return) << Effect([](ShellHarness& s) {
+               return s.window().navigationBar()->selected() == 3 &&
+                      shownInWindow<VerificationView>(s);
+           });
+    QTest::newRow("navigation, Space")
+        << true << section(Section::Recharge) << "mobileNumberEdit"
+        << "navItem2" << QList<int>{Qt::Key_End, Qt::Key_Left} << "navItem6" << int(Qt::Key_Space)
+        << Effect([](ShellHarness& s) {
+               return s.window().navigationBar()->selected() == 6 && shownInWindow<TopUpView>(s);
+           });
+    QTest::newRow("recharge strip")
+        << true << section(Section::Recharge) << "mobileNumberEdit"
+        << "stripMobile" << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << "stripFuel"
+        << int(Qt::Key_Return) << Effect([](ShellHarness& s) {
+               return s.window().view<RechargeView>()->strip()->selected() == 4;
+           });
+    QTest::newRow("recharge strip, games")
+        << true << section(Section::Recharge) << "mobileNumberEdit"
+        << "stripMobile" << QList<int>{Qt::Key_End} << "stripGame" << int(Qt::Key_Space)
+        << Effect(shownInWindow<GameRechargeView>);
+    QTest::newRow("verification strip")
+        << true << section(Section::Verification) << "idNameEdit"
+        << "verificationEntry1" << QList<int>{Qt::Key_Down, Qt::Key_Down} << "verificationEntry3"
+        << int(Qt::Key_Space) << Effect([](ShellHarness& s) {
+               return s.window().view<VerificationView>()->currentPage() == 3;
+           });
+    QTest::newRow("funds strip") << true << section(Section::Funds) << "topUpAmountEdit"
+                                 << "stripTopUp" << QList<int>{Qt::Key_Down, Qt::Key_Down}
+                                 << "stripWithdraw" << int(Qt::Key_Return)
+                                 << Effect([](ShellHarness& s) {
+                                        return s.window().view<TopUpView>()->page() == 3 &&
+                                               shownInWindow<WithdrawView>(s);
+                                    });
+}
+
+void TestTabOrder::keyboardReach()
+{
+    QFETCH(bool, signedIn);
+    QFETCH(FormOpener, open);
+    QFETCH(QString, start);
+    QFETCH(QString, stop);
+    QFETCH(QList<int>, moves);
+    QFETCH(QString, target);
+    QFETCH(int, press);
+    QFETCH(Effect, effect);
+    QWidget* form = show(open, signedIn);
+    QVERIFY(form);
+    QWidget* window = form->window();
+    auto* first = window->findChild<QWidget*>(start);
+    auto* stopAt = window->findChild<QWidget*>(stop);
+    auto* goal = window->findChild<QWidget*>(target);
+    QVERIFY(first && stopAt && goal);
+    first->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(first->hasFocus());
+    for (int i = 0; i < 30 && !stopAt->hasFocus(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QVERIFY2(stopAt->hasFocus(), qPrintable(nameOf(QApplication::focusWidget())));
+    for (int key : moves)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(QApplication::focusWidget(), goal);
+
+    // The focus is drawn, and only while it is there.
+    const QImage framed = areaOf(goal);
+    goal->clearFocus();
+    QVERIFY(areaOf(goal) != framed);
+    goal->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(goal->hasFocus());
+
+    QTest::keyClick(goal, Qt::Key(press));
+    QTRY_VERIFY(effect(*m_shell));
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != &m_shell->window() && other->isVisible())
+            other->close();
+    }
 }
 
 QTEST_MAIN(TestTabOrder)

@@ -1,0 +1,16 @@
+#pragma once
+
+class QPainter;
+class QRectF;
+class QWidget;
+
+// The keyboard focus of the custom-drawn controls: a dashed frame in the highlight colour,
+// shown only while the focus came from the keyboard (never after a mouse click).
+class FocusFrame
+{
+public:
+    // Whether a frame belongs on widget now.
+    static bool shown(const QWidget* widget);
+    // Draws the frame just inside rect.
+    static void draw(QPainter& painter, const QRectF& rect);
+};
