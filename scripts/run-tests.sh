@@ -4,7 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-packages.sh
 build=${VARDELO_TEST_BUILD_DIR:-build-tests}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARDELO_BUILD_TESTS=ON
+# Optimised as for release, but at -O2 and without debug information: the debug information
+# took about a third of the compile time. scripts/run-sanitizers.sh builds with it.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DVARDELO_BUILD_TESTS=ON
 cmake --build "$build" -j "$(nproc)"
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 -j "$(nproc)"

@@ -2,17 +2,17 @@
 // order's request fields, the outside lookups' parsing and addresses, the fuel card rules
 // and the game catalogue.
 #include "protocol/ServiceClient.h"
-#include "recharge/CarrierLookup.h"
-#include "recharge/ExtractKeyedValue.h"
-#include "recharge/FuelCardRules.h"
-#include "recharge/GameCatalogue.h"
-#include "recharge/NicknameLookup.h"
-#include "recharge/PendingOrder.h"
-#include "recharge/PriceLookupExchange.h"
-#include "recharge/RechargeKinds.h"
-#include "recharge/RechargeOrderExchange.h"
-#include "recharge/RechargeState.h"
-#include "recharge/TencentProducts.h"
+#include "recharge/core/CarrierLookup.h"
+#include "recharge/core/ExtractKeyedValue.h"
+#include "recharge/core/FuelCardRules.h"
+#include "recharge/core/GameCatalogue.h"
+#include "recharge/core/NicknameLookup.h"
+#include "payment/core/PendingOrder.h"
+#include "recharge/core/PriceLookupExchange.h"
+#include "recharge/core/RechargeKinds.h"
+#include "recharge/core/RechargeOrderExchange.h"
+#include "recharge/core/RechargeState.h"
+#include "recharge/core/TencentProducts.h"
 
 #include <QtTest>
 
@@ -145,13 +145,13 @@ void RechargeCoreTest::priceReplies()
     QFETCH(QString, reply);
     QFETCH(int, kind);
     QFETCH(QString, value);
-    const PriceLookupOutcome outcome = PriceLookupExchange::judge(page, ServiceReply{false, reply});
+    const PriceLookupOutcome outcome = PriceLookupExchange::judge(page, ServiceReply{false, reply, false, QString()});
     QCOMPARE(int(outcome.kind), kind);
     if (kind == int(PriceKind::Priced))
         QCOMPARE(outcome.price, value);
     if (kind == int(PriceKind::Error))
         QCOMPARE(outcome.errorCode, value);
-    QCOMPARE(int(PriceLookupExchange::judge(page, ServiceReply{true, QString()}).kind),
+    QCOMPARE(int(PriceLookupExchange::judge(page, ServiceReply{true, QString(), false, QString()}).kind),
              int(PriceKind::Refused));
 }
 
@@ -208,7 +208,7 @@ void RechargeCoreTest::orderReplies()
 {
     QFETCH(QString, reply);
     QFETCH(int, kind);
-    const RechargeOrderOutcome outcome = RechargeOrderExchange::judge(ServiceReply{false, reply});
+    const RechargeOrderOutcome outcome = RechargeOrderExchange::judge(ServiceReply{false, reply, false, QString()});
     QCOMPARE(int(outcome.kind), kind);
     QCOMPARE(outcome.text, reply);
     if (kind == int(OrderKind::Success)) {
