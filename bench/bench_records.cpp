@@ -5,9 +5,9 @@
 //   --benchmark_report_aggregates_only=true
 
 #include "protocol/ServiceClient.h"
-#include "records/RecordKinds.h"
 #include "records/RecordsGrid.h"
-#include "records/RecordsQueryExchange.h"
+#include "records/core/RecordKinds.h"
+#include "records/core/RecordsQueryExchange.h"
 
 #include <QApplication>
 

@@ -4,10 +4,10 @@
 #include "FuzzInput.h"
 
 #include "protocol/GbkText.h"
-#include "recharge/CarrierLookup.h"
-#include "recharge/ExtractKeyedValue.h"
-#include "recharge/NicknameLookup.h"
-#include "verify/IdInfoLookup.h"
+#include "recharge/core/CarrierLookup.h"
+#include "recharge/core/ExtractKeyedValue.h"
+#include "recharge/core/NicknameLookup.h"
+#include "verify/core/IdInfoLookup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -6,11 +6,11 @@
 #include "protocol/GbkText.h"
 #include "protocol/ReplyFields.h"
 #include "protocol/ServiceClient.h"
-#include "recharge/PriceLookupExchange.h"
-#include "recharge/RechargeOrderExchange.h"
-#include "session/LoginExchange.h"
-#include "session/LogoutExchange.h"
-#include "session/RefreshExchange.h"
+#include "recharge/core/PriceLookupExchange.h"
+#include "recharge/core/RechargeOrderExchange.h"
+#include "session/core/LoginExchange.h"
+#include "session/core/LogoutExchange.h"
+#include "session/core/RefreshExchange.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,13 +8,13 @@
 
 #include "protocol/HttpTransport.h"
 #include "recharge/RechargeView.h"
-#include "session/AppContext.h"
 #include "session/LoginView.h"
+#include "session/core/AppContext.h"
 #include "shell/AppStartup.h"
 #include "shell/MainWindow.h"
 #include "shell/NavigationBar.h"
-#include "shell/UserCenterPanel.h"
 #include "ui/KitButton.h"
+#include "usercentre/UserCenterPanel.h"
 
 #include <QApplication>
 #include <QLineEdit>

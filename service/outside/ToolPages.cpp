@@ -3,7 +3,7 @@
 #include "http/RequestLog.h"
 #include "outside/ToolPageBodies.h"
 
-#include "verify/ToolPageTable.h"
+#include "verify/core/ToolPageTable.h"
 
 #include <QCryptographicHash>
 #include <QUrlQuery>

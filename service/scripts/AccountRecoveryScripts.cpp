@@ -5,7 +5,7 @@
 #include "scripts/ScriptRegistry.h"
 #include "stores/DemoDatabase.h"
 
-#include "session/CredentialRules.h"
+#include "session/core/CredentialRules.h"
 
 #include <QRandomGenerator>
 

@@ -1,14 +1,13 @@
-#include "records/AccountHomeView.h"
+#include "account/AccountHomeView.h"
 
-#include "membership/GateNotice.h"
+#include "account/AvatarChange.h"
+#include "account/core/MoodExchange.h"
+#include "account/core/RegistrationDays.h"
+#include "account/core/SettingsFile.h"
 #include "protocol/Amount.h"
-#include "records/AvatarChange.h"
-#include "records/MoodExchange.h"
-#include "records/RegistrationDays.h"
-#include "records/SignInRecordsExchange.h"
 #include "records/SignInRecordsGrid.h"
-#include "session/AppContext.h"
-#include "shell/SettingsFile.h"
+#include "records/core/SignInRecordsExchange.h"
+#include "session/core/AppContext.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
@@ -20,6 +19,7 @@
 #include "ui/MessageBox.h"
 #include "ui/PlatformActions.h"
 #include "ui/ServiceNotices.h"
+#include "usercentre/GateNotice.h"
 
 #include <QLabel>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/AppearanceDialog.h"
+#include "account/AppearanceDialog.h"
 #include "shell/ViewBase.h"
 
 #include <qcoro/qcorotask.h>

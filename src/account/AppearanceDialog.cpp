@@ -1,6 +1,6 @@
-#include "shell/AppearanceDialog.h"
+#include "account/AppearanceDialog.h"
 
-#include "shell/ColourSwatch.h"
+#include "account/ColourSwatch.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
 #include "ui/SystemMessageBox.h"

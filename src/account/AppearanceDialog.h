@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/SettingsFile.h"
+#include "account/core/SettingsFile.h"
 
 #include <QDialog>
 #include <QHash>

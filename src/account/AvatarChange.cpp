@@ -1,16 +1,16 @@
-#include "records/AvatarChange.h"
+#include "account/AvatarChange.h"
 
-#include "records/AccountHomeView.h"
-#include "records/AvatarEncoder.h"
-#include "records/AvatarUploadExchange.h"
-#include "session/AppContext.h"
-#include "shell/AvatarPicture.h"
-#include "shell/RecentFolder.h"
+#include "account/AccountHomeView.h"
+#include "account/AvatarEncoder.h"
+#include "account/AvatarPicture.h"
+#include "account/core/AvatarUploadExchange.h"
+#include "session/core/AppContext.h"
 #include "shell/Shell.h"
-#include "shell/UserCenterPanel.h"
+#include "shell/core/RecentFolder.h"
 #include "ui/BusyIndicator.h"
 #include "ui/PlatformActions.h"
 #include "ui/SystemMessageBox.h"
+#include "usercentre/UserCenterPanel.h"
 
 #include <QFile>
 #include <QPointer>

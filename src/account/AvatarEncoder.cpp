@@ -1,4 +1,4 @@
-#include "records/AvatarEncoder.h"
+#include "account/AvatarEncoder.h"
 
 #include <QBuffer>
 #include <QImage>

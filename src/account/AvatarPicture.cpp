@@ -1,4 +1,4 @@
-#include "shell/AvatarPicture.h"
+#include "account/AvatarPicture.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "shell/ColourSwatch.h"
+#include "account/ColourSwatch.h"
 
 #include "ui/Colours.h"
 

@@ -1,9 +1,9 @@
 #include "funds/BankCardDialog.h"
 
-#include "funds/BindCardExchange.h"
-#include "funds/CardLookupExchange.h"
+#include "funds/core/BindCardExchange.h"
+#include "funds/core/CardLookupExchange.h"
 #include "protocol/ServiceClient.h"
-#include "session/AppContext.h"
+#include "session/core/AppContext.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Colours.h"
 #include "ui/EscapeCloses.h"

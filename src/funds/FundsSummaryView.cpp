@@ -1,10 +1,8 @@
-#include "records/FundsSummaryView.h"
+#include "funds/FundsSummaryView.h"
 
-#include "membership/AccountLevel.h"
-#include "membership/GateNotice.h"
 #include "protocol/Amount.h"
-#include "session/AppContext.h"
-#include "session/SignInLine.h"
+#include "session/core/AppContext.h"
+#include "session/core/SignInLine.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/Colours.h"
@@ -14,6 +12,8 @@
 #include "ui/KitLink.h"
 #include "ui/KitPanel.h"
 #include "ui/MessageBox.h"
+#include "usercentre/GateNotice.h"
+#include "usercentre/core/AccountLevel.h"
 
 #include <QLabel>
 #include <QPainter>

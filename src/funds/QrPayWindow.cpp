@@ -1,7 +1,7 @@
 #include "funds/QrPayWindow.h"
 
 #include "funds/QrCodePicture.h"
-#include "funds/TopUpExchange.h"
+#include "funds/core/TopUpExchange.h"
 #include "ui/Colours.h"
 #include "ui/EscapeCloses.h"
 #include "ui/Fonts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recharge/PendingOrder.h"
+#include "payment/core/PendingOrder.h"
 
 #include <QPixmap>
 #include <QPointer>

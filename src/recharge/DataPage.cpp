@@ -1,6 +1,6 @@
 #include "recharge/DataPage.h"
 
-#include "recharge/RechargeKinds.h"
+#include "recharge/core/RechargeKinds.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "recharge/FuelPage.h"
 
 #include "recharge/FaceValueTile.h"
-#include "recharge/FuelCardRules.h"
-#include "recharge/RechargeKinds.h"
-#include "recharge/RechargeState.h"
 #include "recharge/RechargeView.h"
+#include "recharge/core/FuelCardRules.h"
+#include "recharge/core/RechargeKinds.h"
+#include "recharge/core/RechargeState.h"
 #include "shell/Shell.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"

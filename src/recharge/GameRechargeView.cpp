@@ -1,13 +1,13 @@
 #include "recharge/GameRechargeView.h"
 
-#include "membership/GateNotice.h"
-#include "recharge/GameCatalogue.h"
-#include "session/Session.h"
+#include "recharge/core/GameCatalogue.h"
+#include "session/core/Session.h"
 #include "shell/Shell.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
 #include "ui/SystemMessageBox.h"
+#include "usercentre/GateNotice.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -2,9 +2,9 @@
 
 #include "protocol/Amount.h"
 #include "recharge/FaceValueTile.h"
-#include "recharge/RechargeKinds.h"
-#include "recharge/RechargeState.h"
 #include "recharge/RechargeView.h"
+#include "recharge/core/RechargeKinds.h"
+#include "recharge/core/RechargeState.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
 

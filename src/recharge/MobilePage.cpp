@@ -1,7 +1,7 @@
 #include "recharge/MobilePage.h"
 
-#include "recharge/RechargeKinds.h"
 #include "recharge/RechargeView.h"
+#include "recharge/core/RechargeKinds.h"
 #include "ui/Fonts.h"
 #include "ui/KitLabel.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "recharge/OrderSource.h"
-#include "recharge/RechargeState.h"
+#include "payment/core/OrderSource.h"
+#include "recharge/core/RechargeState.h"
 #include "shell/ViewBase.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "records/ReceiptWriter.h"
 
-#include "records/RecordReceipt.h"
+#include "records/core/RecordReceipt.h"
 #include "ui/Fonts.h"
 
 #include <QPageLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/RecordsTableModel.h"
+#include "records/core/RecordsTableModel.h"
 
 #include <QTableView>
 

@@ -1,10 +1,10 @@
 #include "session/LoginView.h"
 
 #include "protocol/HttpTransport.h"
-#include "session/AppContext.h"
-#include "session/LoginExchange.h"
 #include "session/RecoverPasswordView.h"
-#include "shell/RememberedAccount.h"
+#include "session/core/AppContext.h"
+#include "session/core/LoginExchange.h"
+#include "session/core/RememberedAccount.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"

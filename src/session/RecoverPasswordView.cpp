@@ -1,9 +1,9 @@
 #include "session/RecoverPasswordView.h"
 
-#include "session/AppContext.h"
-#include "session/CredentialRules.h"
-#include "session/ImageCodeExchange.h"
-#include "session/RecoverPasswordExchange.h"
+#include "session/core/AppContext.h"
+#include "session/core/CredentialRules.h"
+#include "session/core/ImageCodeExchange.h"
+#include "session/core/RecoverPasswordExchange.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Colours.h"

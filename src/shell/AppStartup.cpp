@@ -1,7 +1,7 @@
 #include "shell/AppStartup.h"
 
-#include "session/AppConfig.h"
-#include "session/AppContext.h"
+#include "session/core/AppConfig.h"
+#include "session/core/AppContext.h"
 #include "shell/MainWindow.h"
 #include "shell/SplashWindow.h"
 #include "ui/Fonts.h"

@@ -1,6 +1,6 @@
 #include "shell/ViewBase.h"
 
-#include "session/AppContext.h"
+#include "session/core/AppContext.h"
 
 ViewBase::ViewBase(AppContext& context, Shell& shell, QWidget* parent)
     : QWidget(parent), m_context(context), m_shell(shell)

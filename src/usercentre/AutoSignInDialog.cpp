@@ -1,8 +1,6 @@
-#include "membership/AutoSignInDialog.h"
+#include "usercentre/AutoSignInDialog.h"
 
-#include "membership/FeatureGates.h"
-#include "membership/SignInModeExchange.h"
-#include "session/AppContext.h"
+#include "session/core/AppContext.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
@@ -13,6 +11,8 @@
 #include "ui/MessageBox.h"
 #include "ui/PlatformActions.h"
 #include "ui/ServiceNotices.h"
+#include "usercentre/core/FeatureGates.h"
+#include "usercentre/core/SignInModeExchange.h"
 
 #include <QLabel>
 #include <QPointer>

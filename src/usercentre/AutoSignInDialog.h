@@ -1,7 +1,7 @@
 #pragma once
 
-#include "membership/FramedWindow.h"
-#include "membership/SignInModeState.h"
+#include "usercentre/FramedWindow.h"
+#include "usercentre/core/SignInModeState.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,9 +1,7 @@
-#include "session/ChangePasswordView.h"
+#include "usercentre/ChangePasswordView.h"
 
-#include "session/AppContext.h"
-#include "session/ChangeLoginPasswordExchange.h"
-#include "session/ChangePayPasswordExchange.h"
-#include "session/CredentialRules.h"
+#include "session/core/AppContext.h"
+#include "session/core/CredentialRules.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
@@ -16,6 +14,8 @@
 #include "ui/PlatformActions.h"
 #include "ui/ServiceNotices.h"
 #include "ui/TabChain.h"
+#include "usercentre/core/ChangeLoginPasswordExchange.h"
+#include "usercentre/core/ChangePayPasswordExchange.h"
 
 #include <QLineEdit>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "membership/FramedWindow.h"
+#include "usercentre/FramedWindow.h"
 
 #include "ui/ArtLibrary.h"
 #include "ui/EscapeCloses.h"

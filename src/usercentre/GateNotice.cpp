@@ -1,4 +1,4 @@
-#include "membership/GateNotice.h"
+#include "usercentre/GateNotice.h"
 
 #include "ui/MessageBox.h"
 

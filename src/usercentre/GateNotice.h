@@ -1,6 +1,6 @@
 #pragma once
 
-#include "membership/FeatureGates.h"
+#include "usercentre/core/FeatureGates.h"
 
 class QWidget;
 

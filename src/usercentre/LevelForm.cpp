@@ -1,4 +1,4 @@
-#include "membership/LevelForm.h"
+#include "usercentre/LevelForm.h"
 
 #include "protocol/Amount.h"
 #include "ui/ArtLibrary.h"

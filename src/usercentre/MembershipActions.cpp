@@ -1,17 +1,17 @@
-#include "membership/MembershipActions.h"
+#include "usercentre/MembershipActions.h"
 
-#include "membership/AutoSignInDialog.h"
-#include "membership/FeatureGates.h"
-#include "membership/ServiceContactWindow.h"
-#include "membership/SignInClaimExchange.h"
-#include "membership/TasksDialog.h"
-#include "session/AppContext.h"
+#include "session/core/AppContext.h"
 #include "shell/Shell.h"
-#include "shell/UserCenterPanel.h"
 #include "ui/BusyIndicator.h"
 #include "ui/KitButton.h"
 #include "ui/MessageBox.h"
 #include "ui/ServiceNotices.h"
+#include "usercentre/AutoSignInDialog.h"
+#include "usercentre/ServiceContactWindow.h"
+#include "usercentre/TasksDialog.h"
+#include "usercentre/UserCenterPanel.h"
+#include "usercentre/core/FeatureGates.h"
+#include "usercentre/core/SignInClaimExchange.h"
 
 #include <QPointer>
 

@@ -1,11 +1,7 @@
-#include "membership/OpenServiceView.h"
+#include "usercentre/OpenServiceView.h"
 
-#include "membership/AccountLevel.h"
-#include "membership/LevelForm.h"
-#include "membership/OpenServiceExchange.h"
-#include "membership/VoucherCheckExchange.h"
 #include "protocol/Amount.h"
-#include "session/AppContext.h"
+#include "session/core/AppContext.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
@@ -17,6 +13,10 @@
 #include "ui/MessageBox.h"
 #include "ui/PlatformActions.h"
 #include "ui/ServiceNotices.h"
+#include "usercentre/LevelForm.h"
+#include "usercentre/core/AccountLevel.h"
+#include "usercentre/core/OpenServiceExchange.h"
+#include "usercentre/core/VoucherCheckExchange.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -1,7 +1,7 @@
-#include "membership/PrivilegesView.h"
+#include "usercentre/PrivilegesView.h"
 
 #include "protocol/WebAddress.h"
-#include "session/AppContext.h"
+#include "session/core/AppContext.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "membership/PrivilegeState.h"
 #include "shell/ViewBase.h"
+#include "usercentre/core/PrivilegeState.h"
 
 #include <array>
 

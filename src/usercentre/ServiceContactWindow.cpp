@@ -1,6 +1,6 @@
-#include "membership/ServiceContactWindow.h"
+#include "usercentre/ServiceContactWindow.h"
 
-#include "session/Session.h"
+#include "session/core/Session.h"
 #include "ui/ArtLibrary.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"

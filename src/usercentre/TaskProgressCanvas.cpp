@@ -1,8 +1,8 @@
-#include "membership/TaskProgressCanvas.h"
+#include "usercentre/TaskProgressCanvas.h"
 
-#include "membership/TaskBoard.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
+#include "usercentre/core/TaskBoard.h"
 
 #include <QPainter>
 

@@ -1,8 +1,6 @@
-#include "membership/TasksDialog.h"
+#include "usercentre/TasksDialog.h"
 
-#include "membership/TaskBoard.h"
-#include "membership/TaskProgressCanvas.h"
-#include "session/Session.h"
+#include "session/core/Session.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Colours.h"
@@ -11,6 +9,8 @@
 #include "ui/KitLabel.h"
 #include "ui/PlatformActions.h"
 #include "ui/SystemMessageBox.h"
+#include "usercentre/TaskProgressCanvas.h"
+#include "usercentre/core/TaskBoard.h"
 
 #include <QLabel>
 #include <QPainter>

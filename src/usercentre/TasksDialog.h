@@ -1,6 +1,6 @@
 #pragma once
 
-#include "membership/FramedWindow.h"
+#include "usercentre/FramedWindow.h"
 
 #include <array>
 

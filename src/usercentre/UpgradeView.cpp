@@ -1,11 +1,7 @@
-#include "membership/UpgradeView.h"
+#include "usercentre/UpgradeView.h"
 
-#include "membership/AccountLevel.h"
-#include "membership/LevelForm.h"
-#include "membership/UpgradeExchange.h"
-#include "membership/UpgradeTargets.h"
 #include "protocol/Amount.h"
-#include "session/AppContext.h"
+#include "session/core/AppContext.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
@@ -17,6 +13,10 @@
 #include "ui/MessageBox.h"
 #include "ui/PlatformActions.h"
 #include "ui/ServiceNotices.h"
+#include "usercentre/LevelForm.h"
+#include "usercentre/core/AccountLevel.h"
+#include "usercentre/core/UpgradeExchange.h"
+#include "usercentre/core/UpgradeTargets.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "verify/ToolBrowserHost.h"
 
-#include "verify/ToolPageTable.h"
+#include "verify/core/ToolPageTable.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,13 +1,13 @@
 #include "verify/ToolCatalogView.h"
 
-#include "membership/GateNotice.h"
-#include "session/AppContext.h"
+#include "session/core/AppContext.h"
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
+#include "usercentre/GateNotice.h"
 #include "verify/ToolBrowserHost.h"
-#include "verify/ToolPageTable.h"
+#include "verify/core/ToolPageTable.h"
 
 #include <QListWidget>
 

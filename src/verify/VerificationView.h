@@ -1,8 +1,8 @@
 #pragma once
 
-#include "recharge/OrderSource.h"
-#include "recharge/PaidQueryBranch.h"
-#include "session/AccountState.h"
+#include "payment/core/OrderSource.h"
+#include "payment/core/PaidQueryBranch.h"
+#include "session/core/AccountState.h"
 #include "shell/ViewBase.h"
 
 #include <qcoro/qcorotask.h>

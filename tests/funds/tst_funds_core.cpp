@@ -1,14 +1,14 @@
 // The funds rules without a window: typed amounts, the withdrawal and transfer checks and
 // how each exchange reads its replies.
 
-#include "funds/BindCardExchange.h"
-#include "funds/CardLookupExchange.h"
-#include "funds/CreditTransferExchange.h"
-#include "funds/FundsAmount.h"
-#include "funds/TopUpExchange.h"
-#include "funds/TransferRules.h"
-#include "funds/WithdrawExchange.h"
-#include "funds/WithdrawalRules.h"
+#include "funds/core/BindCardExchange.h"
+#include "funds/core/CardLookupExchange.h"
+#include "funds/core/CreditTransferExchange.h"
+#include "funds/core/FundsAmount.h"
+#include "funds/core/TopUpExchange.h"
+#include "funds/core/TransferRules.h"
+#include "funds/core/WithdrawExchange.h"
+#include "funds/core/WithdrawalRules.h"
 #include "protocol/ServiceClient.h"
 
 #include <QtTest>

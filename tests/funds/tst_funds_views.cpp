@@ -16,7 +16,6 @@
 #include "protocol/GbkText.h"
 #include "protocol/HttpTransport.h"
 #include "protocol/ServiceClient.h"
-#include "shell/UserCenterPanel.h"
 #include "stores/DemoDatabase.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
@@ -24,6 +23,7 @@
 #include "ui/MessageBoxHook.h"
 #include "ui/ServiceNotices.h"
 #include "ui/SystemMessageBox.h"
+#include "usercentre/UserCenterPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "TestPlatform.h"
 
-#include "session/AppContext.h"
+#include "session/core/AppContext.h"
 #include "shell/MainWindow.h"
 
 #include <functional>

@@ -2,10 +2,10 @@
 // nickname lookup, the QQ field's focus rule and the fuel card checks.
 #include "RechargeBench.h"
 
+#include "payment/PayPasswordDialog.h"
 #include "recharge/DataPage.h"
 #include "recharge/FuelPage.h"
 #include "recharge/MobilePage.h"
-#include "recharge/PayPasswordDialog.h"
 #include "recharge/RechargeView.h"
 #include "recharge/TencentPage.h"
 #include "shell/MainWindow.h"

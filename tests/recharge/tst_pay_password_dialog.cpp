@@ -3,12 +3,12 @@
 // form, and the guards against placing an order twice.
 #include "RechargeBench.h"
 
+#include "payment/PayPasswordDialog.h"
 #include "recharge/DataPage.h"
 #include "recharge/FaceValueTile.h"
 #include "recharge/FuelPage.h"
 #include "recharge/LandlinePage.h"
 #include "recharge/MobilePage.h"
-#include "recharge/PayPasswordDialog.h"
 #include "recharge/RechargeView.h"
 #include "recharge/TencentPage.h"
 #include "shell/MainWindow.h"

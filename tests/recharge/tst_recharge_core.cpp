@@ -1,13 +1,13 @@
 // The recharge core without views: reply judging of the price lookup and the order, the
 // order's request fields, the outside lookups' parsing and addresses, the fuel card rules
 // and the game catalogue.
+#include "payment/core/PendingOrder.h"
 #include "protocol/ServiceClient.h"
 #include "recharge/core/CarrierLookup.h"
 #include "recharge/core/ExtractKeyedValue.h"
 #include "recharge/core/FuelCardRules.h"
 #include "recharge/core/GameCatalogue.h"
 #include "recharge/core/NicknameLookup.h"
-#include "payment/core/PendingOrder.h"
 #include "recharge/core/PriceLookupExchange.h"
 #include "recharge/core/RechargeKinds.h"
 #include "recharge/core/RechargeOrderExchange.h"
@@ -145,14 +145,16 @@ void RechargeCoreTest::priceReplies()
     QFETCH(QString, reply);
     QFETCH(int, kind);
     QFETCH(QString, value);
-    const PriceLookupOutcome outcome = PriceLookupExchange::judge(page, ServiceReply{false, reply, false, QString()});
+    const PriceLookupOutcome outcome =
+        PriceLookupExchange::judge(page, ServiceReply{false, reply, false, QString()});
     QCOMPARE(int(outcome.kind), kind);
     if (kind == int(PriceKind::Priced))
         QCOMPARE(outcome.price, value);
     if (kind == int(PriceKind::Error))
         QCOMPARE(outcome.errorCode, value);
-    QCOMPARE(int(PriceLookupExchange::judge(page, ServiceReply{true, QString(), false, QString()}).kind),
-             int(PriceKind::Refused));
+    QCOMPARE(
+        int(PriceLookupExchange::judge(page, ServiceReply{true, QString(), false, QString()}).kind),
+        int(PriceKind::Refused));
 }
 
 void RechargeCoreTest::orderFields_data()
@@ -208,7 +210,8 @@ void RechargeCoreTest::orderReplies()
 {
     QFETCH(QString, reply);
     QFETCH(int, kind);
-    const RechargeOrderOutcome outcome = RechargeOrderExchange::judge(ServiceReply{false, reply, false, QString()});
+    const RechargeOrderOutcome outcome =
+        RechargeOrderExchange::judge(ServiceReply{false, reply, false, QString()});
     QCOMPARE(int(outcome.kind), kind);
     QCOMPARE(outcome.text, reply);
     if (kind == int(OrderKind::Success)) {

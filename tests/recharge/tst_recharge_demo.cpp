@@ -5,10 +5,10 @@
 #include "DemoServiceRunner.h"
 #include "stores/DemoDatabase.h"
 
+#include "payment/PayPasswordDialog.h"
 #include "protocol/HttpTransport.h"
 #include "recharge/FaceValueTile.h"
 #include "recharge/MobilePage.h"
-#include "recharge/PayPasswordDialog.h"
 #include "recharge/RechargeView.h"
 #include "session/LoginView.h"
 #include "shell/MainWindow.h"

@@ -6,14 +6,13 @@
 
 #include "LoopbackHttpFixture.h"
 
+#include "account/AccountHomeView.h"
+#include "account/AppearanceDialog.h"
+#include "account/AvatarChange.h"
+#include "account/ColourSwatch.h"
+#include "account/core/SettingsFile.h"
 #include "protocol/GbkText.h"
-#include "records/AccountHomeView.h"
-#include "records/AvatarChange.h"
 #include "records/SignInRecordsGrid.h"
-#include "shell/AppearanceDialog.h"
-#include "shell/ColourSwatch.h"
-#include "shell/SettingsFile.h"
-#include "shell/UserCenterPanel.h"
 #include "ui/Colours.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
@@ -22,6 +21,7 @@
 #include "ui/MessageBoxHook.h"
 #include "ui/ServiceNotices.h"
 #include "ui/SystemMessageBox.h"
+#include "usercentre/UserCenterPanel.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,11 +5,11 @@
 #include "DemoServiceRunner.h"
 #include "ShellHarness.h"
 
-#include "records/AccountHomeView.h"
+#include "account/AccountHomeView.h"
+#include "account/core/SettingsFile.h"
 #include "records/RecordsGrid.h"
 #include "records/RecordsView.h"
 #include "session/LoginView.h"
-#include "shell/SettingsFile.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
 #include "ui/MessageBoxHook.h"

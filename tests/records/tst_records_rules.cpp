@@ -1,18 +1,18 @@
 // The records and account-home rules that need no window: record lines to rows, the reply
 // forms, the local query checks, CSV, the settings file and the small exchanges.
 
+#include "account/core/AvatarUploadExchange.h"
+#include "account/core/MoodExchange.h"
+#include "account/core/ProfileFile.h"
+#include "account/core/RegistrationDays.h"
+#include "account/core/SettingsFile.h"
 #include "protocol/ServiceClient.h"
-#include "records/AvatarUploadExchange.h"
-#include "records/CsvWriter.h"
-#include "records/MoodExchange.h"
-#include "records/RecordKinds.h"
-#include "records/RecordLine.h"
-#include "records/RecordQueryCheck.h"
-#include "records/RecordsQueryExchange.h"
-#include "records/RegistrationDays.h"
-#include "records/SignInRecordsExchange.h"
-#include "shell/ProfileFile.h"
-#include "shell/SettingsFile.h"
+#include "records/core/CsvWriter.h"
+#include "records/core/RecordKinds.h"
+#include "records/core/RecordLine.h"
+#include "records/core/RecordQueryCheck.h"
+#include "records/core/RecordsQueryExchange.h"
+#include "records/core/SignInRecordsExchange.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -9,12 +9,12 @@
 #include "stores/FundsLedger.h"
 #include "stores/MembershipStore.h"
 
+#include "account/core/AvatarUploadExchange.h"
 #include "protocol/HttpTransport.h"
 #include "protocol/ReplyFields.h"
 #include "protocol/ServiceClient.h"
-#include "records/AvatarUploadExchange.h"
-#include "records/RecordKinds.h"
-#include "records/RecordLine.h"
+#include "records/core/RecordKinds.h"
+#include "records/core/RecordLine.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -2,12 +2,12 @@
 // replies.
 
 #include "protocol/ServiceClient.h"
-#include "session/ChangeLoginPasswordExchange.h"
-#include "session/ChangePayPasswordExchange.h"
-#include "session/CredentialRules.h"
-#include "session/RecoverPasswordExchange.h"
-#include "session/RegisterExchange.h"
-#include "session/SmsCodeExchange.h"
+#include "session/core/CredentialRules.h"
+#include "session/core/RecoverPasswordExchange.h"
+#include "session/core/RegisterExchange.h"
+#include "session/core/SmsCodeExchange.h"
+#include "usercentre/core/ChangeLoginPasswordExchange.h"
+#include "usercentre/core/ChangePayPasswordExchange.h"
 
 #include <QtTest>
 

@@ -10,7 +10,6 @@
 #include "protocol/GbkText.h"
 #include "protocol/HostCookieJar.h"
 #include "protocol/HttpTransport.h"
-#include "session/ChangePasswordView.h"
 #include "session/LoginView.h"
 #include "session/RecoverPasswordView.h"
 #include "session/RegisterView.h"
@@ -18,6 +17,7 @@
 #include "ui/KitLink.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxHook.h"
+#include "usercentre/ChangePasswordView.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -3,11 +3,11 @@
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
 
-#include "session/ChangePasswordView.h"
 #include "ui/KitButton.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxHook.h"
 #include "ui/ServiceNotices.h"
+#include "usercentre/ChangePasswordView.h"
 
 #include <QLineEdit>
 #include <QStyle>

@@ -3,9 +3,9 @@
 #include "ShellHarness.h"
 
 #include "session/LoginView.h"
-#include "shell/UserCenterPanel.h"
 #include "ui/KitButton.h"
 #include "ui/MessageBoxHook.h"
+#include "usercentre/UserCenterPanel.h"
 
 #include <QLineEdit>
 #include <QtTest>

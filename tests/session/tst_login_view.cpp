@@ -3,18 +3,18 @@
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
 
+#include "account/AccountHomeView.h"
+#include "account/core/SettingsFile.h"
 #include "protocol/HttpTransport.h"
 #include "protocol/RequestFrame.h"
-#include "records/AccountHomeView.h"
 #include "session/LoginView.h"
-#include "shell/RememberedAccount.h"
-#include "shell/SettingsFile.h"
-#include "shell/UserCenterPanel.h"
+#include "session/core/RememberedAccount.h"
 #include "ui/KitButton.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxHook.h"
 #include "ui/PlaceholderRule.h"
 #include "ui/ServiceNotices.h"
+#include "usercentre/UserCenterPanel.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -5,15 +5,15 @@
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
 
+#include "account/AccountHomeView.h"
+#include "account/AppearanceDialog.h"
 #include "funds/BankCardDialog.h"
 #include "funds/QrPayWindow.h"
-#include "membership/AutoSignInDialog.h"
-#include "membership/ServiceContactWindow.h"
-#include "membership/TasksDialog.h"
-#include "records/AccountHomeView.h"
 #include "session/RecoverPasswordView.h"
-#include "shell/AppearanceDialog.h"
 #include "ui/KitButton.h"
+#include "usercentre/AutoSignInDialog.h"
+#include "usercentre/ServiceContactWindow.h"
+#include "usercentre/TasksDialog.h"
 
 #include <QAccessible>
 #include <QPointer>

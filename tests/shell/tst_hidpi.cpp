@@ -4,18 +4,18 @@
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
 
+#include "account/AccountHomeView.h"
 #include "funds/QrPayWindow.h"
-#include "membership/AutoSignInDialog.h"
-#include "membership/ServiceContactWindow.h"
-#include "membership/TaskProgressCanvas.h"
-#include "membership/TasksDialog.h"
-#include "recharge/PayPasswordDialog.h"
+#include "payment/PayPasswordDialog.h"
 #include "recharge/RechargeView.h"
-#include "records/AccountHomeView.h"
 #include "records/SignInRecordsGrid.h"
 #include "session/RecoverPasswordView.h"
 #include "ui/KitButton.h"
 #include "ui/KitPanel.h"
+#include "usercentre/AutoSignInDialog.h"
+#include "usercentre/ServiceContactWindow.h"
+#include "usercentre/TaskProgressCanvas.h"
+#include "usercentre/TasksDialog.h"
 
 #include <QAbstractItemView>
 #include <QLabel>

@@ -7,10 +7,10 @@
 #include "ShellHarness.h"
 
 #include "session/LoginView.h"
-#include "shell/UserCenterPanel.h"
 #include "shell/ViewBase.h"
 #include "ui/KitButton.h"
 #include "ui/MessageBoxHook.h"
+#include "usercentre/UserCenterPanel.h"
 #include "verify/ToolBrowserHost.h"
 #include "verify/ToolCatalogView.h"
 

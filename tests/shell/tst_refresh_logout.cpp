@@ -2,17 +2,17 @@
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
 
+#include "account/AccountHomeView.h"
+#include "account/AvatarPicture.h"
+#include "funds/FundsSummaryView.h"
 #include "protocol/Amount.h"
-#include "records/AccountHomeView.h"
-#include "records/FundsSummaryView.h"
 #include "session/LoginView.h"
-#include "shell/AvatarPicture.h"
-#include "shell/UserCenterPanel.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxHook.h"
 #include "ui/ServiceNotices.h"
+#include "usercentre/UserCenterPanel.h"
 
 #include <QAction>
 #include <QPushButton>

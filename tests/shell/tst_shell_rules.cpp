@@ -1,5 +1,5 @@
-#include "membership/AccountLevel.h"
-#include "session/SignInLine.h"
+#include "session/core/SignInLine.h"
+#include "usercentre/core/AccountLevel.h"
 
 #include <QTest>
 

@@ -2,21 +2,21 @@
 
 #include "LoopbackHttpFixture.h"
 
+#include "account/AvatarPicture.h"
 #include "funds/CreditTransferView.h"
+#include "funds/FundsSummaryView.h"
 #include "funds/TopUpView.h"
 #include "funds/WithdrawView.h"
-#include "records/FundsSummaryView.h"
 #include "session/LoginView.h"
 #include "shell/AppStartup.h"
-#include "shell/AvatarPicture.h"
 #include "shell/NavigationBar.h"
 #include "shell/SplashWindow.h"
-#include "shell/UserCenterPanel.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
 #include "ui/KitLink.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxHook.h"
+#include "usercentre/UserCenterPanel.h"
 
 #include <QAction>
 #include <QMenu>

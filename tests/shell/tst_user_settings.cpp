@@ -1,8 +1,8 @@
 // The user's settings file: where it lives, which files stand in for it until the user has
 // saved, that saving leaves the program's files alone, and the remembered account name.
-#include "shell/ProfileFile.h"
-#include "shell/RememberedAccount.h"
-#include "shell/SettingsFile.h"
+#include "account/core/ProfileFile.h"
+#include "account/core/SettingsFile.h"
+#include "session/core/RememberedAccount.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,16 +5,16 @@
 #include "DemoServiceRunner.h"
 #include "ShellHarness.h"
 
-#include "membership/AutoSignInDialog.h"
-#include "membership/MembershipActions.h"
-#include "membership/OpenServiceView.h"
-#include "membership/UpgradeView.h"
 #include "session/LoginView.h"
-#include "shell/UserCenterPanel.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxHook.h"
+#include "usercentre/AutoSignInDialog.h"
+#include "usercentre/MembershipActions.h"
+#include "usercentre/OpenServiceView.h"
+#include "usercentre/UpgradeView.h"
+#include "usercentre/UserCenterPanel.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -2,18 +2,18 @@
 // upgrade options and fees, the sign-in mode dialog's state, the task board, the
 // privileges overview and how each membership exchange judges its replies.
 
-#include "membership/AccountLevel.h"
-#include "membership/FeatureGates.h"
-#include "membership/OpenServiceExchange.h"
-#include "membership/PrivilegeState.h"
-#include "membership/SignInClaimExchange.h"
-#include "membership/SignInModeExchange.h"
-#include "membership/SignInModeState.h"
-#include "membership/TaskBoard.h"
-#include "membership/UpgradeExchange.h"
-#include "membership/UpgradeTargets.h"
-#include "membership/VoucherCheckExchange.h"
 #include "protocol/ServiceClient.h"
+#include "usercentre/core/AccountLevel.h"
+#include "usercentre/core/FeatureGates.h"
+#include "usercentre/core/OpenServiceExchange.h"
+#include "usercentre/core/PrivilegeState.h"
+#include "usercentre/core/SignInClaimExchange.h"
+#include "usercentre/core/SignInModeExchange.h"
+#include "usercentre/core/SignInModeState.h"
+#include "usercentre/core/TaskBoard.h"
+#include "usercentre/core/UpgradeExchange.h"
+#include "usercentre/core/UpgradeTargets.h"
+#include "usercentre/core/VoucherCheckExchange.h"
 
 #include <QtTest>
 

@@ -5,7 +5,7 @@
 #include "ToolBrowserController.h"
 #include "ToolBrowserWindow.h"
 
-#include "verify/ToolPageTable.h"
+#include "verify/core/ToolPageTable.h"
 
 #include <QApplication>
 #include <QBuffer>

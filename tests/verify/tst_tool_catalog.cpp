@@ -8,7 +8,7 @@
 #include "ui/MessageBoxHook.h"
 #include "verify/ToolBrowserHost.h"
 #include "verify/ToolCatalogView.h"
-#include "verify/ToolPageTable.h"
+#include "verify/core/ToolPageTable.h"
 
 #include <QListWidget>
 #include <QSet>

@@ -4,7 +4,7 @@
 #include "DemoServiceRunner.h"
 #include "ShellHarness.h"
 
-#include "recharge/PayPasswordDialog.h"
+#include "payment/PayPasswordDialog.h"
 #include "shell/MainWindow.h"
 #include "stores/DemoDatabase.h"
 #include "ui/KitButton.h"

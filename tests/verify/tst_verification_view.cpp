@@ -3,8 +3,8 @@
 // guard against a second query under a double press.
 #include "RechargeBench.h"
 
+#include "payment/PayPasswordDialog.h"
 #include "protocol/GbkText.h"
-#include "recharge/PayPasswordDialog.h"
 #include "shell/MainWindow.h"
 #include "ui/Colours.h"
 #include "ui/KitButton.h"

@@ -3,12 +3,12 @@
 // three-element result texts, and the tool page table.
 #include "protocol/GbkText.h"
 #include "protocol/ServiceClient.h"
-#include "verify/EnterpriseFieldMap.h"
-#include "verify/IdInfoLookup.h"
-#include "verify/QueryKinds.h"
-#include "verify/QueryResultText.h"
-#include "verify/ToolPageTable.h"
-#include "verify/VerifyQueryExchange.h"
+#include "verify/core/EnterpriseFieldMap.h"
+#include "verify/core/IdInfoLookup.h"
+#include "verify/core/QueryKinds.h"
+#include "verify/core/QueryResultText.h"
+#include "verify/core/ToolPageTable.h"
+#include "verify/core/VerifyQueryExchange.h"
 
 #include <QSet>
 #include <QtTest>

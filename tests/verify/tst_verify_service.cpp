@@ -10,10 +10,10 @@
 
 #include "protocol/HttpTransport.h"
 #include "protocol/ServiceClient.h"
-#include "verify/IdInfoLookup.h"
-#include "verify/QueryKinds.h"
-#include "verify/ToolPageTable.h"
-#include "verify/VerifyQueryExchange.h"
+#include "verify/core/IdInfoLookup.h"
+#include "verify/core/QueryKinds.h"
+#include "verify/core/ToolPageTable.h"
+#include "verify/core/VerifyQueryExchange.h"
 
 #include <QImage>
 #include <QTemporaryDir>

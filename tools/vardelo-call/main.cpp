@@ -7,7 +7,7 @@
 
 #include "protocol/HttpTransport.h"
 #include "protocol/ServiceClient.h"
-#include "session/AppConfig.h"
+#include "session/core/AppConfig.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

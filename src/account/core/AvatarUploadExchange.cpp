@@ -1,4 +1,4 @@
-#include "records/AvatarUploadExchange.h"
+#include "account/core/AvatarUploadExchange.h"
 
 #include "protocol/RequestFrame.h"
 

@@ -1,4 +1,4 @@
-#include "records/MoodExchange.h"
+#include "account/core/MoodExchange.h"
 
 #include "protocol/GbkText.h"
 

@@ -1,4 +1,4 @@
-#include "shell/ProfileFile.h"
+#include "account/core/ProfileFile.h"
 
 #include "protocol/GbkText.h"
 

@@ -1,4 +1,4 @@
-#include "records/RegistrationDays.h"
+#include "account/core/RegistrationDays.h"
 
 #include <QRegularExpression>
 

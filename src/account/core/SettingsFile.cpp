@@ -1,7 +1,7 @@
-#include "shell/SettingsFile.h"
+#include "account/core/SettingsFile.h"
 
-#include "shell/ProfileFile.h"
-#include "shell/ProgramFiles.h"
+#include "account/core/ProfileFile.h"
+#include "shell/core/ProgramFiles.h"
 
 #include <QStandardPaths>
 

@@ -1,4 +1,4 @@
-#include "funds/BindCardExchange.h"
+#include "funds/core/BindCardExchange.h"
 
 QStringList BindCardExchange::requestFields(const QString& userName, const QString& loginPassword,
                                             const QString& cardNumber, const QString& bankName,

@@ -1,4 +1,4 @@
-#include "funds/CardLookupExchange.h"
+#include "funds/core/CardLookupExchange.h"
 
 #include "protocol/ReplyFields.h"
 

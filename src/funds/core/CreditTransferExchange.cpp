@@ -1,4 +1,4 @@
-#include "funds/CreditTransferExchange.h"
+#include "funds/core/CreditTransferExchange.h"
 
 #include "protocol/ReplyFields.h"
 

@@ -1,4 +1,4 @@
-#include "funds/FundsAmount.h"
+#include "funds/core/FundsAmount.h"
 
 #include "protocol/Amount.h"
 

@@ -1,4 +1,4 @@
-#include "funds/TopUpExchange.h"
+#include "funds/core/TopUpExchange.h"
 
 #include "protocol/ReplyFields.h"
 #include "protocol/WebAddress.h"

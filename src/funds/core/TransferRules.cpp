@@ -1,6 +1,6 @@
-#include "funds/TransferRules.h"
+#include "funds/core/TransferRules.h"
 
-#include "funds/FundsAmount.h"
+#include "funds/core/FundsAmount.h"
 #include "protocol/Amount.h"
 
 TransferRules::Refusal TransferRules::check(Direction direction, const QString& amountText,

@@ -1,4 +1,4 @@
-#include "funds/WithdrawExchange.h"
+#include "funds/core/WithdrawExchange.h"
 
 #include "protocol/ReplyFields.h"
 

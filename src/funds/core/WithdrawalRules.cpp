@@ -1,6 +1,6 @@
-#include "funds/WithdrawalRules.h"
+#include "funds/core/WithdrawalRules.h"
 
-#include "funds/FundsAmount.h"
+#include "funds/core/FundsAmount.h"
 #include "protocol/Amount.h"
 
 #include <cmath>

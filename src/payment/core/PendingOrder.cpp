@@ -1,4 +1,4 @@
-#include "recharge/PendingOrder.h"
+#include "payment/core/PendingOrder.h"
 
 #include "protocol/Amount.h"
 

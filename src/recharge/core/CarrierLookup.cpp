@@ -1,4 +1,4 @@
-#include "recharge/CarrierLookup.h"
+#include "recharge/core/CarrierLookup.h"
 
 #include "protocol/GbkText.h"
 #include "protocol/HttpTransport.h"

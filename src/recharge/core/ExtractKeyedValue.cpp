@@ -1,4 +1,4 @@
-#include "recharge/ExtractKeyedValue.h"
+#include "recharge/core/ExtractKeyedValue.h"
 
 QString extractKeyedValue(const QString& text, const QString& key, const QString& separator)
 {

@@ -1,4 +1,4 @@
-#include "recharge/FuelCardRules.h"
+#include "recharge/core/FuelCardRules.h"
 
 #include "protocol/GbkText.h"
 

@@ -1,4 +1,4 @@
-#include "recharge/GameCatalogue.h"
+#include "recharge/core/GameCatalogue.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "recharge/NicknameLookup.h"
+#include "recharge/core/NicknameLookup.h"
 
 #include "protocol/GbkText.h"
 #include "protocol/HttpTransport.h"
-#include "recharge/ExtractKeyedValue.h"
+#include "recharge/core/ExtractKeyedValue.h"
 
 QString NicknameLookup::queryUrl(const QString& origin, const QString& qqNumber)
 {

@@ -1,8 +1,8 @@
-#include "recharge/PriceLookupExchange.h"
+#include "recharge/core/PriceLookupExchange.h"
 
 #include "protocol/ReplyFields.h"
-#include "recharge/RechargeKinds.h"
-#include "recharge/RechargeState.h"
+#include "recharge/core/RechargeKinds.h"
+#include "recharge/core/RechargeState.h"
 
 QStringList PriceLookupExchange::requestFields(const QString& userName,
                                                const QString& loginPassword,

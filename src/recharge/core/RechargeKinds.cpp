@@ -1,4 +1,4 @@
-#include "recharge/RechargeKinds.h"
+#include "recharge/core/RechargeKinds.h"
 
 #include <QStringList>
 

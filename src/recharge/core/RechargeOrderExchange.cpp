@@ -1,7 +1,7 @@
-#include "recharge/RechargeOrderExchange.h"
+#include "recharge/core/RechargeOrderExchange.h"
 
-#include "recharge/PendingOrder.h"
-#include "recharge/RechargeKinds.h"
+#include "payment/core/PendingOrder.h"
+#include "recharge/core/RechargeKinds.h"
 
 QStringList RechargeOrderExchange::requestFields(const QString& userName,
                                                  const QString& loginPassword,

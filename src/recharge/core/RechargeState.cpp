@@ -1,6 +1,6 @@
-#include "recharge/RechargeState.h"
+#include "recharge/core/RechargeState.h"
 
-#include "recharge/RechargeKinds.h"
+#include "recharge/core/RechargeKinds.h"
 
 bool& RechargeState::priceKnown(int page)
 {

@@ -1,4 +1,4 @@
-#include "recharge/TencentProducts.h"
+#include "recharge/core/TencentProducts.h"
 
 const QList<TencentProduct>& TencentProducts::all()
 {

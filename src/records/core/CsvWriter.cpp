@@ -1,4 +1,4 @@
-#include "records/CsvWriter.h"
+#include "records/core/CsvWriter.h"
 
 QString CsvWriter::field(const QString& cell)
 {

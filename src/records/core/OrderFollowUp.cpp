@@ -1,8 +1,8 @@
-#include "records/OrderFollowUp.h"
+#include "records/core/OrderFollowUp.h"
 
 #include "protocol/Amount.h"
-#include "records/RecordKinds.h"
-#include "records/RecordsQueryExchange.h"
+#include "records/core/RecordKinds.h"
+#include "records/core/RecordsQueryExchange.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/AccountState.h"
+#include "session/core/AccountState.h"
 
 #include <QDate>
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "records/RecordKinds.h"
+#include "records/core/RecordKinds.h"
 
 QStringList RecordKinds::kinds()
 {

@@ -1,4 +1,4 @@
-#include "records/RecordLine.h"
+#include "records/core/RecordLine.h"
 
 #include "protocol/ReplyFields.h"
 

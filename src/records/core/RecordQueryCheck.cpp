@@ -1,4 +1,4 @@
-#include "records/RecordQueryCheck.h"
+#include "records/core/RecordQueryCheck.h"
 
 QString RecordQueryCheck::dates(const QDate& start, const QDate& end, const QDateTime& now)
 {

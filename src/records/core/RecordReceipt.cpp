@@ -1,4 +1,4 @@
-#include "records/RecordReceipt.h"
+#include "records/core/RecordReceipt.h"
 
 RecordReceipt RecordReceipt::of(const QString& account, const QStringList& titles,
                                 const QStringList& row, const QDateTime& printed)

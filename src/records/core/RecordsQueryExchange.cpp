@@ -1,7 +1,7 @@
-#include "records/RecordsQueryExchange.h"
+#include "records/core/RecordsQueryExchange.h"
 
-#include "records/RecordKinds.h"
-#include "records/RecordLine.h"
+#include "records/core/RecordKinds.h"
+#include "records/core/RecordLine.h"
 
 QStringList RecordsQueryExchange::requestFields(const QString& userName,
                                                 const QString& loginPassword, const QString& kind,

@@ -1,4 +1,4 @@
-#include "records/RecordsTableModel.h"
+#include "records/core/RecordsTableModel.h"
 
 #include <QDateTime>
 

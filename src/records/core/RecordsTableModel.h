@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/RecordKinds.h"
+#include "records/core/RecordKinds.h"
 
 #include <QAbstractTableModel>
 #include <QList>

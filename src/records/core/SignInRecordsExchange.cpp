@@ -1,4 +1,4 @@
-#include "records/SignInRecordsExchange.h"
+#include "records/core/SignInRecordsExchange.h"
 
 #include "protocol/ReplyFields.h"
 

@@ -1,4 +1,4 @@
-#include "records/XlsxRecordsWriter.h"
+#include "records/core/XlsxRecordsWriter.h"
 
 #include <QDir>
 #include <QFile>

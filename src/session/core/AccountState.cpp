@@ -1,7 +1,7 @@
-#include "session/AccountState.h"
+#include "session/core/AccountState.h"
 
 #include "protocol/ReplyFields.h"
-#include "session/SignInLine.h"
+#include "session/core/SignInLine.h"
 
 AccountState::AccountState(QObject* parent) : QObject(parent) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/Session.h"
+#include "session/core/Session.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "session/AppConfig.h"
+#include "session/core/AppConfig.h"
 
 #include <QProcessEnvironment>
 

@@ -1,4 +1,4 @@
-#include "session/AppContext.h"
+#include "session/core/AppContext.h"
 
 #include "protocol/HttpTransport.h"
 #include "protocol/ServiceClient.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "session/AccountState.h"
-#include "session/AppConfig.h"
+#include "session/core/AccountState.h"
+#include "session/core/AppConfig.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "session/CredentialRules.h"
+#include "session/core/CredentialRules.h"
 
 #include "protocol/GbkText.h"
 

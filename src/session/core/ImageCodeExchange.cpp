@@ -1,4 +1,4 @@
-#include "session/ImageCodeExchange.h"
+#include "session/core/ImageCodeExchange.h"
 
 #include "protocol/HttpTransport.h"
 

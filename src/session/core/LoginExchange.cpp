@@ -1,4 +1,4 @@
-#include "session/LoginExchange.h"
+#include "session/core/LoginExchange.h"
 
 QStringList LoginExchange::requestFields(const QString& account, const QString& password,
                                          const QString& clientVersion)

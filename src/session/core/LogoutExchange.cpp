@@ -1,4 +1,4 @@
-#include "session/LogoutExchange.h"
+#include "session/core/LogoutExchange.h"
 
 QStringList LogoutExchange::requestFields(const QString& account, const QString& password)
 {

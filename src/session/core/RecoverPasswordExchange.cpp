@@ -1,4 +1,4 @@
-#include "session/RecoverPasswordExchange.h"
+#include "session/core/RecoverPasswordExchange.h"
 
 QStringList RecoverPasswordExchange::requestFields(const QString& account, const QString& phone,
                                                    const QString& code)

@@ -1,4 +1,4 @@
-#include "session/RefreshExchange.h"
+#include "session/core/RefreshExchange.h"
 
 QStringList RefreshExchange::requestFields(const QString& account, const QString& password)
 {

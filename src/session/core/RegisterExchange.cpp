@@ -1,4 +1,4 @@
-#include "session/RegisterExchange.h"
+#include "session/core/RegisterExchange.h"
 
 QStringList RegisterExchange::requestFields(const Registration& r)
 {

@@ -1,7 +1,7 @@
-#include "shell/RememberedAccount.h"
+#include "session/core/RememberedAccount.h"
 
-#include "shell/ProfileFile.h"
-#include "shell/SettingsFile.h"
+#include "account/core/ProfileFile.h"
+#include "account/core/SettingsFile.h"
 
 QString RememberedAccount::load()
 {

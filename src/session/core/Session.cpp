@@ -1,4 +1,4 @@
-#include "session/Session.h"
+#include "session/core/Session.h"
 
 #include "protocol/ReplyFields.h"
 

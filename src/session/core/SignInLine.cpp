@@ -1,7 +1,7 @@
-#include "session/SignInLine.h"
+#include "session/core/SignInLine.h"
 
 #include "protocol/Amount.h"
-#include "session/Session.h"
+#include "session/core/Session.h"
 
 namespace {
 

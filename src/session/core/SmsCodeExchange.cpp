@@ -1,4 +1,4 @@
-#include "session/SmsCodeExchange.h"
+#include "session/core/SmsCodeExchange.h"
 
 QStringList SmsCodeExchange::requestFields(const QString& phone)
 {

@@ -1,4 +1,4 @@
-#include "shell/ProgramFiles.h"
+#include "shell/core/ProgramFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "shell/RecentFolder.h"
+#include "shell/core/RecentFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

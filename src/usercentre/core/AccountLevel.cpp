@@ -1,6 +1,6 @@
-#include "membership/AccountLevel.h"
+#include "usercentre/core/AccountLevel.h"
 
-#include "membership/FeatureGates.h"
+#include "usercentre/core/FeatureGates.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "session/ChangeLoginPasswordExchange.h"
+#include "usercentre/core/ChangeLoginPasswordExchange.h"
 
 QStringList ChangeLoginPasswordExchange::requestFields(const QString& userName,
                                                        const QString& currentPassword,

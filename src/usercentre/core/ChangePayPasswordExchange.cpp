@@ -1,4 +1,4 @@
-#include "session/ChangePayPasswordExchange.h"
+#include "usercentre/core/ChangePayPasswordExchange.h"
 
 QStringList ChangePayPasswordExchange::requestFields(const QString& userName,
                                                      const QString& loginPassword,

@@ -1,6 +1,6 @@
-#include "membership/FeatureGates.h"
+#include "usercentre/core/FeatureGates.h"
 
-#include "membership/AccountLevel.h"
+#include "usercentre/core/AccountLevel.h"
 
 const QList<FeatureGates::Gate>& FeatureGates::table()
 {

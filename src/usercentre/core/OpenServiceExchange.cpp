@@ -1,4 +1,4 @@
-#include "membership/OpenServiceExchange.h"
+#include "usercentre/core/OpenServiceExchange.h"
 
 QStringList OpenServiceExchange::requestFields(const QString& userName,
                                                const QString& loginPassword,

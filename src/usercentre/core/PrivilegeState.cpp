@@ -1,7 +1,7 @@
-#include "membership/PrivilegeState.h"
+#include "usercentre/core/PrivilegeState.h"
 
-#include "membership/AccountLevel.h"
-#include "membership/FeatureGates.h"
+#include "usercentre/core/AccountLevel.h"
+#include "usercentre/core/FeatureGates.h"
 
 std::optional<PrivilegeState> PrivilegeState::of(const QString& level,
                                                  const std::array<QString, OutletCount>& urls)

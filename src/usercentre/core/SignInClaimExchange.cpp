@@ -1,4 +1,4 @@
-#include "membership/SignInClaimExchange.h"
+#include "usercentre/core/SignInClaimExchange.h"
 
 #include "protocol/ReplyFields.h"
 

@@ -1,4 +1,4 @@
-#include "membership/SignInModeExchange.h"
+#include "usercentre/core/SignInModeExchange.h"
 
 #include "protocol/ReplyFields.h"
 

@@ -1,6 +1,6 @@
-#include "membership/SignInModeState.h"
+#include "usercentre/core/SignInModeState.h"
 
-#include "membership/FeatureGates.h"
+#include "usercentre/core/FeatureGates.h"
 
 SignInModeState SignInModeState::of(bool autoSignIn, bool signedInToday, const QString& amount)
 {

@@ -1,7 +1,7 @@
-#include "membership/TaskBoard.h"
+#include "usercentre/core/TaskBoard.h"
 
-#include "membership/FeatureGates.h"
 #include "protocol/Amount.h"
+#include "usercentre/core/FeatureGates.h"
 
 #include <QStringList>
 

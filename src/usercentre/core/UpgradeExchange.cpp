@@ -1,4 +1,4 @@
-#include "membership/UpgradeExchange.h"
+#include "usercentre/core/UpgradeExchange.h"
 
 QStringList UpgradeExchange::requestFields(const QString& userName, const QString& loginPassword,
                                            const QString& target)

@@ -1,7 +1,7 @@
-#include "membership/UpgradeTargets.h"
+#include "usercentre/core/UpgradeTargets.h"
 
-#include "membership/AccountLevel.h"
 #include "protocol/Amount.h"
+#include "usercentre/core/AccountLevel.h"
 
 const QStringList& UpgradeTargets::names()
 {

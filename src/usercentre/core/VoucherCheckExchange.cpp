@@ -1,4 +1,4 @@
-#include "membership/VoucherCheckExchange.h"
+#include "usercentre/core/VoucherCheckExchange.h"
 
 QStringList VoucherCheckExchange::requestFields(const QString& userName,
                                                 const QString& loginPassword, const QString& code)

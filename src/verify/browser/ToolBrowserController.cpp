@@ -1,7 +1,7 @@
 #include "ToolBrowserController.h"
 
 #include "ToolBrowserWindow.h"
-#include "verify/ToolPageTable.h"
+#include "verify/core/ToolPageTable.h"
 
 #include <QFile>
 #include <QSocketNotifier>

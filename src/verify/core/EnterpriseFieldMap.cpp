@@ -1,6 +1,6 @@
-#include "verify/EnterpriseFieldMap.h"
+#include "verify/core/EnterpriseFieldMap.h"
 
-#include "recharge/ExtractKeyedValue.h"
+#include "recharge/core/ExtractKeyedValue.h"
 
 const QList<EnterpriseFieldMap::Row>& EnterpriseFieldMap::rows()
 {

@@ -1,4 +1,4 @@
-#include "verify/IdInfoLookup.h"
+#include "verify/core/IdInfoLookup.h"
 
 #include "protocol/GbkText.h"
 #include "protocol/HttpTransport.h"

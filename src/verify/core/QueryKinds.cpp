@@ -1,4 +1,4 @@
-#include "verify/QueryKinds.h"
+#include "verify/core/QueryKinds.h"
 
 bool QueryKinds::isQueryKind(const QString& kind)
 {

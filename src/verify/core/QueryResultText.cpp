@@ -1,4 +1,4 @@
-#include "verify/QueryResultText.h"
+#include "verify/core/QueryResultText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "verify/ToolPageTable.h"
+#include "verify/core/ToolPageTable.h"
 
 #include <QUrl>
 

@@ -1,7 +1,7 @@
-#include "verify/VerifyQueryExchange.h"
+#include "verify/core/VerifyQueryExchange.h"
 
 #include "protocol/ReplyFields.h"
-#include "verify/QueryKinds.h"
+#include "verify/core/QueryKinds.h"
 
 QStringList VerifyQueryExchange::requestFields(const QString& userName,
                                                const QString& loginPassword,
