@@ -10,6 +10,7 @@
 #include "ui/BusyIndicator.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
+#include "ui/HeldPicture.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
 #include "ui/KitLink.h"
@@ -40,6 +41,7 @@ LoginView::LoginView(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("LoginView"));
+    m_background = new HeldPicture(QStringLiteral("login_background"), this);
 
     auto* title = new KitLabel(QStringLiteral("Vardelo系统 -- 登录"), Fonts::yahei(18),
                                QColor(128, 128, 128, 200), this);
@@ -160,7 +162,7 @@ QFrame* LoginView::framedField(const QString& name, const QString& iconName, int
 void LoginView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawPixmap(rect(), ArtLibrary::pixmap(QStringLiteral("login_background"), size()));
+    painter.drawPixmap(rect(), m_background->pixmap());
 }
 
 void LoginView::startLogin()

@@ -4,6 +4,7 @@
 
 #include <qcoro/qcorotask.h>
 
+class HeldPicture;
 class KitButton;
 class KitLink;
 class QFrame;
@@ -38,6 +39,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    HeldPicture* m_background = nullptr;
     QFrame* framedField(const QString& name, const QString& iconName, int top, QLineEdit** edit);
     QCoro::Task<> completeLogin(const LoginOutcome& outcome, QString account, QString password);
     void startLogin();

@@ -11,6 +11,7 @@
 #include "ui/BusyIndicator.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
+#include "ui/HeldPicture.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
 #include "ui/KitLink.h"
@@ -51,6 +52,7 @@ RegisterView::RegisterView(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
 {
     setObjectName(QStringLiteral("RegisterView"));
+    m_background = new HeldPicture(QStringLiteral("login_background"), this);
 
     QFrame* frame = nullptr;
     m_account = framedField(QStringLiteral("account"), QStringLiteral("icon_account"),
@@ -174,7 +176,7 @@ KitButton* RegisterView::formButton(const QString& caption, const QString& name,
 void RegisterView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawPixmap(rect(), ArtLibrary::pixmap(QStringLiteral("login_background"), size()));
+    painter.drawPixmap(rect(), m_background->pixmap());
 }
 
 void RegisterView::setPhoneLocked(bool locked)

@@ -4,6 +4,7 @@
 
 #include <qcoro/qcorotask.h>
 
+class HeldPicture;
 class KitButton;
 class KitLink;
 class QFrame;
@@ -43,6 +44,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    HeldPicture* m_background = nullptr;
     QLineEdit* framedField(const QString& name, const QString& iconName, const QString& placeholder,
                            bool password, QRect frameRect, QFrame** frame, QLabel** icon = nullptr);
     KitButton* formButton(const QString& caption, const QString& name, const QString& art,

@@ -1,6 +1,6 @@
 #include "shell/SplashWindow.h"
 
-#include "ui/ArtLibrary.h"
+#include "ui/HeldPicture.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -12,6 +12,7 @@ SplashWindow::SplashWindow(QWidget* parent)
     setObjectName(QStringLiteral("SplashWindow"));
     setWindowTitle(QStringLiteral("Vardelo"));
     setFixedSize(WindowSize);
+    m_picture = new HeldPicture(QStringLiteral("splash"), this);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     m_timer.setSingleShot(true);
@@ -31,7 +32,5 @@ void SplashWindow::timerFired()
 void SplashWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (m_picture.isNull())
-        m_picture = ArtLibrary::render(QStringLiteral("splash"), size());
-    painter.drawPixmap(rect(), m_picture);
+    painter.drawPixmap(rect(), m_picture->pixmap());
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+
+class HeldPicture;
 
 // The picture shown while the program starts. On creation it starts a one-shot timer;
 // when the timer fires it stops it and emits timeUp() (start-up then builds the views).
@@ -28,6 +29,5 @@ protected:
 
 private:
     QTimer m_timer;
-    // Rendered at the first paint and gone with the window.
-    QPixmap m_picture;
+    HeldPicture* m_picture;
 };
