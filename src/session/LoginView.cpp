@@ -103,8 +103,6 @@ LoginView::LoginView(AppContext& context, Shell& shell, QWidget* parent)
 
     // Reading order. Tab from either box goes to the other one (focusNextPrevChild); the links
     // are reached backwards from the boxes (Shift+Tab) or forwards from before the form.
-    for (KitLink* link : {m_registerLink, m_recoverLink})
-        link->setFocusPolicy(Qt::TabFocus);
     TabChain::set({m_account, m_password, m_registerLink, m_recoverLink});
 
     // The account that signed in last (its name only) waits for its password.

@@ -128,9 +128,9 @@ RegisterView::RegisterView(AppContext& context, Shell& shell, QWidget* parent)
     recoverLink->setGeometry(FormLeft + FormWidth - 70, linksTop, 70, 22);
     connect(recoverLink, &KitLink::clicked, this, &RegisterView::openRecovery);
 
-    // Row by row; a row's button after its box.
+    // Row by row; a row's button after its box; the links below the form last.
     TabChain::set({m_account, m_password, m_payPassword, m_name, m_phone, m_codeButton, m_smsCode,
-                   m_registerButton});
+                   m_registerButton, agreement, loginLink, recoverLink});
 }
 
 QLineEdit* RegisterView::framedField(const QString& name, const QString& iconName,

@@ -12,6 +12,8 @@ KitLink::KitLink(const QString& text, const QFont& font, const QColor& colour, Q
 {
     KitLinkAccessible::install();
     setCursor(Qt::PointingHandCursor);
+    // Reached by Tab like a button, never focused by a click.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void KitLink::activate()

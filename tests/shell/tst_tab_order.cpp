@@ -165,8 +165,9 @@ void TestTabOrder::readingOrder_data()
     }) << QStringList{"accountEdit", "passwordEdit"};
     QTest::newRow("register") << false << FormOpener([](ShellHarness& s) {
         return shownView(s, s.window().view<RegisterView>());
-    }) << QStringList{"accountEdit", "passwordEdit", "payPasswordEdit", "nameEdit",
-                      "phoneEdit",   "codeButton",   "smsCodeEdit",     "registerButton"};
+    }) << QStringList{"accountEdit",   "passwordEdit", "payPasswordEdit", "nameEdit",
+                      "phoneEdit",     "codeButton",   "smsCodeEdit",     "registerButton",
+                      "agreementLink", "loginLink",    "recoverLink"};
     QTest::newRow("recover password") << false << FormOpener([](ShellHarness& s) -> QWidget* {
         return RecoverPasswordView::open(s.context(), &s.window());
     }) << QStringList{"accountEdit", "phoneEdit", "codeEdit", "codePicture", "recoverButton"};
