@@ -1,11 +1,16 @@
 #include "account/AvatarPicture.h"
 
+#include "ui/FocusFrame.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 AvatarPicture::AvatarPicture(QWidget* parent) : QWidget(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    // Reached by Tab like a button, never focused by a click.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void AvatarPicture::setPictureBytes(const QByteArray& bytes)
@@ -20,10 +25,12 @@ void AvatarPicture::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_background);
-    if (m_picture.isNull())
-        return;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(rect(), m_picture);
+    if (!m_picture.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), m_picture);
+    }
+    if (FocusFrame::shown(this))
+        FocusFrame::draw(painter, rect());
 }
 
 void AvatarPicture::mouseReleaseEvent(QMouseEvent* event)
@@ -32,4 +39,15 @@ void AvatarPicture::mouseReleaseEvent(QMouseEvent* event)
         rect().contains(event->position().toPoint()))
         Q_EMIT clicked();
     QWidget::mouseReleaseEvent(event);
+}
+
+void AvatarPicture::keyPressEvent(QKeyEvent* event)
+{
+    const bool choose = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                        event->key() == Qt::Key_Space;
+    if (choose && isEnabled() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        Q_EMIT clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

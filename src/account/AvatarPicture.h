@@ -6,7 +6,8 @@
 #include <QWidget>
 
 // The user-centre avatar: the account's picture drawn on the panel's light background,
-// scaled into the widget. A left click on an enabled avatar emits clicked().
+// scaled into the widget. A left click on an enabled avatar emits clicked(), as do Enter
+// and Space when it has the keyboard focus.
 class AvatarPicture : public QWidget
 {
     Q_OBJECT
@@ -24,6 +25,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPixmap m_picture;

@@ -154,7 +154,7 @@ KitButton* FundsSummaryView::fundsButton(const QString& picture, const QString& 
     button->setObjectName(name);
     button->setGeometry(left, 382, size.width(), size.height());
     button->setHandCursor(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     const QPixmap face = ArtLibrary::pixmap(picture, size);
     button->setPictures(face, face, face);
     connect(button, &KitButton::clicked, this, [this, page] { goToFundsPage(page); });

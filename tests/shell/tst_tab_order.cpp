@@ -18,6 +18,7 @@
 #include "session/RegisterView.h"
 #include "shell/NavigationBar.h"
 #include "usercentre/ChangePasswordView.h"
+#include "usercentre/UserCenterPanel.h"
 #include "verify/EnterprisePage.h"
 #include "verify/IdCheckPage.h"
 #include "verify/ThreeElementPage.h"
@@ -26,6 +27,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
@@ -403,6 +405,17 @@ void TestTabOrder::keyboardReach_data()
                                         return s.window().view<TopUpView>()->page() == 3 &&
                                                shownInWindow<WithdrawView>(s);
                                     });
+    QTest::newRow("funds summary picture button")
+        << true << section(Section::UserCentre) << "toCashButton"
+        << "topUpButton" << QList<int>{} << "topUpButton" << int(Qt::Key_Space)
+        << Effect([](ShellHarness& s) {
+               return s.window().view<TopUpView>()->page() == 1 && shownInWindow<TopUpView>(s);
+           });
+    QTest::newRow("avatar") << true << section(Section::UserCentre) << "topUpButton"
+                            << "userCenterAvatar" << QList<int>{} << "userCenterAvatar"
+                            << int(Qt::Key_Space) << Effect([](ShellHarness& s) {
+                                   return s.window().view<UserCenterPanel>()->menu()->isVisible();
+                               });
 }
 
 void TestTabOrder::keyboardReach()
