@@ -13,11 +13,6 @@ QString flag(bool value)
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-QString joined(const QStringList& fields)
-{
-    return fields.join(RequestFrame::separator());
-}
-
 } // namespace
 
 AccountScripts::AccountScripts(DemoDatabase* database) : m_database(database) {}
@@ -109,11 +104,11 @@ ScriptOutcome AccountScripts::login(const QStringList& fields) const
     const auto account = m_database->authenticate(name, fields.at(1));
     if (!account)
         return {QStringLiteral("登录失败"), name, {}};
-    return {joined(loginFields(*account)), name, QStringLiteral("登录成功")};
+    return {ScriptOutcome::joined(loginFields(*account)), name, QStringLiteral("登录成功")};
 }
 
 // Fields: account, login password (checked by the registry).
 ScriptOutcome AccountScripts::refresh(const AccountRecord& account)
 {
-    return {joined(refreshFields(account)), account.name, QStringLiteral("刷新成功")};
+    return {ScriptOutcome::joined(refreshFields(account)), account.name, QStringLiteral("刷新成功")};
 }

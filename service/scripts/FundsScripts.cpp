@@ -15,11 +15,6 @@ namespace {
 
 using Result = FundsLedger::Result;
 
-QString joined(const QStringList& fields)
-{
-    return fields.join(RequestFrame::separator());
-}
-
 QString methodName(const QString& code)
 {
     if (code == QLatin1String("weixin"))
@@ -148,7 +143,7 @@ ScriptOutcome FundsScripts::topUp(const QStringList& fields)
         method + QLatin1Char(' ') + Cents::text(*amount) + QLatin1Char(' ') + order.id;
     if (method == QLatin1String("weixin") || method == QLatin1String("qq"))
         return {link, name, note};
-    return {joined({QStringLiteral("成功"), link}), name, note};
+    return {ScriptOutcome::joined({QStringLiteral("成功"), link}), name, note};
 }
 
 // Fields: account, login password, pay password, amount.
@@ -168,7 +163,7 @@ ScriptOutcome FundsScripts::withdraw(const QStringList& fields)
     switch (m_ledger.withdraw(name, *amount, withdrawalDue(QDateTime::currentDateTime()), &after,
                               &record)) {
     case Result::Done:
-        return {joined({QStringLiteral("成功"), Cents::text(after.funds),
+        return {ScriptOutcome::joined({QStringLiteral("成功"), Cents::text(after.funds),
                         Cents::text(after.withdrawing), after.withdrawalDue}),
                 name,
                 QStringLiteral("成功 ") + Cents::text(*amount) + QLatin1Char(' ') + record.id};
@@ -201,7 +196,7 @@ ScriptOutcome FundsScripts::lookUpCard(const QStringList& fields)
     case BankCardCatalog::Kind::Debit:
         break;
     }
-    return {joined({QStringLiteral("成功"), card.bankName, card.remark}), name,
+    return {ScriptOutcome::joined({QStringLiteral("成功"), card.bankName, card.remark}), name,
             QStringLiteral("成功 ") + card.bankName};
 }
 
@@ -250,7 +245,7 @@ ScriptOutcome FundsScripts::transfer(const QStringList& fields, bool toCredit)
     switch (m_ledger.transfer(name, *amount, toCredit, &after)) {
     case Result::Done:
         return {
-            joined({QStringLiteral("成功"), Cents::text(after.funds), Cents::text(after.credit)}),
+            ScriptOutcome::joined({QStringLiteral("成功"), Cents::text(after.funds), Cents::text(after.credit)}),
             name, QStringLiteral("成功 ") + Cents::text(*amount)};
     case Result::Insufficient:
         return {toCredit ? QStringLiteral("转入的资金不能大于账户可用资金")

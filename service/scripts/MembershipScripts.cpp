@@ -8,11 +8,6 @@
 
 namespace {
 
-QString joined(const QStringList& fields)
-{
-    return fields.join(RequestFrame::separator());
-}
-
 const QString Success = QStringLiteral("成功");
 
 } // namespace
@@ -124,7 +119,7 @@ ScriptOutcome MembershipScripts::claimSignIn(const QStringList& fields)
         return {noSignInForLevelReply(), name, {}};
     if (result != MembershipStore::Result::Done)
         return refusalFor(result, name);
-    return {joined({Success, Cents::text(credit), Cents::text(entry.amount), entry.id,
+    return {ScriptOutcome::joined({Success, Cents::text(credit), Cents::text(entry.amount), entry.id,
                     entry.creditedAt}),
             name, Success};
 }
@@ -138,7 +133,7 @@ ScriptOutcome MembershipScripts::setMode(const QStringList& fields)
         return {modeRefusedReply(), name, {}};
     if (result != MembershipStore::Result::Done)
         return refusalFor(result, name);
-    return {joined({Success, fields.at(2)}), name, Success};
+    return {ScriptOutcome::joined({Success, fields.at(2)}), name, Success};
 }
 
 // Fields: account, login password. Success: 成功, count, income, best day's amount, its
@@ -153,7 +148,7 @@ ScriptOutcome MembershipScripts::signInRecords(const AccountRecord& account) con
                        .join(QLatin1Char('#'));
     }
     return {
-        joined(
+        ScriptOutcome::joined(
             {Success, QString::number(account.signInCount), Cents::text(account.signInIncome),
              account.signInStatAmount, account.signInStatNote,
              records.isEmpty() ? QStringLiteral("无记录") : records.join(QStringLiteral("*&*"))}),

@@ -11,19 +11,14 @@ namespace {
 
 using Quote = PriceTable::Quote;
 
-QString joined(const QStringList& fields)
-{
-    return fields.join(RequestFrame::separator());
-}
-
 QString successWithPrice(const Quote& quote)
 {
-    return joined({QStringLiteral("成功"), Cents::plain(quote.cents)});
+    return ScriptOutcome::joined({QStringLiteral("成功"), Cents::plain(quote.cents)});
 }
 
 QString errorWithCode(const QString& code)
 {
-    return joined({QStringLiteral("错误"), code});
+    return ScriptOutcome::joined({QStringLiteral("错误"), code});
 }
 
 } // namespace
@@ -146,7 +141,7 @@ ScriptOutcome RechargeScripts::placeOrder(const QStringList& fields) const
     switch (m_database->placeRechargeOrder(order, &after)) {
     case DemoDatabase::OrderResult::Placed:
         return {
-            joined({QStringLiteral("成功"), Cents::text(after.credit), Cents::text(after.frozen)}),
+            ScriptOutcome::joined({QStringLiteral("成功"), Cents::text(after.credit), Cents::text(after.frozen)}),
             name, business + QStringLiteral(" 成功 ") + order.id};
     case DemoDatabase::OrderResult::CreditTooLow:
         return {creditTooLowReply(), name, business + QStringLiteral(" 信用点不足")};

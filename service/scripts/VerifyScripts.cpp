@@ -12,14 +12,9 @@
 
 namespace {
 
-QString joined(const QStringList& fields)
-{
-    return fields.join(RequestFrame::separator());
-}
-
 QString failedWith(const char* code)
 {
-    return joined({QStringLiteral("查询失败"), QString::fromLatin1(code)});
+    return ScriptOutcome::joined({QStringLiteral("查询失败"), QString::fromLatin1(code)});
 }
 
 bool digitsOnly(const QString& text)
@@ -110,7 +105,7 @@ ScriptOutcome VerifyScripts::charged(VerifyLedger::Entry entry, const QStringLis
     }
     QStringList reply = head;
     reply << Cents::text(credit);
-    return {joined(reply), entry.account,
+    return {ScriptOutcome::joined(reply), entry.account,
             entry.recordType + QStringLiteral(" 扣费 ") + entry.id + QLatin1Char(' ') +
                 Cents::text(credit)};
 }

@@ -27,7 +27,7 @@ namespace {
 
 constexpr int ValueLeft = 130;
 
-const QString EditStyle = QStringLiteral(
+const QString EditStyleWithDisabled = QStringLiteral(
     "QLineEdit { background: white; border: 1px solid rgb(192,192,192); padding: 0 6px; }"
     "QLineEdit:focus { border-color: rgb(0,136,255); }"
     "QLineEdit:disabled { background: rgb(236,236,236); }");
@@ -44,7 +44,7 @@ WithdrawView::WithdrawView(AppContext& context, Shell& shell, QWidget* parent)
 {
     setObjectName(QStringLiteral("WithdrawView"));
     resize(705, 477);
-    setStyleSheet(EditStyle);
+    setStyleSheet(EditStyleWithDisabled);
     const QColor grey = Colours::caption();
 
     auto* heading = new KitLabel(QStringLiteral("提现的银行卡"), Fonts::yahei(15, true),
