@@ -110,5 +110,6 @@ ScriptOutcome AccountScripts::login(const QStringList& fields) const
 // Fields: account, login password (checked by the registry).
 ScriptOutcome AccountScripts::refresh(const AccountRecord& account)
 {
-    return {ScriptOutcome::joined(refreshFields(account)), account.name, QStringLiteral("刷新成功")};
+    return {ScriptOutcome::joined(refreshFields(account)), account.name,
+            QStringLiteral("刷新成功")};
 }

@@ -164,7 +164,7 @@ ScriptOutcome FundsScripts::withdraw(const QStringList& fields)
                               &record)) {
     case Result::Done:
         return {ScriptOutcome::joined({QStringLiteral("成功"), Cents::text(after.funds),
-                        Cents::text(after.withdrawing), after.withdrawalDue}),
+                                       Cents::text(after.withdrawing), after.withdrawalDue}),
                 name,
                 QStringLiteral("成功 ") + Cents::text(*amount) + QLatin1Char(' ') + record.id};
     case Result::NoCard:
@@ -244,9 +244,9 @@ ScriptOutcome FundsScripts::transfer(const QStringList& fields, bool toCredit)
     FundsLedger::Balances after;
     switch (m_ledger.transfer(name, *amount, toCredit, &after)) {
     case Result::Done:
-        return {
-            ScriptOutcome::joined({QStringLiteral("成功"), Cents::text(after.funds), Cents::text(after.credit)}),
-            name, QStringLiteral("成功 ") + Cents::text(*amount)};
+        return {ScriptOutcome::joined(
+                    {QStringLiteral("成功"), Cents::text(after.funds), Cents::text(after.credit)}),
+                name, QStringLiteral("成功 ") + Cents::text(*amount)};
     case Result::Insufficient:
         return {toCredit ? QStringLiteral("转入的资金不能大于账户可用资金")
                          : QStringLiteral("转出的信用点不能大于账户可用信用点"),

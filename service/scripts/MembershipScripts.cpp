@@ -119,8 +119,8 @@ ScriptOutcome MembershipScripts::claimSignIn(const QStringList& fields)
         return {noSignInForLevelReply(), name, {}};
     if (result != MembershipStore::Result::Done)
         return refusalFor(result, name);
-    return {ScriptOutcome::joined({Success, Cents::text(credit), Cents::text(entry.amount), entry.id,
-                    entry.creditedAt}),
+    return {ScriptOutcome::joined({Success, Cents::text(credit), Cents::text(entry.amount),
+                                   entry.id, entry.creditedAt}),
             name, Success};
 }
 

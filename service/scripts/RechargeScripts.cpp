@@ -140,9 +140,9 @@ ScriptOutcome RechargeScripts::placeOrder(const QStringList& fields) const
     AccountRecord after;
     switch (m_database->placeRechargeOrder(order, &after)) {
     case DemoDatabase::OrderResult::Placed:
-        return {
-            ScriptOutcome::joined({QStringLiteral("成功"), Cents::text(after.credit), Cents::text(after.frozen)}),
-            name, business + QStringLiteral(" 成功 ") + order.id};
+        return {ScriptOutcome::joined(
+                    {QStringLiteral("成功"), Cents::text(after.credit), Cents::text(after.frozen)}),
+                name, business + QStringLiteral(" 成功 ") + order.id};
     case DemoDatabase::OrderResult::CreditTooLow:
         return {creditTooLowReply(), name, business + QStringLiteral(" 信用点不足")};
     case DemoDatabase::OrderResult::UnknownAccount:
