@@ -6,8 +6,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <ranges>
-
 namespace {
 
 QList<DemoSchema::Table> makeTables()
@@ -142,8 +140,10 @@ bool DemoSchema::apply(QSqlDatabase db, bool reset, QString* error)
         return false;
     }
     if (reset) {
-        for (const Table& table : std::views::reverse(tables())) {
-            if (!run(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(table.name), error))
+        // Dropped in reverse order of creation, so no table goes before one that refers to it.
+        const QList<Table>& all = tables();
+        for (auto table = all.crbegin(); table != all.crend(); ++table) {
+            if (!run(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(table->name), error))
                 return false;
         }
     }
