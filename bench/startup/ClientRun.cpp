@@ -25,12 +25,14 @@ namespace {
 int signInAndOpenRecharge(MainWindow& window)
 {
     auto* login = window.view<LoginView>();
-    login->accountEdit()->setText(QStringLiteral("demo2"));
-    login->passwordEdit()->setText(QStringLiteral("pass1234"));
-    login->loginButton()->click();
+    login->findChild<QLineEdit*>(QStringLiteral("accountEdit"))->setText(QStringLiteral("demo2"));
+    login->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))
+        ->setText(QStringLiteral("pass1234"));
+    login->findChild<KitButton*>(QStringLiteral("loginButton"))->click();
     if (!QTest::qWaitFor([&] { return window.view<UserCenterPanel>()->isVisible(); }, 30000))
         return 3;
-    QTest::mouseClick(window.navigationBar()->item(2), Qt::LeftButton);
+    auto* navigation = window.findChild<NavigationBar*>(QStringLiteral("NavigationBar"));
+    QTest::mouseClick(navigation->item(2), Qt::LeftButton);
     auto* recharge = window.view<RechargeView>();
     HttpTransport* transport = window.context().transport();
     if (!QTest::qWaitFor([&] { return recharge->isVisible() && transport->inFlight() == 0; },

@@ -22,14 +22,6 @@ class AccountHomeView : public ViewBase, public AppearanceTarget
 public:
     AccountHomeView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
-    QLabel* avatar() const { return m_avatar; }
-    KitLabel* accountLabel() const { return m_account; }
-    KitLabel* moodLabel() const { return m_mood; }
-    KitLink* setMoodLink() const { return m_setMood; }
-    KitButton* autoSignInButton() const { return m_autoSignIn; }
-    KitButton* refreshButton() const { return m_refresh; }
-    SignInRecordsGrid* grid() const { return m_grid; }
-    QLabel* noRecordsPicture() const { return m_noRecords; }
     QString figureText(const QString& name) const;
 
     QCoro::Task<> setMood();

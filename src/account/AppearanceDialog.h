@@ -26,7 +26,6 @@ class AppearanceDialog : public QDialog
 public:
     AppearanceDialog(AppearanceTarget& target, QWidget* owner);
 
-    ColourSwatch* swatch(const QString& key) const { return m_swatches.value(key); }
     AppearanceColours shownColours() const;
 
     void restoreDefaults();

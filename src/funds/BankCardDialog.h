@@ -6,7 +6,6 @@
 
 class AppContext;
 class KitButton;
-class KitLabel;
 class QComboBox;
 class QLineEdit;
 
@@ -22,12 +21,6 @@ public:
 
     // A card bound while the dialog was closed meanwhile still reaches the account.
     static BankCardDialog* open(AppContext& context, QWidget* owner);
-
-    QLineEdit* cardEdit() const { return m_card; }
-    KitButton* lookupButton() const { return m_lookup; }
-    QComboBox* bankBox() const { return m_bank; }
-    QLineEdit* remarkEdit() const { return m_remark; }
-    KitButton* bindButton() const { return m_bind; }
 
     // "查询" and "确认添加/更新".
     QCoro::Task<> lookUpCard();

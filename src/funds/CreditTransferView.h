@@ -20,13 +20,6 @@ public:
     void fill();
     void switchSignedIn(bool signedOut);
 
-    KitLabel* fundsFigure() const { return m_fundsFigure; }
-    KitLabel* creditFigure() const { return m_creditFigure; }
-    QLineEdit* inEdit() const { return m_inEdit; }
-    QLineEdit* outEdit() const { return m_outEdit; }
-    KitButton* inButton() const { return m_inButton; }
-    KitButton* outButton() const { return m_outButton; }
-
     // "转 入" (toCredit) and "转 出".
     QCoro::Task<> transfer(bool toCredit);
 

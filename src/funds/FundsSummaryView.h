@@ -20,24 +20,6 @@ public:
     FundsSummaryView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
     QString badgeName() const { return m_badgeName; }
-    QLabel* badge() const { return m_badge; }
-    KitLabel* levelLine() const { return m_levelLine; }
-    QLabel* levelBar() const { return m_bar; }
-    QLabel* levelMarker() const { return m_marker; }
-    KitLink* upgradeLink() const { return m_upgradeLink; }
-    KitLabel* signInText() const { return m_signInText; }
-    KitLabel* signInAmount() const { return m_signInAmount; }
-    KitLink* autoSignInLink() const { return m_autoSignInLink; }
-    KitLabel* fundsBalance() const { return m_funds; }
-    KitLabel* creditBalance() const { return m_credit; }
-    KitLabel* frozenCredit() const { return m_frozen; }
-    KitLabel* withdrawingFunds() const { return m_withdrawing; }
-    KitLabel* creditOutgoing() const { return m_outgoing; }
-    KitLabel* withdrawalDue() const { return m_due; }
-    KitButton* topUpButton() const { return m_topUp; }
-    KitButton* withdrawButton() const { return m_withdraw; }
-    KitButton* toCreditButton() const { return m_toCredit; }
-    KitButton* toCashButton() const { return m_toCash; }
 
     // "设置自动签到": the sign-in mode dialog, for the levels that have the sign-in.
     void openAutoSignIn();

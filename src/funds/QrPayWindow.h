@@ -26,11 +26,7 @@ public:
 
     static QString headingFor(const QString& method);
 
-    KitLabel* heading() const { return m_heading; }
-    KitLabel* amountLine() const { return m_amount; }
     // The QR picture box (218 × 218): the code, or the failure text when there is none.
-    QLabel* qrBox() const { return m_qr; }
-    KitButton* closeButton() const { return m_close; }
     bool hasCode() const { return !m_code.isNull(); }
     // The text the code carries (the payment link).
     QString encodedText() const { return m_text; }

@@ -155,11 +155,6 @@ void TopUpView::buildTopUpPage()
     connect(m_submit, &KitButton::clicked, this, [this] { submitTopUp(); });
 }
 
-KitButton* TopUpView::stripEntry(int page) const
-{
-    return page >= 1 && page <= m_strip.size() ? m_strip.at(page - 1) : nullptr;
-}
-
 QRadioButton* TopUpView::methodOption(const QString& code) const
 {
     for (int i = 0; i < methods().size(); ++i) {

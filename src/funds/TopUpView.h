@@ -32,17 +32,11 @@ public:
     QString topUpMethod() const { return m_method; }
     void chooseMethod(const QString& code);
 
-    KitButton* stripEntry(int page) const;
-    QWidget* topUpPage() const { return m_topUpPage; }
-    QLineEdit* amountEdit() const { return m_amount; }
-    QRadioButton* methodOption(const QString& code) const;
-    QCheckBox* agreementBox() const { return m_agreement; }
-    KitButton* submitButton() const { return m_submit; }
-
     // The submit button's handler.
     QCoro::Task<> submitTopUp();
 
 private:
+    QRadioButton* methodOption(const QString& code) const;
     // Shows the page view (building it when first shown) or hides it if it was built.
     template <typename Page> void setPageVisible(bool visible);
     void buildStrip();

@@ -20,15 +20,6 @@ public:
     void fill();
     void switchSignedIn(bool signedOut);
 
-    KitButton* cardButton() const { return m_cardButton; }
-    KitLabel* holderValue() const { return m_holder; }
-    KitLabel* cardValue() const { return m_card; }
-    KitLabel* cardInfoValue() const { return m_cardInfo; }
-    KitLabel* availableValue() const { return m_available; }
-    QLineEdit* amountEdit() const { return m_amount; }
-    QLineEdit* payPasswordEdit() const { return m_payPassword; }
-    KitButton* withdrawButton() const { return m_withdraw; }
-
     // "添加银行卡" / "修改银行卡": opens the card dialog.
     void openCardDialog();
     // "提 现".

@@ -33,8 +33,6 @@ public:
 
     const PendingOrder& order() const { return m_order; }
     QLineEdit* payPasswordEdit() const { return m_password; }
-    KitButton* payButton() const { return m_pay; }
-    KitLabel* amountLine() const { return m_amount; }
     // Whether the skin picture could be read when the dialog (last) opened.
     bool hasSkin() const { return !m_skin.isNull(); }
     const QPixmap& skin() const { return m_skin; }

@@ -18,7 +18,6 @@ public:
     bool flag(int number) const;      // true exactly when the field is "1"
     double decimal(int number) const; // read as atof reads it
     int whole(int number) const;      // read as atoi reads it
-    const QStringList& all() const { return m_fields; }
 
 private:
     QStringList m_fields;

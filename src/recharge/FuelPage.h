@@ -19,9 +19,6 @@ public:
 
     QLineEdit* cardEdit() const { return m_card; }
     QLineEdit* phoneEdit() const { return m_phone; }
-    QRadioButton* petroChinaButton() const { return m_petroChina; }
-    QRadioButton* sinopecButton() const { return m_sinopec; }
-    KitLabel* notice() const { return m_notice; }
 
     // The checks of the card number and the holder's phone before an order: false when
     // the order must not go on (the focus then shows the field to correct).

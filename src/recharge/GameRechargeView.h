@@ -17,8 +17,6 @@ public:
 
     GameRechargeView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
-    QTableWidget* grid() const { return m_grid; }
-
     // The handler of a double click on the grid.
     void chooseProduct();
 

@@ -15,10 +15,6 @@ public:
     explicit LandlinePage(RechargeView& view, QWidget* parent = nullptr);
 
     QLineEdit* numberEdit() const { return m_number; }
-    QRadioButton* landlineButton() const { return m_landline; }
-    QRadioButton* broadbandButton() const { return m_broadband; }
-    QRadioButton* telecomButton() const { return m_telecom; }
-    QRadioButton* unicomButton() const { return m_unicom; }
 
 private:
     void chooseOption(QString* field, const QString& value);

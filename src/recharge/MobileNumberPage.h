@@ -17,7 +17,6 @@ public:
     static constexpr int NumberTop = 30;
 
     QLineEdit* numberEdit() const { return m_number; }
-    KitLabel* carrierLine() const { return m_carrierLine; }
 
 protected:
     MobileNumberPage(RechargeView& view, int page, const QString& placeholder, QWidget* parent);

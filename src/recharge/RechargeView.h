@@ -36,13 +36,6 @@ public:
     RechargeState& state() { return m_state; }
     const RechargeState& state() const { return m_state; }
 
-    RechargeStrip* strip() const { return m_strip; }
-    QTabWidget* pageArea() const { return m_pages; }
-    MobilePage* mobilePage() const { return m_mobile; }
-    DataPage* dataPage() const { return m_data; }
-    TencentPage* tencentPage() const { return m_tencent; }
-    FuelPage* fuelPage() const { return m_fuel; }
-    LandlinePage* landlinePage() const { return m_landline; }
     // Page 1 to 5.
     RechargePage* page(int number) const;
 

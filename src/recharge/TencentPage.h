@@ -21,13 +21,6 @@ public:
     explicit TencentPage(RechargeView& view, QWidget* parent = nullptr);
 
     QLineEdit* qqEdit() const { return m_qq; }
-    KitButton* nicknameButton() const { return m_nicknameButton; }
-    KitLabel* nicknameLine() const { return m_nickname; }
-    QCheckBox* qCoinBox() const { return m_qCoinBox; }
-    QLineEdit* countEdit() const { return m_count; }
-    QCheckBox* productBox() const { return m_productBox; }
-    QComboBox* productList() const { return m_products; }
-    QLineEdit* monthsEdit() const { return m_months; }
     KitButton* queryPriceButton() const { return m_queryPrice; }
 
     // What an order names as its product: "Q币充值" or the chosen product's caption.

@@ -24,16 +24,6 @@ public:
     // The signed-in and signed-out forms; the shell connects this to the account state.
     void switchSignedIn(bool signedOut);
 
-    QComboBox* kindList() const { return m_kind; }
-    QComboBox* presetList() const { return m_preset; }
-    QLineEdit* orderNumberEdit() const { return m_orderNumber; }
-    QDateEdit* startPicker() const { return m_start; }
-    QDateEdit* endPicker() const { return m_end; }
-    KitButton* queryButton() const { return m_queryButton; }
-    KitButton* exportButton() const { return m_exportButton; }
-    KitButton* receiptButton() const { return m_receiptButton; }
-    RecordsGrid* grid() const { return m_grid; }
-
     void chooseKind();
     void choosePreset();
     QCoro::Task<> query();

@@ -20,9 +20,6 @@ class LoginView : public ViewBase
 public:
     LoginView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
-    QLineEdit* accountEdit() const { return m_account; }
-    QLineEdit* passwordEdit() const { return m_password; }
-    KitButton* loginButton() const { return m_loginButton; }
     QPushButton* defaultButton() const { return m_defaultButton; }
 
     QCoro::Task<> login();

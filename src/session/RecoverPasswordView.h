@@ -25,12 +25,6 @@ public:
 
     RecoverPasswordView(AppContext& context, QWidget* owner);
 
-    QLineEdit* accountEdit() const { return m_account; }
-    QLineEdit* phoneEdit() const { return m_phone; }
-    QLineEdit* codeEdit() const { return m_code; }
-    KitButton* recoverButton() const { return m_recoverButton; }
-    KitButton* codePicture() const { return m_codePicture; }
-    KitButton* closeButton() const { return m_closeButton; }
     // The bytes of the picture shown; empty while none arrived.
     QByteArray codePictureBytes() const { return m_pictureBytes; }
 

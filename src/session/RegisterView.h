@@ -6,7 +6,6 @@
 
 class HeldPicture;
 class KitButton;
-class KitLink;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -24,15 +23,6 @@ public:
 
     RegisterView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
-    QLineEdit* accountEdit() const { return m_account; }
-    QLineEdit* passwordEdit() const { return m_password; }
-    QLineEdit* payPasswordEdit() const { return m_payPassword; }
-    QLineEdit* nameEdit() const { return m_name; }
-    QLineEdit* phoneEdit() const { return m_phone; }
-    QLineEdit* smsCodeEdit() const { return m_smsCode; }
-    KitButton* codeButton() const { return m_codeButton; }
-    KitButton* registerButton() const { return m_registerButton; }
-    QTimer* countdownTimer() const { return m_countdown; }
     bool phoneLocked() const { return m_phoneLocked; }
 
     QCoro::Task<> requestSmsCode();

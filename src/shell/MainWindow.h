@@ -44,7 +44,6 @@ public:
     static QList<const QMetaObject*> viewTypes();
     void buildAllViews();
 
-    NavigationBar* navigationBar() const { return m_navigation; }
     // The content area (user centre, recharge, … login, registration, top-up) and the panel
     // area inside the user-centre panel: one view shown at a time in each.
     ViewPlace& contentPlace() { return m_contentPlace; }
@@ -52,7 +51,6 @@ public:
     // Follows accepted recharge orders until the service answers them.
     OrderFollowUp* orderFollowUp() const { return m_followUp; }
     // The notice of answered orders over the foot of the content area.
-    OrderNoticeBar* orderNotice() const { return m_notice; }
 
 protected:
     QWidget* builtViewOf(const QMetaObject& type) const override;

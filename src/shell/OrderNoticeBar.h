@@ -26,7 +26,6 @@ public:
 
     // The notices shown (outcome, "：", details), newest first.
     const QStringList& notices() const { return m_notices; }
-    KitButton* closeButton() const { return m_close; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -20,10 +20,6 @@ public:
 
     AutoSignInDialog(AppContext& context, Shell& shell);
 
-    KitLabel* nameLabel() const { return m_name; }
-    KitLabel* statusLabel() const { return m_status; }
-    KitButton* automaticButton() const { return m_automatic; }
-    KitButton* manualButton() const { return m_manual; }
     const SignInModeState& state() const { return m_state; }
 
     // "手动" sends false, "自动" true.

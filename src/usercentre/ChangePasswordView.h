@@ -19,15 +19,6 @@ public:
     // The signed-in and signed-out forms; the shell connects this to the account state.
     void switchSignedIn(bool signedOut);
 
-    QLineEdit* loginCurrentEdit() const { return m_loginCurrent; }
-    QLineEdit* loginNewEdit() const { return m_loginNew; }
-    QLineEdit* loginConfirmEdit() const { return m_loginConfirm; }
-    QLineEdit* payCurrentEdit() const { return m_payCurrent; }
-    QLineEdit* payNewEdit() const { return m_payNew; }
-    QLineEdit* payConfirmEdit() const { return m_payConfirm; }
-    KitButton* loginButton() const { return m_loginButton; }
-    KitButton* payButton() const { return m_payButton; }
-
     QCoro::Task<> changeLoginPassword();
     QCoro::Task<> changePayPassword();
 

@@ -8,7 +8,6 @@ class KitButton;
 class KitLabel;
 class KitLink;
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 
 // Opens 个人专业版 for a 个人普通版 account, paid from the cash balance, optionally 300
@@ -23,16 +22,6 @@ public:
     static QString voucherPlaceholder() { return QStringLiteral("请输入抵用卷密码"); }
     // The open button's caption for a price: "990元   开通".
     static QString openCaption(double price);
-
-    QLineEdit* accountEdit() const { return m_account; }
-    KitLabel* priceLabel() const { return m_price; }
-    KitLabel* balanceLabel() const { return m_balance; }
-    QCheckBox* voucherBox() const { return m_voucherBox; }
-    QLineEdit* voucherEdit() const { return m_voucher; }
-    KitButton* useButton() const { return m_use; }
-    QCheckBox* agreementBox() const { return m_agreement; }
-    KitLink* agreementLink() const { return m_agreementLink; }
-    KitButton* openButton() const { return m_open; }
 
     void toggleVoucher();
     QCoro::Task<> verifyVoucher();

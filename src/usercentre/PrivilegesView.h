@@ -17,11 +17,7 @@ class PrivilegesView : public ViewBase
 public:
     PrivilegesView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
-    KitLabel* titleLabel() const { return m_title; }
-    QLabel* featureMark(int row) const { return m_marks.at(row); }
     bool featureTicked(int row) const { return m_ticked.at(row); }
-    KitLabel* outletStatus(int outlet) const { return m_statuses.at(outlet); }
-    KitButton* outletButton(int outlet) const { return m_buttons.at(outlet); }
 
     // The outlet buttons.
     void useOutlet(int outlet);

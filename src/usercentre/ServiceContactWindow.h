@@ -17,10 +17,6 @@ public:
 
     ServiceContactWindow(const Session& session, QWidget* owner);
 
-    KitLabel* nameLabel() const { return m_name; }
-    KitLabel* contactLabel() const { return m_contact; }
-    KitButton* copyButton() const { return m_copy; }
-
     void copyContact();
 
 private:

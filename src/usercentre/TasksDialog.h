@@ -20,17 +20,6 @@ public:
 
     explicit TasksDialog(const Session& session);
 
-    QLabel* avatar() const { return m_avatar; }
-    KitLabel* codeLabel(int index) const { return m_codes.at(index); }
-    KitButton* copyButton(int index) const { return m_copies.at(index); }
-    KitLabel* firstTaskDone() const { return m_firstDone; }
-    QLabel* firstTaskZeroOne() const { return m_zeroOne; }
-    QLabel* firstTaskInvitation() const { return m_firstInvitation; }
-    TaskProgressCanvas* secondTaskCanvas() const { return m_canvas; }
-    KitLabel* secondTaskDone() const { return m_secondDone; }
-    QLabel* secondTaskInvitation() const { return m_secondInvitation; }
-    QLabel* secondTaskInProgress() const { return m_inProgress; }
-
     void copyCode(int index);
 
 private:

@@ -23,15 +23,6 @@ class UpgradeView : public ViewBase
 public:
     UpgradeView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
-    KitLabel* levelLabel() const { return m_level; }
-    QRadioButton* targetOption(int index) const { return m_options.at(index); }
-    KitLabel* feeLabel() const { return m_fee; }
-    KitLabel* balanceLabel() const { return m_balance; }
-    QComboBox* contactList() const { return m_contact; }
-    QCheckBox* agreementBox() const { return m_agreement; }
-    KitLink* agreementLink() const { return m_agreementLink; }
-    KitButton* upgradeButton() const { return m_upgrade; }
-    QLabel* targetCard() const { return m_card; }
     QString upgradeTarget() const { return m_upgradeTarget; }
 
     // Target 0 企业标准版, 1 企业定制版, 2 企业旗舰版.

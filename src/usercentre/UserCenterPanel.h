@@ -32,18 +32,7 @@ public:
     void switchSignedIn(bool signedOut);
 
     AvatarPicture* avatar() const { return m_avatar; }
-    KitLabel* nameLabel() const { return m_name; }
     KitButton* signInButton() const { return m_signIn; }
-    KitButton* refreshButton() const { return m_refresh; }
-    KitButton* tasksButton() const { return m_tasks; }
-    KitButton* changePasswordButton() const { return m_changePassword; }
-    KitButton* levelButton() const { return m_level; }
-    KitButton* privilegesButton() const { return m_privileges; }
-    QMenu* menu() const { return m_menu; }
-    QAction* myInfoAction() const { return m_myInfo; }
-    QAction* changeAvatarAction() const { return m_changeAvatar; }
-    QAction* serviceContactAction() const { return m_serviceContact; }
-    QAction* logoutAction() const { return m_logout; }
 
     // The avatar's menu, opened below the avatar (signed in only).
     void openMenu();

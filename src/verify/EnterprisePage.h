@@ -12,7 +12,6 @@ public:
 
     QLineEdit* queryEdit() const { return m_edit; }
     KitButton* queryButton() const { return m_query; }
-    QPlainTextEdit* resultBox() const { return m_result; }
     QString resultText() const { return m_resultText; }
     void setResultText(const QString& text);
 

@@ -23,7 +23,6 @@ public:
     QLineEdit* idEdit() const { return m_id; }
     KitButton* freeButton() const { return m_free; }
     KitButton* paidButton() const { return m_paid; }
-    QLabel* photoBox() const { return m_photo; }
     KitLabel* nameValue() const { return m_nameValue; }
     KitLabel* idValue() const { return m_idValue; }
     KitLabel* verdictValue() const { return m_verdict; }

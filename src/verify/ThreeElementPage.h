@@ -25,7 +25,6 @@ public:
     // Card number or phone number.
     QLineEdit* numberEdit() const;
     KitButton* queryButton() const { return m_query; }
-    QPlainTextEdit* resultBox() const { return m_result; }
     // The result as it was set, line breaks CR LF.
     QString resultText() const { return m_resultText; }
     void setResultText(const QString& text);

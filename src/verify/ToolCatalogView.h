@@ -18,7 +18,6 @@ public:
 
     ToolCatalogView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
-    QListWidget* list() const { return m_list; }
     // The tool browser program's end in the client.
     ToolBrowserHost* browser() const { return m_browser; }
     // The double click on an item (nullptr: the empty area).

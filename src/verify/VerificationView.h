@@ -38,11 +38,6 @@ public:
     // The signed-in and signed-out forms; the shell connects this to the account state.
     void switchSignedIn(bool signedOut);
 
-    VerificationStrip* strip() const { return m_strip; }
-    IdCheckPage* idPage() const { return m_idPage; }
-    ThreeElementPage* bankPage() const { return m_bankPage; }
-    ThreeElementPage* phonePage() const { return m_phonePage; }
-    EnterprisePage* enterprisePage() const { return m_enterprisePage; }
     int currentPage() const;
     QString pendingQueryKind() const { return m_pendingQueryKind; }
 

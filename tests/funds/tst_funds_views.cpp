@@ -5,6 +5,7 @@
 #include "DemoServiceRunner.h"
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
+#include "WidgetLookup.h"
 
 #include "funds/BankCardDialog.h"
 #include "funds/CreditTransferView.h"
@@ -170,51 +171,51 @@ void TestFundsViews::pagesAndSessionRows()
     QCOMPARE(withdraw->parentWidget(), topUp);
     QCOMPARE(withdraw->pos(), QPoint(181, 0));
     QCOMPARE(topUp->topUpMethod(), QStringLiteral("kuaijie"));
-    QVERIFY(topUp->methodOption(QStringLiteral("kuaijie"))->isChecked());
-    QVERIFY(topUp->methodOption(QStringLiteral("kuaijie"))->font().bold());
-    QVERIFY(!topUp->methodOption(QStringLiteral("weixin"))->font().bold());
+    QVERIFY(named<QRadioButton>(topUp, "method_kuaijie")->isChecked());
+    QVERIFY(named<QRadioButton>(topUp, "method_kuaijie")->font().bold());
+    QVERIFY(!named<QRadioButton>(topUp, "method_weixin")->font().bold());
 
     for (int page : {2, 3, 1}) {
         topUp->selectPage(page);
         QCOMPARE(topUp->page(), page);
         QCOMPARE(transfer->isVisibleTo(topUp), page == 2);
         QCOMPARE(withdraw->isVisibleTo(topUp), page == 3);
-        QCOMPARE(topUp->topUpPage()->isVisibleTo(topUp), page == 1);
+        QCOMPARE(named<QWidget>(topUp, "topUpPage")->isVisibleTo(topUp), page == 1);
     }
     topUp->chooseMethod(QStringLiteral("qq"));
     QCOMPARE(topUp->topUpMethod(), QStringLiteral("qq"));
-    QVERIFY(topUp->methodOption(QStringLiteral("qq"))->font().bold());
-    QCOMPARE(topUp->methodOption(QStringLiteral("qq"))->palette().color(QPalette::WindowText),
+    QVERIFY(named<QRadioButton>(topUp, "method_qq")->font().bold());
+    QCOMPARE(named<QRadioButton>(topUp, "method_qq")->palette().color(QPalette::WindowText),
              QColor(0, 136, 255));
-    QVERIFY(!topUp->methodOption(QStringLiteral("kuaijie"))->font().bold());
+    QVERIFY(!named<QRadioButton>(topUp, "method_kuaijie")->font().bold());
 
     // demo2 signed in without a card: "------" rows, "添加银行卡"; figures in money format.
-    QCOMPARE(withdraw->cardValue()->text(), QStringLiteral("------"));
-    QCOMPARE(withdraw->cardButton()->text(), QStringLiteral("添加银行卡"));
-    QCOMPARE(withdraw->availableValue()->text(), QStringLiteral("500.00 元"));
-    QCOMPARE(transfer->fundsFigure()->text(), QStringLiteral("500.00"));
-    QCOMPARE(transfer->creditFigure()->text(), QStringLiteral("80.00"));
-    QVERIFY(withdraw->withdrawButton()->isEnabled());
+    QCOMPARE(named<KitLabel>(withdraw, "cardNumberValue")->text(), QStringLiteral("------"));
+    QCOMPARE(named<KitButton>(withdraw, "cardButton")->text(), QStringLiteral("添加银行卡"));
+    QCOMPARE(named<KitLabel>(withdraw, "availableValue")->text(), QStringLiteral("500.00 元"));
+    QCOMPARE(named<KitLabel>(transfer, "transferInFigure")->text(), QStringLiteral("500.00"));
+    QCOMPARE(named<KitLabel>(transfer, "transferOutFigure")->text(), QStringLiteral("80.00"));
+    QVERIFY(named<KitButton>(withdraw, "withdrawButton")->isEnabled());
 
-    withdraw->amountEdit()->setText(QStringLiteral("100"));
+    named<QLineEdit>(withdraw, "withdrawAmountEdit")->setText(QStringLiteral("100"));
     b.change([](Session& s) {
         s.bankCardNumber = QStringLiteral("6222021234567890");
         s.bankName = QStringLiteral("工商银行");
         s.bankCardRemark = QStringLiteral("工资卡");
         s.fundsBalance = 1234.5;
     });
-    QCOMPARE(withdraw->holderValue()->text(), QStringLiteral("李娜"));
-    QCOMPARE(withdraw->cardInfoValue()->text(), QStringLiteral("工商银行 工资卡"));
-    QCOMPARE(withdraw->cardButton()->text(), QStringLiteral("修改银行卡"));
-    QCOMPARE(withdraw->availableValue()->text(), QStringLiteral("1,234.50 元"));
-    QVERIFY(withdraw->amountEdit()->text().isEmpty());
+    QCOMPARE(named<KitLabel>(withdraw, "cardHolderValue")->text(), QStringLiteral("李娜"));
+    QCOMPARE(named<KitLabel>(withdraw, "cardInfoValue")->text(), QStringLiteral("工商银行 工资卡"));
+    QCOMPARE(named<KitButton>(withdraw, "cardButton")->text(), QStringLiteral("修改银行卡"));
+    QCOMPARE(named<KitLabel>(withdraw, "availableValue")->text(), QStringLiteral("1,234.50 元"));
+    QVERIFY(named<QLineEdit>(withdraw, "withdrawAmountEdit")->text().isEmpty());
 
     b.shell->account().signOut();
-    QCOMPARE(withdraw->cardValue()->text(), QStringLiteral("-"));
-    QVERIFY(!withdraw->withdrawButton()->isEnabled());
-    QVERIFY(!withdraw->cardButton()->isEnabled());
-    QCOMPARE(transfer->fundsFigure()->text(), QStringLiteral("0.00"));
-    QVERIFY(!transfer->inButton()->isEnabled());
+    QCOMPARE(named<KitLabel>(withdraw, "cardNumberValue")->text(), QStringLiteral("-"));
+    QVERIFY(!named<KitButton>(withdraw, "withdrawButton")->isEnabled());
+    QVERIFY(!named<KitButton>(withdraw, "cardButton")->isEnabled());
+    QCOMPARE(named<KitLabel>(transfer, "transferInFigure")->text(), QStringLiteral("0.00"));
+    QVERIFY(!named<KitButton>(transfer, "transferInButton")->isEnabled());
 }
 
 void TestFundsViews::topUpAmount_data()
@@ -245,12 +246,12 @@ void TestFundsViews::topUpAmount()
     b.answer("jiakuan.php", QStringLiteral("http://127.0.0.1:9/pay/topup?order=1"));
     auto* topUp = b.view<TopUpView>();
     topUp->chooseMethod(QStringLiteral("weixin"));
-    topUp->amountEdit()->setText(typed);
+    named<QLineEdit>(topUp, "topUpAmountEdit")->setText(typed);
 
     QCoro::waitFor(topUp->submitTopUp());
 
     if (sent.isEmpty()) {
-        QCOMPARE(topUp->amountEdit()->text(), QStringLiteral("0.00"));
+        QCOMPARE(named<QLineEdit>(topUp, "topUpAmountEdit")->text(), QStringLiteral("0.00"));
         QCOMPARE(b.server.requestCount(), 0);
         QCOMPARE(MessageBoxHook::records().size(), 1);
         QCOMPARE(MessageBoxHook::last().text, QStringLiteral("金额输入有误"));
@@ -258,13 +259,13 @@ void TestFundsViews::topUpAmount()
         QCOMPARE(MessageBoxHook::last().icon, int(SystemMessageBox::IconError));
         return;
     }
-    QCOMPARE(topUp->amountEdit()->text(), sent);
+    QCOMPARE(named<QLineEdit>(topUp, "topUpAmountEdit")->text(), sent);
     QCOMPARE(b.server.requestCount(), 1);
     QCOMPARE(b.target(), QByteArray("/jiakuan.php"));
     QCOMPARE(b.sent(), QStringList({"demo2", "pass1234", "weixin", sent, "1"}));
     QrPayWindow* window = openQrWindow(b.shell->window());
     QVERIFY(window);
-    QCOMPARE(window->amountLine()->text(),
+    QCOMPARE(named<KitLabel>(window, "qrAmount")->text(),
              QStringLiteral("支付金额：") + sent + QStringLiteral("元"));
     window->close();
 }
@@ -276,18 +277,18 @@ void TestFundsViews::agreementGatesSubmit()
     auto* topUp = b.view<TopUpView>();
     b.shell->window().navigateTo(Section::Funds);
     topUp->selectPage(1);
-    QVERIFY(!topUp->submitButton()->isEnabled());
+    QVERIFY(!named<KitButton>(topUp, "topUpSubmitButton")->isEnabled());
     // Pressing the disabled button sends nothing.
-    topUp->amountEdit()->setText(QStringLiteral("50"));
-    QTest::mouseClick(topUp->submitButton(), Qt::LeftButton);
+    named<QLineEdit>(topUp, "topUpAmountEdit")->setText(QStringLiteral("50"));
+    QTest::mouseClick(named<KitButton>(topUp, "topUpSubmitButton"), Qt::LeftButton);
     QCOMPARE(b.server.requestCount(), 0);
-    QTest::mouseClick(topUp->agreementBox(), Qt::LeftButton, {},
-                      QPoint(8, topUp->agreementBox()->height() / 2));
-    QVERIFY(topUp->agreementBox()->isChecked());
-    QVERIFY(topUp->submitButton()->isEnabled());
-    QTest::mouseClick(topUp->agreementBox(), Qt::LeftButton, {},
-                      QPoint(8, topUp->agreementBox()->height() / 2));
-    QVERIFY(!topUp->submitButton()->isEnabled());
+    QTest::mouseClick(named<QCheckBox>(topUp, "topUpAgreement"), Qt::LeftButton, {},
+                      QPoint(8, named<QCheckBox>(topUp, "topUpAgreement")->height() / 2));
+    QVERIFY(named<QCheckBox>(topUp, "topUpAgreement")->isChecked());
+    QVERIFY(named<KitButton>(topUp, "topUpSubmitButton")->isEnabled());
+    QTest::mouseClick(named<QCheckBox>(topUp, "topUpAgreement"), Qt::LeftButton, {},
+                      QPoint(8, named<QCheckBox>(topUp, "topUpAgreement")->height() / 2));
+    QVERIFY(!named<KitButton>(topUp, "topUpSubmitButton")->isEnabled());
 }
 
 void TestFundsViews::topUpReplies_data()
@@ -364,28 +365,28 @@ void TestFundsViews::topUpReplies()
     QVERIFY(b.shell);
     b.answer("jiakuan.php", reply);
     auto* topUp = b.view<TopUpView>();
-    topUp->agreementBox()->click();
+    named<QCheckBox>(topUp, "topUpAgreement")->click();
     topUp->chooseMethod(method);
-    topUp->amountEdit()->setText(QStringLiteral("88"));
+    named<QLineEdit>(topUp, "topUpAmountEdit")->setText(QStringLiteral("88"));
     MessageBoxHook::setNextAnswer(answer);
 
     QCoro::Task<> pending = topUp->submitTopUp();
-    QVERIFY(!topUp->submitButton()->isEnabled());
+    QVERIFY(!named<KitButton>(topUp, "topUpSubmitButton")->isEnabled());
     QCoro::waitFor(std::move(pending));
 
     QCOMPARE(b.server.requestCount(), 1);
-    QVERIFY(topUp->submitButton()->isEnabled());
+    QVERIFY(named<KitButton>(topUp, "topUpSubmitButton")->isEnabled());
     QrPayWindow* window = openQrWindow(b.shell->window());
     QCOMPARE(window != nullptr, !heading.isEmpty());
     if (window) {
-        QCOMPARE(window->heading()->text(), heading);
+        QCOMPARE(named<KitLabel>(window, "qrHeading")->text(), heading);
         QCOMPARE(window->geometry(), QRect(0, 0, 902, 641));
-        QCOMPARE(window->amountLine()->text(), QStringLiteral("支付金额：88.00元"));
+        QCOMPARE(named<KitLabel>(window, "qrAmount")->text(), QStringLiteral("支付金额：88.00元"));
         QCOMPARE(window->encodedText(), reply);
 #ifdef VARDELO_HAVE_ZBAR
-        QCOMPARE(decodeQr(window->qrBox()->grab().toImage()), reply);
+        QCOMPARE(decodeQr(named<QLabel>(window, "qrPicture")->grab().toImage()), reply);
 #endif
-        QTest::mouseClick(window->closeButton(), Qt::LeftButton);
+        QTest::mouseClick(named<KitButton>(window, "qrCloseButton"), Qt::LeftButton);
         QTRY_VERIFY(!openQrWindow(b.shell->window()));
     }
     QCOMPARE(MessageBoxHook::records().size(), boxes);
@@ -442,9 +443,9 @@ void TestFundsViews::topUpRefusalsOfTheDemoService()
     MessageBoxHook::clear();
 
     auto* topUp = shell.window().view<TopUpView>();
-    topUp->agreementBox()->click();
+    named<QCheckBox>(topUp, "topUpAgreement")->click();
     topUp->chooseMethod(method);
-    topUp->amountEdit()->setText(amount);
+    named<QLineEdit>(topUp, "topUpAmountEdit")->setText(amount);
     MessageBoxHook::setNextAnswer(SystemMessageBox::YesResult);
     QCoro::waitFor(topUp->submitTopUp());
 
@@ -456,7 +457,7 @@ void TestFundsViews::topUpRefusalsOfTheDemoService()
     QCOMPARE(box.title, QStringLiteral("提示"));
     QCOMPARE(box.icon, int(SystemMessageBox::IconError));
     QVERIFY(shell.platform().openedAddresses.isEmpty());
-    QVERIFY(topUp->submitButton()->isEnabled());
+    QVERIFY(named<KitButton>(topUp, "topUpSubmitButton")->isEnabled());
 }
 
 void TestFundsViews::qrPicture_data()
@@ -480,11 +481,12 @@ void TestFundsViews::qrPicture()
     QrPayWindow* window = QrPayWindow::open(&b.shell->window(), QStringLiteral("weixin"), text,
                                             QStringLiteral("1.00"));
     QCOMPARE(window->hasCode(), drawn);
-    QCOMPARE(window->qrBox()->size(), QSize(218, 218));
-    QCOMPARE(window->qrBox()->parentWidget()->size(), QSize(250, 250));
-    const QImage shown = window->qrBox()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(named<QLabel>(window, "qrPicture")->size(), QSize(218, 218));
+    QCOMPARE(named<QLabel>(window, "qrPicture")->parentWidget()->size(), QSize(250, 250));
+    const QImage shown =
+        named<QLabel>(window, "qrPicture")->grab().toImage().convertToFormat(QImage::Format_RGB32);
     if (!drawn) {
-        QCOMPARE(window->qrBox()->text(), QStringLiteral("二维码生成失败"));
+        QCOMPARE(named<QLabel>(window, "qrPicture")->text(), QStringLiteral("二维码生成失败"));
         window->close();
         return;
     }
@@ -594,8 +596,8 @@ void TestFundsViews::withdrawal()
     auto* view = b.view<WithdrawView>();
     b.shell->window().navigateTo(Section::Funds);
     topUp->selectPage(3);
-    view->amountEdit()->setText(amount);
-    view->payPasswordEdit()->setText(payPassword);
+    named<QLineEdit>(view, "withdrawAmountEdit")->setText(amount);
+    named<QLineEdit>(view, "withdrawPayPasswordEdit")->setText(payPassword);
     QCoro::waitFor(view->withdraw());
 
     if (message.isEmpty()) {
@@ -641,11 +643,11 @@ void TestFundsViews::withdrawalAmountLeftAsMoney()
     auto* view = b.view<WithdrawView>();
     b.shell->window().navigateTo(Section::Funds);
     b.view<TopUpView>()->selectPage(3);
-    view->amountEdit()->setText(typed);
-    view->amountEdit()->setFocus();
-    QTRY_VERIFY(view->amountEdit()->hasFocus());
-    view->payPasswordEdit()->setFocus();
-    QTRY_COMPARE(view->amountEdit()->text(), shown);
+    named<QLineEdit>(view, "withdrawAmountEdit")->setText(typed);
+    named<QLineEdit>(view, "withdrawAmountEdit")->setFocus();
+    QTRY_VERIFY(named<QLineEdit>(view, "withdrawAmountEdit")->hasFocus());
+    named<QLineEdit>(view, "withdrawPayPasswordEdit")->setFocus();
+    QTRY_COMPARE(named<QLineEdit>(view, "withdrawAmountEdit")->text(), shown);
 }
 
 void TestFundsViews::withdrawalReplies_data()
@@ -683,20 +685,20 @@ void TestFundsViews::withdrawalReplies()
     b.answer("tixian.php", reply);
     b.change([](Session& s) { s.bankCardNumber = QStringLiteral("6222021234567890"); });
     auto* view = b.view<WithdrawView>();
-    view->amountEdit()->setText(QStringLiteral("120"));
-    view->payPasswordEdit()->setText(QStringLiteral("pay"));
+    named<QLineEdit>(view, "withdrawAmountEdit")->setText(QStringLiteral("120"));
+    named<QLineEdit>(view, "withdrawPayPasswordEdit")->setText(QStringLiteral("pay"));
     QCoro::waitFor(view->withdraw());
 
     QCOMPARE(MessageBoxHook::last().text, message);
     QCOMPARE(MessageBoxHook::last().title, title);
     QCOMPARE(b.session().fundsBalance, balance);
-    QCOMPARE(view->payPasswordEdit()->text(), passwordAfter);
-    QVERIFY(view->withdrawButton()->isEnabled());
+    QCOMPARE(named<QLineEdit>(view, "withdrawPayPasswordEdit")->text(), passwordAfter);
+    QVERIFY(named<KitButton>(view, "withdrawButton")->isEnabled());
     if (balance != 500.0) {
         QCOMPARE(b.session().withdrawingFunds, 120.0);
         QCOMPARE(b.session().withdrawalDueTime, QStringLiteral("2026-12-14 10:00:00"));
-        QCOMPARE(view->availableValue()->text(), QStringLiteral("380.00 元"));
-        QVERIFY(view->amountEdit()->text().isEmpty());
+        QCOMPARE(named<KitLabel>(view, "availableValue")->text(), QStringLiteral("380.00 元"));
+        QVERIFY(named<QLineEdit>(view, "withdrawAmountEdit")->text().isEmpty());
     } else {
         QCOMPARE(b.session().withdrawingFunds, 0.0);
     }
@@ -755,8 +757,8 @@ void TestFundsViews::cardLookup()
     QCOMPARE(dialog->size(), QSize(367, 467));
     QCOMPARE(dialog->windowTitle(), QStringLiteral("添加/更新提现银行卡"));
     QVERIFY(dialog->isModal());
-    QVERIFY(!dialog->bankBox()->isEnabled());
-    dialog->cardEdit()->setText(QStringLiteral(" 6222 0212 3456 7890 "));
+    QVERIFY(!named<QComboBox>(dialog, "bankNameBox")->isEnabled());
+    named<QLineEdit>(dialog, "cardNumberEdit")->setText(QStringLiteral(" 6222 0212 3456 7890 "));
     QCoro::waitFor(dialog->lookUpCard());
 
     QCOMPARE(b.sent(), QStringList({"demo2", "pass1234", "6222021234567890"}));
@@ -765,14 +767,14 @@ void TestFundsViews::cardLookup()
         QCOMPARE(MessageBoxHook::last().text, message);
         QCOMPARE(MessageBoxHook::last().title, title);
     }
-    QCOMPARE(dialog->cardEdit()->text().isEmpty(), emptied);
-    QCOMPARE(dialog->cardEdit()->isEnabled(), !accepted);
-    QCOMPARE(dialog->lookupButton()->isEnabled(), !accepted);
-    QCOMPARE(dialog->bankBox()->isEnabled(), manual);
-    QCOMPARE(dialog->remarkEdit()->isEnabled(), manual);
-    QCOMPARE(dialog->bankBox()->currentText(), bank);
+    QCOMPARE(named<QLineEdit>(dialog, "cardNumberEdit")->text().isEmpty(), emptied);
+    QCOMPARE(named<QLineEdit>(dialog, "cardNumberEdit")->isEnabled(), !accepted);
+    QCOMPARE(named<KitButton>(dialog, "cardLookupButton")->isEnabled(), !accepted);
+    QCOMPARE(named<QComboBox>(dialog, "bankNameBox")->isEnabled(), manual);
+    QCOMPARE(named<QLineEdit>(dialog, "cardRemarkEdit")->isEnabled(), manual);
+    QCOMPARE(named<QComboBox>(dialog, "bankNameBox")->currentText(), bank);
     // One lookup per opening: after an accepted number nothing more is sent.
-    QTest::mouseClick(dialog->lookupButton(), Qt::LeftButton);
+    QTest::mouseClick(named<KitButton>(dialog, "cardLookupButton"), Qt::LeftButton);
     QCoro::waitFor(dialog->lookUpCard());
     if (accepted)
         QCOMPARE(b.server.requestCount(), 1);
@@ -811,10 +813,10 @@ void TestFundsViews::bindCard()
     view->openCardDialog();
     auto* dialog = b.shell->window().findChild<BankCardDialog*>();
     QVERIFY(dialog);
-    dialog->cardEdit()->setText(QStringLiteral("6200001234567890"));
+    named<QLineEdit>(dialog, "cardNumberEdit")->setText(QStringLiteral("6200001234567890"));
     QCoro::waitFor(dialog->lookUpCard());
-    dialog->bankBox()->setEditText(QStringLiteral("农业银行"));
-    dialog->remarkEdit()->setText(remark);
+    named<QComboBox>(dialog, "bankNameBox")->setEditText(QStringLiteral("农业银行"));
+    named<QLineEdit>(dialog, "cardRemarkEdit")->setText(remark);
     MessageBoxHook::clear();
     MessageBoxHook::setNextAnswer(answer);
     QPointer<BankCardDialog> alive(dialog);
@@ -838,12 +840,13 @@ void TestFundsViews::bindCard()
     if (bound) {
         QCOMPARE(MessageBoxHook::last().text, QStringLiteral("绑定成功"));
         QTRY_VERIFY(!alive);
-        QCOMPARE(view->cardButton()->text(), QStringLiteral("修改银行卡"));
-        QCOMPARE(view->cardValue()->text(), QStringLiteral("6200001234567890"));
-        QCOMPARE(view->cardInfoValue()->text(), QStringLiteral("农业银行 工资卡"));
+        QCOMPARE(named<KitButton>(view, "cardButton")->text(), QStringLiteral("修改银行卡"));
+        QCOMPARE(named<KitLabel>(view, "cardNumberValue")->text(),
+                 QStringLiteral("6200001234567890"));
+        QCOMPARE(named<KitLabel>(view, "cardInfoValue")->text(), QStringLiteral("农业银行 工资卡"));
     } else {
         QVERIFY(alive);
-        QCOMPARE(view->cardButton()->text(), QStringLiteral("添加银行卡"));
+        QCOMPARE(named<KitButton>(view, "cardButton")->text(), QStringLiteral("添加银行卡"));
         if (requests > 0) {
             QCOMPARE(MessageBoxHook::last().text, reply);
             QCOMPARE(MessageBoxHook::last().title, QStringLiteral("错误"));
@@ -901,7 +904,8 @@ void TestFundsViews::transfer()
         s.creditBalance = credit;
     });
     auto* view = b.view<CreditTransferView>();
-    QLineEdit* edit = toCredit ? view->inEdit() : view->outEdit();
+    QLineEdit* edit = toCredit ? named<QLineEdit>(view, "transferInEdit")
+                               : named<QLineEdit>(view, "transferOutEdit");
     edit->setText(typed);
     MessageBoxHook::setNextAnswer(answer);
     QCoro::waitFor(view->transfer(toCredit));
@@ -925,8 +929,8 @@ void TestFundsViews::transfer()
     QCOMPARE(b.session().fundsBalance, 1.0);
     QCOMPARE(b.session().creditBalance, 2.0);
     QVERIFY(edit->text().isEmpty());
-    QCOMPARE(view->fundsFigure()->text(), QStringLiteral("1.00"));
-    QCOMPARE(view->creditFigure()->text(), QStringLiteral("2.00"));
+    QCOMPARE(named<KitLabel>(view, "transferInFigure")->text(), QStringLiteral("1.00"));
+    QCOMPARE(named<KitLabel>(view, "transferOutFigure")->text(), QStringLiteral("2.00"));
 }
 
 void TestFundsViews::doubleClickSendsOnce()
@@ -942,21 +946,21 @@ void TestFundsViews::doubleClickSendsOnce()
 
     topUp->selectPage(3);
     auto* withdraw = b.view<WithdrawView>();
-    withdraw->amountEdit()->setText(QStringLiteral("100"));
-    withdraw->payPasswordEdit()->setText(QStringLiteral("pay"));
-    QTest::mouseDClick(withdraw->withdrawButton(), Qt::LeftButton);
-    QTest::mouseClick(withdraw->withdrawButton(), Qt::LeftButton);
-    QTRY_VERIFY(withdraw->withdrawButton()->isEnabled());
+    named<QLineEdit>(withdraw, "withdrawAmountEdit")->setText(QStringLiteral("100"));
+    named<QLineEdit>(withdraw, "withdrawPayPasswordEdit")->setText(QStringLiteral("pay"));
+    QTest::mouseDClick(named<KitButton>(withdraw, "withdrawButton"), Qt::LeftButton);
+    QTest::mouseClick(named<KitButton>(withdraw, "withdrawButton"), Qt::LeftButton);
+    QTRY_VERIFY(named<KitButton>(withdraw, "withdrawButton")->isEnabled());
     QCOMPARE(b.server.requestCount(), 1);
 
     topUp->selectPage(2);
     auto* transfer = b.view<CreditTransferView>();
-    transfer->outEdit()->setText(QStringLiteral("10"));
+    named<QLineEdit>(transfer, "transferOutEdit")->setText(QStringLiteral("10"));
     MessageBoxHook::setNextAnswer(MessageBox::Yes);
-    QTest::mouseClick(transfer->outButton(), Qt::LeftButton);
-    QVERIFY(!transfer->outButton()->isEnabled());
-    QTest::mouseClick(transfer->outButton(), Qt::LeftButton);
-    QTRY_VERIFY(transfer->outButton()->isEnabled());
+    QTest::mouseClick(named<KitButton>(transfer, "transferOutButton"), Qt::LeftButton);
+    QVERIFY(!named<KitButton>(transfer, "transferOutButton")->isEnabled());
+    QTest::mouseClick(named<KitButton>(transfer, "transferOutButton"), Qt::LeftButton);
+    QTRY_VERIFY(named<KitButton>(transfer, "transferOutButton")->isEnabled());
     QCOMPARE(b.server.requestCount(), 2);
 }
 
@@ -978,14 +982,14 @@ void TestFundsViews::againstDemoService()
 
     // Top-up by WeChat: the QR code carries the payment page; paying there credits 100.
     auto* topUp = window.view<TopUpView>();
-    topUp->agreementBox()->click();
+    named<QCheckBox>(topUp, "topUpAgreement")->click();
     topUp->chooseMethod(QStringLiteral("weixin"));
-    topUp->amountEdit()->setText(QStringLiteral("100"));
+    named<QLineEdit>(topUp, "topUpAmountEdit")->setText(QStringLiteral("100"));
     QCoro::waitFor(topUp->submitTopUp());
     QrPayWindow* qr = openQrWindow(window);
     QVERIFY(qr);
 #ifdef VARDELO_HAVE_ZBAR
-    const QString link = decodeQr(qr->qrBox()->grab().toImage());
+    const QString link = decodeQr(named<QLabel>(qr, "qrPicture")->grab().toImage());
 #else
     const QString link = qr->encodedText();
 #endif
@@ -1011,24 +1015,25 @@ void TestFundsViews::againstDemoService()
     withdraw->openCardDialog();
     auto* dialog = window.findChild<BankCardDialog*>();
     QVERIFY(dialog);
-    dialog->cardEdit()->setText(QStringLiteral("6228481234567890"));
+    named<QLineEdit>(dialog, "cardNumberEdit")->setText(QStringLiteral("6228481234567890"));
     QCoro::waitFor(dialog->lookUpCard());
-    QCOMPARE(dialog->bankBox()->currentText(), QStringLiteral("农业银行"));
+    QCOMPARE(named<QComboBox>(dialog, "bankNameBox")->currentText(), QStringLiteral("农业银行"));
     MessageBoxHook::setNextAnswer(SystemMessageBox::OkResult);
     QCoro::waitFor(dialog->bindCard());
     QCOMPARE(db.account(QStringLiteral("demo1"))->bankCard, QStringLiteral("6228481234567890"));
-    QCOMPARE(withdraw->cardValue()->text(), QStringLiteral("6228481234567890"));
+    QCOMPARE(named<KitLabel>(withdraw, "cardNumberValue")->text(),
+             QStringLiteral("6228481234567890"));
 
     // Withdraw 100 with the pay password, then move 50 in and 10.5 out.
-    withdraw->amountEdit()->setText(QStringLiteral("100"));
-    withdraw->payPasswordEdit()->setText(QStringLiteral("pay123456"));
+    named<QLineEdit>(withdraw, "withdrawAmountEdit")->setText(QStringLiteral("100"));
+    named<QLineEdit>(withdraw, "withdrawPayPasswordEdit")->setText(QStringLiteral("pay123456"));
     QCoro::waitFor(withdraw->withdraw());
     QCOMPARE(MessageBoxHook::last().title, QStringLiteral("操作成功"));
     auto* transfer = window.view<CreditTransferView>();
-    transfer->inEdit()->setText(QStringLiteral("50"));
+    named<QLineEdit>(transfer, "transferInEdit")->setText(QStringLiteral("50"));
     MessageBoxHook::setNextAnswer(MessageBox::Yes);
     QCoro::waitFor(transfer->transfer(true));
-    transfer->outEdit()->setText(QStringLiteral("10.5"));
+    named<QLineEdit>(transfer, "transferOutEdit")->setText(QStringLiteral("10.5"));
     MessageBoxHook::setNextAnswer(MessageBox::Yes);
     QCoro::waitFor(transfer->transfer(false));
     QCOMPARE(MessageBoxHook::last().title, QStringLiteral("转出成功"));
@@ -1037,9 +1042,10 @@ void TestFundsViews::againstDemoService()
     QCOMPARE(stored.funds, qint64(std::llround((afterTopUp - 100 - 50 + 10.5) * 100)));
     QCOMPARE(stored.credit, qint64(500 + 5000 - 1050));
     QCOMPARE(stored.withdrawing, qint64(10000));
-    QCOMPARE(transfer->fundsFigure()->text(), QString::asprintf("%.2f", stored.funds / 100.0));
-    QCOMPARE(transfer->creditFigure()->text(), QStringLiteral("44.50"));
-    QCOMPARE(withdraw->availableValue()->text(),
+    QCOMPARE(named<KitLabel>(transfer, "transferInFigure")->text(),
+             QString::asprintf("%.2f", stored.funds / 100.0));
+    QCOMPARE(named<KitLabel>(transfer, "transferOutFigure")->text(), QStringLiteral("44.50"));
+    QCOMPARE(named<KitLabel>(withdraw, "availableValue")->text(),
              QString::asprintf("%.2f 元", stored.funds / 100.0));
 }
 

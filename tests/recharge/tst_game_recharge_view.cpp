@@ -1,5 +1,6 @@
 // The game recharge view: the catalogue in its 48 × 4 grid and the double-click gates.
 #include "RechargeBench.h"
+#include "WidgetLookup.h"
 
 #include "recharge/GameRechargeView.h"
 #include "recharge/RechargeStrip.h"
@@ -61,7 +62,7 @@ void GameRechargeViewTest::grid()
     QFETCH(int, row);
     QFETCH(int, column);
     QFETCH(QString, name);
-    QTableWidget* grid = m_view->grid();
+    QTableWidget* grid = named<QTableWidget>(m_view, "gameGrid");
     QCOMPARE(grid->rowCount(), 48);
     QCOMPARE(grid->columnCount(), 4);
     QCOMPARE(grid->size(), QSize(702, 447));
@@ -77,7 +78,7 @@ void GameRechargeViewTest::grid()
 
 void GameRechargeViewTest::lastNameHasNoCell()
 {
-    QTableWidget* grid = m_view->grid();
+    QTableWidget* grid = named<QTableWidget>(m_view, "gameGrid");
     for (int r = 0; r < grid->rowCount(); ++r) {
         for (int c = 0; c < grid->columnCount(); ++c) {
             QVERIFY(grid->item(r, c));
@@ -118,9 +119,9 @@ void GameRechargeViewTest::doubleClick()
         m_bench->showRecharge();
     else
         m_bench->signIn(level);
-    m_bench->view()->strip()->entry(6)->click();
+    named<RechargeStrip>(m_bench->view(), "rechargeStrip")->entry(6)->click();
     QVERIFY(m_view->isVisible());
-    QTableWidget* grid = m_view->grid();
+    QTableWidget* grid = named<QTableWidget>(m_view, "gameGrid");
     QPoint at;
     if (onCell) {
         at = grid->visualItemRect(grid->item(0, 1)).center();

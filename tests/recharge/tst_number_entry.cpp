@@ -1,6 +1,7 @@
 // Number entry on the recharge pages: the carrier lookup of the mobile numbers, the QQ
 // nickname lookup, the QQ field's focus rule and the fuel card checks.
 #include "RechargeBench.h"
+#include "WidgetLookup.h"
 
 #include "payment/PayPasswordDialog.h"
 #include "recharge/DataPage.h"
@@ -75,46 +76,46 @@ void NumberEntryTest::cleanup()
 void NumberEntryTest::typingLooksUpOnceAtEleven()
 {
     m_bench->signIn();
-    MobilePage* page = m_view->mobilePage();
-    page->numberEdit()->setFocus();
-    QTRY_VERIFY(page->numberEdit()->hasFocus());
-    QTest::keyClicks(page->numberEdit(), QStringLiteral("1380013800"));
+    MobilePage* page = named<MobilePage>(m_view, "mobilePage");
+    named<QLineEdit>(page, "mobileNumberEdit")->setFocus();
+    QTRY_VERIFY(named<QLineEdit>(page, "mobileNumberEdit")->hasFocus());
+    QTest::keyClicks(named<QLineEdit>(page, "mobileNumberEdit"), QStringLiteral("1380013800"));
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->server().requestCount(), 0);
-    QTest::keyClicks(page->numberEdit(), QStringLiteral("0"));
+    QTest::keyClicks(named<QLineEdit>(page, "mobileNumberEdit"), QStringLiteral("0"));
     QVERIFY(m_bench->waitIdle());
     const QList<RecordedRequest> lookups = m_bench->requestsTo(MobileInfo);
     QCOMPARE(lookups.size(), 1);
     QCOMPARE(lookups.first().target(), QByteArray("/mobinfo.do?mobilenum=13800138000"));
     QCOMPARE(lookups.first().method(), QByteArray("GET"));
     QVERIFY(lookups.first().body.isEmpty());
-    QCOMPARE(page->carrierLine()->text(), QStringLiteral("北京 移动运营商"));
+    QCOMPARE(named<KitLabel>(page, "mobileCarrierLine")->text(), QStringLiteral("北京 移动运营商"));
     QVERIFY(m_view->state().mobileNumberValid);
     // The price of the current face value follows, with the number as typed.
     QCOMPARE(m_bench->lastFields(PriceScript),
              (QStringList{"demo2", "pass1234", "话费", "13800138000", "100"}));
-    QCOMPARE(page->priceLine()->text(), QStringLiteral("99.5元"));
+    QCOMPARE(named<QLabel>(page, "mobilePriceLine")->text(), QStringLiteral("99.5元"));
     QVERIFY(m_view->state().mobilePriceKnown);
-    QVERIFY(page->submitButton()->isEnabled());
+    QVERIFY(named<KitButton>(page, "mobileSubmitButton")->isEnabled());
 }
 
 void NumberEntryTest::deletingForgetsTheNumber()
 {
     m_bench->signIn();
-    MobilePage* page = m_view->mobilePage();
-    page->numberEdit()->setText(QStringLiteral("13800138000"));
+    MobilePage* page = named<MobilePage>(m_view, "mobilePage");
+    named<QLineEdit>(page, "mobileNumberEdit")->setText(QStringLiteral("13800138000"));
     QVERIFY(m_bench->waitIdle());
-    QVERIFY(page->submitButton()->isEnabled());
-    page->numberEdit()->setFocus();
-    QTRY_VERIFY(page->numberEdit()->hasFocus());
-    page->numberEdit()->end(false);
-    QTest::keyClick(page->numberEdit(), Qt::Key_Backspace);
-    QVERIFY(page->carrierLine()->text().isEmpty());
+    QVERIFY(named<KitButton>(page, "mobileSubmitButton")->isEnabled());
+    named<QLineEdit>(page, "mobileNumberEdit")->setFocus();
+    QTRY_VERIFY(named<QLineEdit>(page, "mobileNumberEdit")->hasFocus());
+    named<QLineEdit>(page, "mobileNumberEdit")->end(false);
+    QTest::keyClick(named<QLineEdit>(page, "mobileNumberEdit"), Qt::Key_Backspace);
+    QVERIFY(named<KitLabel>(page, "mobileCarrierLine")->text().isEmpty());
     QVERIFY(!m_view->state().mobileNumberValid && !m_view->state().mobilePriceKnown);
-    QVERIFY(!page->submitButton()->isEnabled());
-    QCOMPARE(page->priceLine()->text(), QStringLiteral("99.5元"));
+    QVERIFY(!named<KitButton>(page, "mobileSubmitButton")->isEnabled());
+    QCOMPARE(named<QLabel>(page, "mobilePriceLine")->text(), QStringLiteral("99.5元"));
     // Another eleven-character text is looked up again.
-    QTest::keyClick(page->numberEdit(), Qt::Key_1);
+    QTest::keyClick(named<QLineEdit>(page, "mobileNumberEdit"), Qt::Key_1);
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->requestsTo(MobileInfo).size(), 2);
     QCOMPARE(m_bench->requestsTo(MobileInfo).last().target(),
@@ -138,7 +139,7 @@ void NumberEntryTest::blanks()
     QFETCH(QString, typed);
     QFETCH(QByteArray, target);
     m_bench->signIn();
-    m_view->mobilePage()->numberEdit()->setText(typed);
+    named<QLineEdit>(named<MobilePage>(m_view, "mobilePage"), "mobileNumberEdit")->setText(typed);
     QVERIFY(m_bench->waitIdle());
     const QList<RecordedRequest> lookups = m_bench->requestsTo(MobileInfo);
     if (target.isEmpty()) {
@@ -169,13 +170,14 @@ void NumberEntryTest::unknownNumbers()
     m_bench->signIn();
     m_bench->answer(MobileInfo, reply, status);
     for (int number = 1; number <= 2; ++number) {
-        MobileNumberPage* page = number == 1 ? static_cast<MobileNumberPage*>(m_view->mobilePage())
-                                             : static_cast<MobileNumberPage*>(m_view->dataPage());
-        page->submitButton()->setEnabled(true);
-        page->numberEdit()->setText(QStringLiteral("13800138000"));
+        MobileNumberPage* page =
+            number == 1 ? static_cast<MobileNumberPage*>(named<MobilePage>(m_view, "mobilePage"))
+                        : static_cast<MobileNumberPage*>(named<DataPage>(m_view, "dataPage"));
+        namedPart<KitButton>(page, "SubmitButton")->setEnabled(true);
+        namedPart<QLineEdit>(page, "NumberEdit")->setText(QStringLiteral("13800138000"));
         QVERIFY(m_bench->waitIdle());
-        QCOMPARE(page->carrierLine()->text(), QStringLiteral("号码有误"));
-        QVERIFY(!page->submitButton()->isEnabled());
+        QCOMPARE(namedPart<KitLabel>(page, "CarrierLine")->text(), QStringLiteral("号码有误"));
+        QVERIFY(!namedPart<KitButton>(page, "SubmitButton")->isEnabled());
     }
     QVERIFY(!m_view->state().mobileNumberValid && !m_view->state().dataNumberValid);
     QVERIFY(m_view->state().dataCarrier.isEmpty());
@@ -187,19 +189,19 @@ void NumberEntryTest::dataCarrier()
 {
     m_bench->signIn();
     m_bench->answer(PriceScript, QStringLiteral("无面值"));
-    DataPage* page = m_view->dataPage();
-    page->numberEdit()->setText(QStringLiteral("13800138000"));
+    DataPage* page = named<DataPage>(m_view, "dataPage");
+    named<QLineEdit>(page, "dataNumberEdit")->setText(QStringLiteral("13800138000"));
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_view->state().dataCarrier, QStringLiteral("移动"));
     QVERIFY(m_view->state().dataNumberValid);
     QCOMPARE(m_bench->lastFields(PriceScript),
              (QStringList{"demo2", "pass1234", "流量", "移动", "100"}));
-    QVERIFY(!page->submitButton()->isEnabled());
+    QVERIFY(!named<KitButton>(page, "dataSubmitButton")->isEnabled());
 
     // A new lookup forgets the price even for the same carrier.
     m_bench->answer(PriceScript, QStringLiteral("其他答复"));
     m_view->state().dataPriceKnown = true;
-    page->numberEdit()->setText(QStringLiteral("13800138001"));
+    named<QLineEdit>(page, "dataNumberEdit")->setText(QStringLiteral("13800138001"));
     QVERIFY(m_bench->waitIdle());
     QVERIFY(!m_view->state().dataPriceKnown);
     QCOMPARE(m_bench->requestsTo(PriceScript).size(), 2);
@@ -208,15 +210,15 @@ void NumberEntryTest::dataCarrier()
 void NumberEntryTest::staleCarrierReplyIgnored()
 {
     m_bench->signIn();
-    MobilePage* page = m_view->mobilePage();
-    page->numberEdit()->setText(QStringLiteral("13800138000"));
+    MobilePage* page = named<MobilePage>(m_view, "mobilePage");
+    named<QLineEdit>(page, "mobileNumberEdit")->setText(QStringLiteral("13800138000"));
     // The field changes before the answer has been read.
-    page->numberEdit()->setText(QStringLiteral("1380013800"));
+    named<QLineEdit>(page, "mobileNumberEdit")->setText(QStringLiteral("1380013800"));
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->requestsTo(MobileInfo).size(), 1);
-    QVERIFY(page->carrierLine()->text().isEmpty());
+    QVERIFY(named<KitLabel>(page, "mobileCarrierLine")->text().isEmpty());
     QVERIFY(!m_view->state().mobileNumberValid);
-    QVERIFY(!page->submitButton()->isEnabled());
+    QVERIFY(!named<KitButton>(page, "mobileSubmitButton")->isEnabled());
     QVERIFY(m_bench->requestsTo(PriceScript).isEmpty());
 }
 
@@ -241,20 +243,20 @@ void NumberEntryTest::nickname()
     // Signed out works as well.
     m_bench->showRecharge();
     m_bench->answer(Portrait, reply);
-    TencentPage* page = m_view->tencentPage();
+    TencentPage* page = named<TencentPage>(m_view, "tencentPage");
     m_view->selectPage(3);
-    page->nicknameLine()->setText(QStringLiteral("旧昵称"));
-    page->qqEdit()->setText(QStringLiteral("10001"));
-    page->nicknameButton()->click();
-    QVERIFY(page->nicknameLine()->text().isEmpty());
-    QVERIFY(!page->nicknameButton()->isEnabled());
+    named<KitLabel>(page, "tencentNicknameLine")->setText(QStringLiteral("旧昵称"));
+    named<QLineEdit>(page, "tencentQqEdit")->setText(QStringLiteral("10001"));
+    named<KitButton>(page, "tencentNicknameButton")->click();
+    QVERIFY(named<KitLabel>(page, "tencentNicknameLine")->text().isEmpty());
+    QVERIFY(!named<KitButton>(page, "tencentNicknameButton")->isEnabled());
     QVERIFY(m_bench->waitIdle());
-    QVERIFY(page->nicknameButton()->isEnabled());
+    QVERIFY(named<KitButton>(page, "tencentNicknameButton")->isEnabled());
     const QList<RecordedRequest> requests = m_bench->requestsTo(Portrait);
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().target(), QByteArray("/fcg-bin/cgi_get_portrait.fcg?uins=10001"));
     QCOMPARE(requests.first().method(), QByteArray("GET"));
-    QCOMPARE(page->nicknameLine()->text(), nickname);
+    QCOMPARE(named<KitLabel>(page, "tencentNicknameLine")->text(), nickname);
     if (nickname.isEmpty()) {
         QCOMPARE(MessageBoxHook::records().size(), 1);
         QCOMPARE(MessageBoxHook::last().text, QStringLiteral("未找到该QQ的昵称"));
@@ -269,9 +271,9 @@ void NumberEntryTest::nicknameNeedsNumber()
 {
     m_bench->signIn();
     m_view->selectPage(3);
-    TencentPage* page = m_view->tencentPage();
-    page->nicknameButton()->click();
-    QTRY_VERIFY(page->qqEdit()->hasFocus());
+    TencentPage* page = named<TencentPage>(m_view, "tencentPage");
+    named<KitButton>(page, "tencentNicknameButton")->click();
+    QTRY_VERIFY(named<QLineEdit>(page, "tencentQqEdit")->hasFocus());
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->server().requestCount(), 0);
 }
@@ -281,10 +283,10 @@ void NumberEntryTest::staleNicknameIgnored()
     m_bench->signIn();
     m_bench->answer(Portrait, QStringLiteral("portraitCallBack({})"));
     m_view->selectPage(3);
-    TencentPage* page = m_view->tencentPage();
-    page->qqEdit()->setText(QStringLiteral("10001"));
-    page->nicknameButton()->click();
-    page->qqEdit()->setText(QStringLiteral("10002"));
+    TencentPage* page = named<TencentPage>(m_view, "tencentPage");
+    named<QLineEdit>(page, "tencentQqEdit")->setText(QStringLiteral("10001"));
+    named<KitButton>(page, "tencentNicknameButton")->click();
+    named<QLineEdit>(page, "tencentQqEdit")->setText(QStringLiteral("10002"));
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->requestsTo(Portrait).size(), 1);
     QVERIFY(MessageBoxHook::records().isEmpty());
@@ -294,25 +296,25 @@ void NumberEntryTest::qqFocusRule()
 {
     m_bench->signIn();
     m_view->selectPage(3);
-    TencentPage* page = m_view->tencentPage();
-    QLineEdit* qq = page->qqEdit();
-    page->nicknameLine()->setText(QStringLiteral("小马哥"));
+    TencentPage* page = named<TencentPage>(m_view, "tencentPage");
+    QLineEdit* qq = named<QLineEdit>(page, "tencentQqEdit");
+    named<KitLabel>(page, "tencentNicknameLine")->setText(QStringLiteral("小马哥"));
     qq->setFocus();
     QTRY_VERIFY(qq->hasFocus());
     QVERIFY(qq->text().isEmpty());
     // Losing the focus while empty clears the nickname line too.
-    page->countEdit()->setFocus();
+    named<QLineEdit>(page, "tencentCountEdit")->setFocus();
     QTRY_VERIFY(!qq->hasFocus());
     QCOMPARE(qq->text(), QStringLiteral("请输入腾讯QQ号码"));
-    QVERIFY(page->nicknameLine()->text().isEmpty());
+    QVERIFY(named<KitLabel>(page, "tencentNicknameLine")->text().isEmpty());
 
-    page->nicknameLine()->setText(QStringLiteral("小马哥"));
+    named<KitLabel>(page, "tencentNicknameLine")->setText(QStringLiteral("小马哥"));
     qq->setFocus();
     QTRY_VERIFY(qq->hasFocus());
     QTest::keyClicks(qq, QStringLiteral("10001"));
-    page->countEdit()->setFocus();
+    named<QLineEdit>(page, "tencentCountEdit")->setFocus();
     QTRY_VERIFY(!qq->hasFocus());
-    QCOMPARE(page->nicknameLine()->text(), QStringLiteral("小马哥"));
+    QCOMPARE(named<KitLabel>(page, "tencentNicknameLine")->text(), QStringLiteral("小马哥"));
 }
 
 void NumberEntryTest::fuelCardCheck_data()
@@ -350,17 +352,17 @@ void NumberEntryTest::fuelCardCheck()
     QFETCH(QString, focus);
     m_bench->signIn();
     m_view->selectPage(4);
-    FuelPage* page = m_view->fuelPage();
+    FuelPage* page = named<FuelPage>(m_view, "fuelPage");
     if (sinopec)
-        page->sinopecButton()->click();
+        named<QRadioButton>(page, "fuelSinopecButton")->click();
     if (!card.isEmpty())
-        page->cardEdit()->setText(card);
+        named<QLineEdit>(page, "fuelCardEdit")->setText(card);
     if (!phone.isEmpty())
-        page->phoneEdit()->setText(phone);
+        named<QLineEdit>(page, "fuelPhoneEdit")->setText(phone);
     m_view->state().fuelPriceKnown = true;
-    page->priceLine()->setText(QStringLiteral("495元"));
-    page->submitButton()->setEnabled(true);
-    page->submitButton()->click();
+    named<QLabel>(page, "fuelPriceLine")->setText(QStringLiteral("495元"));
+    named<KitButton>(page, "fuelSubmitButton")->setEnabled(true);
+    named<KitButton>(page, "fuelSubmitButton")->click();
     if (message.isEmpty()) {
         QVERIFY(MessageBoxHook::records().isEmpty());
     } else {
@@ -372,9 +374,9 @@ void NumberEntryTest::fuelCardCheck()
     }
     QCOMPARE(PayPasswordDialog::current() != nullptr, focus.isEmpty());
     if (focus == QLatin1String("card"))
-        QTRY_VERIFY(page->cardEdit()->hasFocus());
+        QTRY_VERIFY(named<QLineEdit>(page, "fuelCardEdit")->hasFocus());
     else if (focus == QLatin1String("phone"))
-        QTRY_VERIFY(page->phoneEdit()->hasFocus());
+        QTRY_VERIFY(named<QLineEdit>(page, "fuelPhoneEdit")->hasFocus());
 }
 
 QTEST_MAIN(NumberEntryTest)

@@ -2,6 +2,7 @@
 // before it opens, what it captures and shows, the order's fields per kind, every reply
 // form, and the guards against placing an order twice.
 #include "RechargeBench.h"
+#include "WidgetLookup.h"
 
 #include "payment/PayPasswordDialog.h"
 #include "recharge/DataPage.h"
@@ -90,17 +91,18 @@ PayPasswordDialog* PayPasswordDialogTest::openMobileOrder(const QString& price)
 {
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#") + price);
     m_view->selectPage(1);
-    m_view->mobilePage()->numberEdit()->setText(QStringLiteral("13800138000"));
+    named<QLineEdit>(named<MobilePage>(m_view, "mobilePage"), "mobileNumberEdit")
+        ->setText(QStringLiteral("13800138000"));
     if (!m_bench->waitIdle())
         return nullptr;
-    m_view->mobilePage()->submitButton()->click();
+    named<KitButton>(named<MobilePage>(m_view, "mobilePage"), "mobileSubmitButton")->click();
     return PayPasswordDialog::current();
 }
 
 void PayPasswordDialogTest::pay(PayPasswordDialog* dialog, const QString& payPassword)
 {
-    dialog->payPasswordEdit()->setText(payPassword);
-    dialog->payButton()->click();
+    named<QLineEdit>(dialog, "payPasswordEdit")->setText(payPassword);
+    named<KitButton>(dialog, "payButton")->click();
 }
 
 void PayPasswordDialogTest::dialogLook()
@@ -115,14 +117,14 @@ void PayPasswordDialogTest::dialogLook()
     QCOMPARE(dialog->windowModality(), Qt::NonModal);
     QCOMPARE(dialog->parentWidget(), static_cast<QWidget*>(&m_bench->shell().window()));
     QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
-    QCOMPARE(dialog->amountLine()->text(), QStringLiteral("99.5元"));
+    QCOMPARE(named<KitLabel>(dialog, "payAmountLine")->text(), QStringLiteral("99.5元"));
     QCOMPARE(dialog->findChild<KitLabel*>(QStringLiteral("payCaption"))->text(),
              QStringLiteral("支付金额"));
-    QCOMPARE(dialog->payPasswordEdit()->text(), QStringLiteral("请输入支付密码"));
-    QCOMPARE(dialog->payPasswordEdit()->size(), QSize(199, 42));
-    QCOMPARE(dialog->payPasswordEdit()->echoMode(), QLineEdit::Normal);
-    QCOMPARE(dialog->payButton()->text(), QStringLiteral("支付"));
-    QCOMPARE(dialog->payButton()->size(), QSize(69, 48));
+    QCOMPARE(named<QLineEdit>(dialog, "payPasswordEdit")->text(), QStringLiteral("请输入支付密码"));
+    QCOMPARE(named<QLineEdit>(dialog, "payPasswordEdit")->size(), QSize(199, 42));
+    QCOMPARE(named<QLineEdit>(dialog, "payPasswordEdit")->echoMode(), QLineEdit::Normal);
+    QCOMPARE(named<KitButton>(dialog, "payButton")->text(), QStringLiteral("支付"));
+    QCOMPARE(named<KitButton>(dialog, "payButton")->size(), QSize(69, 48));
     // The skin is read from the program's folder; without it the dialog still draws.
     QCOMPARE(dialog->hasSkin(),
              QFile::exists(ArtLibrary::skinPath(PayPasswordDialog::skinFileName())));
@@ -131,10 +133,10 @@ void PayPasswordDialogTest::dialogLook()
     // Focused, the field masks what is typed.
     dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(dialog));
-    dialog->payPasswordEdit()->setFocus();
-    QTRY_VERIFY(dialog->payPasswordEdit()->hasFocus());
-    QVERIFY(dialog->payPasswordEdit()->text().isEmpty());
-    QCOMPARE(dialog->payPasswordEdit()->echoMode(), QLineEdit::Password);
+    named<QLineEdit>(dialog, "payPasswordEdit")->setFocus();
+    QTRY_VERIFY(named<QLineEdit>(dialog, "payPasswordEdit")->hasFocus());
+    QVERIFY(named<QLineEdit>(dialog, "payPasswordEdit")->text().isEmpty());
+    QCOMPARE(named<QLineEdit>(dialog, "payPasswordEdit")->echoMode(), QLineEdit::Password);
 
     // Closing without paying sends nothing.
     QPointer<PayPasswordDialog> guard(dialog);
@@ -169,15 +171,17 @@ void PayPasswordDialogTest::preconditions()
     m_bench->signIn();
     m_view->selectPage(page);
     if (page == 4) {
-        m_view->fuelPage()->cardEdit()->setText(QStringLiteral("9000000000000001"));
-        m_view->fuelPage()->phoneEdit()->setText(QStringLiteral("13800138000"));
+        named<QLineEdit>(named<FuelPage>(m_view, "fuelPage"), "fuelCardEdit")
+            ->setText(QStringLiteral("9000000000000001"));
+        named<QLineEdit>(named<FuelPage>(m_view, "fuelPage"), "fuelPhoneEdit")
+            ->setText(QStringLiteral("13800138000"));
     }
     m_view->state().mobileNumberValid = numberValid;
     m_view->state().dataNumberValid = numberValid;
     m_view->state().priceKnown(page) = priceKnown;
-    m_view->page(page)->priceLine()->setText(QStringLiteral("10元"));
-    m_view->page(page)->submitButton()->setEnabled(true);
-    m_view->page(page)->submitButton()->click();
+    namedPart<QLabel>(m_view->page(page), "PriceLine")->setText(QStringLiteral("10元"));
+    namedPart<KitButton>(m_view->page(page), "SubmitButton")->setEnabled(true);
+    namedPart<KitButton>(m_view->page(page), "SubmitButton")->click();
     QCOMPARE(PayPasswordDialog::current() != nullptr, opens);
     QVERIFY(MessageBoxHook::records().isEmpty());
     if (opens)
@@ -202,7 +206,8 @@ void PayPasswordDialogTest::creditBoundary()
     m_bench->signIn(QStringLiteral("个人普通版"), credit);
     PayPasswordDialog* dialog = openMobileOrder(QStringLiteral("99.5"));
     QCOMPARE(dialog != nullptr, opens);
-    KitButton* submit = m_view->mobilePage()->submitButton();
+    KitButton* submit =
+        named<KitButton>(named<MobilePage>(m_view, "mobilePage"), "mobileSubmitButton");
     QVERIFY(submit->isEnabled());
     if (!opens) {
         QCOMPARE(MessageBoxHook::records().size(), 1);
@@ -221,16 +226,16 @@ void PayPasswordDialogTest::priceReadFromItsStart()
 {
     m_bench->signIn(QStringLiteral("个人专业版"), 98.5);
     m_bench->answer(OrderScript, QStringLiteral("错误#<>#1"));
-    LandlinePage* page = m_view->landlinePage();
+    LandlinePage* page = named<LandlinePage>(m_view, "landlinePage");
     m_view->selectPage(5);
-    page->numberEdit()->setText(QStringLiteral("021-88888888"));
-    page->priceLine()->setText(QStringLiteral("98.50-100.00元"));
+    named<QLineEdit>(page, "landlineNumberEdit")->setText(QStringLiteral("021-88888888"));
+    named<QLabel>(page, "landlinePriceLine")->setText(QStringLiteral("98.50-100.00元"));
     m_view->state().landlinePriceKnown = true;
-    page->submitButton()->setEnabled(true);
-    page->submitButton()->click();
+    named<KitButton>(page, "landlineSubmitButton")->setEnabled(true);
+    named<KitButton>(page, "landlineSubmitButton")->click();
     PayPasswordDialog* dialog = PayPasswordDialog::current();
     QVERIFY(dialog);
-    QCOMPARE(dialog->amountLine()->text(), QStringLiteral("98.5元"));
+    QCOMPARE(named<KitLabel>(dialog, "payAmountLine")->text(), QStringLiteral("98.5元"));
     QCOMPARE(dialog->order().price, 98.5);
     pay(dialog);
     QVERIFY(m_bench->waitIdle());
@@ -269,53 +274,57 @@ void PayPasswordDialogTest::orderFields()
     RechargePage* page = nullptr;
     if (kind == QLatin1String("mobile")) {
         m_view->selectPage(1);
-        m_view->mobilePage()->numberEdit()->setText(QStringLiteral("13800138000"));
+        named<QLineEdit>(named<MobilePage>(m_view, "mobilePage"), "mobileNumberEdit")
+            ->setText(QStringLiteral("13800138000"));
         QVERIFY(m_bench->waitIdle());
-        QTest::mouseClick(m_view->mobilePage()->tileOf(QStringLiteral("50")), Qt::LeftButton);
-        page = m_view->mobilePage();
+        QTest::mouseClick(named<MobilePage>(m_view, "mobilePage")->tileOf(QStringLiteral("50")),
+                          Qt::LeftButton);
+        page = named<MobilePage>(m_view, "mobilePage");
     } else if (kind == QLatin1String("data")) {
         m_view->selectPage(2);
-        m_view->dataPage()->numberEdit()->setText(QStringLiteral("13800138000"));
+        named<QLineEdit>(named<DataPage>(m_view, "dataPage"), "dataNumberEdit")
+            ->setText(QStringLiteral("13800138000"));
         QVERIFY(m_bench->waitIdle());
-        QTest::mouseClick(m_view->dataPage()->tileOf(QStringLiteral("1")), Qt::LeftButton);
-        page = m_view->dataPage();
+        QTest::mouseClick(named<DataPage>(m_view, "dataPage")->tileOf(QStringLiteral("1")),
+                          Qt::LeftButton);
+        page = named<DataPage>(m_view, "dataPage");
     } else if (kind == QLatin1String("fuel")) {
-        FuelPage* fuel = m_view->fuelPage();
+        FuelPage* fuel = named<FuelPage>(m_view, "fuelPage");
         m_view->selectPage(4);
-        fuel->sinopecButton()->click();
-        fuel->cardEdit()->setText(QStringLiteral("1000110000000000001"));
-        fuel->phoneEdit()->setText(QStringLiteral("13900139000"));
+        named<QRadioButton>(fuel, "fuelSinopecButton")->click();
+        named<QLineEdit>(fuel, "fuelCardEdit")->setText(QStringLiteral("1000110000000000001"));
+        named<QLineEdit>(fuel, "fuelPhoneEdit")->setText(QStringLiteral("13900139000"));
         QTest::mouseClick(fuel->tileOf(QStringLiteral("1000")), Qt::LeftButton);
         page = fuel;
     } else if (kind == QLatin1String("qcoin") || kind == QLatin1String("product")) {
-        TencentPage* tencent = m_view->tencentPage();
+        TencentPage* tencent = named<TencentPage>(m_view, "tencentPage");
         m_view->selectPage(3);
-        tencent->qqEdit()->setText(QStringLiteral("10001"));
+        named<QLineEdit>(tencent, "tencentQqEdit")->setText(QStringLiteral("10001"));
         if (kind == QLatin1String("qcoin")) {
-            tencent->countEdit()->setText(QStringLiteral("3"));
+            named<QLineEdit>(tencent, "tencentCountEdit")->setText(QStringLiteral("3"));
         } else {
-            tencent->productBox()->click();
-            tencent->productList()->setCurrentIndex(3);
-            Q_EMIT tencent->productList()->activated(3);
-            tencent->monthsEdit()->setText(QStringLiteral("3"));
+            named<QCheckBox>(tencent, "tencentProductBox")->click();
+            named<QComboBox>(tencent, "tencentProductList")->setCurrentIndex(3);
+            Q_EMIT named<QComboBox>(tencent, "tencentProductList")->activated(3);
+            named<QLineEdit>(tencent, "tencentMonthsEdit")->setText(QStringLiteral("3"));
         }
-        tencent->queryPriceButton()->click();
+        named<KitButton>(tencent, "tencentQueryPriceButton")->click();
         page = tencent;
     } else {
-        LandlinePage* landline = m_view->landlinePage();
+        LandlinePage* landline = named<LandlinePage>(m_view, "landlinePage");
         m_view->selectPage(5);
-        landline->numberEdit()->setText(QStringLiteral("021-88888888"));
-        landline->broadbandButton()->click();
-        landline->unicomButton()->click();
+        named<QLineEdit>(landline, "landlineNumberEdit")->setText(QStringLiteral("021-88888888"));
+        named<QRadioButton>(landline, "landlineBroadbandButton")->click();
+        named<QRadioButton>(landline, "landlineUnicomButton")->click();
         QTest::mouseClick(landline->tileOf(QStringLiteral("300")), Qt::LeftButton);
         page = landline;
     }
     QVERIFY(m_bench->waitIdle());
-    QVERIFY(page->submitButton()->isEnabled());
-    page->submitButton()->click();
+    QVERIFY(namedPart<KitButton>(page, "SubmitButton")->isEnabled());
+    namedPart<KitButton>(page, "SubmitButton")->click();
     PayPasswordDialog* dialog = PayPasswordDialog::current();
     QVERIFY(dialog);
-    QCOMPARE(dialog->amountLine()->text(), QStringLiteral("49.5元"));
+    QCOMPARE(named<KitLabel>(dialog, "payAmountLine")->text(), QStringLiteral("49.5元"));
     pay(dialog);
     QVERIFY(m_bench->waitIdle());
     const QList<RecordedRequest> orders = m_bench->requestsTo(OrderScript);
@@ -386,19 +395,21 @@ void PayPasswordDialogTest::replies()
         QCOMPARE(m_bench->session().frozenCredit, 12.25);
         // The page keeps its choice and price, so the order can be placed again.
         QVERIFY(m_view->state().mobilePriceKnown);
-        QVERIFY(m_view->mobilePage()->submitButton()->isEnabled());
-        QCOMPARE(m_view->mobilePage()->priceLine()->text(), QStringLiteral("99.5元"));
+        QVERIFY(named<KitButton>(named<MobilePage>(m_view, "mobilePage"), "mobileSubmitButton")
+                    ->isEnabled());
+        QCOMPARE(named<QLabel>(named<MobilePage>(m_view, "mobilePage"), "mobilePriceLine")->text(),
+                 QStringLiteral("99.5元"));
         return;
     }
     QVERIFY(!dialog.isNull() && dialog->isVisible());
-    QVERIFY(dialog->payButton()->isEnabled());
+    QVERIFY(named<KitButton>(dialog, "payButton")->isEnabled());
     QCOMPARE(m_bench->session().creditBalance, 1000.0);
     QCOMPARE(m_bench->session().frozenCredit, 1.0);
     if (cleared) {
-        QVERIFY(dialog->payPasswordEdit()->text().isEmpty());
-        QTRY_VERIFY(dialog->payPasswordEdit()->hasFocus());
+        QVERIFY(named<QLineEdit>(dialog, "payPasswordEdit")->text().isEmpty());
+        QTRY_VERIFY(named<QLineEdit>(dialog, "payPasswordEdit")->hasFocus());
     } else {
-        QCOMPARE(dialog->payPasswordEdit()->text(), PayPassword);
+        QCOMPARE(named<QLineEdit>(dialog, "payPasswordEdit")->text(), PayPassword);
     }
 }
 
@@ -431,11 +442,14 @@ void PayPasswordDialogTest::openOrderUnaffectedByEdits()
     PayPasswordDialog* dialog = openMobileOrder(QStringLiteral("99.5"));
     QVERIFY(dialog);
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#19.9"));
-    m_view->mobilePage()->numberEdit()->setText(QStringLiteral("13900139000"));
+    named<QLineEdit>(named<MobilePage>(m_view, "mobilePage"), "mobileNumberEdit")
+        ->setText(QStringLiteral("13900139000"));
     QVERIFY(m_bench->waitIdle());
-    QTest::mouseClick(m_view->mobilePage()->tileOf(QStringLiteral("20")), Qt::LeftButton);
+    QTest::mouseClick(named<MobilePage>(m_view, "mobilePage")->tileOf(QStringLiteral("20")),
+                      Qt::LeftButton);
     QVERIFY(m_bench->waitIdle());
-    QCOMPARE(m_view->mobilePage()->priceLine()->text(), QStringLiteral("19.9元"));
+    QCOMPARE(named<QLabel>(named<MobilePage>(m_view, "mobilePage"), "mobilePriceLine")->text(),
+             QStringLiteral("19.9元"));
     pay(dialog);
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(
@@ -450,11 +464,11 @@ void PayPasswordDialogTest::noSecondOrderWhileOutstanding()
     PayPasswordDialog* dialog = openMobileOrder();
     QVERIFY(dialog);
     pay(dialog);
-    QVERIFY(!dialog->payButton()->isEnabled());
-    dialog->payButton()->click();
+    QVERIFY(!named<KitButton>(dialog, "payButton")->isEnabled());
+    named<KitButton>(dialog, "payButton")->click();
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->requestsTo(OrderScript).size(), 1);
-    QVERIFY(dialog->payButton()->isEnabled());
+    QVERIFY(named<KitButton>(dialog, "payButton")->isEnabled());
 }
 
 void PayPasswordDialogTest::acceptedOrderReportedAfterDialogClosed()
@@ -482,18 +496,18 @@ void PayPasswordDialogTest::oneDialogAtATime()
     QVERIFY(dialog);
     QCOMPARE(dialog->order().kind, QStringLiteral("话费充值"));
 
-    LandlinePage* landline = m_view->landlinePage();
+    LandlinePage* landline = named<LandlinePage>(m_view, "landlinePage");
     m_view->selectPage(5);
-    landline->numberEdit()->setText(QStringLiteral("021-88888888"));
-    landline->priceLine()->setText(QStringLiteral("29.7元"));
+    named<QLineEdit>(landline, "landlineNumberEdit")->setText(QStringLiteral("021-88888888"));
+    named<QLabel>(landline, "landlinePriceLine")->setText(QStringLiteral("29.7元"));
     m_view->state().landlinePriceKnown = true;
-    landline->submitButton()->setEnabled(true);
-    landline->submitButton()->click();
+    named<KitButton>(landline, "landlineSubmitButton")->setEnabled(true);
+    named<KitButton>(landline, "landlineSubmitButton")->click();
     QCOMPARE(PayPasswordDialog::current(), dialog);
     QCOMPARE(m_bench->shell().window().findChildren<PayPasswordDialog*>().size(), 1);
     QCOMPARE(dialog->order().kind, QStringLiteral("固话充值"));
     QCOMPARE(dialog->order().target, QStringLiteral("021-88888888"));
-    QCOMPARE(dialog->amountLine()->text(), QStringLiteral("29.7元"));
+    QCOMPARE(named<KitLabel>(dialog, "payAmountLine")->text(), QStringLiteral("29.7元"));
 }
 
 void PayPasswordDialogTest::payPasswordMissing()
@@ -503,9 +517,9 @@ void PayPasswordDialogTest::payPasswordMissing()
     QVERIFY(dialog);
     dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(dialog));
-    QCOMPARE(dialog->payPasswordEdit()->text(), QStringLiteral("请输入支付密码"));
-    dialog->payButton()->click();
-    QTRY_VERIFY(dialog->payPasswordEdit()->hasFocus());
+    QCOMPARE(named<QLineEdit>(dialog, "payPasswordEdit")->text(), QStringLiteral("请输入支付密码"));
+    named<KitButton>(dialog, "payButton")->click();
+    QTRY_VERIFY(named<QLineEdit>(dialog, "payPasswordEdit")->hasFocus());
     QVERIFY(m_bench->waitIdle());
     QVERIFY(m_bench->requestsTo(OrderScript).isEmpty());
 }
@@ -530,7 +544,7 @@ void PayPasswordDialogTest::nothingCapturedWithoutPendingOrder()
     PayPasswordDialog* dialog =
         PayPasswordDialog::open(m_bench->shell().context(), m_bench->shell().window(),
                                 *m_bench->shell().window().view<RechargeView>());
-    QVERIFY(dialog->amountLine()->text().isEmpty());
+    QVERIFY(named<KitLabel>(dialog, "payAmountLine")->text().isEmpty());
     QVERIFY(dialog->order().kind.isEmpty());
     pay(dialog);
     QVERIFY(m_bench->waitIdle());

@@ -1,6 +1,7 @@
 // End to end against the demo service: sign in as a seeded account, price and order a
 // mobile recharge from the recharge view; the balances follow the service.
 #include "ShellHarness.h"
+#include "WidgetLookup.h"
 
 #include "DemoServiceRunner.h"
 #include "stores/DemoDatabase.h"
@@ -44,9 +45,9 @@ void RechargeDemoTest::initTestCase()
 void RechargeDemoTest::mobileRecharge()
 {
     LoginView* login = m_shell->window().view<LoginView>();
-    login->accountEdit()->setText(QStringLiteral("demo2"));
-    login->passwordEdit()->setText(QStringLiteral("pass1234"));
-    login->loginButton()->click();
+    named<QLineEdit>(login, "accountEdit")->setText(QStringLiteral("demo2"));
+    named<QLineEdit>(login, "passwordEdit")->setText(QStringLiteral("pass1234"));
+    named<KitButton>(login, "loginButton")->click();
     QTRY_VERIFY(m_shell->session().loggedIn);
     QVERIFY(m_shell->waitIdle());
     const AccountRecord before = *m_demo.database().account(QStringLiteral("demo2"));
@@ -54,22 +55,23 @@ void RechargeDemoTest::mobileRecharge()
 
     m_shell->window().navigateTo(Section::Recharge);
     RechargeView* view = m_shell->window().view<RechargeView>();
-    MobilePage* page = view->mobilePage();
-    page->numberEdit()->setText(QStringLiteral("13800138000"));
+    MobilePage* page = named<MobilePage>(view, "mobilePage");
+    named<QLineEdit>(page, "mobileNumberEdit")->setText(QStringLiteral("13800138000"));
     QVERIFY(m_shell->waitIdle());
-    QVERIFY(page->carrierLine()->text().endsWith(QStringLiteral("移动运营商")));
-    QCOMPARE(page->priceLine()->text(), QStringLiteral("98.5元"));
+    QVERIFY(
+        named<KitLabel>(page, "mobileCarrierLine")->text().endsWith(QStringLiteral("移动运营商")));
+    QCOMPARE(named<QLabel>(page, "mobilePriceLine")->text(), QStringLiteral("98.5元"));
     QTest::mouseClick(page->tileOf(QStringLiteral("50")), Qt::LeftButton);
     QVERIFY(m_shell->waitIdle());
-    QCOMPARE(page->priceLine()->text(), QStringLiteral("49.5元"));
-    QVERIFY(page->submitButton()->isEnabled());
+    QCOMPARE(named<QLabel>(page, "mobilePriceLine")->text(), QStringLiteral("49.5元"));
+    QVERIFY(named<KitButton>(page, "mobileSubmitButton")->isEnabled());
 
-    page->submitButton()->click();
+    named<KitButton>(page, "mobileSubmitButton")->click();
     QPointer<PayPasswordDialog> dialog = PayPasswordDialog::current();
     QVERIFY(dialog);
-    QCOMPARE(dialog->amountLine()->text(), QStringLiteral("49.5元"));
-    dialog->payPasswordEdit()->setText(QStringLiteral("pay123456"));
-    dialog->payButton()->click();
+    QCOMPARE(named<KitLabel>(dialog, "payAmountLine")->text(), QStringLiteral("49.5元"));
+    named<QLineEdit>(dialog, "payPasswordEdit")->setText(QStringLiteral("pay123456"));
+    named<KitButton>(dialog, "payButton")->click();
     QVERIFY(m_shell->waitIdle());
     QTRY_VERIFY(dialog.isNull());
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("订单提交成功，等待充值"));

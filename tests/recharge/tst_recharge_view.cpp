@@ -2,6 +2,7 @@
 // what they ask the service, each page's price reply table, replies that arrive for a
 // choice the page no longer shows, and the sign-in switch.
 #include "RechargeBench.h"
+#include "WidgetLookup.h"
 
 #include "recharge/DataPage.h"
 #include "recharge/FaceValueTile.h"
@@ -117,7 +118,7 @@ void RechargeViewTest::cleanup()
 void RechargeViewTest::strip()
 {
     m_bench->signIn();
-    RechargeStrip* strip = m_view->strip();
+    RechargeStrip* strip = named<RechargeStrip>(m_view, "rechargeStrip");
     QCOMPARE(strip->size(), QSize(156, 477));
     const QStringList captions{"手机充值",   "流量直充",      "腾讯系列直充",
                                "加油卡充值", "固话/宽带充值", "游戏充值"};
@@ -132,11 +133,12 @@ void RechargeViewTest::strip()
     }
     const QStringList titles{"手机充值", "流量充值", "腾讯充值", "加油卡充值", "固话宽带充值"};
     for (int i = 0; i < 5; ++i)
-        QCOMPARE(m_view->pageArea()->tabText(i), titles.at(i));
+        QCOMPARE(named<QTabWidget>(m_view, "rechargePages")->tabText(i), titles.at(i));
 
     GameRechargeView* game = m_bench->shell().window().view<GameRechargeView>();
     QTest::mouseClick(strip->entry(4), Qt::LeftButton);
-    QCOMPARE(m_view->pageArea()->currentWidget(), static_cast<QWidget*>(m_view->fuelPage()));
+    QCOMPARE(named<QTabWidget>(m_view, "rechargePages")->currentWidget(),
+             static_cast<QWidget*>(named<FuelPage>(m_view, "fuelPage")));
     QVERIFY(strip->entry(4)->isSelected() && !strip->entry(1)->isSelected());
     QCOMPARE(strip->entry(4)->captionColour(), Colours::highlight());
     QCOMPARE(strip->entry(1)->captionColour(), Colours::caption());
@@ -147,11 +149,13 @@ void RechargeViewTest::strip()
     QCOMPARE(game->geometry(), QRect(158, 0, 717, 477));
     m_view->selectPage(2);
     QVERIFY(!game->isVisible());
-    QCOMPARE(m_view->pageArea()->currentWidget(), static_cast<QWidget*>(m_view->dataPage()));
+    QCOMPARE(named<QTabWidget>(m_view, "rechargePages")->currentWidget(),
+             static_cast<QWidget*>(named<DataPage>(m_view, "dataPage")));
 
     // Choosing a page takes the focus off the edit fields, so their placeholders return.
     m_view->selectPage(1);
-    QLineEdit* number = m_view->mobilePage()->numberEdit();
+    QLineEdit* number =
+        named<QLineEdit>(named<MobilePage>(m_view, "mobilePage"), "mobileNumberEdit");
     number->setFocus();
     QTRY_VERIFY(number->hasFocus());
     QVERIFY(number->text().isEmpty());
@@ -163,60 +167,71 @@ void RechargeViewTest::strip()
     number->setFocus();
     QTRY_VERIFY(number->hasFocus());
     const QPoint empty(600, 440);
-    QVERIFY(!m_view->mobilePage()->childAt(empty));
-    QTest::mouseClick(m_view->mobilePage(), Qt::LeftButton, Qt::NoModifier, empty);
+    QVERIFY(!named<MobilePage>(m_view, "mobilePage")->childAt(empty));
+    QTest::mouseClick(named<MobilePage>(m_view, "mobilePage"), Qt::LeftButton, Qt::NoModifier,
+                      empty);
     QVERIFY(!number->hasFocus());
 }
 
 void RechargeViewTest::pagesAsCreated()
 {
-    MobilePage* mobile = m_view->mobilePage();
-    QCOMPARE(mobile->numberEdit()->text(), QStringLiteral("支持移动/联通/电信"));
-    QCOMPARE(PlaceholderRule::of(mobile->numberEdit())->placeholder(),
+    MobilePage* mobile = named<MobilePage>(m_view, "mobilePage");
+    QCOMPARE(named<QLineEdit>(mobile, "mobileNumberEdit")->text(),
+             QStringLiteral("支持移动/联通/电信"));
+    QCOMPARE(PlaceholderRule::of(named<QLineEdit>(mobile, "mobileNumberEdit"))->placeholder(),
              QStringLiteral("支持移动/联通/电信"));
     QCOMPARE(captionsOf(mobile->tiles()),
              (QStringList{"10元", "20元", "30元", "50元", "100元", "200元", "300元", "500元"}));
     QStringList small;
-    for (int i = 0; i < mobile->smallValueList()->count(); ++i)
-        small.append(mobile->smallValueList()->itemText(i));
+    for (int i = 0; i < named<QComboBox>(mobile, "mobileSmallValueList")->count(); ++i)
+        small.append(named<QComboBox>(mobile, "mobileSmallValueList")->itemText(i));
     QCOMPARE(small, (QStringList{"1元", "2元", "3元", "5元"}));
-    QCOMPARE(mobile->smallValueList()->currentIndex(), -1);
-    QCOMPARE(mobile->priceLine()->text(), QStringLiteral("96.50-100.00元"));
-    QVERIFY(mobile->carrierLine()->text().isEmpty());
-    QCOMPARE(mobile->carrierLine()->size(), QSize(439, 32));
+    QCOMPARE(named<QComboBox>(mobile, "mobileSmallValueList")->currentIndex(), -1);
+    QCOMPARE(named<QLabel>(mobile, "mobilePriceLine")->text(), QStringLiteral("96.50-100.00元"));
+    QVERIFY(named<KitLabel>(mobile, "mobileCarrierLine")->text().isEmpty());
+    QCOMPARE(named<KitLabel>(mobile, "mobileCarrierLine")->size(), QSize(439, 32));
 
-    DataPage* data = m_view->dataPage();
-    QCOMPARE(data->numberEdit()->text(), QStringLiteral("支持移动/联通/电信 全国流量"));
+    DataPage* data = named<DataPage>(m_view, "dataPage");
+    QCOMPARE(named<QLineEdit>(data, "dataNumberEdit")->text(),
+             QStringLiteral("支持移动/联通/电信 全国流量"));
     QCOMPARE(captionsOf(data->tiles()),
              (QStringList{"10M", "20M", "30M", "50M", "100M", "200M", "500M", "1G", "2G"}));
-    QCOMPARE(data->priceLine()->text(), QStringLiteral("8.6-9.7元"));
+    QCOMPARE(named<QLabel>(data, "dataPriceLine")->text(), QStringLiteral("8.6-9.7元"));
 
-    TencentPage* tencent = m_view->tencentPage();
-    QCOMPARE(tencent->qqEdit()->text(), QStringLiteral("请输入腾讯QQ号码"));
-    QCOMPARE(tencent->countEdit()->text(), QStringLiteral("充值数量"));
-    QVERIFY(tencent->qCoinBox()->isChecked() && !tencent->productBox()->isChecked());
-    QCOMPARE(tencent->qCoinBox()->text(), QStringLiteral("Q币充值："));
-    QCOMPARE(tencent->productBox()->text(), QStringLiteral("业务充值："));
-    QCOMPARE(tencent->productList()->count(), 9);
-    QCOMPARE(tencent->productList()->currentIndex(), 0);
-    QCOMPARE(tencent->productList()->currentText(), QStringLiteral("QQ会员10元直充"));
-    QVERIFY(!tencent->productList()->isEnabled() && !tencent->monthsEdit()->isEnabled());
-    QCOMPARE(tencent->monthsEdit()->text(), QStringLiteral("1"));
-    QCOMPARE(tencent->priceLine()->text(), QStringLiteral("--"));
-    QCOMPARE(tencent->queryPriceButton()->size(), QSize(72, 92));
-    QCOMPARE(tencent->queryPriceButton()->text(), QStringLiteral("查询价格"));
-    QVERIFY(!tencent->queryPriceButton()->isEnabled());
-    QCOMPARE(tencent->nicknameButton()->text(), QStringLiteral("查询昵称"));
-    QCOMPARE(tencent->nicknameLine()->size(), QSize(162, 32));
+    TencentPage* tencent = named<TencentPage>(m_view, "tencentPage");
+    QCOMPARE(named<QLineEdit>(tencent, "tencentQqEdit")->text(),
+             QStringLiteral("请输入腾讯QQ号码"));
+    QCOMPARE(named<QLineEdit>(tencent, "tencentCountEdit")->text(), QStringLiteral("充值数量"));
+    QVERIFY(named<QCheckBox>(tencent, "tencentQCoinBox")->isChecked() &&
+            !named<QCheckBox>(tencent, "tencentProductBox")->isChecked());
+    QCOMPARE(named<QCheckBox>(tencent, "tencentQCoinBox")->text(), QStringLiteral("Q币充值："));
+    QCOMPARE(named<QCheckBox>(tencent, "tencentProductBox")->text(), QStringLiteral("业务充值："));
+    QCOMPARE(named<QComboBox>(tencent, "tencentProductList")->count(), 9);
+    QCOMPARE(named<QComboBox>(tencent, "tencentProductList")->currentIndex(), 0);
+    QCOMPARE(named<QComboBox>(tencent, "tencentProductList")->currentText(),
+             QStringLiteral("QQ会员10元直充"));
+    QVERIFY(!named<QComboBox>(tencent, "tencentProductList")->isEnabled() &&
+            !named<QLineEdit>(tencent, "tencentMonthsEdit")->isEnabled());
+    QCOMPARE(named<QLineEdit>(tencent, "tencentMonthsEdit")->text(), QStringLiteral("1"));
+    QCOMPARE(named<QLabel>(tencent, "tencentPriceLine")->text(), QStringLiteral("--"));
+    QCOMPARE(named<KitButton>(tencent, "tencentQueryPriceButton")->size(), QSize(72, 92));
+    QCOMPARE(named<KitButton>(tencent, "tencentQueryPriceButton")->text(),
+             QStringLiteral("查询价格"));
+    QVERIFY(!named<KitButton>(tencent, "tencentQueryPriceButton")->isEnabled());
+    QCOMPARE(named<KitButton>(tencent, "tencentNicknameButton")->text(),
+             QStringLiteral("查询昵称"));
+    QCOMPARE(named<KitLabel>(tencent, "tencentNicknameLine")->size(), QSize(162, 32));
 
-    FuelPage* fuel = m_view->fuelPage();
-    QCOMPARE(fuel->cardEdit()->text(), QStringLiteral("支持中国石化/中国石油"));
-    QCOMPARE(fuel->phoneEdit()->text(), QStringLiteral("输入持卡人手机号"));
-    QVERIFY(fuel->petroChinaButton()->isChecked() && !fuel->sinopecButton()->isChecked());
+    FuelPage* fuel = named<FuelPage>(m_view, "fuelPage");
+    QCOMPARE(named<QLineEdit>(fuel, "fuelCardEdit")->text(),
+             QStringLiteral("支持中国石化/中国石油"));
+    QCOMPARE(named<QLineEdit>(fuel, "fuelPhoneEdit")->text(), QStringLiteral("输入持卡人手机号"));
+    QVERIFY(named<QRadioButton>(fuel, "fuelPetroChinaButton")->isChecked() &&
+            !named<QRadioButton>(fuel, "fuelSinopecButton")->isChecked());
     QCOMPARE(captionsOf(fuel->tiles()), (QStringList{"50元", "100元", "200元", "500元", "1000元"}));
     QVERIFY(fuel->tileOf(QStringLiteral("1000"))->isHidden());
-    QCOMPARE(fuel->priceLine()->text(), QStringLiteral("496.5-500元"));
-    QCOMPARE(fuel->notice()->text(), FuelPage::noticeText());
+    QCOMPARE(named<QLabel>(fuel, "fuelPriceLine")->text(), QStringLiteral("496.5-500元"));
+    QCOMPARE(named<KitLabel>(fuel, "fuelNotice")->text(), FuelPage::noticeText());
     QVERIFY(FuelPage::noticeText().startsWith(
         QStringLiteral("注意事项：\r\n\r\n加油卡完成网上充值后")));
     QVERIFY(fuel->findChild<KitLabel*>(QStringLiteral("fuelPetroChinaNote"))->text() ==
@@ -224,17 +239,20 @@ void RechargeViewTest::pagesAsCreated()
     QVERIFY(fuel->findChild<KitLabel*>(QStringLiteral("fuelSinopecNote"))->text() ==
             QStringLiteral("以100011开头的卡号"));
 
-    LandlinePage* landline = m_view->landlinePage();
-    QCOMPARE(landline->numberEdit()->text(), QStringLiteral("格式：021-88888888"));
-    QVERIFY(landline->landlineButton()->isChecked() && landline->telecomButton()->isChecked());
+    LandlinePage* landline = named<LandlinePage>(m_view, "landlinePage");
+    QCOMPARE(named<QLineEdit>(landline, "landlineNumberEdit")->text(),
+             QStringLiteral("格式：021-88888888"));
+    QVERIFY(named<QRadioButton>(landline, "landlineLandlineButton")->isChecked() &&
+            named<QRadioButton>(landline, "landlineTelecomButton")->isChecked());
     QCOMPARE(captionsOf(landline->tiles()),
              (QStringList{"10元", "20元", "30元", "50元", "100元", "300元"}));
-    QCOMPARE(landline->priceLine()->text(), QStringLiteral("98.50-100.00元"));
+    QCOMPARE(named<QLabel>(landline, "landlinePriceLine")->text(),
+             QStringLiteral("98.50-100.00元"));
 
     for (int page = 1; page <= 5; ++page) {
-        QVERIFY(!m_view->page(page)->submitButton()->isEnabled());
+        QVERIFY(!namedPart<KitButton>(m_view->page(page), "SubmitButton")->isEnabled());
         QVERIFY(selectedTiles(m_view->page(page)).isEmpty());
-        QCOMPARE(m_view->page(page)->submitButton()->size(), QSize(120, 40));
+        QCOMPARE(namedPart<KitButton>(m_view->page(page), "SubmitButton")->size(), QSize(120, 40));
     }
     for (FaceValueTile* tile : mobile->tiles())
         QCOMPARE(tile->size(), QSize(96, 36));
@@ -242,17 +260,18 @@ void RechargeViewTest::pagesAsCreated()
 
 void RechargeViewTest::signInSwitch()
 {
-    KitButton* query = m_view->tencentPage()->queryPriceButton();
+    KitButton* query =
+        named<KitButton>(named<TencentPage>(m_view, "tencentPage"), "tencentQueryPriceButton");
     m_bench->signIn();
     QVERIFY(query->isEnabled());
     for (int page = 1; page <= 5; ++page)
-        QVERIFY(!m_view->page(page)->submitButton()->isEnabled());
+        QVERIFY(!namedPart<KitButton>(m_view->page(page), "SubmitButton")->isEnabled());
     for (int page = 1; page <= 5; ++page)
-        m_view->page(page)->submitButton()->setEnabled(true);
+        namedPart<KitButton>(m_view->page(page), "SubmitButton")->setEnabled(true);
     m_bench->shell().account().signOut();
     QVERIFY(!query->isEnabled());
     for (int page = 1; page <= 5; ++page)
-        QVERIFY(!m_view->page(page)->submitButton()->isEnabled());
+        QVERIFY(!namedPart<KitButton>(m_view->page(page), "SubmitButton")->isEnabled());
 }
 
 void RechargeViewTest::dataTileValues_data()
@@ -276,7 +295,7 @@ void RechargeViewTest::dataTileValues()
     m_view->state().dataNumberValid = true;
     m_view->state().dataCarrier = QStringLiteral("联通");
     FaceValueTile* tile = nullptr;
-    for (FaceValueTile* candidate : m_view->dataPage()->tiles()) {
+    for (FaceValueTile* candidate : named<DataPage>(m_view, "dataPage")->tiles()) {
         if (candidate->caption() == caption)
             tile = candidate;
     }
@@ -285,8 +304,9 @@ void RechargeViewTest::dataTileValues()
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->lastFields(PriceScript),
              (QStringList{"demo2", "pass1234", "流量", "联通", sent}));
-    QCOMPARE(selectedTiles(m_view->dataPage()), QList<FaceValueTile*>{tile});
-    QCOMPARE(m_view->dataPage()->priceLine()->text(), QStringLiteral("9.7元"));
+    QCOMPARE(selectedTiles(named<DataPage>(m_view, "dataPage")), QList<FaceValueTile*>{tile});
+    QCOMPARE(named<QLabel>(named<DataPage>(m_view, "dataPage"), "dataPriceLine")->text(),
+             QStringLiteral("9.7元"));
 }
 
 void RechargeViewTest::smallValues()
@@ -294,22 +314,22 @@ void RechargeViewTest::smallValues()
     m_bench->signIn();
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#49.5"));
     m_view->state().mobileNumberValid = true;
-    MobilePage* page = m_view->mobilePage();
+    MobilePage* page = named<MobilePage>(m_view, "mobilePage");
     press(page->tileOf(QStringLiteral("50")));
     QCOMPARE(selectedTiles(page).size(), 1);
 
     // "2元" unselects every tile and prices 2; the list keeps its choice.
-    page->smallValueList()->setCurrentIndex(1);
-    Q_EMIT page->smallValueList()->activated(1);
+    named<QComboBox>(page, "mobileSmallValueList")->setCurrentIndex(1);
+    Q_EMIT named<QComboBox>(page, "mobileSmallValueList")->activated(1);
     QVERIFY(selectedTiles(page).isEmpty());
-    QCOMPARE(page->smallValueList()->currentIndex(), 1);
+    QCOMPARE(named<QComboBox>(page, "mobileSmallValueList")->currentIndex(), 1);
     QCOMPARE(m_view->state().mobileFaceValue, QStringLiteral("2"));
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->lastFields(PriceScript).at(4), QStringLiteral("2"));
 
     // A tile afterwards clears the list's choice.
     press(page->tileOf(QStringLiteral("10")));
-    QCOMPARE(page->smallValueList()->currentIndex(), -1);
+    QCOMPARE(named<QComboBox>(page, "mobileSmallValueList")->currentIndex(), -1);
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->lastFields(PriceScript).at(4), QStringLiteral("10"));
     QCOMPARE(m_bench->requestsTo(PriceScript).size(), 3);
@@ -319,16 +339,16 @@ void RechargeViewTest::tileSignedOut()
 {
     m_bench->showRecharge();
     m_view->state().mobileNumberValid = true;
-    MobilePage* page = m_view->mobilePage();
+    MobilePage* page = named<MobilePage>(m_view, "mobilePage");
     press(page->tileOf(QStringLiteral("20")));
     QCOMPARE(m_view->state().mobileFaceValue, QStringLiteral("20"));
     QVERIFY(selectedTiles(page).isEmpty());
-    page->smallValueList()->setCurrentIndex(0);
-    Q_EMIT page->smallValueList()->activated(0);
+    named<QComboBox>(page, "mobileSmallValueList")->setCurrentIndex(0);
+    Q_EMIT named<QComboBox>(page, "mobileSmallValueList")->activated(0);
     QCOMPARE(m_view->state().mobileFaceValue, QStringLiteral("20"));
-    press(m_view->fuelPage()->tileOf(QStringLiteral("100")));
+    press(named<FuelPage>(m_view, "fuelPage")->tileOf(QStringLiteral("100")));
     QCOMPARE(m_view->state().fuelAmount, QStringLiteral("100"));
-    QVERIFY(selectedTiles(m_view->fuelPage()).isEmpty());
+    QVERIFY(selectedTiles(named<FuelPage>(m_view, "fuelPage")).isEmpty());
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->server().requestCount(), 0);
 }
@@ -337,11 +357,13 @@ void RechargeViewTest::mobileLookupNeedsCheckedNumber()
 {
     m_bench->signIn();
     m_view->selectPage(2);
-    press(m_view->dataPage()->tileOf(QStringLiteral("50")));
-    QTRY_VERIFY(m_view->dataPage()->numberEdit()->hasFocus());
+    press(named<DataPage>(m_view, "dataPage")->tileOf(QStringLiteral("50")));
+    QTRY_VERIFY(
+        named<QLineEdit>(named<DataPage>(m_view, "dataPage"), "dataNumberEdit")->hasFocus());
     m_view->selectPage(1);
-    press(m_view->mobilePage()->tileOf(QStringLiteral("50")));
-    QTRY_VERIFY(m_view->mobilePage()->numberEdit()->hasFocus());
+    press(named<MobilePage>(m_view, "mobilePage")->tileOf(QStringLiteral("50")));
+    QTRY_VERIFY(
+        named<QLineEdit>(named<MobilePage>(m_view, "mobilePage"), "mobileNumberEdit")->hasFocus());
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->server().requestCount(), 0);
 }
@@ -368,10 +390,10 @@ void RechargeViewTest::qCoinCount()
     QFETCH(QString, sent);
     m_bench->signIn();
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#2.9"));
-    TencentPage* page = m_view->tencentPage();
+    TencentPage* page = named<TencentPage>(m_view, "tencentPage");
     m_view->selectPage(3);
-    page->countEdit()->setText(count);
-    page->queryPriceButton()->click();
+    named<QLineEdit>(page, "tencentCountEdit")->setText(count);
+    named<KitButton>(page, "tencentQueryPriceButton")->click();
     QVERIFY(m_bench->waitIdle());
     if (message) {
         QCOMPARE(MessageBoxHook::records().size(), 1);
@@ -388,8 +410,8 @@ void RechargeViewTest::qCoinCount()
     } else {
         QCOMPARE(m_bench->lastFields(PriceScript),
                  (QStringList{"demo2", "pass1234", "腾讯系列", "220612", sent}));
-        QCOMPARE(page->priceLine()->text(), QStringLiteral("2.9元"));
-        QVERIFY(page->submitButton()->isEnabled());
+        QCOMPARE(named<QLabel>(page, "tencentPriceLine")->text(), QStringLiteral("2.9元"));
+        QVERIFY(named<KitButton>(page, "tencentSubmitButton")->isEnabled());
     }
 }
 
@@ -420,19 +442,21 @@ void RechargeViewTest::productCodes()
     QFETCH(QString, count);
     m_bench->signIn();
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#9.9"));
-    TencentPage* page = m_view->tencentPage();
+    TencentPage* page = named<TencentPage>(m_view, "tencentPage");
     m_view->selectPage(3);
-    page->countEdit()->setText(QStringLiteral("5"));
-    page->queryPriceButton()->click();
+    named<QLineEdit>(page, "tencentCountEdit")->setText(QStringLiteral("5"));
+    named<KitButton>(page, "tencentQueryPriceButton")->click();
     QVERIFY(m_bench->waitIdle());
 
-    page->productBox()->click();
-    QVERIFY(page->productBox()->isChecked() && !page->qCoinBox()->isChecked());
-    QVERIFY(page->productList()->isEnabled() && page->monthsEdit()->isEnabled());
-    page->productList()->setCurrentIndex(position);
-    Q_EMIT page->productList()->activated(position);
-    page->monthsEdit()->setText(months);
-    page->queryPriceButton()->click();
+    named<QCheckBox>(page, "tencentProductBox")->click();
+    QVERIFY(named<QCheckBox>(page, "tencentProductBox")->isChecked() &&
+            !named<QCheckBox>(page, "tencentQCoinBox")->isChecked());
+    QVERIFY(named<QComboBox>(page, "tencentProductList")->isEnabled() &&
+            named<QLineEdit>(page, "tencentMonthsEdit")->isEnabled());
+    named<QComboBox>(page, "tencentProductList")->setCurrentIndex(position);
+    Q_EMIT named<QComboBox>(page, "tencentProductList")->activated(position);
+    named<QLineEdit>(page, "tencentMonthsEdit")->setText(months);
+    named<KitButton>(page, "tencentQueryPriceButton")->click();
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->requestsTo(PriceScript).size(), 2);
     QCOMPARE(m_bench->lastFields(PriceScript),
@@ -459,41 +483,43 @@ void RechargeViewTest::tencentReset()
     QFETCH(bool, forgets);
     m_bench->signIn();
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#19.8"));
-    TencentPage* page = m_view->tencentPage();
+    TencentPage* page = named<TencentPage>(m_view, "tencentPage");
     m_view->selectPage(3);
-    page->countEdit()->setText(QStringLiteral("20"));
-    page->queryPriceButton()->click();
+    named<QLineEdit>(page, "tencentCountEdit")->setText(QStringLiteral("20"));
+    named<KitButton>(page, "tencentQueryPriceButton")->click();
     QVERIFY(m_bench->waitIdle());
-    QCOMPARE(page->priceLine()->text(), QStringLiteral("19.8元"));
-    QVERIFY(m_view->state().tencentPriceKnown && page->submitButton()->isEnabled());
+    QCOMPARE(named<QLabel>(page, "tencentPriceLine")->text(), QStringLiteral("19.8元"));
+    QVERIFY(m_view->state().tencentPriceKnown &&
+            named<KitButton>(page, "tencentSubmitButton")->isEnabled());
 
     if (change == QLatin1String("qcoin")) {
-        page->qCoinBox()->click();
-        QVERIFY(page->qCoinBox()->isChecked());
+        named<QCheckBox>(page, "tencentQCoinBox")->click();
+        QVERIFY(named<QCheckBox>(page, "tencentQCoinBox")->isChecked());
     } else if (change == QLatin1String("product")) {
-        page->productBox()->click();
+        named<QCheckBox>(page, "tencentProductBox")->click();
     } else if (change == QLatin1String("list")) {
-        Q_EMIT page->productList()->activated(2);
+        Q_EMIT named<QComboBox>(page, "tencentProductList")->activated(2);
     } else if (change == QLatin1String("count")) {
-        page->countEdit()->setText(QStringLiteral("21"));
+        named<QLineEdit>(page, "tencentCountEdit")->setText(QStringLiteral("21"));
     } else if (change == QLatin1String("months")) {
-        page->monthsEdit()->setText(QStringLiteral("2"));
+        named<QLineEdit>(page, "tencentMonthsEdit")->setText(QStringLiteral("2"));
     } else {
-        page->qqEdit()->setText(QStringLiteral("10001"));
+        named<QLineEdit>(page, "tencentQqEdit")->setText(QStringLiteral("10001"));
     }
-    QCOMPARE(page->priceLine()->text(), forgets ? QStringLiteral("--") : QStringLiteral("19.8元"));
+    QCOMPARE(named<QLabel>(page, "tencentPriceLine")->text(),
+             forgets ? QStringLiteral("--") : QStringLiteral("19.8元"));
     QCOMPARE(m_view->state().tencentPriceKnown, !forgets);
-    QCOMPARE(page->submitButton()->isEnabled(), !forgets);
+    QCOMPARE(named<KitButton>(page, "tencentSubmitButton")->isEnabled(), !forgets);
 }
 
 void RechargeViewTest::fuelCompanySwitch()
 {
     m_bench->signIn();
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#995"));
-    FuelPage* page = m_view->fuelPage();
+    FuelPage* page = named<FuelPage>(m_view, "fuelPage");
     m_view->selectPage(4);
     FaceValueTile* thousand = page->tileOf(QStringLiteral("1000"));
-    page->sinopecButton()->click();
+    named<QRadioButton>(page, "fuelSinopecButton")->click();
     QVERIFY(thousand->isVisible());
     QCOMPARE(m_view->state().fuelCompany, QStringLiteral("中国石化"));
     QVERIFY(m_bench->waitIdle());
@@ -505,7 +531,7 @@ void RechargeViewTest::fuelCompanySwitch()
              (QStringList{"demo2", "pass1234", "加油卡", "中国石化", "1000"}));
 
     // Back to 中国石油: the tile goes, the choice moves to 500, priced for 中国石油.
-    page->petroChinaButton()->click();
+    named<QRadioButton>(page, "fuelPetroChinaButton")->click();
     QVERIFY(!thousand->isVisible());
     QCOMPARE(m_view->state().fuelAmount, QStringLiteral("500"));
     QCOMPARE(m_view->state().fuelCompany, QStringLiteral("中国石油"));
@@ -518,8 +544,8 @@ void RechargeViewTest::fuelCompanySwitch()
     // Another amount stays where it is when the company changes.
     press(page->tileOf(QStringLiteral("200")));
     QVERIFY(m_bench->waitIdle());
-    page->sinopecButton()->click();
-    page->petroChinaButton()->click();
+    named<QRadioButton>(page, "fuelSinopecButton")->click();
+    named<QRadioButton>(page, "fuelPetroChinaButton")->click();
     QCOMPARE(m_view->state().fuelAmount, QStringLiteral("200"));
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->requestsTo(PriceScript).size(), 3);
@@ -528,12 +554,12 @@ void RechargeViewTest::fuelCompanySwitch()
 void RechargeViewTest::landlinePlaceholder()
 {
     m_bench->signIn();
-    LandlinePage* page = m_view->landlinePage();
+    LandlinePage* page = named<LandlinePage>(m_view, "landlinePage");
     m_view->selectPage(5);
     FaceValueTile* tile = page->tileOf(QStringLiteral("50"));
     press(tile);
     QCOMPARE(selectedTiles(page), QList<FaceValueTile*>{tile});
-    QTRY_VERIFY(page->numberEdit()->hasFocus());
+    QTRY_VERIFY(named<QLineEdit>(page, "landlineNumberEdit")->hasFocus());
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->server().requestCount(), 0);
 }
@@ -542,18 +568,18 @@ void RechargeViewTest::landlineOptions()
 {
     m_bench->signIn();
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#29.7"));
-    LandlinePage* page = m_view->landlinePage();
+    LandlinePage* page = named<LandlinePage>(m_view, "landlinePage");
     m_view->selectPage(5);
-    page->numberEdit()->setText(QStringLiteral("010-12345678"));
+    named<QLineEdit>(page, "landlineNumberEdit")->setText(QStringLiteral("010-12345678"));
     press(page->tileOf(QStringLiteral("30")));
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->lastFields(PriceScript),
              (QStringList{"demo2", "pass1234", "固话", "电信", "30", "010-12345678"}));
 
     // A radio button stores its value and prices the current face value again.
-    page->unicomButton()->click();
+    named<QRadioButton>(page, "landlineUnicomButton")->click();
     QCOMPARE(m_view->state().landlineCarrier, QStringLiteral("联通"));
-    page->broadbandButton()->click();
+    named<QRadioButton>(page, "landlineBroadbandButton")->click();
     QCOMPARE(m_view->state().landlineType, QStringLiteral("宽带"));
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->requestsTo(PriceScript).size(), 3);
@@ -566,14 +592,16 @@ void RechargeViewTest::landlineNumberEditForgetsPrice()
 {
     m_bench->signIn();
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#29.7"));
-    LandlinePage* page = m_view->landlinePage();
-    page->numberEdit()->setText(QStringLiteral("010-12345678"));
+    LandlinePage* page = named<LandlinePage>(m_view, "landlinePage");
+    named<QLineEdit>(page, "landlineNumberEdit")->setText(QStringLiteral("010-12345678"));
     press(page->tileOf(QStringLiteral("30")));
     QVERIFY(m_bench->waitIdle());
-    QVERIFY(m_view->state().landlinePriceKnown && page->submitButton()->isEnabled());
-    page->numberEdit()->setText(QStringLiteral("010-1234567"));
-    QCOMPARE(page->priceLine()->text(), QStringLiteral("--"));
-    QVERIFY(!m_view->state().landlinePriceKnown && !page->submitButton()->isEnabled());
+    QVERIFY(m_view->state().landlinePriceKnown &&
+            named<KitButton>(page, "landlineSubmitButton")->isEnabled());
+    named<QLineEdit>(page, "landlineNumberEdit")->setText(QStringLiteral("010-1234567"));
+    QCOMPARE(named<QLabel>(page, "landlinePriceLine")->text(), QStringLiteral("--"));
+    QVERIFY(!m_view->state().landlinePriceKnown &&
+            !named<KitButton>(page, "landlineSubmitButton")->isEnabled());
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->requestsTo(PriceScript).size(), 1);
 }
@@ -589,19 +617,22 @@ void RechargeViewTest::prepare(int page)
         m_view->state().dataCarrier = QStringLiteral("移动");
     }
     if (page == 3)
-        m_view->tencentPage()->countEdit()->setText(QStringLiteral("3"));
+        named<QLineEdit>(named<TencentPage>(m_view, "tencentPage"), "tencentCountEdit")
+            ->setText(QStringLiteral("3"));
     if (page == 5)
-        m_view->landlinePage()->numberEdit()->setText(QStringLiteral("021-88888888"));
+        named<QLineEdit>(named<LandlinePage>(m_view, "landlinePage"), "landlineNumberEdit")
+            ->setText(QStringLiteral("021-88888888"));
     RechargePage* target = m_view->page(page);
-    target->priceLine()->setText(QStringLiteral("PREV"));
+    namedPart<QLabel>(target, "PriceLine")->setText(QStringLiteral("PREV"));
     m_view->state().priceKnown(page) = true;
-    target->submitButton()->setEnabled(true);
+    namedPart<KitButton>(target, "SubmitButton")->setEnabled(true);
 }
 
 void RechargeViewTest::trigger(int page)
 {
     if (page == 3)
-        m_view->tencentPage()->queryPriceButton()->click();
+        named<KitButton>(named<TencentPage>(m_view, "tencentPage"), "tencentQueryPriceButton")
+            ->click();
     else
         press(m_view->page(page)->tiles().at(1));
 }
@@ -662,9 +693,9 @@ void RechargeViewTest::priceReplies()
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->requestsTo(PriceScript).size(), 1);
     RechargePage* target = m_view->page(page);
-    QCOMPARE(target->priceLine()->text(), line);
+    QCOMPARE(namedPart<QLabel>(target, "PriceLine")->text(), line);
     QCOMPARE(m_view->state().priceKnown(page), known);
-    QCOMPARE(target->submitButton()->isEnabled(), enabled);
+    QCOMPARE(namedPart<KitButton>(target, "SubmitButton")->isEnabled(), enabled);
     if (message.isEmpty()) {
         QVERIFY(MessageBoxHook::records().isEmpty());
     } else {
@@ -702,20 +733,23 @@ void RechargeViewTest::staleReplyIgnored()
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#1.5"));
     prepare(page);
     m_view->state().priceKnown(page) = false;
-    m_view->page(page)->submitButton()->setEnabled(false);
+    namedPart<KitButton>(m_view->page(page), "SubmitButton")->setEnabled(false);
     trigger(page);
     // The choice changes before the reply has been read.
     if (change == QLatin1String("product")) {
-        m_view->tencentPage()->productBox()->click();
+        named<QCheckBox>(named<TencentPage>(m_view, "tencentPage"), "tencentProductBox")->click();
     } else if (change == QLatin1String("number")) {
         QLineEdit* number =
-            page == 1 ? m_view->mobilePage()->numberEdit() : m_view->landlinePage()->numberEdit();
+            page == 1
+                ? named<QLineEdit>(named<MobilePage>(m_view, "mobilePage"), "mobileNumberEdit")
+                : named<QLineEdit>(named<LandlinePage>(m_view, "landlinePage"),
+                                   "landlineNumberEdit");
         number->setText(QStringLiteral("021-888888"));
     } else {
-        m_view->fuelPage()->sinopecButton()->click();
+        named<QRadioButton>(named<FuelPage>(m_view, "fuelPage"), "fuelSinopecButton")->click();
     }
     QVERIFY(m_bench->waitIdle());
-    QCOMPARE(m_view->page(page)->priceLine()->text(), line);
+    QCOMPARE(namedPart<QLabel>(m_view->page(page), "PriceLine")->text(), line);
     QCOMPARE(m_view->state().priceKnown(page), line.endsWith(QStringLiteral("元")));
     QVERIFY(MessageBoxHook::records().isEmpty());
 }

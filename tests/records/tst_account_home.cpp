@@ -3,6 +3,7 @@
 // server answering from a table.
 
 #include "ShellHarness.h"
+#include "WidgetLookup.h"
 
 #include "LoopbackHttpFixture.h"
 
@@ -135,7 +136,7 @@ void TestAccountHome::cleanup()
 void TestAccountHome::fillAndReset()
 {
     AccountHomeView* v = home();
-    QCOMPARE(v->accountLabel()->text(), QStringLiteral("demo2"));
+    QCOMPARE(named<KitLabel>(v, "homeAccount")->text(), QStringLiteral("demo2"));
     QCOMPARE(v->figureText("homeGreeting"), QStringLiteral("亲爱的李娜欢迎您回来.."));
     QCOMPARE(v->figureText("registrationDate"), QStringLiteral("2026-12-12"));
     QCOMPARE(v->figureText("signInIncome"), QStringLiteral("9.8元"));
@@ -143,26 +144,26 @@ void TestAccountHome::fillAndReset()
     QCOMPARE(v->figureText("signInBest"), QStringLiteral("0.50元"));
     QCOMPARE(v->figureText("signInBestNote"), QStringLiteral("2026-01-01"));
     // Plain text, never rich text.
-    QCOMPARE(v->moodLabel()->text(), QStringLiteral("<b>生活明朗</b>"));
-    QCOMPARE(v->moodLabel()->textFormat(), Qt::PlainText);
-    QVERIFY(v->autoSignInButton()->isEnabled());
-    QVERIFY(!v->setMoodLink()->isHidden());
-    QVERIFY(!v->grid()->isEnabled());
-    QCOMPARE(v->grid()->item(0, 0)->font().pixelSize(), 19);
+    QCOMPARE(named<KitLabel>(v, "moodLabel")->text(), QStringLiteral("<b>生活明朗</b>"));
+    QCOMPARE(named<KitLabel>(v, "moodLabel")->textFormat(), Qt::PlainText);
+    QVERIFY(named<KitButton>(v, "autoSignInButton")->isEnabled());
+    QVERIFY(!named<KitLink>(v, "setMoodLink")->isHidden());
+    QVERIFY(!named<SignInRecordsGrid>(v, "signInGrid")->isEnabled());
+    QCOMPARE(named<SignInRecordsGrid>(v, "signInGrid")->item(0, 0)->font().pixelSize(), 19);
 
     m_shell->account().signOut();
-    QCOMPARE(v->accountLabel()->text(), QStringLiteral("未登录"));
+    QCOMPARE(named<KitLabel>(v, "homeAccount")->text(), QStringLiteral("未登录"));
     QCOMPARE(v->figureText("homeGreeting"), QStringLiteral("请登录后使用相关服务.."));
     QCOMPARE(v->figureText("registrationDate"), QStringLiteral("0000:00:00"));
     QCOMPARE(v->figureText("registrationDays"), QStringLiteral("0"));
     QCOMPARE(v->figureText("signInIncome"), QStringLiteral("0元"));
     QCOMPARE(v->figureText("signInCount"), QStringLiteral("0次"));
     QCOMPARE(v->figureText("signInBestNote"), QStringLiteral("无"));
-    QVERIFY(v->moodLabel()->text().isEmpty());
-    QVERIFY(!v->autoSignInButton()->isEnabled());
-    QVERIFY(!v->refreshButton()->isEnabled());
-    QVERIFY(v->setMoodLink()->isHidden());
-    QVERIFY(!v->grid()->isEnabled());
+    QVERIFY(named<KitLabel>(v, "moodLabel")->text().isEmpty());
+    QVERIFY(!named<KitButton>(v, "autoSignInButton")->isEnabled());
+    QVERIFY(!named<KitButton>(v, "refreshSignInButton")->isEnabled());
+    QVERIFY(named<KitLink>(v, "setMoodLink")->isHidden());
+    QVERIFY(!named<SignInRecordsGrid>(v, "signInGrid")->isEnabled());
 }
 
 void TestAccountHome::daysSinceRegistration_data()
@@ -226,7 +227,7 @@ void TestAccountHome::mood()
     QFETCH(bool, changed);
     answer(*m_server, "shezhixinqing.php", reply);
     m_shell->platform().inputAnswers = answers;
-    const QString before = home()->moodLabel()->text();
+    const QString before = named<KitLabel>(home(), "moodLabel")->text();
     QCoro::waitFor(home()->setMood());
     // Each re-ask starts from the text just entered.
     QCOMPARE(m_shell->platform().inputInitials.size(), answers.size());
@@ -242,7 +243,7 @@ void TestAccountHome::mood()
                  (QStringList{"demo2", m_shell->session().loginPassword, sent}));
         QCOMPARE(MessageBoxHook::last().text, message);
     }
-    QCOMPARE(home()->moodLabel()->text(), changed ? sent : before);
+    QCOMPARE(named<KitLabel>(home(), "moodLabel")->text(), changed ? sent : before);
     QCOMPARE(m_shell->session().moodText, changed ? sent : before);
 }
 
@@ -276,13 +277,13 @@ void TestAccountHome::signInRecords()
     QCoro::waitFor(v->refreshSignInRecords());
     QCOMPARE(m_server->requestCount(), 1);
     QCOMPARE(sentFields(m_server->requests().constFirst()).size(), 4);
-    QCOMPARE(v->noRecordsPicture()->isVisible(), picture && v->isVisible());
-    QCOMPARE(!v->noRecordsPicture()->isHidden(), picture);
+    QCOMPARE(named<QLabel>(v, "noRecordsPicture")->isVisible(), picture && v->isVisible());
+    QCOMPARE(!named<QLabel>(v, "noRecordsPicture")->isHidden(), picture);
     if (rows < 0) {
         QCOMPARE(MessageBoxHook::last().text, message);
         QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::WarningIcon));
         QCOMPARE(v->figureText("signInCount"), QStringLiteral("28次"));
-        QVERIFY(!v->grid()->isEnabled());
+        QVERIFY(!named<SignInRecordsGrid>(v, "signInGrid")->isEnabled());
         return;
     }
     QVERIFY(MessageBoxHook::records().isEmpty());
@@ -291,15 +292,17 @@ void TestAccountHome::signInRecords()
     QCOMPARE(v->figureText("signInBest"), QStringLiteral("0.60元"));
     QCOMPARE(v->figureText("signInBestNote"), QStringLiteral("2026-12-09"));
     QCOMPARE(m_shell->session().signInCount, 30);
-    QVERIFY(v->grid()->isEnabled());
-    QCOMPARE(v->grid()->cellText(0, 7), QStringLiteral("状态 "));
+    QVERIFY(named<SignInRecordsGrid>(v, "signInGrid")->isEnabled());
+    QCOMPARE(named<SignInRecordsGrid>(v, "signInGrid")->cellText(0, 7), QStringLiteral("状态 "));
     if (rows == 7) {
-        QCOMPARE(v->grid()->cellText(1, 0), QStringLiteral("Q1"));
-        QCOMPARE(v->grid()->cellText(1, 1), QStringLiteral("2026-12-01"));
-        QCOMPARE(v->grid()->cellText(1, 6), QStringLiteral("08:31"));
-        QCOMPARE(v->grid()->cellText(7, 0), QStringLiteral("Q7"));
+        QCOMPARE(named<SignInRecordsGrid>(v, "signInGrid")->cellText(1, 0), QStringLiteral("Q1"));
+        QCOMPARE(named<SignInRecordsGrid>(v, "signInGrid")->cellText(1, 1),
+                 QStringLiteral("2026-12-01"));
+        QCOMPARE(named<SignInRecordsGrid>(v, "signInGrid")->cellText(1, 6),
+                 QStringLiteral("08:31"));
+        QCOMPARE(named<SignInRecordsGrid>(v, "signInGrid")->cellText(7, 0), QStringLiteral("Q7"));
     } else {
-        QVERIFY(v->grid()->cellText(1, 0).isEmpty());
+        QVERIFY(named<SignInRecordsGrid>(v, "signInGrid")->cellText(1, 0).isEmpty());
     }
 }
 
@@ -307,12 +310,12 @@ void TestAccountHome::autoSignInGate()
 {
     QSignalSpy requested(home(), &AccountHomeView::autoSignInRequested);
     m_shell->changeAccount([](Session& s) { s.level = QStringLiteral("个人普通版"); });
-    home()->autoSignInButton()->click();
+    named<KitButton>(home(), "autoSignInButton")->click();
     QCOMPARE(requested.size(), 0);
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("您当前的级别不能使用该功能"));
     QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::InformationIcon));
     m_shell->changeAccount([](Session& s) { s.level = QStringLiteral("企业标准版"); });
-    home()->autoSignInButton()->click();
+    named<KitButton>(home(), "autoSignInButton")->click();
     QCOMPARE(requested.size(), 1);
 }
 
@@ -329,7 +332,7 @@ void TestAccountHome::gridClicks()
     AccountHomeView* v = home();
     QCoro::waitFor(v->refreshSignInRecords());
     m_shell->window().show();
-    SignInRecordsGrid* grid = v->grid();
+    SignInRecordsGrid* grid = named<SignInRecordsGrid>(v, "signInGrid");
     const QPoint body(grid->columnViewportPosition(1) + 10, grid->rowViewportPosition(2) + 5);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, body);
     QVERIFY(!m_shell->window().findChild<AppearanceDialog*>());
@@ -351,17 +354,21 @@ void TestAccountHome::appearanceFromFile()
 {
     AccountHomeView* v = home();
     // No folder: the built-in colours.
-    QCOMPARE(headerBackground(v->grid()), QColor(240, 240, 240));
-    QCOMPARE(v->accountLabel()->colour(), QColor(66, 132, 245));
+    QCOMPARE(headerBackground(named<SignInRecordsGrid>(v, "signInGrid")), QColor(240, 240, 240));
+    QCOMPARE(named<KitLabel>(v, "homeAccount")->colour(), QColor(66, 132, 245));
     writeFile(SettingsFile::settingsPath(), "[tj]\r\nbt=255\r\ntsshu=65280\r\n");
     v->applyAppearance();
-    QCOMPARE(headerBackground(v->grid()), QColor(255, 0, 0));
-    QCOMPARE(bodyText(v->grid(), 0), QColor(96, 96, 96));
-    QCOMPARE(bodyText(v->grid(), SignInRecordsGrid::HighlightedIncome), QColor(0, 255, 0));
-    QCOMPARE(bodyText(v->grid(), SignInRecordsGrid::HighlightedTime), QColor(0, 255, 0));
+    QCOMPARE(headerBackground(named<SignInRecordsGrid>(v, "signInGrid")), QColor(255, 0, 0));
+    QCOMPARE(bodyText(named<SignInRecordsGrid>(v, "signInGrid"), 0), QColor(96, 96, 96));
+    QCOMPARE(
+        bodyText(named<SignInRecordsGrid>(v, "signInGrid"), SignInRecordsGrid::HighlightedIncome),
+        QColor(0, 255, 0));
+    QCOMPARE(
+        bodyText(named<SignInRecordsGrid>(v, "signInGrid"), SignInRecordsGrid::HighlightedTime),
+        QColor(0, 255, 0));
     AppearanceDialog* dialog = openDialog();
-    QCOMPARE(dialog->swatch("bt")->colorRef(), quint32(255));
-    QCOMPARE(dialog->swatch("xq")->colorRef(), quint32(8409343));
+    QCOMPARE(named<ColourSwatch>(dialog, "swatch_bt")->colorRef(), quint32(255));
+    QCOMPARE(named<ColourSwatch>(dialog, "swatch_xq")->colorRef(), quint32(8409343));
     dialog->close();
 }
 
@@ -369,16 +376,20 @@ void TestAccountHome::previewDiscardedOnClose()
 {
     AccountHomeView* v = home();
     AppearanceDialog* dialog = openDialog();
-    dialog->swatch("bxnr")->pick(0x0000FF); // red
-    QCOMPARE(bodyText(v->grid(), 0), QColor(255, 0, 0));
-    QCOMPARE(bodyText(v->grid(), SignInRecordsGrid::HighlightedTime), QColor(255, 0, 0));
-    QCOMPARE(dialog->swatch("tsshu")->colorRef(), quint32(0x0000FF));
-    dialog->swatch("yhm")->pick(0x00FF00);
-    QCOMPARE(v->accountLabel()->colour(), QColor(0, 255, 0));
+    named<ColourSwatch>(dialog, "swatch_bxnr")->pick(0x0000FF); // red
+    QCOMPARE(bodyText(named<SignInRecordsGrid>(v, "signInGrid"), 0), QColor(255, 0, 0));
+    QCOMPARE(
+        bodyText(named<SignInRecordsGrid>(v, "signInGrid"), SignInRecordsGrid::HighlightedTime),
+        QColor(255, 0, 0));
+    QCOMPARE(named<ColourSwatch>(dialog, "swatch_tsshu")->colorRef(), quint32(0x0000FF));
+    named<ColourSwatch>(dialog, "swatch_yhm")->pick(0x00FF00);
+    QCOMPARE(named<KitLabel>(v, "homeAccount")->colour(), QColor(0, 255, 0));
     dialog->close();
-    QCOMPARE(bodyText(v->grid(), 0), QColor(96, 96, 96));
-    QCOMPARE(bodyText(v->grid(), SignInRecordsGrid::HighlightedTime), QColor(96, 96, 96));
-    QCOMPARE(v->accountLabel()->colour(), QColor(66, 132, 245));
+    QCOMPARE(bodyText(named<SignInRecordsGrid>(v, "signInGrid"), 0), QColor(96, 96, 96));
+    QCOMPARE(
+        bodyText(named<SignInRecordsGrid>(v, "signInGrid"), SignInRecordsGrid::HighlightedTime),
+        QColor(96, 96, 96));
+    QCOMPARE(named<KitLabel>(v, "homeAccount")->colour(), QColor(66, 132, 245));
     QVERIFY(!QFile::exists(SettingsFile::settingsPath()));
 }
 
@@ -392,23 +403,23 @@ void TestAccountHome::defaultsAndSave()
     dialog->restoreDefaults();
     QCOMPARE(dialog->shownColours(), AppearanceColours());
     QVERIFY(QFile::exists(SettingsFile::settingsPath()));
-    dialog->swatch("bt")->pick(0xFF0000); // blue
+    named<ColourSwatch>(dialog, "swatch_bt")->pick(0xFF0000); // blue
     dialog->save();
     QFile file(SettingsFile::settingsPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(),
              other + "[tj]\r\nbt=16711680\r\nbtwb=8421504\r\nbxnr=6316128\r\ntsshu=6316128\r\n"
                      "yhm=16090178\r\nxq=8409343\r\n");
-    QCOMPARE(headerBackground(v->grid()), QColor(0, 0, 255));
+    QCOMPARE(headerBackground(named<SignInRecordsGrid>(v, "signInGrid")), QColor(0, 0, 255));
     QVERIFY(!m_shell->window().findChild<AppearanceDialog*>() ||
             !m_shell->window().findChild<AppearanceDialog*>()->isVisible());
 
     // A defaults file is read by "默认" only.
     writeFile(SettingsFile::defaultsPath(), "[tj]\r\nxq=255\r\n");
     dialog = openDialog();
-    QCOMPARE(dialog->swatch("xq")->colorRef(), quint32(8409343));
+    QCOMPARE(named<ColourSwatch>(dialog, "swatch_xq")->colorRef(), quint32(8409343));
     dialog->restoreDefaults();
-    QCOMPARE(dialog->swatch("xq")->colorRef(), quint32(255));
+    QCOMPARE(named<ColourSwatch>(dialog, "swatch_xq")->colorRef(), quint32(255));
     dialog->close();
 }
 
@@ -419,9 +430,9 @@ void TestAccountHome::coloursBeyond24BitsKeptUnlessChanged()
                                             "bxnr=6316128\r\ntsshu=6316128\r\nyhm=33554432\r\n"
                                             "xq=8409343\r\n");
     v->applyAppearance();
-    QCOMPARE(headerBackground(v->grid()), QColor(255, 255, 255));
+    QCOMPARE(headerBackground(named<SignInRecordsGrid>(v, "signInGrid")), QColor(255, 255, 255));
     AppearanceDialog* dialog = openDialog();
-    dialog->swatch("yhm")->pick(0x00FF00);
+    named<ColourSwatch>(dialog, "swatch_yhm")->pick(0x00FF00);
     dialog->save();
     QFile file(SettingsFile::settingsPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -429,7 +440,7 @@ void TestAccountHome::coloursBeyond24BitsKeptUnlessChanged()
     QCOMPARE(file.readAll(), QByteArray("[tj]\r\nbt=4294967295\r\nbtwb=16777471\r\n"
                                         "bxnr=6316128\r\ntsshu=6316128\r\nyhm=65280\r\n"
                                         "xq=8409343\r\n"));
-    QCOMPARE(v->accountLabel()->colour(), QColor(0, 255, 0));
+    QCOMPARE(named<KitLabel>(v, "homeAccount")->colour(), QColor(0, 255, 0));
 }
 
 void TestAccountHome::avatar_data()
@@ -484,7 +495,7 @@ void TestAccountHome::avatar()
         QCOMPARE(MessageBoxHook::last().text, message);
     }
     QCOMPARE(m_shell->session().avatarImage != before, kept);
-    const QImage shown = home()->avatar()->pixmap().toImage();
+    const QImage shown = named<QLabel>(home(), "homeAvatar")->pixmap().toImage();
     QCOMPARE(shown.pixelColor(40, 40).red() > 150 && shown.pixelColor(40, 40).green() < 90, kept);
 }
 

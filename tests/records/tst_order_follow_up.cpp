@@ -4,6 +4,7 @@
 // nothing is reported and nothing more is asked.
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
+#include "WidgetLookup.h"
 
 #include "DemoServiceRunner.h"
 #include "stores/DemoDatabase.h"
@@ -83,24 +84,24 @@ void OrderFollowUpTest::cleanup()
 void OrderFollowUpTest::placeOrder(const QString& target)
 {
     LoginView* login = m_shell->window().view<LoginView>();
-    login->accountEdit()->setText(QStringLiteral("demo2"));
-    login->passwordEdit()->setText(QStringLiteral("pass1234"));
-    login->loginButton()->click();
+    named<QLineEdit>(login, "accountEdit")->setText(QStringLiteral("demo2"));
+    named<QLineEdit>(login, "passwordEdit")->setText(QStringLiteral("pass1234"));
+    named<KitButton>(login, "loginButton")->click();
     QTRY_VERIFY(m_shell->session().loggedIn);
     QVERIFY(m_shell->waitIdle());
 
     m_shell->window().navigateTo(Section::Recharge);
-    MobilePage* page = m_shell->window().view<RechargeView>()->mobilePage();
-    page->numberEdit()->setText(target);
+    MobilePage* page = named<MobilePage>(m_shell->window().view<RechargeView>(), "mobilePage");
+    named<QLineEdit>(page, "mobileNumberEdit")->setText(target);
     QVERIFY(m_shell->waitIdle());
     QTest::mouseClick(page->tileOf(QStringLiteral("50")), Qt::LeftButton);
     QVERIFY(m_shell->waitIdle());
-    QCOMPARE(page->priceLine()->text(), QStringLiteral("49.5元"));
-    page->submitButton()->click();
+    QCOMPARE(named<QLabel>(page, "mobilePriceLine")->text(), QStringLiteral("49.5元"));
+    named<KitButton>(page, "mobileSubmitButton")->click();
     QPointer<PayPasswordDialog> dialog = PayPasswordDialog::current();
     QVERIFY(dialog);
-    dialog->payPasswordEdit()->setText(QStringLiteral("pay123456"));
-    dialog->payButton()->click();
+    named<QLineEdit>(dialog, "payPasswordEdit")->setText(QStringLiteral("pay123456"));
+    named<KitButton>(dialog, "payButton")->click();
     QTRY_VERIFY(dialog.isNull());
 }
 
@@ -140,7 +141,7 @@ void OrderFollowUpTest::reportsTheAnswer()
         return;
     QWidget* focused = QApplication::focusWidget();
 
-    OrderNoticeBar* bar = m_shell->window().orderNotice();
+    OrderNoticeBar* bar = named<OrderNoticeBar>(m_shell->window(), "orderNoticeBar");
     QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), 20000);
     QCOMPARE(bar->notices().size(), 1);
     const QString text = bar->notices().first();
@@ -161,7 +162,7 @@ void OrderFollowUpTest::reportsTheAnswer()
     QVERIFY(m_shell->waitIdle());
     QVERIFY(!m_shell->window().orderFollowUp()->isActive());
 
-    QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
+    QTest::mouseClick(named<KitButton>(bar, "orderNoticeClose"), Qt::LeftButton);
     QVERIFY(!bar->isVisible());
 }
 
@@ -183,7 +184,7 @@ void OrderFollowUpTest::nothingAfterSignOut()
                              10000);
     QVERIFY(m_shell->waitIdle());
     QVERIFY(!followUp->isActive());
-    QVERIFY(!m_shell->window().orderNotice()->isVisible());
+    QVERIFY(!named<OrderNoticeBar>(m_shell->window(), "orderNoticeBar")->isVisible());
     QVERIFY(m_shell->platform().desktopNotices.isEmpty());
 }
 

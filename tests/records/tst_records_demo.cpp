@@ -4,6 +4,7 @@
 
 #include "DemoServiceRunner.h"
 #include "ShellHarness.h"
+#include "WidgetLookup.h"
 
 #include "account/AccountHomeView.h"
 #include "account/core/SettingsFile.h"
@@ -41,9 +42,9 @@ private:
 void TestRecordsDemo::signIn(ShellHarness& shell)
 {
     LoginView* login = shell.window().view<LoginView>();
-    login->accountEdit()->setText(QStringLiteral("demo2"));
-    login->passwordEdit()->setText(QStringLiteral("pass1234"));
-    login->loginButton()->click();
+    named<QLineEdit>(login, "accountEdit")->setText(QStringLiteral("demo2"));
+    named<QLineEdit>(login, "passwordEdit")->setText(QStringLiteral("pass1234"));
+    named<KitButton>(login, "loginButton")->click();
     QVERIFY(QTest::qWaitFor([&] { return shell.session().loggedIn; }, 20000));
 }
 
@@ -69,25 +70,34 @@ void TestRecordsDemo::recordsMoodAndAvatar()
         QVERIFY2(placed.startsWith(QStringLiteral("成功")), qPrintable(placed));
 
         RecordsView* records = shell.window().view<RecordsView>();
-        records->presetList()->setCurrentText(QStringLiteral("最近三十天"));
+        named<QComboBox>(records, "recordPreset")->setCurrentText(QStringLiteral("最近三十天"));
         const QStringList kinds = {"缴费充值记录", "签到收入记录", "账户充值记录",
                                    "资金提现记录", "综合查询记录", "开通升级记录"};
         QString someOrder;
         for (const QString& kind : kinds) {
-            records->kindList()->setCurrentText(kind);
+            named<QComboBox>(records, "recordKind")->setCurrentText(kind);
             QCoro::waitFor(records->query());
-            QVERIFY2(records->grid()->model()->rowCount() > 0, qPrintable(kind));
+            QVERIFY2(named<RecordsGrid>(records, "recordsGrid")->model()->rowCount() > 0,
+                     qPrintable(kind));
             if (someOrder.isEmpty())
-                someOrder = records->grid()->model()->index(0, 1).data().toString();
+                someOrder = named<RecordsGrid>(records, "recordsGrid")
+                                ->model()
+                                ->index(0, 1)
+                                .data()
+                                .toString();
         }
         QVERIFY(MessageBoxHook::records().isEmpty());
-        records->kindList()->setCurrentText(QStringLiteral("缴费充值记录"));
-        records->presetList()->setCurrentText(QStringLiteral("今天"));
+        named<QComboBox>(records, "recordKind")->setCurrentText(QStringLiteral("缴费充值记录"));
+        named<QComboBox>(records, "recordPreset")->setCurrentText(QStringLiteral("今天"));
         QCoro::waitFor(records->query());
         bool found = false;
-        for (int row = 0; row < records->grid()->model()->rowCount(); ++row)
-            found =
-                found || records->grid()->model()->index(row, 3).data().toString() == "13912345678";
+        for (int row = 0; row < named<RecordsGrid>(records, "recordsGrid")->model()->rowCount();
+             ++row)
+            found = found || named<RecordsGrid>(records, "recordsGrid")
+                                     ->model()
+                                     ->index(row, 3)
+                                     .data()
+                                     .toString() == "13912345678";
         QVERIFY(found);
 
         // Exported as on screen.
@@ -98,15 +108,15 @@ void TestRecordsDemo::recordsMoodAndAvatar()
         QVERIFY(csv.readAll().contains("13912345678"));
 
         // One order found again by its number.
-        records->kindList()->setCurrentText(QStringLiteral("指定订单号"));
-        records->orderNumberEdit()->setText(someOrder);
+        named<QComboBox>(records, "recordKind")->setCurrentText(QStringLiteral("指定订单号"));
+        named<QLineEdit>(records, "orderNumber")->setText(someOrder);
         QCoro::waitFor(records->query());
-        QCOMPARE(records->grid()->model()->rowCount(), 1);
+        QCOMPARE(named<RecordsGrid>(records, "recordsGrid")->model()->rowCount(), 1);
 
         AccountHomeView* home = shell.window().view<AccountHomeView>();
         shell.platform().inputAnswers = {QStringLiteral("今天也要开心")};
         QCoro::waitFor(home->setMood());
-        QCOMPARE(home->moodLabel()->text(), QStringLiteral("今天也要开心"));
+        QCOMPARE(named<KitLabel>(home, "moodLabel")->text(), QStringLiteral("今天也要开心"));
 
         QImage picture(300, 200, QImage::Format_RGB32);
         picture.fill(QColor(20, 160, 60));
@@ -122,7 +132,7 @@ void TestRecordsDemo::recordsMoodAndAvatar()
     ShellHarness again(service.serviceUrl(), service.fileUrl(), service.outsideOrigin());
     signIn(again);
     QCOMPARE(again.session().avatarImage, uploaded);
-    QCOMPARE(again.window().view<AccountHomeView>()->moodLabel()->text(),
+    QCOMPARE(named<KitLabel>(again.window().view<AccountHomeView>(), "moodLabel")->text(),
              QStringLiteral("今天也要开心"));
     SettingsFile::setProgramFolder({});
 }

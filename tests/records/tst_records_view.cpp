@@ -2,6 +2,7 @@
 // and preset states, the local checks, the request fields, the reply forms and the export.
 
 #include "ShellHarness.h"
+#include "WidgetLookup.h"
 
 #include "LoopbackHttpFixture.h"
 
@@ -126,25 +127,25 @@ void TestRecordsView::kindAndPresetStates()
     QFETCH(int, columns);
     RecordsView* v = view();
     // At start: the first kind and preset, its layout, the pickers and order number disabled.
-    QCOMPARE(v->kindList()->currentText(), QStringLiteral("缴费充值记录"));
-    QCOMPARE(v->presetList()->currentText(), QStringLiteral("今天"));
-    QVERIFY(!v->orderNumberEdit()->isEnabled());
-    QVERIFY(!v->startPicker()->isEnabled());
-    QCOMPARE(v->startPicker()->date(), Today);
-    QCOMPARE(v->grid()->columnWidth(0), 0);
+    QCOMPARE(named<QComboBox>(v, "recordKind")->currentText(), QStringLiteral("缴费充值记录"));
+    QCOMPARE(named<QComboBox>(v, "recordPreset")->currentText(), QStringLiteral("今天"));
+    QVERIFY(!named<QLineEdit>(v, "orderNumber")->isEnabled());
+    QVERIFY(!named<QDateEdit>(v, "startDate")->isEnabled());
+    QCOMPARE(named<QDateEdit>(v, "startDate")->date(), Today);
+    QCOMPARE(named<RecordsGrid>(v, "recordsGrid")->columnWidth(0), 0);
 
-    v->presetList()->setCurrentText(preset);
-    v->kindList()->setCurrentText(kind);
-    QCOMPARE(v->orderNumberEdit()->isEnabled(), orderNumber);
-    QCOMPARE(v->presetList()->isEnabled(), presetList);
-    QCOMPARE(v->startPicker()->isEnabled(), pickers);
-    QCOMPARE(v->endPicker()->isEnabled(), pickers);
+    named<QComboBox>(v, "recordPreset")->setCurrentText(preset);
+    named<QComboBox>(v, "recordKind")->setCurrentText(kind);
+    QCOMPARE(named<QLineEdit>(v, "orderNumber")->isEnabled(), orderNumber);
+    QCOMPARE(named<QComboBox>(v, "recordPreset")->isEnabled(), presetList);
+    QCOMPARE(named<QDateEdit>(v, "startDate")->isEnabled(), pickers);
+    QCOMPARE(named<QDateEdit>(v, "endDate")->isEnabled(), pickers);
     // The order number keeps the layout it had.
-    QCOMPARE(v->grid()->model()->columnCount(), columns);
+    QCOMPARE(named<RecordsGrid>(v, "recordsGrid")->model()->columnCount(), columns);
     // Frames: white when the field is open, grey (236,236,236) when it is not.
-    for (QWidget* field :
-         {static_cast<QWidget*>(v->orderNumberEdit()), static_cast<QWidget*>(v->startPicker()),
-          static_cast<QWidget*>(v->endPicker())}) {
+    for (QWidget* field : {static_cast<QWidget*>(named<QLineEdit>(v, "orderNumber")),
+                           static_cast<QWidget*>(named<QDateEdit>(v, "startDate")),
+                           static_cast<QWidget*>(named<QDateEdit>(v, "endDate"))}) {
         const QImage shown = field->grab().toImage();
         const QColor frame = shown.pixelColor(0, shown.height() / 2);
         QCOMPARE(frame, field->isEnabled() ? QColor(Qt::white) : QColor(236, 236, 236));
@@ -154,16 +155,18 @@ void TestRecordsView::kindAndPresetStates()
 void TestRecordsView::queryButtonAtTheRightEnd()
 {
     RecordsView* v = view();
-    const QRect query = v->queryButton()->geometry();
+    const QRect query = named<KitButton>(v, "queryButton")->geometry();
     QCOMPARE(query.size(), QSize(80, 44));
     QVERIFY2(v->width() - 1 - query.right() <= 10, qPrintable(QString::number(query.right())));
     // Every other control of the bar lies wholly left of it, the exports included.
-    const QWidget* bar = v->queryButton()->parentWidget();
+    const QWidget* bar = named<KitButton>(v, "queryButton")->parentWidget();
     for (const QWidget* child : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child != v->queryButton())
+        if (child != named<KitButton>(v, "queryButton"))
             QVERIFY2(child->geometry().right() < query.left(), qPrintable(child->objectName()));
     }
-    QVERIFY(!v->exportButton()->geometry().intersects(v->endPicker()->geometry()));
+    QVERIFY(!named<KitButton>(v, "exportButton")
+                 ->geometry()
+                 .intersects(named<QDateEdit>(v, "endDate")->geometry()));
 }
 
 void TestRecordsView::localChecks_data()
@@ -211,11 +214,11 @@ void TestRecordsView::localChecks()
     QFETCH(QString, refusal);
     answer(*m_server, "没有找到记录");
     RecordsView* v = view();
-    v->presetList()->setCurrentText(preset);
-    v->kindList()->setCurrentText(kind);
-    v->startPicker()->setDate(start);
-    v->endPicker()->setDate(end);
-    v->orderNumberEdit()->setText(orderNumber);
+    named<QComboBox>(v, "recordPreset")->setCurrentText(preset);
+    named<QComboBox>(v, "recordKind")->setCurrentText(kind);
+    named<QDateEdit>(v, "startDate")->setDate(start);
+    named<QDateEdit>(v, "endDate")->setDate(end);
+    named<QLineEdit>(v, "orderNumber")->setText(orderNumber);
     query();
     if (!refusal.isEmpty()) {
         QCOMPARE(m_server->requestCount(), 0);
@@ -234,7 +237,7 @@ void TestRecordsView::localChecks()
              (QStringList{"demo2", m_shell->session().loginPassword, kind, preset,
                           start.toString("yyyy-MM-dd") + " 00:00:00",
                           end.toString("yyyy-MM-dd") + " 23:59:59", orderNumber}));
-    QVERIFY(v->queryButton()->isEnabled());
+    QVERIFY(named<KitButton>(v, "queryButton")->isEnabled());
 }
 
 void TestRecordsView::replyForms_data()
@@ -258,10 +261,10 @@ void TestRecordsView::replyForms()
     QFETCH(int, rows);
     QFETCH(QString, message);
     RecordsView* v = view();
-    v->grid()->setRows({{"a"}, {"b"}});
+    named<RecordsGrid>(v, "recordsGrid")->setRows({{"a"}, {"b"}});
     answer(*m_server, reply);
     query();
-    QCOMPARE(v->grid()->model()->rowCount(), rows < 0 ? 2 : rows);
+    QCOMPARE(named<RecordsGrid>(v, "recordsGrid")->model()->rowCount(), rows < 0 ? 2 : rows);
     if (message.isEmpty()) {
         QVERIFY(MessageBoxHook::records().isEmpty());
     } else {
@@ -270,25 +273,29 @@ void TestRecordsView::replyForms()
         QCOMPARE(MessageBoxHook::last().system, !reply.isEmpty());
     }
     if (rows == 1)
-        QCOMPARE(v->grid()->model()->index(0, 3).data().toString(), QStringLiteral("13900000009"));
+        QCOMPARE(named<RecordsGrid>(v, "recordsGrid")->model()->index(0, 3).data().toString(),
+                 QStringLiteral("13900000009"));
 }
 
 void TestRecordsView::orderNumberLayout()
 {
     RecordsView* v = view();
-    v->kindList()->setCurrentText("指定订单号");
-    v->orderNumberEdit()->setText("2026120670000003");
+    named<QComboBox>(v, "recordKind")->setCurrentText("指定订单号");
+    named<QLineEdit>(v, "orderNumber")->setText("2026120670000003");
     answer(*m_server, "银行卡效验\r\n" +
                           QStringList{"2026120670000003", "银行卡效验", "孙丽", "", "4403", "6217",
                                       "", "2.50", "成功", "2026-12-06 17:51:03", "", "", "不一致"}
                               .join(Sep) +
                           "\r\n查找完成");
     query();
-    QCOMPARE(v->grid()->model()->columnCount(), 10);
-    QCOMPARE(v->grid()->model()->headerData(5, Qt::Horizontal).toString(),
-             QStringLiteral("查询信息3"));
-    QCOMPARE(v->grid()->model()->index(0, 5).data().toString(), QStringLiteral("6217"));
-    QCOMPARE(v->grid()->model()->index(0, 9).data().toString(), QStringLiteral("不一致"));
+    QCOMPARE(named<RecordsGrid>(v, "recordsGrid")->model()->columnCount(), 10);
+    QCOMPARE(
+        named<RecordsGrid>(v, "recordsGrid")->model()->headerData(5, Qt::Horizontal).toString(),
+        QStringLiteral("查询信息3"));
+    QCOMPARE(named<RecordsGrid>(v, "recordsGrid")->model()->index(0, 5).data().toString(),
+             QStringLiteral("6217"));
+    QCOMPARE(named<RecordsGrid>(v, "recordsGrid")->model()->index(0, 9).data().toString(),
+             QStringLiteral("不一致"));
 }
 
 void TestRecordsView::sortAndExport()
@@ -300,16 +307,18 @@ void TestRecordsView::sortAndExport()
                "\r\n" + recharge("2026121300000003", "139,\"3\"", "100.00", "2026-12-03 08:00:00") +
                "\r\n查找完成");
     query();
-    QCOMPARE(v->grid()->model()->rowCount(), 3);
+    QCOMPARE(named<RecordsGrid>(v, "recordsGrid")->model()->rowCount(), 3);
     // 支出 (column 5): numbers as numbers, so 9.90 < 98.50 < 100.00.
-    QHeaderView* header = v->grid()->horizontalHeader();
+    QHeaderView* header = named<RecordsGrid>(v, "recordsGrid")->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(5) + 10, header->height() / 2));
-    QCOMPARE(v->grid()->model()->index(0, 5).data().toString(), QStringLiteral("9.90"));
-    QCOMPARE(v->grid()->model()->index(2, 5).data().toString(), QStringLiteral("100.00"));
+    QCOMPARE(named<RecordsGrid>(v, "recordsGrid")->model()->index(0, 5).data().toString(),
+             QStringLiteral("9.90"));
+    QCOMPARE(named<RecordsGrid>(v, "recordsGrid")->model()->index(2, 5).data().toString(),
+             QStringLiteral("100.00"));
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(7) + 10, header->height() / 2));
-    QCOMPARE(v->grid()->model()->index(0, 7).data().toString(),
+    QCOMPARE(named<RecordsGrid>(v, "recordsGrid")->model()->index(0, 7).data().toString(),
              QStringLiteral("2026-12-02 08:00:00"));
 
     // The workbook is the default; the plain-text choice is taken by its suffix.
@@ -365,7 +374,9 @@ void TestRecordsView::receipt()
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("请先在列表中选择一条记录"));
     QVERIFY(!QFile::exists(path));
 
-    const QRect second = v->grid()->visualRect(v->grid()->model()->index(1, 1));
+    const QRect second =
+        named<RecordsGrid>(v, "recordsGrid")
+            ->visualRect(named<RecordsGrid>(v, "recordsGrid")->model()->index(1, 1));
     if (fromMenu) {
         QMenu* menu = v->showRecordMenu(second.center());
         QVERIFY(menu);
@@ -374,8 +385,8 @@ void TestRecordsView::receipt()
         menu->actions().first()->trigger();
         menu->close();
     } else {
-        v->grid()->selectRow(1);
-        QTest::mouseClick(v->receiptButton(), Qt::LeftButton);
+        named<RecordsGrid>(v, "recordsGrid")->selectRow(1);
+        QTest::mouseClick(named<KitButton>(v, "receiptButton"), Qt::LeftButton);
     }
     QCOMPARE(m_shell->platform().fileDialogCalls.last(),
              QStringLiteral("导出回单|PDF 文件 (*.pdf)"));
@@ -391,14 +402,14 @@ void TestRecordsView::receipt()
 void TestRecordsView::signInAndOut()
 {
     RecordsView* v = view();
-    QVERIFY(v->queryButton()->isEnabled());
-    v->grid()->setRows({{"a"}});
+    QVERIFY(named<KitButton>(v, "queryButton")->isEnabled());
+    named<RecordsGrid>(v, "recordsGrid")->setRows({{"a"}});
     m_shell->account().signOut();
-    QVERIFY(!v->queryButton()->isEnabled());
-    QVERIFY(!v->receiptButton()->isEnabled());
-    QCOMPARE(v->grid()->model()->rowCount(), 0);
+    QVERIFY(!named<KitButton>(v, "queryButton")->isEnabled());
+    QVERIFY(!named<KitButton>(v, "receiptButton")->isEnabled());
+    QCOMPARE(named<RecordsGrid>(v, "recordsGrid")->model()->rowCount(), 0);
     m_shell->signInLocally();
-    QVERIFY(v->queryButton()->isEnabled());
+    QVERIFY(named<KitButton>(v, "queryButton")->isEnabled());
 }
 
 QTEST_MAIN(TestRecordsView)

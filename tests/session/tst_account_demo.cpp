@@ -2,6 +2,7 @@
 // SMS inbox, signs in, changes both passwords and recovers them with the image code.
 #include "DemoServiceRunner.h"
 #include "ShellHarness.h"
+#include "WidgetLookup.h"
 
 #include "DemoServer.h"
 #include "scripts/AccountRecoveryScripts.h"
@@ -48,12 +49,12 @@ void AccountDemoTest::registerSignInChangeAndRecover()
         ->clicked();
     auto* reg = shell.window().view<RegisterView>();
     QVERIFY(reg->isVisible());
-    reg->phoneEdit()->setText(phone);
-    reg->codeButton()->click();
+    named<QLineEdit>(reg, "phoneEdit")->setText(phone);
+    named<KitButton>(reg, "codeButton")->click();
     QTRY_COMPARE(MessageBoxHook::records().size(), 1);
     QCOMPARE(MessageBoxHook::last().text,
              QStringLiteral("验证码已成功发送至您的手机,请及时查收并在三分钟内使用。"));
-    QCOMPARE(reg->codeButton()->text(), QStringLiteral("180"));
+    QCOMPARE(named<KitButton>(reg, "codeButton")->text(), QStringLiteral("180"));
 
     HttpTransport reader;
     const HttpResult inbox = QCoro::waitFor(
@@ -63,22 +64,22 @@ void AccountDemoTest::registerSignInChangeAndRecover()
                              .captured(1);
     QCOMPARE(code.size(), 6);
 
-    reg->accountEdit()->setText(QStringLiteral("Newbie01"));
-    reg->passwordEdit()->setText(QStringLiteral("first1"));
-    reg->payPasswordEdit()->setText(QStringLiteral("firstpay1"));
-    reg->nameEdit()->setText(QStringLiteral("赵六"));
-    reg->smsCodeEdit()->setText(code);
+    named<QLineEdit>(reg, "accountEdit")->setText(QStringLiteral("Newbie01"));
+    named<QLineEdit>(reg, "passwordEdit")->setText(QStringLiteral("first1"));
+    named<QLineEdit>(reg, "payPasswordEdit")->setText(QStringLiteral("firstpay1"));
+    named<QLineEdit>(reg, "nameEdit")->setText(QStringLiteral("赵六"));
+    named<QLineEdit>(reg, "smsCodeEdit")->setText(code);
     MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
-    reg->registerButton()->click();
+    named<KitButton>(reg, "registerButton")->click();
     QTRY_COMPARE(MessageBoxHook::records().size(), 3);
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("注册成功,请牢记您的注册信息"));
 
     // Sign in with the name the login view was given.
     LoginView* login = shell.window().view<LoginView>();
     QVERIFY(login->isVisible());
-    QCOMPARE(login->accountEdit()->text(), QStringLiteral("newbie01"));
-    login->passwordEdit()->setText(QStringLiteral("first1"));
-    login->loginButton()->click();
+    QCOMPARE(named<QLineEdit>(login, "accountEdit")->text(), QStringLiteral("newbie01"));
+    named<QLineEdit>(login, "passwordEdit")->setText(QStringLiteral("first1"));
+    named<KitButton>(login, "loginButton")->click();
     QTRY_VERIFY(shell.session().loggedIn);
     QCOMPARE(shell.session().level, QStringLiteral("个人普通版"));
     QCOMPARE(shell.session().realName, QStringLiteral("赵六"));
@@ -86,21 +87,21 @@ void AccountDemoTest::registerSignInChangeAndRecover()
     // Change the pay password, then the login password (which ends the process).
     auto* change = shell.window().view<ChangePasswordView>();
     shell.window().showView(change);
-    change->payCurrentEdit()->setText(QStringLiteral("firstpay1"));
-    change->payNewEdit()->setText(QStringLiteral("secondpay2"));
-    change->payConfirmEdit()->setText(QStringLiteral("secondpay2"));
+    named<QLineEdit>(change, "payCurrentEdit")->setText(QStringLiteral("firstpay1"));
+    named<QLineEdit>(change, "payNewEdit")->setText(QStringLiteral("secondpay2"));
+    named<QLineEdit>(change, "payConfirmEdit")->setText(QStringLiteral("secondpay2"));
     const qsizetype before = MessageBoxHook::records().size();
-    change->payButton()->click();
+    named<KitButton>(change, "changePayButton")->click();
     QTRY_COMPARE(MessageBoxHook::records().size(), before + 2);
     QCOMPARE(MessageBoxHook::last().text,
              QStringLiteral("支付密码修改成功并已实时生效,请牢记新密码"));
     QVERIFY(service.database().checkPayPassword(QStringLiteral("newbie01"),
                                                 QStringLiteral("secondpay2")));
 
-    change->loginCurrentEdit()->setText(QStringLiteral("first1"));
-    change->loginNewEdit()->setText(QStringLiteral("second2"));
-    change->loginConfirmEdit()->setText(QStringLiteral("second2"));
-    change->loginButton()->click();
+    named<QLineEdit>(change, "loginCurrentEdit")->setText(QStringLiteral("first1"));
+    named<QLineEdit>(change, "loginNewEdit")->setText(QStringLiteral("second2"));
+    named<QLineEdit>(change, "loginConfirmEdit")->setText(QStringLiteral("second2"));
+    named<KitButton>(change, "changeLoginButton")->click();
     QTRY_COMPARE(shell.platform().endProcessCalls, 1);
     QVERIFY(service.database().authenticate(QStringLiteral("newbie01"), QStringLiteral("second2")));
 
@@ -115,10 +116,10 @@ void AccountDemoTest::registerSignInChangeAndRecover()
     }
     const QString imageCode = service.server().accountRecovery().imageCodeFor(session);
     QCOMPARE(imageCode.size(), 6);
-    recovery->accountEdit()->setText(QStringLiteral("newbie01"));
-    recovery->phoneEdit()->setText(phone);
-    recovery->codeEdit()->setText(imageCode.toLower());
-    recovery->recoverButton()->click();
+    named<QLineEdit>(recovery, "accountEdit")->setText(QStringLiteral("newbie01"));
+    named<QLineEdit>(recovery, "phoneEdit")->setText(phone);
+    named<QLineEdit>(recovery, "codeEdit")->setText(imageCode.toLower());
+    named<KitButton>(recovery, "recoverButton")->click();
     QTRY_VERIFY(!recovery);
     QCOMPARE(MessageBoxHook::last().title, QStringLiteral("找回成功"));
     const auto messages = service.server().accountRecovery().inbox().messages(phone);

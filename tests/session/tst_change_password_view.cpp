@@ -2,6 +2,7 @@
 // reply.
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
+#include "WidgetLookup.h"
 
 #include "ui/KitButton.h"
 #include "ui/MessageBox.h"
@@ -74,17 +75,17 @@ void ChangePasswordViewTest::answer(const QByteArray& path, const QString& reply
 void ChangePasswordViewTest::fillLogin(const QString& current, const QString& replacement,
                                        const QString& confirm)
 {
-    m_view->loginCurrentEdit()->setText(current);
-    m_view->loginNewEdit()->setText(replacement);
-    m_view->loginConfirmEdit()->setText(confirm);
+    named<QLineEdit>(m_view, "loginCurrentEdit")->setText(current);
+    named<QLineEdit>(m_view, "loginNewEdit")->setText(replacement);
+    named<QLineEdit>(m_view, "loginConfirmEdit")->setText(confirm);
 }
 
 void ChangePasswordViewTest::fillPay(const QString& current, const QString& replacement,
                                      const QString& confirm)
 {
-    m_view->payCurrentEdit()->setText(current);
-    m_view->payNewEdit()->setText(replacement);
-    m_view->payConfirmEdit()->setText(confirm);
+    named<QLineEdit>(m_view, "payCurrentEdit")->setText(current);
+    named<QLineEdit>(m_view, "payNewEdit")->setText(replacement);
+    named<QLineEdit>(m_view, "payConfirmEdit")->setText(confirm);
 }
 
 void ChangePasswordViewTest::maskedBoxes()
@@ -115,10 +116,10 @@ void ChangePasswordViewTest::emptyBoxDoesNothing()
     values[empty].clear();
     if (login) {
         fillLogin(values.at(0), values.at(1), values.at(2));
-        m_view->loginButton()->click();
+        named<KitButton>(m_view, "changeLoginButton")->click();
     } else {
         fillPay(values.at(0), values.at(1), values.at(2));
-        m_view->payButton()->click();
+        named<KitButton>(m_view, "changePayButton")->click();
     }
     QVERIFY(MessageBoxHook::records().isEmpty());
     QCOMPARE(m_server->requestCount(), 0);
@@ -170,10 +171,10 @@ void ChangePasswordViewTest::localChecks()
 
     if (login) {
         fillLogin(values.at(0), values.at(1), values.at(2));
-        m_view->loginButton()->click();
+        named<KitButton>(m_view, "changeLoginButton")->click();
     } else {
         fillPay(values.at(0), values.at(1), values.at(2));
-        m_view->payButton()->click();
+        named<KitButton>(m_view, "changePayButton")->click();
     }
     QCOMPARE(MessageBoxHook::records().size(), 1);
     QCOMPARE(MessageBoxHook::last().text, message);
@@ -181,7 +182,10 @@ void ChangePasswordViewTest::localChecks()
     QCOMPARE(MessageBoxHook::last().title, MessageBox::defaultTitle());
     QCOMPARE(m_server->requestCount(), 0);
     // The boxes keep what was typed.
-    QCOMPARE((login ? m_view->loginNewEdit() : m_view->payNewEdit())->text(), values.at(1));
+    QCOMPARE(
+        (login ? named<QLineEdit>(m_view, "loginNewEdit") : named<QLineEdit>(m_view, "payNewEdit"))
+            ->text(),
+        values.at(1));
 }
 
 void ChangePasswordViewTest::cancelSendsNothing_data()
@@ -195,7 +199,8 @@ void ChangePasswordViewTest::cancelSendsNothing()
 {
     QFETCH(bool, login);
     MessageBoxHook::setNextAnswer(MessageBox::Cancelled);
-    KitButton* button = login ? m_view->loginButton() : m_view->payButton();
+    KitButton* button = login ? named<KitButton>(m_view, "changeLoginButton")
+                              : named<KitButton>(m_view, "changePayButton");
     if (login)
         fillLogin(Login, QStringLiteral("newpass1"), QStringLiteral("newpass1"));
     else
@@ -217,8 +222,8 @@ void ChangePasswordViewTest::loginChangeEndsTheProcess()
 {
     answer("/xgmm.php", QStringLiteral("成功"));
     fillLogin(Login, QStringLiteral("newpass1"), QStringLiteral("newpass1"));
-    m_view->loginButton()->click();
-    QVERIFY(!m_view->loginButton()->isEnabled());
+    named<KitButton>(m_view, "changeLoginButton")->click();
+    QVERIFY(!named<KitButton>(m_view, "changeLoginButton")->isEnabled());
     QTRY_COMPARE(m_shell->platform().endProcessCalls, 1);
     QCOMPARE(MessageBoxHook::records().size(), 2);
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("密码修改成功并已生效，请重新登录"));
@@ -243,14 +248,14 @@ void ChangePasswordViewTest::loginChangeOtherReplies()
     QFETCH(QString, message);
     answer("/xgmm.php", reply);
     fillLogin(Login, QStringLiteral("newpass1"), QStringLiteral("newpass1"));
-    m_view->loginButton()->click();
+    named<KitButton>(m_view, "changeLoginButton")->click();
     QTRY_COMPARE(MessageBoxHook::records().size(), 2);
     QCOMPARE(MessageBoxHook::last().text, message);
     QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::WarningIcon));
     QCOMPARE(MessageBoxHook::last().title, MessageBox::defaultTitle());
-    QVERIFY(m_view->loginButton()->isEnabled());
+    QVERIFY(named<KitButton>(m_view, "changeLoginButton")->isEnabled());
     QCOMPARE(m_shell->platform().endProcessCalls, 0);
-    QCOMPARE(m_view->loginCurrentEdit()->text(), Login);
+    QCOMPARE(named<QLineEdit>(m_view, "loginCurrentEdit")->text(), Login);
 }
 
 void ChangePasswordViewTest::payReplies_data()
@@ -283,16 +288,17 @@ void ChangePasswordViewTest::payReplies()
 
     answer("/xgzfmm.php", reply);
     fillPay(QStringLiteral("pay123456"), QStringLiteral("newpay12"), QStringLiteral("newpay12"));
-    m_view->payButton()->click();
-    QVERIFY(!m_view->payButton()->isEnabled());
-    QTRY_VERIFY(m_view->payButton()->isEnabled());
+    named<KitButton>(m_view, "changePayButton")->click();
+    QVERIFY(!named<KitButton>(m_view, "changePayButton")->isEnabled());
+    QTRY_VERIFY(named<KitButton>(m_view, "changePayButton")->isEnabled());
     QCOMPARE(MessageBoxHook::records().size(), 2);
     QCOMPARE(MessageBoxHook::last().text, message);
     QCOMPARE(MessageBoxHook::last().icon, icon);
     QCOMPARE(m_server->requests().first().frameFields(),
              (QStringList{"demo2", Login, "pay123456", "newpay12"}));
-    const QStringList after{m_view->payCurrentEdit()->text(), m_view->payNewEdit()->text(),
-                            m_view->payConfirmEdit()->text()};
+    const QStringList after{named<QLineEdit>(m_view, "payCurrentEdit")->text(),
+                            named<QLineEdit>(m_view, "payNewEdit")->text(),
+                            named<QLineEdit>(m_view, "payConfirmEdit")->text()};
     QCOMPARE(after, boxesAfter);
     QCOMPARE(m_shell->platform().endProcessCalls, 0);
 }
@@ -307,8 +313,8 @@ void ChangePasswordViewTest::signedOutDoesNothing()
         QVERIFY(edit->text().isEmpty());
     fillLogin(Login, QStringLiteral("newpass1"), QStringLiteral("newpass1"));
     fillPay(QStringLiteral("pay123456"), QStringLiteral("newpay12"), QStringLiteral("newpay12"));
-    m_view->loginButton()->click();
-    m_view->payButton()->click();
+    named<KitButton>(m_view, "changeLoginButton")->click();
+    named<KitButton>(m_view, "changePayButton")->click();
     QVERIFY(MessageBoxHook::records().isEmpty());
     QCOMPARE(m_server->requestCount(), 0);
 }

@@ -1,6 +1,7 @@
 // Signing in from the login view against the demo service, end to end.
 #include "DemoServiceRunner.h"
 #include "ShellHarness.h"
+#include "WidgetLookup.h"
 
 #include "session/LoginView.h"
 #include "ui/KitButton.h"
@@ -41,9 +42,9 @@ void LoginDemoTest::seededAccountsSignIn()
     QVERIFY(service.isRunning());
     ShellHarness shell(service.serviceUrl(), service.fileUrl(), service.outsideOrigin());
     LoginView* view = shell.window().view<LoginView>();
-    view->accountEdit()->setText(account);
-    view->passwordEdit()->setText(QStringLiteral("pass1234"));
-    view->loginButton()->click();
+    named<QLineEdit>(view, "accountEdit")->setText(account);
+    named<QLineEdit>(view, "passwordEdit")->setText(QStringLiteral("pass1234"));
+    named<KitButton>(view, "loginButton")->click();
 
     QTRY_VERIFY(shell.session().loggedIn);
     QCOMPARE(shell.session().userName, account);
@@ -62,9 +63,9 @@ void LoginDemoTest::wrongPasswordIsReported()
     QVERIFY(service.isRunning());
     ShellHarness shell(service.serviceUrl(), service.fileUrl(), service.outsideOrigin());
     LoginView* view = shell.window().view<LoginView>();
-    view->accountEdit()->setText(QStringLiteral("demo1"));
-    view->passwordEdit()->setText(QStringLiteral("not-the-password"));
-    view->loginButton()->click();
+    named<QLineEdit>(view, "accountEdit")->setText(QStringLiteral("demo1"));
+    named<QLineEdit>(view, "passwordEdit")->setText(QStringLiteral("not-the-password"));
+    named<KitButton>(view, "loginButton")->click();
     QTRY_COMPARE(MessageBoxHook::records().size(), 1);
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("用户名或密码有误,请确认后重新登录"));
     QVERIFY(!shell.session().loggedIn);

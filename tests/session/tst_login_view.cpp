@@ -2,6 +2,7 @@
 // the bytes of the request.
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
+#include "WidgetLookup.h"
 
 #include "account/AccountHomeView.h"
 #include "account/core/SettingsFile.h"
@@ -103,23 +104,23 @@ void LoginViewTest::answer(const QString& reply)
 
 void LoginViewTest::typeAndLogin(const QString& account, const QString& password)
 {
-    m_view->accountEdit()->setText(account);
-    m_view->passwordEdit()->setText(password);
-    m_view->loginButton()->click();
+    named<QLineEdit>(m_view, "accountEdit")->setText(account);
+    named<QLineEdit>(m_view, "passwordEdit")->setText(password);
+    named<KitButton>(m_view, "loginButton")->click();
 }
 
 void LoginViewTest::missingInputOnlyMovesFocus()
 {
     // The placeholders still shown count as missing: focus moves, nothing is sent.
-    m_view->accountEdit()->clearFocus();
-    QCOMPARE(m_view->accountEdit()->text(), QStringLiteral("用户名"));
-    m_view->loginButton()->click();
-    QTRY_VERIFY(m_view->accountEdit()->hasFocus());
-    m_view->accountEdit()->setText(QStringLiteral("demo2"));
-    m_view->passwordEdit()->clearFocus();
-    m_view->passwordEdit()->setText(QStringLiteral("登录密码"));
-    m_view->defaultButton()->click();
-    QTRY_VERIFY(m_view->passwordEdit()->hasFocus());
+    named<QLineEdit>(m_view, "accountEdit")->clearFocus();
+    QCOMPARE(named<QLineEdit>(m_view, "accountEdit")->text(), QStringLiteral("用户名"));
+    named<KitButton>(m_view, "loginButton")->click();
+    QTRY_VERIFY(named<QLineEdit>(m_view, "accountEdit")->hasFocus());
+    named<QLineEdit>(m_view, "accountEdit")->setText(QStringLiteral("demo2"));
+    named<QLineEdit>(m_view, "passwordEdit")->clearFocus();
+    named<QLineEdit>(m_view, "passwordEdit")->setText(QStringLiteral("登录密码"));
+    named<QPushButton>(m_view, "defaultLoginButton")->click();
+    QTRY_VERIFY(named<QLineEdit>(m_view, "passwordEdit")->hasFocus());
     QCOMPARE(m_shell->context().transport()->inFlight(), 0);
     QCOMPARE(m_server->requestCount(), 0);
     QVERIFY(MessageBoxHook::records().isEmpty());
@@ -166,14 +167,14 @@ void LoginViewTest::replyForms()
     QCOMPARE(box.title, title);
     QCOMPARE(box.icon, icon);
     QCOMPARE(box.owner.data(), &m_shell->window());
-    QTRY_VERIFY(m_view->loginButton()->isEnabled());
-    QVERIFY(m_view->defaultButton()->isEnabled());
-    QCOMPARE(m_view->accountEdit()->text(), QStringLiteral("demo2"));
+    QTRY_VERIFY(named<KitButton>(m_view, "loginButton")->isEnabled());
+    QVERIFY(named<QPushButton>(m_view, "defaultLoginButton")->isEnabled());
+    QCOMPARE(named<QLineEdit>(m_view, "accountEdit")->text(), QStringLiteral("demo2"));
     if (passwordCleared) {
-        QVERIFY(m_view->passwordEdit()->text().isEmpty());
-        QTRY_VERIFY(m_view->passwordEdit()->hasFocus());
+        QVERIFY(named<QLineEdit>(m_view, "passwordEdit")->text().isEmpty());
+        QTRY_VERIFY(named<QLineEdit>(m_view, "passwordEdit")->hasFocus());
     } else {
-        QCOMPARE(m_view->passwordEdit()->text(), QStringLiteral("secret"));
+        QCOMPARE(named<QLineEdit>(m_view, "passwordEdit")->text(), QStringLiteral("secret"));
     }
     QVERIFY(!m_shell->session().loggedIn);
     QVERIFY(m_view->isVisible());
@@ -212,11 +213,11 @@ void LoginViewTest::successFillsSessionAndShowsPanel()
 
     QVERIFY(m_shell->window().view<UserCenterPanel>()->isVisible());
     QVERIFY(!m_view->isVisible());
-    QVERIFY(m_view->loginButton()->isEnabled());
-    QVERIFY(m_view->defaultButton()->isEnabled());
-    QVERIFY(m_view->passwordEdit()->text().isEmpty() ||
-            m_view->passwordEdit()->text() == QStringLiteral("登录密码"));
-    QVERIFY(m_view->accountEdit()->text() != QStringLiteral("demo3"));
+    QVERIFY(named<KitButton>(m_view, "loginButton")->isEnabled());
+    QVERIFY(named<QPushButton>(m_view, "defaultLoginButton")->isEnabled());
+    QVERIFY(named<QLineEdit>(m_view, "passwordEdit")->text().isEmpty() ||
+            named<QLineEdit>(m_view, "passwordEdit")->text() == QStringLiteral("登录密码"));
+    QVERIFY(named<QLineEdit>(m_view, "accountEdit")->text() != QStringLiteral("demo3"));
     QVERIFY(MessageBoxHook::records().isEmpty());
     QCOMPARE(m_shell->platform().endProcessCalls, 0);
 }
@@ -238,15 +239,15 @@ void LoginViewTest::separatorInInputIsRefused()
     QTRY_COMPARE(MessageBoxHook::records().size(), 1);
     QCOMPARE(MessageBoxHook::last().text, ServiceNotices::refusedInputText());
     QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::WarningIcon));
-    QVERIFY(m_view->loginButton()->isEnabled());
+    QVERIFY(named<KitButton>(m_view, "loginButton")->isEnabled());
     QCOMPARE(m_server->requestCount(), 0);
 }
 
 void LoginViewTest::tabCyclesAndEnterSignsIn()
 {
     answer(QStringLiteral("登录失败"));
-    QLineEdit* account = m_view->accountEdit();
-    QLineEdit* password = m_view->passwordEdit();
+    QLineEdit* account = named<QLineEdit>(m_view, "accountEdit");
+    QLineEdit* password = named<QLineEdit>(m_view, "passwordEdit");
     account->setFocus();
     QTRY_VERIFY(account->hasFocus());
     QTest::keyClicks(account, QStringLiteral("demo2"));
@@ -269,12 +270,12 @@ void LoginViewTest::typedTextIsNotPlaceholderGrey()
 {
     // The frame's style sheet must not turn typed text back into the placeholder grey.
     const QColor typed(96, 96, 96);
-    QLineEdit* account = m_view->accountEdit();
+    QLineEdit* account = named<QLineEdit>(m_view, "accountEdit");
     account->setFocus();
     QTRY_VERIFY(account->hasFocus());
     QTest::keyClicks(account, QStringLiteral("demo2"));
     QCOMPARE(account->palette().color(QPalette::Text), typed);
-    m_view->passwordEdit()->setFocus();
+    named<QLineEdit>(m_view, "passwordEdit")->setFocus();
     QTRY_VERIFY(!account->hasFocus());
     QCOMPARE(account->text(), QStringLiteral("demo2"));
     QCOMPARE(account->palette().color(QPalette::Text), typed);
@@ -288,8 +289,8 @@ void LoginViewTest::lastAccountRemembered()
     };
     // Nothing remembered: the account box waits with its placeholder.
     QCOMPARE(RememberedAccount::load(), QString());
-    m_view->accountEdit()->clearFocus();
-    QCOMPARE(m_view->accountEdit()->text(), QStringLiteral("用户名"));
+    named<QLineEdit>(m_view, "accountEdit")->clearFocus();
+    QCOMPARE(named<QLineEdit>(m_view, "accountEdit")->text(), QStringLiteral("用户名"));
 
     const QStringList accounts{QStringLiteral("demo3"), QStringLiteral("张三")};
     for (const QString& account : accounts) {
@@ -312,10 +313,10 @@ void LoginViewTest::lastAccountRemembered()
         m_view = m_shell->window().view<LoginView>();
         m_shell->window().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&m_shell->window()));
-        QTRY_VERIFY(m_view->passwordEdit()->hasFocus());
-        QCOMPARE(m_view->accountEdit()->text(), account);
-        QCOMPARE(m_view->passwordEdit()->text(), QString());
-        QVERIFY(!PlaceholderRule::isMissing(m_view->accountEdit()));
+        QTRY_VERIFY(named<QLineEdit>(m_view, "passwordEdit")->hasFocus());
+        QCOMPARE(named<QLineEdit>(m_view, "accountEdit")->text(), account);
+        QCOMPARE(named<QLineEdit>(m_view, "passwordEdit")->text(), QString());
+        QVERIFY(!PlaceholderRule::isMissing(named<QLineEdit>(m_view, "accountEdit")));
     }
 }
 

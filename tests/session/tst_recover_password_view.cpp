@@ -1,6 +1,7 @@
 // Password recovery: the window, the image code and its cookie, the checks and every reply.
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
+#include "WidgetLookup.h"
 
 #include "protocol/HttpTransport.h"
 #include "session/LoginView.h"
@@ -118,9 +119,9 @@ void RecoverPasswordViewTest::openWindow()
 void RecoverPasswordViewTest::fill(const QString& account, const QString& phone,
                                    const QString& code)
 {
-    m_view->accountEdit()->setText(account);
-    m_view->phoneEdit()->setText(phone);
-    m_view->codeEdit()->setText(code);
+    named<QLineEdit>(m_view, "accountEdit")->setText(account);
+    named<QLineEdit>(m_view, "phoneEdit")->setText(phone);
+    named<QLineEdit>(m_view, "codeEdit")->setText(code);
 }
 
 void RecoverPasswordViewTest::opensWithAPicture()
@@ -166,8 +167,8 @@ void RecoverPasswordViewTest::checks()
 
     openWindow();
     fill(values.at(0), values.at(1), values.at(2));
-    m_view->recoverButton()->setFocus();
-    m_view->recoverButton()->click();
+    named<KitButton>(m_view, "recoverButton")->setFocus();
+    named<KitButton>(m_view, "recoverButton")->click();
     if (message.isEmpty()) {
         QVERIFY(MessageBoxHook::records().isEmpty());
     } else {
@@ -210,9 +211,9 @@ void RecoverPasswordViewTest::failuresRenewTheCode()
     answer(reply);
     answerPicture(Qt::blue);
     fill(QStringLiteral("demo2"), QStringLiteral("13987654321"), QStringLiteral("ABC234"));
-    m_view->recoverButton()->click();
-    QVERIFY(!m_view->recoverButton()->isEnabled());
-    QTRY_VERIFY(m_view->recoverButton()->isEnabled());
+    named<KitButton>(m_view, "recoverButton")->click();
+    QVERIFY(!named<KitButton>(m_view, "recoverButton")->isEnabled());
+    QTRY_VERIFY(named<KitButton>(m_view, "recoverButton")->isEnabled());
 
     // The request carried the three boxes and the picture's cookie.
     QCOMPARE(requestsTo("/zhmm.php"), 1);
@@ -224,8 +225,8 @@ void RecoverPasswordViewTest::failuresRenewTheCode()
     }
     QTRY_COMPARE(m_view->codePictureBytes(), picture(Qt::blue));
     QCOMPARE(requestsTo("/zhyzm.php"), 2);
-    QCOMPARE(m_view->codeEdit()->text(), QStringLiteral("验证码"));
-    QCOMPARE(m_view->phoneEdit()->text(), QStringLiteral("13987654321"));
+    QCOMPARE(named<QLineEdit>(m_view, "codeEdit")->text(), QStringLiteral("验证码"));
+    QCOMPARE(named<QLineEdit>(m_view, "phoneEdit")->text(), QStringLiteral("13987654321"));
     QCOMPARE(MessageBoxHook::records().size(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty()) {
         QVERIFY(MessageBoxHook::last().system);
@@ -241,10 +242,10 @@ void RecoverPasswordViewTest::otherReplyChangesNothing()
     openWindow();
     answer(QStringLiteral("请求字段数量不符"));
     fill(QStringLiteral("demo2"), QStringLiteral("13987654321"), QStringLiteral("ABC234"));
-    m_view->recoverButton()->click();
+    named<KitButton>(m_view, "recoverButton")->click();
     QVERIFY(m_server->waitForRequests(2));
-    QTRY_VERIFY(m_view->recoverButton()->isEnabled());
-    QCOMPARE(m_view->codeEdit()->text(), QStringLiteral("ABC234"));
+    QTRY_VERIFY(named<KitButton>(m_view, "recoverButton")->isEnabled());
+    QCOMPARE(named<QLineEdit>(m_view, "codeEdit")->text(), QStringLiteral("ABC234"));
     QCOMPARE(requestsTo("/zhyzm.php"), 1);
     QVERIFY(MessageBoxHook::records().isEmpty());
 }
@@ -254,7 +255,7 @@ void RecoverPasswordViewTest::successCloses()
     openWindow();
     answer(QStringLiteral("成功"));
     fill(QStringLiteral("demo2"), QStringLiteral("13987654321"), QStringLiteral("ABC234"));
-    m_view->recoverButton()->click();
+    named<KitButton>(m_view, "recoverButton")->click();
     QTRY_VERIFY(!m_view);
     QCOMPARE(MessageBoxHook::records().size(), 1);
     QCOMPARE(
@@ -264,14 +265,15 @@ void RecoverPasswordViewTest::successCloses()
     QCOMPARE(MessageBoxHook::last().title, QStringLiteral("找回成功"));
     QCOMPARE(MessageBoxHook::last().icon, int(SystemMessageBox::IconInformation));
     // The login view is as it was.
-    QCOMPARE(m_shell->window().view<LoginView>()->accountEdit()->text(), QStringLiteral("用户名"));
+    QCOMPARE(named<QLineEdit>(m_shell->window().view<LoginView>(), "accountEdit")->text(),
+             QStringLiteral("用户名"));
 }
 
 void RecoverPasswordViewTest::pictureClickFetchesAgain()
 {
     openWindow();
     answerPicture(Qt::green);
-    m_view->codePicture()->click();
+    named<KitButton>(m_view, "codePicture")->click();
     QTRY_COMPARE(m_view->codePictureBytes(), picture(Qt::green));
     QCOMPARE(requestsTo("/zhyzm.php"), 2);
 }
@@ -289,7 +291,7 @@ void RecoverPasswordViewTest::closingDuringAFetch()
         ->clicked();
     m_view = m_shell->window().findChild<RecoverPasswordView*>();
     QVERIFY(m_view);
-    m_view->closeButton()->click();
+    named<KitButton>(m_view, "closeButton")->click();
     QVERIFY(!m_view->isVisible());
     QTRY_VERIFY(!m_view);
     QTRY_COMPARE(finished.size(), 1);

@@ -2,6 +2,7 @@
 // every reply of both exchanges, and the hand-over to the login view.
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
+#include "WidgetLookup.h"
 
 #include "session/LoginView.h"
 #include "session/RegisterView.h"
@@ -85,8 +86,10 @@ qsizetype RegisterViewTest::requestsTo(const QByteArray& path) const
 
 void RegisterViewTest::fill(const QStringList& values)
 {
-    QLineEdit* boxes[] = {m_view->accountEdit(), m_view->passwordEdit(), m_view->payPasswordEdit(),
-                          m_view->nameEdit(),    m_view->phoneEdit(),    m_view->smsCodeEdit()};
+    QLineEdit* boxes[] = {
+        named<QLineEdit>(m_view, "accountEdit"),     named<QLineEdit>(m_view, "passwordEdit"),
+        named<QLineEdit>(m_view, "payPasswordEdit"), named<QLineEdit>(m_view, "nameEdit"),
+        named<QLineEdit>(m_view, "phoneEdit"),       named<QLineEdit>(m_view, "smsCodeEdit")};
     for (int i = 0; i < 6; ++i)
         boxes[i]->setText(values.value(i));
 }
@@ -162,8 +165,8 @@ void RegisterViewTest::checks()
 
     answer("/zhuce.php", QStringLiteral("服务维护中"));
     fill(values);
-    m_view->registerButton()->setFocus();
-    m_view->registerButton()->click();
+    named<KitButton>(m_view, "registerButton")->setFocus();
+    named<KitButton>(m_view, "registerButton")->click();
     if (message == QLatin1String("send")) {
         QCOMPARE(MessageBoxHook::records().size(), 1);
         QCOMPARE(MessageBoxHook::last().title, QStringLiteral("注册提示"));
@@ -171,10 +174,10 @@ void RegisterViewTest::checks()
         const QStringList fields = m_server->requests().first().frameFields();
         QCOMPARE(fields.size(), 6);
         QCOMPARE(fields.first(), sentAccount);
-        QCOMPARE(m_view->accountEdit()->text(), sentAccount);
+        QCOMPARE(named<QLineEdit>(m_view, "accountEdit")->text(), sentAccount);
         QTRY_COMPARE(MessageBoxHook::records().size(), 2);
         QCOMPARE(MessageBoxHook::last().text, QStringLiteral("服务维护中"));
-        QVERIFY(m_view->registerButton()->isEnabled());
+        QVERIFY(named<KitButton>(m_view, "registerButton")->isEnabled());
         return;
     }
     if (message.isEmpty()) {
@@ -189,14 +192,14 @@ void RegisterViewTest::checks()
                                              : QString(),
                  focused);
     QCOMPARE(m_server->requestCount(), 0);
-    QVERIFY(m_view->registerButton()->isEnabled());
+    QVERIFY(named<KitButton>(m_view, "registerButton")->isEnabled());
 }
 
 void RegisterViewTest::cancelSendsNothing()
 {
     fill({"abcd12", "abcd", "abc123", "赵六", "13911112222", "123456"});
     MessageBoxHook::setNextAnswer(MessageBox::Cancelled);
-    m_view->registerButton()->click();
+    named<KitButton>(m_view, "registerButton")->click();
     QCOMPARE(MessageBoxHook::records().size(), 1);
     const MessageBoxRecord confirmation = MessageBoxHook::last();
     QCOMPARE(
@@ -204,7 +207,7 @@ void RegisterViewTest::cancelSendsNothing()
         QStringLiteral("倘若姓名填写错误将导致您在使用过程中无法正常提现,是否确认姓名填写正确？"));
     QCOMPARE(confirmation.buttons, int(MessageBox::CancelConfirm));
     QCOMPARE(confirmation.icon, int(MessageBox::QuestionIcon));
-    QVERIFY(m_view->registerButton()->isEnabled());
+    QVERIFY(named<KitButton>(m_view, "registerButton")->isEnabled());
     QCOMPARE(m_server->requestCount(), 0);
 }
 
@@ -243,18 +246,18 @@ void RegisterViewTest::codeRequestReplies()
     QFETCH(int, icon);
 
     answer("/zcyzm.php", reply);
-    m_view->phoneEdit()->setText(phone);
-    m_view->codeButton()->click();
+    named<QLineEdit>(m_view, "phoneEdit")->setText(phone);
+    named<KitButton>(m_view, "codeButton")->click();
     const bool sent = phone.size() == 11;
     if (sent) {
-        QVERIFY(!m_view->codeButton()->isEnabled());
+        QVERIFY(!named<KitButton>(m_view, "codeButton")->isEnabled());
         QVERIFY(m_view->phoneLocked());
-        QVERIFY(!m_view->phoneEdit()->isEnabled());
+        QVERIFY(!named<QLineEdit>(m_view, "phoneEdit")->isEnabled());
         QVERIFY(m_server->waitForRequests(1));
         QCOMPARE(m_server->requests().first().frameFields(), QStringList{phone});
-        QTRY_VERIFY(m_view->codeButton()->isEnabled());
+        QTRY_VERIFY(named<KitButton>(m_view, "codeButton")->isEnabled());
     } else {
-        QTRY_VERIFY(m_view->phoneEdit()->hasFocus());
+        QTRY_VERIFY(named<QLineEdit>(m_view, "phoneEdit")->hasFocus());
     }
     QCOMPARE(MessageBoxHook::records().size(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty()) {
@@ -263,27 +266,27 @@ void RegisterViewTest::codeRequestReplies()
         QCOMPARE(MessageBoxHook::last().title, MessageBox::defaultTitle());
     }
     QVERIFY(!m_view->phoneLocked());
-    QVERIFY(m_view->phoneEdit()->isEnabled());
-    QCOMPARE(m_view->codeButton()->text(), QStringLiteral("获取验证码"));
-    QVERIFY(!m_view->countdownTimer()->isActive());
+    QVERIFY(named<QLineEdit>(m_view, "phoneEdit")->isEnabled());
+    QCOMPARE(named<KitButton>(m_view, "codeButton")->text(), QStringLiteral("获取验证码"));
+    QVERIFY(!named<QTimer>(m_view, "countdownTimer")->isActive());
     QCOMPARE(m_server->requestCount(), sent ? 1 : 0);
 }
 
 void RegisterViewTest::countdown()
 {
     answer("/zcyzm.php", QStringLiteral("发送成功"));
-    m_view->phoneEdit()->setText(QStringLiteral("13911112222"));
-    m_view->codeButton()->click();
+    named<QLineEdit>(m_view, "phoneEdit")->setText(QStringLiteral("13911112222"));
+    named<KitButton>(m_view, "codeButton")->click();
     QTRY_COMPARE(MessageBoxHook::records().size(), 1);
     QCOMPARE(MessageBoxHook::last().text,
              QStringLiteral("验证码已成功发送至您的手机,请及时查收并在三分钟内使用。"));
     QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::InformationIcon));
 
-    QTimer* timer = m_view->countdownTimer();
+    QTimer* timer = named<QTimer>(m_view, "countdownTimer");
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 1000);
-    QCOMPARE(m_view->codeButton()->text(), QStringLiteral("180"));
-    QVERIFY(!m_view->codeButton()->isEnabled());
+    QCOMPARE(named<KitButton>(m_view, "codeButton")->text(), QStringLiteral("180"));
+    QVERIFY(!named<KitButton>(m_view, "codeButton")->isEnabled());
     QVERIFY(m_view->phoneLocked());
 
     // The timer is driven by hand: each timeout is one second.
@@ -292,26 +295,26 @@ void RegisterViewTest::countdown()
     };
     for (int expected = 179; expected >= 90; --expected) {
         tick();
-        QCOMPARE(m_view->codeButton()->text(), QString::number(expected));
+        QCOMPARE(named<KitButton>(m_view, "codeButton")->text(), QString::number(expected));
     }
     // A pending code survives a visit to the login view.
     m_shell->window().showView(m_shell->window().view<LoginView>());
     QVERIFY(!m_view->isVisible());
     tick();
-    QCOMPARE(m_view->codeButton()->text(), QStringLiteral("89"));
+    QCOMPARE(named<KitButton>(m_view, "codeButton")->text(), QStringLiteral("89"));
     showView();
     for (int expected = 88; expected >= 0; --expected) {
         tick();
-        QCOMPARE(m_view->codeButton()->text(), QString::number(expected));
-        QVERIFY(!m_view->codeButton()->isEnabled());
+        QCOMPARE(named<KitButton>(m_view, "codeButton")->text(), QString::number(expected));
+        QVERIFY(!named<KitButton>(m_view, "codeButton")->isEnabled());
         QVERIFY(m_view->phoneLocked());
     }
     // The tick after "0" gives the button back.
     tick();
-    QCOMPARE(m_view->codeButton()->text(), QStringLiteral("获取验证码"));
-    QVERIFY(m_view->codeButton()->isEnabled());
+    QCOMPARE(named<KitButton>(m_view, "codeButton")->text(), QStringLiteral("获取验证码"));
+    QVERIFY(named<KitButton>(m_view, "codeButton")->isEnabled());
     QVERIFY(!m_view->phoneLocked());
-    QVERIFY(m_view->phoneEdit()->isEnabled());
+    QVERIFY(named<QLineEdit>(m_view, "phoneEdit")->isEnabled());
     QVERIFY(!timer->isActive());
     QCOMPARE(MessageBoxHook::records().size(), 1);
 }
@@ -347,18 +350,18 @@ void RegisterViewTest::registerReplies()
     answer("/zhuce.php", reply);
     const QStringList values{"abcd12", "abcd", "abc123", "赵六", "13911112222", "123456"};
     fill(values);
-    m_view->registerButton()->setFocus();
-    m_view->registerButton()->click();
-    QVERIFY(!m_view->registerButton()->isEnabled());
+    named<KitButton>(m_view, "registerButton")->setFocus();
+    named<KitButton>(m_view, "registerButton")->click();
+    QVERIFY(!named<KitButton>(m_view, "registerButton")->isEnabled());
     QTRY_COMPARE(MessageBoxHook::records().size(), 2);
     QCOMPARE(MessageBoxHook::last().text, message);
     QCOMPARE(MessageBoxHook::last().title, title);
     QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::WarningIcon));
-    QVERIFY(m_view->registerButton()->isEnabled());
+    QVERIFY(named<KitButton>(m_view, "registerButton")->isEnabled());
     if (!focused.isEmpty())
         QTRY_COMPARE(QApplication::focusWidget()->objectName(), focused);
     // The boxes keep what was typed, so one field can be corrected.
-    QCOMPARE(m_view->smsCodeEdit()->text(), values.last());
+    QCOMPARE(named<QLineEdit>(m_view, "smsCodeEdit")->text(), values.last());
     QCOMPARE(m_server->requests().first().frameFields(), values);
     QVERIFY(m_view->isVisible());
 }
@@ -369,7 +372,7 @@ void RegisterViewTest::successFillsLoginView()
     answer("/zcyzm.php", QStringLiteral("发送成功"));
     answer("/zhuce.php", QStringLiteral("注册成功"));
     fill({"NewUser1", "abcd", "abc123", "赵六", "13911112222", "123456"});
-    m_view->codeButton()->click();
+    named<KitButton>(m_view, "codeButton")->click();
     QTRY_COMPARE(MessageBoxHook::records().size(), 1);
     auto* phoneFrame = m_view->findChild<QFrame*>(QStringLiteral("phoneFrame"));
     QVERIFY(phoneFrame);
@@ -379,7 +382,7 @@ void RegisterViewTest::successFillsLoginView()
     };
     QCOMPARE(frameFill(), QColor(236, 236, 236));
     MessageBoxHook::clear();
-    m_view->registerButton()->click();
+    named<KitButton>(m_view, "registerButton")->click();
     QTRY_COMPARE(MessageBoxHook::records().size(), 2);
     QVERIFY(m_view->phoneLocked());
     QCOMPARE(frameFill(), QColor(236, 236, 236));
@@ -390,18 +393,21 @@ void RegisterViewTest::successFillsLoginView()
     LoginView* login = m_shell->window().view<LoginView>();
     QVERIFY(login->isVisible());
     QVERIFY(!m_view->isVisible());
-    QCOMPARE(login->accountEdit()->text(), QStringLiteral("newuser1"));
-    QCOMPARE(login->accountEdit()->cursorPosition(), 8);
-    QCOMPARE(login->accountEdit()->palette().color(QPalette::Active, QPalette::Text),
-             QColor(96, 96, 96));
+    QCOMPARE(named<QLineEdit>(login, "accountEdit")->text(), QStringLiteral("newuser1"));
+    QCOMPARE(named<QLineEdit>(login, "accountEdit")->cursorPosition(), 8);
+    QCOMPARE(
+        named<QLineEdit>(login, "accountEdit")->palette().color(QPalette::Active, QPalette::Text),
+        QColor(96, 96, 96));
     const QStringList placeholders{"用户名", "密码", "支付密码", "姓名", "手机号", "短信验证码"};
-    QLineEdit* boxes[] = {m_view->accountEdit(), m_view->passwordEdit(), m_view->payPasswordEdit(),
-                          m_view->nameEdit(),    m_view->phoneEdit(),    m_view->smsCodeEdit()};
+    QLineEdit* boxes[] = {
+        named<QLineEdit>(m_view, "accountEdit"),     named<QLineEdit>(m_view, "passwordEdit"),
+        named<QLineEdit>(m_view, "payPasswordEdit"), named<QLineEdit>(m_view, "nameEdit"),
+        named<QLineEdit>(m_view, "phoneEdit"),       named<QLineEdit>(m_view, "smsCodeEdit")};
     for (int i = 0; i < 6; ++i) {
         QCOMPARE(boxes[i]->text(), placeholders.at(i));
         QCOMPARE(boxes[i]->echoMode(), QLineEdit::Normal);
     }
-    QVERIFY(m_view->registerButton()->isEnabled());
+    QVERIFY(named<KitButton>(m_view, "registerButton")->isEnabled());
 }
 
 void RegisterViewTest::links()
@@ -418,7 +424,7 @@ void RegisterViewTest::typedTextKeepsItsColour()
 {
     // The framed boxes: typed text is grey while focused and after, the placeholder silver.
     const QColor typed(96, 96, 96);
-    QLineEdit* name = m_view->nameEdit();
+    QLineEdit* name = named<QLineEdit>(m_view, "nameEdit");
     auto colour = [name] { return name->palette().color(QPalette::Active, QPalette::Text); };
     QCOMPARE(colour(), QColor(192, 192, 192));
     name->setFocus();
@@ -426,14 +432,17 @@ void RegisterViewTest::typedTextKeepsItsColour()
     QCOMPARE(name->text(), QString());
     QCOMPARE(colour(), typed);
     QTest::keyClicks(name, QStringLiteral("abc"));
-    m_view->smsCodeEdit()->setFocus();
+    named<QLineEdit>(m_view, "smsCodeEdit")->setFocus();
     QTRY_VERIFY(!name->hasFocus());
     QCOMPARE(name->text(), QStringLiteral("abc"));
     QCOMPARE(colour(), typed);
-    QCOMPARE(m_view->smsCodeEdit()->palette().color(QPalette::Active, QPalette::Text), typed);
+    QCOMPARE(
+        named<QLineEdit>(m_view, "smsCodeEdit")->palette().color(QPalette::Active, QPalette::Text),
+        typed);
 
     // The password boxes mask with the bullet while they hold a typed value.
-    for (QLineEdit* box : {m_view->passwordEdit(), m_view->payPasswordEdit()}) {
+    for (QLineEdit* box :
+         {named<QLineEdit>(m_view, "passwordEdit"), named<QLineEdit>(m_view, "payPasswordEdit")}) {
         QCOMPARE(box->echoMode(), QLineEdit::Normal); // the placeholder reads plainly
         box->setFocus();
         QTRY_VERIFY(box->hasFocus());

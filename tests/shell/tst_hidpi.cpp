@@ -3,6 +3,7 @@
 // widgets render at that ratio too.
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
+#include "WidgetLookup.h"
 
 #include "account/AccountHomeView.h"
 #include "funds/QrPayWindow.h"
@@ -174,8 +175,9 @@ void TestHiDpi::paintedAtScreenRatio()
     std::unique_ptr<TasksDialog> tasks = std::make_unique<TasksDialog>(m_shell->session());
     tasks->show();
     QVERIFY(QTest::qWaitForWindowExposed(tasks.get()));
-    for (QWidget* painted : {static_cast<QWidget*>(home->grid()->viewport()),
-                             static_cast<QWidget*>(tasks->secondTaskCanvas())}) {
+    for (QWidget* painted :
+         {static_cast<QWidget*>(named<SignInRecordsGrid>(home, "signInGrid")->viewport()),
+          static_cast<QWidget*>(named<TaskProgressCanvas>(tasks, "secondTaskCanvas"))}) {
         const QPixmap drawn = painted->grab();
         QCOMPARE(drawn.devicePixelRatio(), 2.0);
         QCOMPARE(drawn.size(), painted->size() * 2);

@@ -4,6 +4,7 @@
 // the interference happens, and then the answer is let through.
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
+#include "WidgetLookup.h"
 
 #include "account/AccountHomeView.h"
 #include "account/AvatarPicture.h"
@@ -156,8 +157,8 @@ void payInDialog()
 {
     PayPasswordDialog* dialog = PayPasswordDialog::current();
     QVERIFY(dialog);
-    dialog->payPasswordEdit()->setText(QStringLiteral("pay123456"));
-    dialog->payButton()->click();
+    named<QLineEdit>(dialog, "payPasswordEdit")->setText(QStringLiteral("pay123456"));
+    named<KitButton>(dialog, "payButton")->click();
 }
 
 QMap<QString, Case> cases()
@@ -167,7 +168,8 @@ QMap<QString, Case> cases()
                       QStringLiteral("成功") + Sep + "9731.00" + Sep + "0.35" + Sep + "x" + Sep +
                           "2026-12-13 08:08:08",
                       [](Bench& b) -> QList<QWidget*> {
-                          KitButton* button = b.view<UserCenterPanel>()->signInButton();
+                          KitButton* button =
+                              named<KitButton>(b.view<UserCenterPanel>(), "signInButton");
                           button->click();
                           return {button};
                       }};
@@ -177,7 +179,7 @@ QMap<QString, Case> cases()
                      "0", "9731.00", "0", "1", "0", "0", "0", "0", "0", "", "0.35"})
             .join(Sep),
         [](Bench& b) -> QList<QWidget*> {
-            KitButton* button = b.view<UserCenterPanel>()->refreshButton();
+            KitButton* button = named<KitButton>(b.view<UserCenterPanel>(), "refreshButton");
             button->click();
             return {button};
         }};
@@ -188,21 +190,22 @@ QMap<QString, Case> cases()
                                 [](Bench& b) -> QList<QWidget*> {
                                     auto* home = b.view<AccountHomeView>();
                                     b.window().navigateTo(Section::AccountHome);
-                                    home->refreshButton()->click();
-                                    return {home->refreshButton()};
+                                    named<KitButton>(home, "refreshSignInButton")->click();
+                                    return {named<KitButton>(home, "refreshSignInButton")};
                                 }};
     table["mood"] = {"shezhixinqing.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
                          auto* home = b.view<AccountHomeView>();
                          b.window().navigateTo(Section::AccountHome);
                          b.shell->platform().inputAnswers = {Marker + QStringLiteral("心情")};
                          home->setMood();
-                         return {home->setMoodLink()};
+                         return {named<KitLink>(home, "setMoodLink")};
                      }};
     table["sign-in mode"] = {"moshi.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
                                  b.actions()->openAutoSignIn();
                                  AutoSignInDialog* dialog = b.actions()->autoSignInDialog();
-                                 dialog->automaticButton()->click();
-                                 return {dialog->automaticButton(), dialog->manualButton()};
+                                 named<KitButton>(dialog, "automaticButton")->click();
+                                 return {named<KitButton>(dialog, "automaticButton"),
+                                         named<KitButton>(dialog, "manualButton")};
                              }};
     table["withdrawal"] = {
         "tixian.php",
@@ -211,45 +214,51 @@ QMap<QString, Case> cases()
             b.window().navigateTo(Section::Funds);
             b.view<TopUpView>()->selectPage(3);
             auto* view = b.view<WithdrawView>();
-            view->amountEdit()->setText(QStringLiteral("120"));
-            view->payPasswordEdit()->setText(QStringLiteral("pay123456"));
-            view->withdrawButton()->click();
-            return {view->withdrawButton(), view->amountEdit(), view->payPasswordEdit()};
+            named<QLineEdit>(view, "withdrawAmountEdit")->setText(QStringLiteral("120"));
+            named<QLineEdit>(view, "withdrawPayPasswordEdit")->setText(QStringLiteral("pay123456"));
+            named<KitButton>(view, "withdrawButton")->click();
+            return {named<KitButton>(view, "withdrawButton"),
+                    named<QLineEdit>(view, "withdrawAmountEdit"),
+                    named<QLineEdit>(view, "withdrawPayPasswordEdit")};
         }};
-    table["transfer"] = {"zhuanru.php", QStringLiteral("成功") + Sep + "9731.00" + Sep + "9731.00",
-                         [](Bench& b) -> QList<QWidget*> {
-                             b.window().navigateTo(Section::Funds);
-                             b.view<TopUpView>()->selectPage(2);
-                             auto* view = b.view<CreditTransferView>();
-                             view->inEdit()->setText(QStringLiteral("100"));
-                             MessageBoxHook::setNextAnswer(MessageBox::Yes);
-                             view->inButton()->click();
-                             return {view->inButton(), view->inEdit()};
-                         }};
+    table["transfer"] = {
+        "zhuanru.php", QStringLiteral("成功") + Sep + "9731.00" + Sep + "9731.00",
+        [](Bench& b) -> QList<QWidget*> {
+            b.window().navigateTo(Section::Funds);
+            b.view<TopUpView>()->selectPage(2);
+            auto* view = b.view<CreditTransferView>();
+            named<QLineEdit>(view, "transferInEdit")->setText(QStringLiteral("100"));
+            MessageBoxHook::setNextAnswer(MessageBox::Yes);
+            named<KitButton>(view, "transferInButton")->click();
+            return {named<KitButton>(view, "transferInButton"),
+                    named<QLineEdit>(view, "transferInEdit")};
+        }};
     table["card lookup"] = {
         "chaxunkaxinxi.php",
         QStringLiteral("成功") + Sep + Marker + QStringLiteral("银行") + Sep + Marker,
         [](Bench& b) -> QList<QWidget*> {
             BankCardDialog* dialog = BankCardDialog::open(b.shell->context(), &b.window());
-            dialog->cardEdit()->setText(QStringLiteral("6222020000000001"));
-            dialog->lookupButton()->click();
-            return {dialog->lookupButton(), dialog->cardEdit()};
+            named<QLineEdit>(dialog, "cardNumberEdit")->setText(QStringLiteral("6222020000000001"));
+            named<KitButton>(dialog, "cardLookupButton")->click();
+            return {named<KitButton>(dialog, "cardLookupButton"),
+                    named<QLineEdit>(dialog, "cardNumberEdit")};
         }};
-    table["card binding"] = {"bdyhk.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
-                                 b.answer("chaxunkaxinxi.php", QStringLiteral("成功") + Sep +
-                                                                   QStringLiteral("农业银行") +
-                                                                   Sep + QStringLiteral("借记卡"));
-                                 BankCardDialog* dialog =
-                                     BankCardDialog::open(b.shell->context(), &b.window());
-                                 dialog->cardEdit()->setText(QStringLiteral("6222020000009731"));
-                                 b.server.holdReplies(false);
-                                 dialog->lookupButton()->click();
-                                 b.waitIdle();
-                                 b.server.holdReplies(true);
-                                 MessageBoxHook::setNextAnswer(SystemMessageBox::OkResult);
-                                 dialog->bindButton()->click();
-                                 return {dialog->bindButton(), dialog->remarkEdit()};
-                             }};
+    table["card binding"] = {
+        "bdyhk.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
+            b.answer("chaxunkaxinxi.php", QStringLiteral("成功") + Sep +
+                                              QStringLiteral("农业银行") + Sep +
+                                              QStringLiteral("借记卡"));
+            BankCardDialog* dialog = BankCardDialog::open(b.shell->context(), &b.window());
+            named<QLineEdit>(dialog, "cardNumberEdit")->setText(QStringLiteral("6222020000009731"));
+            b.server.holdReplies(false);
+            named<KitButton>(dialog, "cardLookupButton")->click();
+            b.waitIdle();
+            b.server.holdReplies(true);
+            MessageBoxHook::setNextAnswer(SystemMessageBox::OkResult);
+            named<KitButton>(dialog, "bindCardButton")->click();
+            return {named<KitButton>(dialog, "bindCardButton"),
+                    named<QLineEdit>(dialog, "cardRemarkEdit")};
+        }};
     table["recharge order"] = {
         "chongzhijiekou.php", QStringLiteral("成功") + Sep + "9731.00" + Sep + "9731.00",
         [](Bench& b) -> QList<QWidget*> {
@@ -259,13 +268,16 @@ QMap<QString, Case> cases()
             b.window().navigateTo(Section::Recharge);
             auto* recharge = b.view<RechargeView>();
             recharge->selectPage(1);
-            recharge->mobilePage()->numberEdit()->setText(QStringLiteral("13800138000"));
+            named<QLineEdit>(named<MobilePage>(recharge, "mobilePage"), "mobileNumberEdit")
+                ->setText(QStringLiteral("13800138000"));
             b.waitIdle();
-            recharge->mobilePage()->submitButton()->click();
+            named<KitButton>(named<MobilePage>(recharge, "mobilePage"), "mobileSubmitButton")
+                ->click();
             b.server.holdReplies(true);
             PayPasswordDialog* dialog = PayPasswordDialog::current();
             payInDialog();
-            return {dialog->payButton(), dialog->payPasswordEdit()};
+            return {named<KitButton>(dialog, "payButton"),
+                    named<QLineEdit>(dialog, "payPasswordEdit")};
         }};
     table["paid query"] = {"bianminchaxun.php",
                            QStringLiteral("成功") + Sep + Marker + QStringLiteral("一致") + Sep +
@@ -282,35 +294,38 @@ QMap<QString, Case> cases()
                                verify->startPaidCheck(QueryKinds::phone());
                                PayPasswordDialog* dialog = PayPasswordDialog::current();
                                payInDialog();
-                               return {dialog->payButton(), dialog->payPasswordEdit()};
+                               return {named<KitButton>(dialog, "payButton"),
+                                       named<QLineEdit>(dialog, "payPasswordEdit")};
                            }};
-    table["voucher"] = {"yanzhengdyj.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
-                            b.shell->changeAccount(
-                                [](Session& s) { s.level = QStringLiteral("个人普通版"); });
-                            auto* open = b.view<OpenServiceView>();
-                            b.window().showView(open);
-                            open->voucherBox()->click();
-                            open->voucherEdit()->setText(QStringLiteral("VDQ973101"));
-                            open->useButton()->click();
-                            return {open->useButton(), open->voucherEdit(), open->voucherBox()};
-                        }};
+    table["voucher"] = {
+        "yanzhengdyj.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
+            b.shell->changeAccount([](Session& s) { s.level = QStringLiteral("个人普通版"); });
+            auto* open = b.view<OpenServiceView>();
+            b.window().showView(open);
+            named<QCheckBox>(open, "voucherBox")->click();
+            named<QLineEdit>(open, "voucherEdit")->setText(QStringLiteral("VDQ973101"));
+            named<KitButton>(open, "useButton")->click();
+            return {named<KitButton>(open, "useButton"), named<QLineEdit>(open, "voucherEdit"),
+                    named<QCheckBox>(open, "voucherBox")};
+        }};
     table["opening"] = {"kaitong.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
                             b.shell->changeAccount(
                                 [](Session& s) { s.level = QStringLiteral("个人普通版"); });
                             auto* open = b.view<OpenServiceView>();
                             b.window().showView(open);
-                            open->agreementBox()->click();
+                            named<QCheckBox>(open, "agreementBox")->click();
                             MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
-                            open->openButton()->click();
-                            return {open->openButton()};
+                            named<KitButton>(open, "openButton")->click();
+                            return {named<KitButton>(open, "openButton")};
                         }};
     table["upgrade"] = {"shengji.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
                             auto* upgrade = b.view<UpgradeView>();
                             b.window().showView(upgrade);
-                            upgrade->agreementBox()->click();
+                            named<QCheckBox>(upgrade, "agreementBox")->click();
                             MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
-                            upgrade->upgradeButton()->click();
-                            return {upgrade->upgradeButton(), upgrade->targetOption(1)};
+                            named<KitButton>(upgrade, "upgradeButton")->click();
+                            return {named<KitButton>(upgrade, "upgradeButton"),
+                                    named<QRadioButton>(upgrade, "targetOption2")};
                         }};
     table["avatar"] = {"touxiang.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
                            const QString path = b.files.filePath(QStringLiteral("new.bmp"));
@@ -320,7 +335,8 @@ QMap<QString, Case> cases()
                            b.shell->platform().nextFileName = path;
                            MessageBoxHook::setNextAnswer(SystemMessageBox::OkResult);
                            b.view<AccountHomeView>()->changeAvatar();
-                           return {b.view<UserCenterPanel>()->avatar()};
+                           return {
+                               named<AvatarPicture>(b.view<UserCenterPanel>(), "userCenterAvatar")};
                        }};
     table["records"] = {"chaxun.php",
                         QStringLiteral("成功") + Sep +
@@ -329,34 +345,39 @@ QMap<QString, Case> cases()
                         [](Bench& b) -> QList<QWidget*> {
                             b.window().navigateTo(Section::Records);
                             auto* records = b.view<RecordsView>();
-                            records->queryButton()->click();
-                            return {records->queryButton(), records->kindList()};
+                            named<KitButton>(records, "queryButton")->click();
+                            return {named<KitButton>(records, "queryButton"),
+                                    named<QComboBox>(records, "recordKind")};
                         }};
-    table["top-up"] = {"jiakuan.php", QStringLiteral("http://127.0.0.1:9/pay/9731"),
-                       [](Bench& b) -> QList<QWidget*> {
-                           b.window().navigateTo(Section::Funds);
-                           auto* topUp = b.view<TopUpView>();
-                           topUp->selectPage(1);
-                           topUp->amountEdit()->setText(QStringLiteral("88"));
-                           topUp->agreementBox()->click();
-                           topUp->submitButton()->click();
-                           return {topUp->submitButton(), topUp->amountEdit()};
-                       }};
-    table["login password"] = {"xgmm.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
-                                   auto* view = b.view<ChangePasswordView>();
-                                   b.window().showView(view);
-                                   view->loginCurrentEdit()->setText(QStringLiteral("pass1234"));
-                                   view->loginNewEdit()->setText(QStringLiteral("pass9731"));
-                                   view->loginConfirmEdit()->setText(QStringLiteral("pass9731"));
-                                   MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
-                                   view->loginButton()->click();
-                                   return {view->loginButton(), view->loginNewEdit()};
-                               }};
+    table["top-up"] = {
+        "jiakuan.php", QStringLiteral("http://127.0.0.1:9/pay/9731"),
+        [](Bench& b) -> QList<QWidget*> {
+            b.window().navigateTo(Section::Funds);
+            auto* topUp = b.view<TopUpView>();
+            topUp->selectPage(1);
+            named<QLineEdit>(topUp, "topUpAmountEdit")->setText(QStringLiteral("88"));
+            named<QCheckBox>(topUp, "topUpAgreement")->click();
+            named<KitButton>(topUp, "topUpSubmitButton")->click();
+            return {named<KitButton>(topUp, "topUpSubmitButton"),
+                    named<QLineEdit>(topUp, "topUpAmountEdit")};
+        }};
+    table["login password"] = {
+        "xgmm.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
+            auto* view = b.view<ChangePasswordView>();
+            b.window().showView(view);
+            named<QLineEdit>(view, "loginCurrentEdit")->setText(QStringLiteral("pass1234"));
+            named<QLineEdit>(view, "loginNewEdit")->setText(QStringLiteral("pass9731"));
+            named<QLineEdit>(view, "loginConfirmEdit")->setText(QStringLiteral("pass9731"));
+            MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
+            named<KitButton>(view, "changeLoginButton")->click();
+            return {named<KitButton>(view, "changeLoginButton"),
+                    named<QLineEdit>(view, "loginNewEdit")};
+        }};
     table["sign-out"] = {"zx.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
                              MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
                              auto* panel = b.view<UserCenterPanel>();
                              panel->logout();
-                             return {panel->avatar()};
+                             return {named<AvatarPicture>(panel, "userCenterAvatar")};
                          }};
     // Rules that no sign-out changes: the view is out of reach until the next sign-in, or
     // its own agreement box decides.

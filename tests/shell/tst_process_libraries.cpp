@@ -5,6 +5,7 @@
 // libOpenGL, libGLdispatch); they load no driver and are mapped in any Qt window program.
 #include "DemoServiceRunner.h"
 #include "ShellHarness.h"
+#include "WidgetLookup.h"
 
 #include "session/LoginView.h"
 #include "shell/ViewBase.h"
@@ -64,9 +65,9 @@ void ProcessLibrariesTest::noWebEngineOrOpenGl()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     auto* login = window.view<LoginView>();
-    login->accountEdit()->setText(QStringLiteral("demo2"));
-    login->passwordEdit()->setText(QStringLiteral("pass1234"));
-    login->loginButton()->click();
+    named<QLineEdit>(login, "accountEdit")->setText(QStringLiteral("demo2"));
+    named<QLineEdit>(login, "passwordEdit")->setText(QStringLiteral("pass1234"));
+    named<KitButton>(login, "loginButton")->click();
     QTRY_VERIFY_WITH_TIMEOUT(
         window.view<UserCenterPanel>()->isVisible() || !MessageBoxHook::records().isEmpty(), 60000);
     QVERIFY(MessageBoxHook::records().isEmpty());
@@ -103,8 +104,9 @@ void ProcessLibrariesTest::noWebEngineOrOpenGl()
     auto* catalog = window.view<ToolCatalogView>();
     QSignalSpy loaded(catalog->browser(), &ToolBrowserHost::pageLoaded);
     const qsizetype boxes = MessageBoxHook::records().size();
-    catalog->openTool(
-        catalog->list()->findItems(QStringLiteral("MD5加解密"), Qt::MatchExactly).value(0));
+    catalog->openTool(named<QListWidget>(catalog, "toolList")
+                          ->findItems(QStringLiteral("MD5加解密"), Qt::MatchExactly)
+                          .value(0));
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
     QCOMPARE(MessageBoxHook::records().size(), boxes);
     QVERIFY2(mappedMatching(Forbidden).isEmpty(),

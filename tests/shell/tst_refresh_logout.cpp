@@ -1,6 +1,7 @@
 #include "DemoServiceRunner.h"
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
+#include "WidgetLookup.h"
 
 #include "account/AccountHomeView.h"
 #include "account/AvatarPicture.h"
@@ -89,7 +90,8 @@ void tst_refresh_logout::signIn(ShellHarness& shell)
         s.signedInToday = true;
         s.signInAmount = QStringLiteral("0.35");
     });
-    shell.window().view<UserCenterPanel>()->serviceContactAction()->setEnabled(true);
+    named<QAction>(shell.window().view<UserCenterPanel>(), "serviceContactAction")
+        ->setEnabled(true);
     MessageBoxHook::clear();
 }
 
@@ -139,7 +141,7 @@ void tst_refresh_logout::refresh()
     QCOMPARE(request.target(), QByteArray("/shuaxin.php"));
     QCOMPARE(sentFields(request).mid(0, 3), QStringList({"zb_", "demo2", "pass1234"}));
     QCOMPARE(sentFields(request).size(), 4);
-    QVERIFY(panel->refreshButton()->isEnabled());
+    QVERIFY(named<KitButton>(panel, "refreshButton")->isEnabled());
     QCOMPARE(shell.platform().endProcessCalls, ended ? 1 : 0);
 
     const Session& s = shell.session();
@@ -147,23 +149,29 @@ void tst_refresh_logout::refresh()
         QCOMPARE(s.level, QStringLiteral("企业标准版"));
         QCOMPARE(s.creditBalance, 88.8);
         QCOMPARE(s.signInCount, 3);
-        QCOMPARE(summary->fundsBalance()->text(), QStringLiteral("1,234.50"));
-        QCOMPARE(summary->creditBalance()->text(), QStringLiteral("88.80"));
-        QCOMPARE(summary->frozenCredit()->text(), QStringLiteral("10.00"));
-        QCOMPARE(summary->levelLine()->text(), QStringLiteral("您的账户级别为：企业标准版"));
+        QCOMPARE(named<KitLabel>(summary, "fundsBalanceValue")->text(), QStringLiteral("1,234.50"));
+        QCOMPARE(named<KitLabel>(summary, "creditBalanceValue")->text(), QStringLiteral("88.80"));
+        QCOMPARE(named<KitLabel>(summary, "frozenCreditValue")->text(), QStringLiteral("10.00"));
+        QCOMPARE(named<KitLabel>(summary, "levelLine")->text(),
+                 QStringLiteral("您的账户级别为：企业标准版"));
         QCOMPARE(summary->badgeName(), QStringLiteral("badge_level34"));
-        QCOMPARE(summary->levelBar()->width(), 250);
-        QVERIFY(summary->signInText()->text().endsWith(QStringLiteral("您当前共可手动签到领取")));
-        QCOMPARE(summary->signInAmount()->text(), QStringLiteral("2.50 信用点/元"));
-        QVERIFY(panel->signInButton()->isEnabled());
+        QCOMPARE(named<QLabel>(summary, "levelBar")->width(), 250);
+        QVERIFY(named<KitLabel>(summary, "signInText")
+                    ->text()
+                    .endsWith(QStringLiteral("您当前共可手动签到领取")));
+        QCOMPARE(named<KitLabel>(summary, "signInAmount")->text(),
+                 QStringLiteral("2.50 信用点/元"));
+        QVERIFY(named<KitButton>(panel, "signInButton")->isEnabled());
     } else {
         QCOMPARE(s.level, QStringLiteral("个人专业版"));
         QCOMPARE(s.fundsBalance, 5.0);
-        QCOMPARE(summary->fundsBalance()->text(), QStringLiteral("5.00"));
+        QCOMPARE(named<KitLabel>(summary, "fundsBalanceValue")->text(), QStringLiteral("5.00"));
         QCOMPARE(summary->badgeName(), QStringLiteral("badge_level2"));
-        QCOMPARE(summary->levelBar()->width(), 200);
-        QVERIFY(summary->signInText()->text().endsWith(QStringLiteral("您今日已手动签到领取")));
-        QVERIFY(!panel->signInButton()->isEnabled());
+        QCOMPARE(named<QLabel>(summary, "levelBar")->width(), 200);
+        QVERIFY(named<KitLabel>(summary, "signInText")
+                    ->text()
+                    .endsWith(QStringLiteral("您今日已手动签到领取")));
+        QVERIFY(!named<KitButton>(panel, "signInButton")->isEnabled());
     }
     if (message.isEmpty()) {
         QVERIFY(MessageBoxHook::records().isEmpty());
@@ -209,13 +217,13 @@ void tst_refresh_logout::logout()
     MainWindow& window = shell.window();
     UserCenterPanel* panel = window.view<UserCenterPanel>();
     shell.changeAccount([](Session& s) { s.moodText = QStringLiteral("今天心情不错"); });
-    panel->serviceContactAction()->setEnabled(true);
+    named<QAction>(panel, "serviceContactAction")->setEnabled(true);
     QSignalSpy signedOutSpy(&shell.account(), &AccountState::signedOut);
     MessageBoxHook::setNextAnswer(answer);
     QCoro::Task<> pending = panel->logout();
     // While the sign-out is on its way the avatar (and so its menu) is out of reach.
     if (requests > 0)
-        QVERIFY(!panel->avatar()->isEnabled());
+        QVERIFY(!named<AvatarPicture>(panel, "userCenterAvatar")->isEnabled());
     QCoro::waitFor(pending);
 
     QCOMPARE(server.requestCount(), qsizetype(requests));
@@ -230,7 +238,7 @@ void tst_refresh_logout::logout()
         QCOMPARE(request.target(), QByteArray("/zx.php"));
         QCOMPARE(sentFields(request).mid(0, 3), QStringList({"zb_", "demo2", "pass1234"}));
     }
-    QVERIFY(panel->avatar()->isEnabled());
+    QVERIFY(named<AvatarPicture>(panel, "userCenterAvatar")->isEnabled());
 
     const Session& s = shell.session();
     QCOMPARE(s.loggedIn, !signedOut);
@@ -239,9 +247,10 @@ void tst_refresh_logout::logout()
         QVERIFY(s.loginPassword.isEmpty());
         QVERIFY(s.level.isEmpty());
         QCOMPARE(window.contentPlace().current(), window.view<LoginView>());
-        QCOMPARE(window.focusWidget(), window.view<LoginView>()->defaultButton());
+        QCOMPARE(window.focusWidget(),
+                 named<QPushButton>(window.view<LoginView>(), "defaultLoginButton"));
         QVERIFY(panel->isHidden());
-        QVERIFY(!panel->serviceContactAction()->isEnabled());
+        QVERIFY(!named<QAction>(panel, "serviceContactAction")->isEnabled());
         QCOMPARE(signedOutSpy.size(), 1);
         QVERIFY(window.view<AccountHomeView>()->moodText().isEmpty());
         QCOMPARE(MessageBoxHook::records().size(), 1);
@@ -249,7 +258,7 @@ void tst_refresh_logout::logout()
         QCOMPARE(s.userName, QStringLiteral("demo2"));
         QCOMPARE(s.level, QStringLiteral("个人专业版"));
         QCOMPARE(window.contentPlace().current(), panel);
-        QVERIFY(panel->serviceContactAction()->isEnabled());
+        QVERIFY(named<QAction>(panel, "serviceContactAction")->isEnabled());
         QVERIFY(signedOutSpy.isEmpty());
         QCOMPARE(window.view<AccountHomeView>()->moodText(), QStringLiteral("今天心情不错"));
     }
@@ -276,10 +285,12 @@ void tst_refresh_logout::againstDemoService()
     QCOMPARE(shell.platform().endProcessCalls, 0);
     QCOMPARE(shell.session().level, QStringLiteral("企业标准版"));
     QCOMPARE(summary->badgeName(), QStringLiteral("badge_level34"));
-    QCOMPARE(summary->levelBar()->width(), 250);
-    QCOMPARE(summary->fundsBalance()->text(), Amount::money(shell.session().fundsBalance));
+    QCOMPARE(named<QLabel>(summary, "levelBar")->width(), 250);
+    QCOMPARE(named<KitLabel>(summary, "fundsBalanceValue")->text(),
+             Amount::money(shell.session().fundsBalance));
     QVERIFY(shell.session().fundsBalance > 0);
-    QVERIFY(summary->withdrawalDue()->text().endsWith(QStringLiteral("之前")));
+    QVERIFY(
+        named<KitLabel>(summary, "withdrawalDueValue")->text().endsWith(QStringLiteral("之前")));
 
     MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
     QCoro::waitFor(panel->logout());

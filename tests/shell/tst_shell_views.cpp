@@ -1,4 +1,5 @@
 #include "ShellHarness.h"
+#include "WidgetLookup.h"
 
 #include "LoopbackHttpFixture.h"
 
@@ -85,7 +86,7 @@ void tst_shell_views::startup()
     QVERIFY(window->isVisible());
     QCOMPARE(window->windowTitle(), QStringLiteral("Vardelo"));
     QVERIFY(window->view<LoginView>()->isVisible());
-    QCOMPARE(window->navigationBar()->selected(), 1);
+    QCOMPARE(named<NavigationBar>(window, "NavigationBar")->selected(), 1);
     QCOMPARE(window->context().config.clientVersion, QStringLiteral("2.35"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(splash.isNull());
@@ -173,17 +174,18 @@ void tst_shell_views::navigateTo()
         shell.signInLocally();
     // Start from another section, so the switch is visible.
     window.navigateTo(section == 7 ? Section::Recharge : Section::Records);
-    QTest::mouseClick(window.navigationBar()->item(section), Qt::LeftButton);
+    QTest::mouseClick(named<NavigationBar>(window, "NavigationBar")->item(section), Qt::LeftButton);
 
-    QCOMPARE(window.navigationBar()->selected(), section);
+    QCOMPARE(named<NavigationBar>(window, "NavigationBar")->selected(), section);
     for (int i = 1; i <= NavigationBar::ItemCount; ++i)
-        QCOMPARE(window.navigationBar()->item(i)->isSelected(), i == section);
+        QCOMPARE(named<NavigationBar>(window, "NavigationBar")->item(i)->isSelected(),
+                 i == section);
     // Exactly one view in the content area.
     QVERIFY(window.contentPlace().current());
     QCOMPARE(window.contentPlace().current()->objectName(), shown);
     int visible = 0;
     for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child != window.navigationBar() && !child->isHidden())
+        if (child != named<NavigationBar>(window, "NavigationBar") && !child->isHidden())
             ++visible;
     }
     QCOMPARE(visible, 1);
@@ -231,12 +233,13 @@ void tst_shell_views::levelButton()
 
     // The level button, then the funds summary's link, each from another panel view (the
     // highest level must leave it as it is).
-    const QList<QWidget*> triggers{panel->levelButton(), summary->upgradeLink()};
+    const QList<QWidget*> triggers{named<KitButton>(panel, "levelButton"),
+                                   named<KitLink>(summary, "upgradeLink")};
     for (QWidget* trigger : triggers) {
         panel->showPrivileges();
         QTest::mouseClick(trigger, Qt::LeftButton);
         QCOMPARE(shell.window().panelPlace().current()->objectName(), shown);
-        QVERIFY(panel->levelButton()->isEnabled());
+        QVERIFY(named<KitButton>(panel, "levelButton")->isEnabled());
     }
     if (message.isEmpty()) {
         QVERIFY(MessageBoxHook::records().isEmpty());
@@ -306,7 +309,7 @@ void tst_shell_views::fundsButtons()
     QTest::mouseClick(window.view<FundsSummaryView>()->findChild<KitButton*>(button),
                       Qt::LeftButton);
 
-    QCOMPARE(window.navigationBar()->selected(), 6);
+    QCOMPARE(named<NavigationBar>(window, "NavigationBar")->selected(), 6);
     QCOMPARE(window.contentPlace().current(), window.view<TopUpView>());
     QCOMPARE(window.view<TopUpView>()->page(), page);
     QCOMPARE(visibleName(window.view<WithdrawView>(), window.view<CreditTransferView>()), subview);
@@ -317,32 +320,32 @@ void tst_shell_views::menuEntries()
     ShellHarness shell(unusedService());
     UserCenterPanel* panel = shell.window().view<UserCenterPanel>();
     QStringList entries;
-    for (QAction* action : panel->menu()->actions())
+    for (QAction* action : named<QMenu>(panel, "userCenterMenu")->actions())
         entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(entries, QStringList({"用户信息", "-", "更换头像", "-", "我的客服", "-", "注销登录"}));
-    QCOMPARE(panel->nameLabel()->text(), QStringLiteral("zh"));
-    QVERIFY(!panel->serviceContactAction()->isEnabled());
+    QCOMPARE(named<KitLabel>(panel, "userCenterName")->text(), QStringLiteral("zh"));
+    QVERIFY(!named<QAction>(panel, "serviceContactAction")->isEnabled());
 
     // Signed out, the avatar opens nothing; signed in, it opens the menu.
-    QTest::mouseClick(panel->avatar(), Qt::LeftButton);
-    QVERIFY(!panel->menu()->isVisible());
+    QTest::mouseClick(named<AvatarPicture>(panel, "userCenterAvatar"), Qt::LeftButton);
+    QVERIFY(!named<QMenu>(panel, "userCenterMenu")->isVisible());
     shell.signInLocally(QStringLiteral("demo4"), QStringLiteral("企业定制版"));
-    QCOMPARE(panel->nameLabel()->text(), QStringLiteral("demo4"));
-    QTest::mouseClick(panel->avatar(), Qt::LeftButton);
-    QVERIFY(panel->menu()->isVisible());
-    panel->menu()->hide();
+    QCOMPARE(named<KitLabel>(panel, "userCenterName")->text(), QStringLiteral("demo4"));
+    QTest::mouseClick(named<AvatarPicture>(panel, "userCenterAvatar"), Qt::LeftButton);
+    QVERIFY(named<QMenu>(panel, "userCenterMenu")->isVisible());
+    named<QMenu>(panel, "userCenterMenu")->hide();
 
     // The entries of later features only announce themselves.
     QSignalSpy avatar(panel, &UserCenterPanel::changeAvatarRequested);
     QSignalSpy contact(panel, &UserCenterPanel::serviceContactRequested);
     QSignalSpy signIn(panel, &UserCenterPanel::signInRequested);
     QSignalSpy tasks(panel, &UserCenterPanel::tasksRequested);
-    panel->serviceContactAction()->setEnabled(true);
-    panel->changeAvatarAction()->trigger();
-    panel->serviceContactAction()->trigger();
-    panel->signInButton()->setEnabled(true);
-    QTest::mouseClick(panel->signInButton(), Qt::LeftButton);
-    QTest::mouseClick(panel->tasksButton(), Qt::LeftButton);
+    named<QAction>(panel, "serviceContactAction")->setEnabled(true);
+    named<QAction>(panel, "changeAvatarAction")->trigger();
+    named<QAction>(panel, "serviceContactAction")->trigger();
+    named<KitButton>(panel, "signInButton")->setEnabled(true);
+    QTest::mouseClick(named<KitButton>(panel, "signInButton"), Qt::LeftButton);
+    QTest::mouseClick(named<KitButton>(panel, "tasksButton"), Qt::LeftButton);
     QCOMPARE(avatar.size(), 1);
     QCOMPARE(contact.size(), 1);
     QCOMPARE(signIn.size(), 1);
@@ -378,7 +381,7 @@ void tst_shell_views::showMyInfo()
         s.bankName = QStringLiteral("中国工商银行");
         s.bankCardNumber = QStringLiteral("6222021001122334455");
     });
-    shell.window().view<UserCenterPanel>()->myInfoAction()->trigger();
+    named<QAction>(shell.window().view<UserCenterPanel>(), "myInfoAction")->trigger();
 
     QCOMPARE(MessageBoxHook::records().size(), 1);
     const MessageBoxRecord box = MessageBoxHook::last();
@@ -422,10 +425,12 @@ void tst_shell_views::levelProjection()
     shell.changeAccount([&](Session& s) { s.level = level; });
 
     FundsSummaryView* view = shell.window().view<FundsSummaryView>();
-    QCOMPARE(view->levelLine()->text(), QStringLiteral("您的账户级别为：") + level);
+    QCOMPARE(named<KitLabel>(view, "levelLine")->text(),
+             QStringLiteral("您的账户级别为：") + level);
     QCOMPARE(view->badgeName(), badge);
-    QCOMPARE(view->levelBar()->width(), barWidth);
-    QCOMPARE(view->levelMarker()->x(), view->levelBar()->x() + barWidth);
+    QCOMPARE(named<QLabel>(view, "levelBar")->width(), barWidth);
+    QCOMPARE(named<QLabel>(view, "levelMarker")->x(),
+             named<QLabel>(view, "levelBar")->x() + barWidth);
 }
 
 void tst_shell_views::signInProjection_data()
@@ -474,13 +479,16 @@ void tst_shell_views::signInProjection()
     });
 
     FundsSummaryView* view = shell.window().view<FundsSummaryView>();
-    QCOMPARE(view->signInText()->text(),
+    QCOMPARE(named<KitLabel>(view, "signInText")->text(),
              QStringLiteral("根据您昨日商城/APP/PC/全部缴费统计，与今日预缴费统计，") + ending);
-    QCOMPARE(view->signInText()->width(), width);
-    QCOMPARE(view->signInAmount()->text(), shownAmount + QStringLiteral(" 信用点/元"));
-    QCOMPARE(view->signInAmount()->x(), view->signInText()->x() + width + 1);
+    QCOMPARE(named<KitLabel>(view, "signInText")->width(), width);
+    QCOMPARE(named<KitLabel>(view, "signInAmount")->text(),
+             shownAmount + QStringLiteral(" 信用点/元"));
+    QCOMPARE(named<KitLabel>(view, "signInAmount")->x(),
+             named<KitLabel>(view, "signInText")->x() + width + 1);
     QCOMPARE(shell.session().signInAmount, shownAmount);
-    QCOMPARE(shell.window().view<UserCenterPanel>()->signInButton()->isEnabled(), buttonEnabled);
+    QCOMPARE(named<KitButton>(shell.window().view<UserCenterPanel>(), "signInButton")->isEnabled(),
+             buttonEnabled);
 }
 
 void tst_shell_views::figures_data()
@@ -525,12 +533,12 @@ void tst_shell_views::figures()
     });
 
     FundsSummaryView* view = shell.window().view<FundsSummaryView>();
-    QCOMPARE(view->fundsBalance()->text(), fundsText);
-    QCOMPARE(view->creditBalance()->text(), QStringLiteral("98,765.43"));
-    QCOMPARE(view->frozenCredit()->text(), QStringLiteral("12.50"));
-    QCOMPARE(view->creditOutgoing()->text(), QStringLiteral("0.00"));
-    QCOMPARE(view->withdrawingFunds()->text(), withdrawingText);
-    QCOMPARE(view->withdrawalDue()->text(), due);
+    QCOMPARE(named<KitLabel>(view, "fundsBalanceValue")->text(), fundsText);
+    QCOMPARE(named<KitLabel>(view, "creditBalanceValue")->text(), QStringLiteral("98,765.43"));
+    QCOMPARE(named<KitLabel>(view, "frozenCreditValue")->text(), QStringLiteral("12.50"));
+    QCOMPARE(named<KitLabel>(view, "creditOutgoingValue")->text(), QStringLiteral("0.00"));
+    QCOMPARE(named<KitLabel>(view, "withdrawingFundsValue")->text(), withdrawingText);
+    QCOMPARE(named<KitLabel>(view, "withdrawalDueValue")->text(), due);
 }
 
 void tst_shell_views::autoSignInGate_data()
@@ -559,7 +567,7 @@ void tst_shell_views::autoSignInGate()
         shell.account().signOut();
     FundsSummaryView* view = shell.window().view<FundsSummaryView>();
     QSignalSpy spy(view, &FundsSummaryView::autoSignInRequested);
-    QTest::mouseClick(view->autoSignInLink(), Qt::LeftButton);
+    QTest::mouseClick(named<KitLink>(view, "autoSignInLink"), Qt::LeftButton);
 
     QCOMPARE(spy.size(), opened);
     QCOMPARE(MessageBoxHook::records().size(), refused ? 1 : 0);

@@ -3,6 +3,7 @@
 // and the strips of entries are reached by the keyboard and chosen by Enter or Space.
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
+#include "WidgetLookup.h"
 
 #include "funds/BankCardDialog.h"
 #include "funds/CreditTransferView.h"
@@ -220,8 +221,10 @@ void TestTabOrder::readingOrder_data()
             auto* view = s.window().view<VerificationView>();
             shownView(s, view);
             view->selectPage(page);
-            QWidget* pages[] = {view->idPage(), view->bankPage(), view->phonePage(),
-                                view->enterprisePage()};
+            QWidget* pages[] = {named<IdCheckPage>(view, "idPage"),
+                                named<ThreeElementPage>(view, "bankPage"),
+                                named<ThreeElementPage>(view, "phonePage"),
+                                named<EnterprisePage>(view, "enterprisePage")};
             return pages[page - 1];
         });
     };
@@ -245,7 +248,8 @@ void TestTabOrder::readingOrder_data()
             auto* view = s.window().view<TopUpView>();
             shownView(s, view);
             view->selectPage(page);
-            QWidget* pages[] = {view->topUpPage(), s.window().view<CreditTransferView>(),
+            QWidget* pages[] = {named<QWidget>(view, "topUpPage"),
+                                s.window().view<CreditTransferView>(),
                                 s.window().view<WithdrawView>()};
             return pages[page - 1];
         });
@@ -325,11 +329,12 @@ void TestTabOrder::loginBoxesTakeTurns()
         show([](ShellHarness& s) { return shownView(s, s.window().view<LoginView>()); }, false);
     QVERIFY(form);
     auto* login = static_cast<LoginView*>(form);
-    login->accountEdit()->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(login->accountEdit()->hasFocus());
+    named<QLineEdit>(login, "accountEdit")->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(named<QLineEdit>(login, "accountEdit")->hasFocus());
     // Tab never leaves the two boxes, whatever else in the window takes the focus.
-    for (QLineEdit* expected : {login->passwordEdit(), login->accountEdit(), login->passwordEdit(),
-                                login->accountEdit()}) {
+    for (QLineEdit* expected :
+         {named<QLineEdit>(login, "passwordEdit"), named<QLineEdit>(login, "accountEdit"),
+          named<QLineEdit>(login, "passwordEdit"), named<QLineEdit>(login, "accountEdit")}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), expected);
     }
@@ -373,20 +378,22 @@ void TestTabOrder::keyboardReach_data()
         << false << login << "accountEdit"
         << "navItem1" << QList<int>{Qt::Key_Right, Qt::Key_Right} << "navItem3"
         << int(Qt::Key_Return) << Effect([](ShellHarness& s) {
-               return s.window().navigationBar()->selected() == 3 &&
+               return named<NavigationBar>(s.window(), "NavigationBar")->selected() == 3 &&
                       shownInWindow<VerificationView>(s);
            });
     QTest::newRow("navigation, Space")
         << true << section(Section::Recharge) << "mobileNumberEdit"
         << "navItem2" << QList<int>{Qt::Key_End, Qt::Key_Left} << "navItem6" << int(Qt::Key_Space)
         << Effect([](ShellHarness& s) {
-               return s.window().navigationBar()->selected() == 6 && shownInWindow<TopUpView>(s);
+               return named<NavigationBar>(s.window(), "NavigationBar")->selected() == 6 &&
+                      shownInWindow<TopUpView>(s);
            });
     QTest::newRow("recharge strip")
         << true << section(Section::Recharge) << "mobileNumberEdit"
         << "stripMobile" << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << "stripFuel"
         << int(Qt::Key_Return) << Effect([](ShellHarness& s) {
-               return s.window().view<RechargeView>()->strip()->selected() == 4;
+               return named<RechargeStrip>(s.window().view<RechargeView>(), "rechargeStrip")
+                          ->selected() == 4;
            });
     QTest::newRow("recharge strip, games")
         << true << section(Section::Recharge) << "mobileNumberEdit"
@@ -414,7 +421,9 @@ void TestTabOrder::keyboardReach_data()
     QTest::newRow("avatar") << true << section(Section::UserCentre) << "topUpButton"
                             << "userCenterAvatar" << QList<int>{} << "userCenterAvatar"
                             << int(Qt::Key_Space) << Effect([](ShellHarness& s) {
-                                   return s.window().view<UserCenterPanel>()->menu()->isVisible();
+                                   return named<QMenu>(s.window().view<UserCenterPanel>(),
+                                                       "userCenterMenu")
+                                       ->isVisible();
                                });
 }
 

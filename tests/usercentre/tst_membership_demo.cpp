@@ -4,6 +4,7 @@
 
 #include "DemoServiceRunner.h"
 #include "ShellHarness.h"
+#include "WidgetLookup.h"
 
 #include "session/LoginView.h"
 #include "ui/KitButton.h"
@@ -35,9 +36,9 @@ private:
 void TestMembershipDemo::logIn(ShellHarness& shell, const QString& account)
 {
     auto* login = shell.window().view<LoginView>();
-    login->accountEdit()->setText(account);
-    login->passwordEdit()->setText(QStringLiteral("pass1234"));
-    login->loginButton()->click();
+    named<QLineEdit>(login, "accountEdit")->setText(account);
+    named<QLineEdit>(login, "passwordEdit")->setText(QStringLiteral("pass1234"));
+    named<KitButton>(login, "loginButton")->click();
     QTRY_VERIFY(shell.session().loggedIn);
     QCOMPARE(shell.session().userName, account);
     MessageBoxHook::clear();
@@ -53,19 +54,20 @@ void TestMembershipDemo::openUpgradeClaimAndMode()
     // demo1 (个人普通版, 700.00) opens with the free voucher.
     logIn(shell, QStringLiteral("demo1"));
     auto* panel = window.view<UserCenterPanel>();
-    panel->levelButton()->click();
+    named<KitButton>(panel, "levelButton")->click();
     auto* open = window.view<OpenServiceView>();
     QVERIFY(open->isVisible());
-    QCOMPARE(open->accountEdit()->text(), QStringLiteral("demo1"));
-    QCOMPARE(open->balanceLabel()->text(), QStringLiteral("账户可用余额为 700 元"));
-    open->agreementBox()->click();
-    open->voucherBox()->click();
-    open->voucherEdit()->setFocus();
-    open->voucherEdit()->setText(QStringLiteral("VDQ300FREE01"));
-    open->useButton()->click();
-    QTRY_COMPARE(open->openButton()->text(), QStringLiteral("690元   开通"));
+    QCOMPARE(named<QLineEdit>(open, "accountEdit")->text(), QStringLiteral("demo1"));
+    QCOMPARE(named<KitLabel>(open, "balanceLabel")->text(),
+             QStringLiteral("账户可用余额为 700 元"));
+    named<QCheckBox>(open, "agreementBox")->click();
+    named<QCheckBox>(open, "voucherBox")->click();
+    named<QLineEdit>(open, "voucherEdit")->setFocus();
+    named<QLineEdit>(open, "voucherEdit")->setText(QStringLiteral("VDQ300FREE01"));
+    named<KitButton>(open, "useButton")->click();
+    QTRY_COMPARE(named<KitButton>(open, "openButton")->text(), QStringLiteral("690元   开通"));
     MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
-    open->openButton()->click();
+    named<KitButton>(open, "openButton")->click();
     QTRY_VERIFY(!shell.session().loggedIn);
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("开通成功,点击确认重新登录"));
     QVERIFY(window.view<LoginView>()->isVisible());
@@ -76,44 +78,44 @@ void TestMembershipDemo::openUpgradeClaimAndMode()
     QCOMPARE(shell.session().taskCodes.split(QLatin1Char('#')).size(), 2);
 
     // demo2 (个人专业版, 2580.50) upgrades to 企业标准版 for 1600.
-    panel->logoutAction()->trigger();
+    named<QAction>(panel, "logoutAction")->trigger();
     MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
     QTRY_VERIFY(!shell.session().loggedIn);
     logIn(shell, QStringLiteral("demo2"));
-    panel->levelButton()->click();
+    named<KitButton>(panel, "levelButton")->click();
     auto* upgrade = window.view<UpgradeView>();
     QVERIFY(upgrade->isVisible());
-    QCOMPARE(upgrade->feeLabel()->text(), QStringLiteral("1600元"));
-    upgrade->agreementBox()->click();
+    QCOMPARE(named<KitLabel>(upgrade, "feeLabel")->text(), QStringLiteral("1600元"));
+    named<QCheckBox>(upgrade, "agreementBox")->click();
     MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
-    upgrade->upgradeButton()->click();
+    named<KitButton>(upgrade, "upgradeButton")->click();
     QTRY_VERIFY(!shell.session().loggedIn);
     logIn(shell, QStringLiteral("demo2"));
     QCOMPARE(shell.session().level, QStringLiteral("企业标准版"));
     QCOMPARE(shell.session().fundsBalance, 980.5);
 
     // demo4 (automatic, not yet credited today) switches to manual and claims by hand.
-    panel->logoutAction()->trigger();
+    named<QAction>(panel, "logoutAction")->trigger();
     MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
     QTRY_VERIFY(!shell.session().loggedIn);
     shell.platform().clock = QDateTime(QDate(2026, 12, 13), QTime(12, 0));
     logIn(shell, QStringLiteral("demo4"));
-    QVERIFY(!panel->signInButton()->isEnabled());
+    QVERIFY(!named<KitButton>(panel, "signInButton")->isEnabled());
     MembershipActions* actions = window.findChild<MembershipActions*>();
     actions->openAutoSignIn();
     AutoSignInDialog* dialog = actions->autoSignInDialog();
     QVERIFY(dialog);
-    dialog->manualButton()->click();
+    named<KitButton>(dialog, "manualButton")->click();
     QTRY_VERIFY(!shell.session().autoSignIn);
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("手动签到设置成功"));
-    QVERIFY(panel->signInButton()->isEnabled());
+    QVERIFY(named<KitButton>(panel, "signInButton")->isEnabled());
     const double credit = shell.session().creditBalance;
-    panel->signInButton()->click();
+    named<KitButton>(panel, "signInButton")->click();
     QTRY_VERIFY(shell.session().signedInToday);
     QCOMPARE(MessageBoxHook::last().title, QStringLiteral("消息提示"));
     QVERIFY(MessageBoxHook::last().text.startsWith(QStringLiteral("领取金额：0.50")));
     QCOMPARE(shell.session().creditBalance, credit + 0.5);
-    QVERIFY(!panel->signInButton()->isEnabled());
+    QVERIFY(!named<KitButton>(panel, "signInButton")->isEnabled());
 }
 
 QTEST_MAIN(TestMembershipDemo)

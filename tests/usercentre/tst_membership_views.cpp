@@ -5,6 +5,7 @@
 
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
+#include "WidgetLookup.h"
 
 #include "account/AccountHomeView.h"
 #include "funds/FundsSummaryView.h"
@@ -150,11 +151,11 @@ void TestMembershipViews::openingBalance()
     signIn(QStringLiteral("个人普通版"), QStringLiteral("demo2"), funds);
     auto* open = view<OpenServiceView>();
     m_shell->window().showView(open);
-    open->agreementBox()->click();
-    QVERIFY(open->openButton()->isEnabled());
+    named<QCheckBox>(open, "agreementBox")->click();
+    QVERIFY(named<KitButton>(open, "openButton")->isEnabled());
     MessageBoxHook::setNextAnswer(answer);
     MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
-    open->openButton()->click();
+    named<KitButton>(open, "openButton")->click();
     if (!sent) {
         QCOMPARE(MessageBoxHook::last().text,
                  QStringLiteral("账户余额不足,点击确认进入账户余额充值界面"));
@@ -175,7 +176,7 @@ void TestMembershipViews::openingBalance()
     QVERIFY(!view<UserCenterPanel>()->isVisible());
     QVERIFY(m_shell->session().userName.isEmpty());
     QVERIFY(m_shell->session().level.isEmpty());
-    QVERIFY(open->openButton()->isEnabled());
+    QVERIFY(named<KitButton>(open, "openButton")->isEnabled());
 }
 
 void TestMembershipViews::voucherStates()
@@ -185,47 +186,47 @@ void TestMembershipViews::voucherStates()
     signIn(QStringLiteral("个人普通版"), QStringLiteral("demo2"), 2000);
     auto* open = view<OpenServiceView>();
     m_shell->window().showView(open);
-    open->agreementBox()->click();
+    named<QCheckBox>(open, "agreementBox")->click();
 
     // Entering: the field shows its placeholder; 使用 with the placeholder sends nothing.
-    open->voucherBox()->click();
-    QVERIFY(open->voucherEdit()->isVisible());
-    QCOMPARE(open->voucherEdit()->text(), OpenServiceView::voucherPlaceholder());
-    QVERIFY(open->useButton()->isEnabled());
-    open->useButton()->click();
+    named<QCheckBox>(open, "voucherBox")->click();
+    QVERIFY(named<QLineEdit>(open, "voucherEdit")->isVisible());
+    QCOMPARE(named<QLineEdit>(open, "voucherEdit")->text(), OpenServiceView::voucherPlaceholder());
+    QVERIFY(named<KitButton>(open, "useButton")->isEnabled());
+    named<KitButton>(open, "useButton")->click();
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("请输入正确的现金抵用卷密码"));
-    open->openButton()->click();
+    named<KitButton>(open, "openButton")->click();
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("请先验证现金抵用卷"));
     QCOMPARE(m_server->requestCount(), 0);
 
     // Verified: 690, 使用 and the field disabled.
-    open->voucherEdit()->setFocus();
-    QTRY_VERIFY(open->voucherEdit()->text().isEmpty());
-    QTest::keyClicks(open->voucherEdit(), QStringLiteral("VDQ300FREE01"));
-    open->useButton()->click();
-    QTRY_COMPARE(open->openButton()->text(), QStringLiteral("690元   开通"));
+    named<QLineEdit>(open, "voucherEdit")->setFocus();
+    QTRY_VERIFY(named<QLineEdit>(open, "voucherEdit")->text().isEmpty());
+    QTest::keyClicks(named<QLineEdit>(open, "voucherEdit"), QStringLiteral("VDQ300FREE01"));
+    named<KitButton>(open, "useButton")->click();
+    QTRY_COMPARE(named<KitButton>(open, "openButton")->text(), QStringLiteral("690元   开通"));
     QCOMPARE(MessageBoxHook::last().text,
              QStringLiteral("现金抵用卷验证成功,可抵用300元相关费用,"));
     QCOMPARE(MessageBoxHook::last().title, QStringLiteral("恭喜"));
-    QVERIFY(!open->useButton()->isEnabled());
-    QVERIFY(!open->voucherEdit()->isEnabled());
+    QVERIFY(!named<KitButton>(open, "useButton")->isEnabled());
+    QVERIFY(!named<QLineEdit>(open, "voucherEdit")->isEnabled());
     QCOMPARE(sentFields(m_server->requests().constFirst()).mid(1),
              QStringList({"demo2", "pass1234", "VDQ300FREE01"}));
 
     // The code is sent with the opening.
     MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
-    open->openButton()->click();
+    named<KitButton>(open, "openButton")->click();
     QTRY_COMPARE(m_server->requestCount(), 2);
     QCOMPARE(sentFields(m_server->requests().at(1)).at(3), QStringLiteral("VDQ300FREE01"));
     QTRY_COMPARE(MessageBoxHook::last().text, QStringLiteral("账户余额不足"));
     QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::InformationIcon));
 
     // Unchecked: back to 990 and "wu".
-    open->voucherBox()->click();
-    QCOMPARE(open->openButton()->text(), QStringLiteral("990元   开通"));
-    QVERIFY(!open->voucherEdit()->isVisible());
+    named<QCheckBox>(open, "voucherBox")->click();
+    QCOMPARE(named<KitButton>(open, "openButton")->text(), QStringLiteral("990元   开通"));
+    QVERIFY(!named<QLineEdit>(open, "voucherEdit")->isVisible());
     MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
-    open->openButton()->click();
+    named<KitButton>(open, "openButton")->click();
     QTRY_COMPARE(m_server->requestCount(), 3);
     QCOMPARE(sentFields(m_server->requests().at(2)).at(3), QStringLiteral("wu"));
 }
@@ -256,23 +257,30 @@ void TestMembershipViews::upgradeOptions()
     signIn(level);
     auto* upgrade = view<UpgradeView>();
     m_shell->window().showView(upgrade);
-    upgrade->agreementBox()->click();
+    named<QCheckBox>(upgrade, "agreementBox")->click();
     for (int i = 0; i < 3; ++i) {
-        QCOMPARE(upgrade->targetOption(i)->isEnabled(), enabled.at(i) == QLatin1Char('1'));
-        QCOMPARE(upgrade->targetOption(i)->isChecked(), i == selected);
-        QCOMPARE(upgrade->targetOption(i)->font().bold(), i == selected);
+        QCOMPARE(
+            named<QRadioButton>(upgrade, QStringLiteral("targetOption%1").arg(i + 1))->isEnabled(),
+            enabled.at(i) == QLatin1Char('1'));
+        QCOMPARE(
+            named<QRadioButton>(upgrade, QStringLiteral("targetOption%1").arg(i + 1))->isChecked(),
+            i == selected);
+        QCOMPARE(named<QRadioButton>(upgrade, QStringLiteral("targetOption%1").arg(i + 1))
+                     ->font()
+                     .bold(),
+                 i == selected);
     }
-    QCOMPARE(upgrade->feeLabel()->text(), fee);
-    QCOMPARE(upgrade->levelLabel()->text(), level);
-    QCOMPARE(upgrade->upgradeButton()->isEnabled(), selected >= 0);
+    QCOMPARE(named<KitLabel>(upgrade, "feeLabel")->text(), fee);
+    QCOMPARE(named<KitLabel>(upgrade, "currentLevel")->text(), level);
+    QCOMPARE(named<KitButton>(upgrade, "upgradeButton")->isEnabled(), selected >= 0);
     if (level == QStringLiteral("企业标准版")) {
-        upgrade->targetOption(2)->click();
-        QCOMPARE(upgrade->feeLabel()->text(), QStringLiteral("2400元"));
+        named<QRadioButton>(upgrade, "targetOption3")->click();
+        QCOMPARE(named<KitLabel>(upgrade, "feeLabel")->text(), QStringLiteral("2400元"));
         QCOMPARE(upgrade->upgradeTarget(), QStringLiteral("企业旗舰版"));
     }
     if (level == QStringLiteral("个人专业版")) {
-        upgrade->targetOption(1)->click();
-        QCOMPARE(upgrade->feeLabel()->text(), QStringLiteral("2500元"));
+        named<QRadioButton>(upgrade, "targetOption2")->click();
+        QCOMPARE(named<KitLabel>(upgrade, "feeLabel")->text(), QStringLiteral("2500元"));
     }
 }
 
@@ -282,10 +290,10 @@ void TestMembershipViews::upgradeSendsTheTarget()
     signIn(QStringLiteral("企业标准版"), QStringLiteral("demo2"), 2400);
     auto* upgrade = view<UpgradeView>();
     m_shell->window().showView(upgrade);
-    upgrade->agreementBox()->click();
-    upgrade->targetOption(2)->click();
+    named<QCheckBox>(upgrade, "agreementBox")->click();
+    named<QRadioButton>(upgrade, "targetOption3")->click();
     MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
-    upgrade->upgradeButton()->click();
+    named<KitButton>(upgrade, "upgradeButton")->click();
     QTRY_VERIFY(!m_shell->session().loggedIn);
     QCOMPARE(sentFields(m_server->requests().constFirst()).mid(1),
              QStringList({"demo2", "pass1234", "升级", "企业旗舰版"}));
@@ -323,7 +331,7 @@ void TestMembershipViews::claim()
     QFETCH(double, credit);
     ::answer(*m_server, "qiandao.php", reply);
     signIn(level);
-    KitButton* button = view<UserCenterPanel>()->signInButton();
+    KitButton* button = named<KitButton>(view<UserCenterPanel>(), "signInButton");
     QCoro::waitFor(actions()->claimSignIn());
     QCOMPARE(m_server->requestCount(), requests);
     QCOMPARE(m_shell->session().creditBalance, credit);
@@ -349,7 +357,7 @@ void TestMembershipViews::claimOnceUnderADoubleClick()
 {
     ::answer(*m_server, "qiandao.php", QStringLiteral("成功#<>#812.35#<>#0.35#<>#x#<>#t"));
     signIn(QStringLiteral("个人专业版"));
-    KitButton* button = view<UserCenterPanel>()->signInButton();
+    KitButton* button = named<KitButton>(view<UserCenterPanel>(), "signInButton");
     QVERIFY(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
     QTest::mouseClick(button, Qt::LeftButton);
@@ -391,7 +399,8 @@ void TestMembershipViews::modeChange()
     QVERIFY(dialog);
     QCOMPARE(dialog->parentWidget(), m_shell->window().messageOwner());
     QCOMPARE(dialog->size(), QSize(296, 184));
-    QCOMPARE(dialog->statusLabel()->text(), QStringLiteral("今日待手动签到领取 0.35 元"));
+    QCOMPARE(named<KitLabel>(dialog, "statusLabel")->text(),
+             QStringLiteral("今日待手动签到领取 0.35 元"));
     QCoro::waitFor(dialog->setMode(automatic));
     QCOMPARE(m_server->requestCount(), requests);
     if (requests)
@@ -401,12 +410,12 @@ void TestMembershipViews::modeChange()
         QCOMPARE(MessageBoxHook::last().text, message);
     QCOMPARE(m_shell->session().autoSignIn, autoAfter);
     QCOMPARE(dialog->state().automaticSelected, autoAfter);
-    QCOMPARE(dialog->statusLabel()->text(), autoAfter
-                                                ? QStringLiteral("今日待自动签到领取 0.35 元")
-                                                : QStringLiteral("今日待手动签到领取 0.35 元"));
+    QCOMPARE(named<KitLabel>(dialog, "statusLabel")->text(),
+             autoAfter ? QStringLiteral("今日待自动签到领取 0.35 元")
+                       : QStringLiteral("今日待手动签到领取 0.35 元"));
     // The sign-in button follows the mode.
-    QCOMPARE(view<UserCenterPanel>()->signInButton()->isEnabled(), !autoAfter);
-    QVERIFY(dialog->automaticButton()->isEnabled());
+    QCOMPARE(named<KitButton>(view<UserCenterPanel>(), "signInButton")->isEnabled(), !autoAfter);
+    QVERIFY(named<KitButton>(dialog, "automaticButton")->isEnabled());
 }
 
 // Both entries of the sign-in mode dialog pass through the same gate.
@@ -456,10 +465,11 @@ void TestMembershipViews::modeHours()
     signIn(QStringLiteral("企业旗舰版"));
     actions()->openAutoSignIn();
     AutoSignInDialog* dialog = actions()->autoSignInDialog();
-    QCOMPARE(dialog->automaticButton()->isEnabled(), enabled);
-    QCOMPARE(dialog->manualButton()->isEnabled(), enabled);
+    QCOMPARE(named<KitButton>(dialog, "automaticButton")->isEnabled(), enabled);
+    QCOMPARE(named<KitButton>(dialog, "manualButton")->isEnabled(), enabled);
     // A disabled mode button looks it: never drawn as its usable face.
-    for (KitButton* button : {dialog->automaticButton(), dialog->manualButton()}) {
+    for (KitButton* button :
+         {named<KitButton>(dialog, "automaticButton"), named<KitButton>(dialog, "manualButton")}) {
         const QImage shown = button->grab().toImage();
         button->setEnabled(true);
         QCOMPARE(shown == button->grab().toImage(), enabled);
@@ -502,26 +512,30 @@ void TestMembershipViews::tasks()
     QVERIFY(!dialog->parentWidget());
     QCOMPARE(dialog->size(), QSize(759, 463));
     QCOMPARE(dialog->windowTitle(), QStringLiteral("我的任务"));
-    QCOMPARE(dialog->codeLabel(0)->isVisible(), codes);
-    QCOMPARE(dialog->firstTaskDone()->isVisible(), codes);
-    QCOMPARE(dialog->firstTaskZeroOne()->isVisible(), !codes);
-    QCOMPARE(dialog->firstTaskInvitation()->isVisible(), !codes);
+    QCOMPARE(named<KitLabel>(dialog, "codeLabel1")->isVisible(), codes);
+    QCOMPARE(named<KitLabel>(dialog, "firstTaskDone")->isVisible(), codes);
+    QCOMPARE(named<QLabel>(dialog, "firstTaskZeroOne")->isVisible(), !codes);
+    QCOMPARE(named<QLabel>(dialog, "firstTaskInvitation")->isVisible(), !codes);
     if (codes) {
-        QCOMPARE(dialog->codeLabel(1)->text(), QStringLiteral("VDQ300B7M5"));
+        QCOMPARE(named<KitLabel>(dialog, "codeLabel2")->text(), QStringLiteral("VDQ300B7M5"));
         for (int i = 0; i < 2; ++i)
-            QCOMPARE(dialog->copyButton(i)->x(),
-                     dialog->codeLabel(i)->x() + dialog->codeLabel(i)->width() + 5);
-        dialog->copyButton(1)->click();
+            QCOMPARE(
+                named<KitButton>(dialog, QStringLiteral("copyButton%1").arg(i + 1))->x(),
+                named<KitLabel>(dialog, QStringLiteral("codeLabel%1").arg(i + 1))->x() +
+                    named<KitLabel>(dialog, QStringLiteral("codeLabel%1").arg(i + 1))->width() + 5);
+        named<KitButton>(dialog, "copyButton2")->click();
         QCOMPARE(m_shell->platform().clipboard, QStringLiteral("VDQ300B7M5"));
         QCOMPARE(MessageBoxHook::last().text, QStringLiteral("复制成功"));
         QCOMPARE(MessageBoxHook::last().title, QStringLiteral("提示"));
         QVERIFY(MessageBoxHook::last().system);
-        QVERIFY(dialog->copyButton(1)->isEnabled());
+        QVERIFY(named<KitButton>(dialog, "copyButton2")->isEnabled());
     }
-    QCOMPARE(dialog->secondTaskCanvas()->shownText(), canvas);
-    QCOMPARE(dialog->secondTaskDone()->isVisible(), shown == QStringLiteral("d"));
-    QCOMPARE(dialog->secondTaskInProgress()->isVisible(), shown == QStringLiteral("p"));
-    QCOMPARE(dialog->secondTaskInvitation()->isVisible(), shown == QStringLiteral("i"));
+    QCOMPARE(named<TaskProgressCanvas>(dialog, "secondTaskCanvas")->shownText(), canvas);
+    QCOMPARE(named<KitLabel>(dialog, "secondTaskDone")->isVisible(), shown == QStringLiteral("d"));
+    QCOMPARE(named<QLabel>(dialog, "secondTaskInProgress")->isVisible(),
+             shown == QStringLiteral("p"));
+    QCOMPARE(named<QLabel>(dialog, "secondTaskInvitation")->isVisible(),
+             shown == QStringLiteral("i"));
     dialog->close();
     QTRY_VERIFY(!actions()->tasksDialog());
 }
@@ -533,9 +547,9 @@ void TestMembershipViews::serviceCard()
     ServiceContactWindow* card = actions()->serviceContactWindow();
     QVERIFY(card);
     QCOMPARE(card->size(), QSize(511, 180));
-    QCOMPARE(card->nameLabel()->text(), QStringLiteral("客服小美"));
-    QCOMPARE(card->contactLabel()->text(), QStringLiteral("800012345"));
-    card->copyButton()->click();
+    QCOMPARE(named<KitLabel>(card, "contactNameLabel")->text(), QStringLiteral("客服小美"));
+    QCOMPARE(named<KitLabel>(card, "contactLabel")->text(), QStringLiteral("800012345"));
+    named<KitButton>(card, "copyContactButton")->click();
     QCOMPARE(m_shell->platform().clipboard, QStringLiteral("800012345"));
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("复制成功"));
     QCOMPARE(MessageBoxHook::last().icon, int(SystemMessageBox::IconInformation));
@@ -545,18 +559,19 @@ void TestMembershipViews::privileges()
 {
     signIn(QStringLiteral("企业定制版"));
     auto* privileges = view<PrivilegesView>();
-    QCOMPARE(privileges->titleLabel()->text(), QStringLiteral("企业定制版"));
+    QCOMPARE(named<KitLabel>(privileges, "privilegesTitle")->text(), QStringLiteral("企业定制版"));
     const bool ticks[] = {true, true, true, true, true, true, false};
     for (int i = 0; i < 7; ++i)
         QCOMPARE(privileges->featureTicked(i), ticks[i]);
-    QCOMPARE(privileges->outletStatus(0)->text(), QStringLiteral("商城架设完成"));
-    QCOMPARE(privileges->outletStatus(1)->text(), QStringLiteral("Wap商城架设中"));
-    QCOMPARE(privileges->outletStatus(2)->text(), QStringLiteral("未开通该功能权限"));
-    QCOMPARE(privileges->outletStatus(2)->colour(), QColor(189, 0, 0));
-    QCOMPARE(privileges->outletStatus(0)->colour(), QColor(0, 136, 255));
-    QVERIFY(privileges->outletButton(1)->isEnabled());
-    QVERIFY(!privileges->outletButton(2)->isEnabled());
-    privileges->outletButton(0)->click();
+    QCOMPARE(named<KitLabel>(privileges, "outletStatus1")->text(), QStringLiteral("商城架设完成"));
+    QCOMPARE(named<KitLabel>(privileges, "outletStatus2")->text(), QStringLiteral("Wap商城架设中"));
+    QCOMPARE(named<KitLabel>(privileges, "outletStatus3")->text(),
+             QStringLiteral("未开通该功能权限"));
+    QCOMPARE(named<KitLabel>(privileges, "outletStatus3")->colour(), QColor(189, 0, 0));
+    QCOMPARE(named<KitLabel>(privileges, "outletStatus1")->colour(), QColor(0, 136, 255));
+    QVERIFY(named<KitButton>(privileges, "outletButton2")->isEnabled());
+    QVERIFY(!named<KitButton>(privileges, "outletButton3")->isEnabled());
+    named<KitButton>(privileges, "outletButton1")->click();
     QCOMPARE(m_shell->platform().openedAddresses, QStringList({"http://127.0.0.1/shop/"}));
     QVERIFY(MessageBoxHook::records().isEmpty());
 }
@@ -584,7 +599,7 @@ void TestMembershipViews::shopAddresses()
     signIn(QStringLiteral("企业定制版"));
     m_shell->changeAccount([&](Session& s) { s.pcShopUrl = stored; });
     MessageBoxHook::clear();
-    view<PrivilegesView>()->outletButton(0)->click();
+    named<KitButton>(view<PrivilegesView>(), "outletButton1")->click();
     QCOMPARE(m_shell->platform().openedAddresses,
              opened.isEmpty() ? QStringList() : QStringList{opened});
     QCOMPARE(MessageBoxHook::records().size(), opened.isEmpty() ? 1 : 0);
@@ -599,13 +614,13 @@ void TestMembershipViews::outletNotReady()
     signIn(QStringLiteral("企业旗舰版"));
     auto* privileges = view<PrivilegesView>();
     m_shell->platform().clipboard = QStringLiteral("before");
-    QVERIFY(privileges->outletButton(3)->isEnabled());
-    privileges->outletButton(3)->click();
+    QVERIFY(named<KitButton>(privileges, "outletButton4")->isEnabled());
+    named<KitButton>(privileges, "outletButton4")->click();
     QCOMPARE(MessageBoxHook::last().text,
              QStringLiteral("应用制作中,暂未生效,请尽快与客服专员联系"));
     QCOMPARE(MessageBoxHook::last().title, QStringLiteral("提示"));
     QCOMPARE(m_shell->platform().clipboard, QStringLiteral("before"));
-    privileges->outletButton(2)->click();
+    named<KitButton>(privileges, "outletButton3")->click();
     QCOMPARE(m_shell->platform().clipboard, QStringLiteral("http://127.0.0.1/app.apk"));
     QCOMPARE(MessageBoxHook::last().text,
              QStringLiteral("安卓应用下载地址已复制到剪贴板，请下载至安卓设备中并安装，制作二维码可"

@@ -3,6 +3,7 @@
 // (with a message) when the program is missing, fails or is killed.
 #include "DemoServiceRunner.h"
 #include "ShellHarness.h"
+#include "WidgetLookup.h"
 
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxHook.h"
@@ -128,7 +129,8 @@ void ToolBrowserTest::killedBrowserLeavesTheClient()
     ToolBrowserHost* host = view->browser();
     QSignalSpy loaded(host, &ToolBrowserHost::pageLoaded);
     const auto open = [&](const QString& name) {
-        view->openTool(view->list()->findItems(name, Qt::MatchExactly).value(0));
+        view->openTool(
+            named<QListWidget>(view, "toolList")->findItems(name, Qt::MatchExactly).value(0));
     };
     open(QStringLiteral("MD5加解密"));
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
@@ -171,7 +173,9 @@ void ToolBrowserTest::programThatCannotRun()
     ShellHarness shell(QStringLiteral("http://127.0.0.1:9/"));
     ToolCatalogView* view = openCatalog(shell);
     view->browser()->setProgram(program);
-    view->openTool(view->list()->findItems(QStringLiteral("MD5加解密"), Qt::MatchExactly).value(0));
+    view->openTool(named<QListWidget>(view, "toolList")
+                       ->findItems(QStringLiteral("MD5加解密"), Qt::MatchExactly)
+                       .value(0));
     QTRY_COMPARE(MessageBoxHook::records().size(), 1);
     QCOMPARE(MessageBoxHook::last().text, message);
     QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::WarningIcon));

@@ -4,6 +4,7 @@
 #include "DemoServiceRunner.h"
 #include "ToolBrowserController.h"
 #include "ToolBrowserWindow.h"
+#include "WidgetLookup.h"
 
 #include "verify/core/ToolPageTable.h"
 
@@ -54,7 +55,8 @@ void ToolBrowserWindowTest::toolPageAfterTheStartPage()
     QVERIFY(window);
     QCOMPARE(window->size(), QSize(755, 644));
     QCOMPARE(window->windowTitle(), QStringLiteral("便民查询"));
-    QCOMPARE(window->browser()->geometry(), QRect(QPoint(0, 0), window->size()));
+    QCOMPARE(named<QWebEngineView>(window, "toolBrowser")->geometry(),
+             QRect(QPoint(0, 0), window->size()));
     QVERIFY(window->isWindow());
     QVERIFY(window->isVisible());
 
@@ -72,9 +74,11 @@ void ToolBrowserWindowTest::toolPageAfterTheStartPage()
     QVERIFY(controller.handleLine(open(service.outsideOrigin(), QStringLiteral("快递查询"))));
     QVERIFY(!window);
     QVERIFY(controller.window()->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(controller.window()->browser()->title() == QStringLiteral("快递查询"),
+    QTRY_VERIFY_WITH_TIMEOUT(named<QWebEngineView>(controller.window(), "toolBrowser")->title() ==
+                                 QStringLiteral("快递查询"),
                              30000);
-    QCOMPARE(controller.window()->browser()->url().path(), QStringLiteral("/tools/express/"));
+    QCOMPARE(named<QWebEngineView>(controller.window(), "toolBrowser")->url().path(),
+             QStringLiteral("/tools/express/"));
 }
 
 void ToolBrowserWindowTest::refusedCommands_data()

@@ -2,6 +2,7 @@
 // order, tested through the seam that records which pages the browser program would be
 // told to show (tst_tool_browser runs the program itself).
 #include "ShellHarness.h"
+#include "WidgetLookup.h"
 
 #include "shell/MainWindow.h"
 #include "ui/MessageBox.h"
@@ -75,13 +76,14 @@ void ToolCatalogTest::cleanup()
 
 QListWidgetItem* ToolCatalogTest::item(const QString& name)
 {
-    const QList<QListWidgetItem*> found = view()->list()->findItems(name, Qt::MatchExactly);
+    const QList<QListWidgetItem*> found =
+        named<QListWidget>(view(), "toolList")->findItems(name, Qt::MatchExactly);
     return found.value(0);
 }
 
 void ToolCatalogTest::items()
 {
-    QListWidget* list = view()->list();
+    QListWidget* list = named<QListWidget>(view(), "toolList");
     QCOMPARE(view()->size(), QSize(886, 477));
     QCOMPARE(list->viewMode(), QListView::IconMode);
     QCOMPARE(list->count(), 57);
@@ -152,8 +154,8 @@ void ToolCatalogTest::rules()
     m_shell->window().navigateTo(Section::Tools);
     QListWidgetItem* chosen = item(tool);
     QVERIFY(chosen);
-    const QRect place = view()->list()->visualItemRect(chosen);
-    doubleClick(view()->list()->viewport(), place.center());
+    const QRect place = named<QListWidget>(view(), "toolList")->visualItemRect(chosen);
+    doubleClick(named<QListWidget>(view(), "toolList")->viewport(), place.center());
 
     if (message.isEmpty()) {
         QVERIFY(MessageBoxHook::records().isEmpty());
@@ -175,8 +177,8 @@ void ToolCatalogTest::rules()
 void ToolCatalogTest::lowestLevelForEveryItem()
 {
     m_shell->signInLocally(QStringLiteral("demo1"), QStringLiteral("个人普通版"));
-    for (int i = 0; i < view()->list()->count(); ++i)
-        view()->openTool(view()->list()->item(i));
+    for (int i = 0; i < named<QListWidget>(view(), "toolList")->count(); ++i)
+        view()->openTool(named<QListWidget>(view(), "toolList")->item(i));
     QCOMPARE(MessageBoxHook::records().size(), 57);
     for (const MessageBoxRecord& box : MessageBoxHook::records())
         QCOMPARE(box.text, QStringLiteral("您没有使用该功能的权限"));
@@ -186,7 +188,7 @@ void ToolCatalogTest::lowestLevelForEveryItem()
 void ToolCatalogTest::emptyAreaDoesNothing()
 {
     m_shell->window().navigateTo(Section::Tools);
-    QListWidget* list = view()->list();
+    QListWidget* list = named<QListWidget>(view(), "toolList");
     const QPoint empty(list->viewport()->width() - 5, list->viewport()->height() - 5);
     QVERIFY(!list->itemAt(empty));
     doubleClick(list->viewport(), empty); // signed out

@@ -3,6 +3,7 @@
 // show, and the balance follows the service's charges.
 #include "DemoServiceRunner.h"
 #include "ShellHarness.h"
+#include "WidgetLookup.h"
 
 #include "payment/PayPasswordDialog.h"
 #include "shell/MainWindow.h"
@@ -32,8 +33,8 @@ private:
         PayPasswordDialog* dialog = PayPasswordDialog::current();
         if (!dialog)
             return false;
-        dialog->payPasswordEdit()->setText(QStringLiteral("pay123456"));
-        dialog->payButton()->click();
+        named<QLineEdit>(dialog, "payPasswordEdit")->setText(QStringLiteral("pay123456"));
+        named<KitButton>(dialog, "payButton")->click();
         return idle(shell);
     }
 };
@@ -55,35 +56,36 @@ void VerificationDemoTest::allFourChecks()
     MessageBoxHook::clear();
 
     // Free lookup, then the paid ID check.
-    IdCheckPage* id = view->idPage();
-    id->nameEdit()->setText(QStringLiteral("张明远"));
-    id->idEdit()->setText(QStringLiteral("110105198506123016"));
-    id->freeButton()->click();
+    IdCheckPage* id = named<IdCheckPage>(view, "idPage");
+    named<QLineEdit>(id, "idNameEdit")->setText(QStringLiteral("张明远"));
+    named<QLineEdit>(id, "idNumberEdit")->setText(QStringLiteral("110105198506123016"));
+    named<KitButton>(id, "freeLookupButton")->click();
     QVERIFY(idle(shell));
-    QCOMPARE(id->genderValue()->text(), QStringLiteral("男"));
-    QCOMPARE(id->birthValue()->text(), QStringLiteral("1985年06月12"));
-    QCOMPARE(id->placeValue()->text(), QStringLiteral("北京市朝阳区"));
-    QVERIFY(id->paidButton()->isEnabled());
-    id->paidButton()->click();
+    QCOMPARE(named<KitLabel>(id, "idGenderValue")->text(), QStringLiteral("男"));
+    QCOMPARE(named<KitLabel>(id, "idBirthValue")->text(), QStringLiteral("1985年06月12"));
+    QCOMPARE(named<KitLabel>(id, "idPlaceValue")->text(), QStringLiteral("北京市朝阳区"));
+    QVERIFY(named<KitButton>(id, "paidCheckButton")->isEnabled());
+    named<KitButton>(id, "paidCheckButton")->click();
     QVERIFY(pay(shell));
-    QCOMPARE(id->verdictValue()->text(), QStringLiteral("一致"));
+    QCOMPARE(named<KitLabel>(id, "idVerdictValue")->text(), QStringLiteral("一致"));
     QVERIFY(!id->showsPlaceholder());
     QCOMPARE(qRound64(shell.session().creditBalance * 100), dbCredit());
     QCOMPARE(dbCredit(), 150000 - 200);
 
     // Phone: a mismatch is not charged and keeps the dialog; the right data is.
     view->selectPage(VerificationView::PhonePage);
-    ThreeElementPage* phone = view->phonePage();
-    phone->numberEdit()->setText(QStringLiteral("13912345678"));
-    phone->nameEdit()->setText(QStringLiteral("李晓燕"));
-    phone->idEdit()->setText(QStringLiteral("110105198506123016"));
-    phone->queryButton()->click();
+    ThreeElementPage* phone = named<ThreeElementPage>(view, "phonePage");
+    named<QLineEdit>(phone, "phoneNumberEdit")->setText(QStringLiteral("13912345678"));
+    named<QLineEdit>(phone, "phoneNameEdit")->setText(QStringLiteral("李晓燕"));
+    named<QLineEdit>(phone, "phoneIdEdit")->setText(QStringLiteral("110105198506123016"));
+    named<KitButton>(phone, "phoneQueryButton")->click();
     QVERIFY(pay(shell));
     QCOMPARE(MessageBoxHook::last().title, QStringLiteral("本次查询不扣费"));
     QVERIFY(PayPasswordDialog::current());
     QCOMPARE(dbCredit(), 150000 - 200);
-    phone->nameEdit()->setText(QStringLiteral("张明远"));
-    phone->queryButton()->click(); // the dialog recaptures the corrected fields
+    named<QLineEdit>(phone, "phoneNameEdit")->setText(QStringLiteral("张明远"));
+    named<KitButton>(phone, "phoneQueryButton")
+        ->click(); // the dialog recaptures the corrected fields
     QVERIFY(pay(shell));
     QVERIFY(!PayPasswordDialog::current());
     QVERIFY(
@@ -91,20 +93,20 @@ void VerificationDemoTest::allFourChecks()
     QCOMPARE(dbCredit(), 150000 - 400);
 
     view->selectPage(VerificationView::BankPage);
-    ThreeElementPage* bank = view->bankPage();
-    bank->nameEdit()->setText(QStringLiteral("李晓燕"));
-    bank->numberEdit()->setText(QStringLiteral("6217000010002223334"));
-    bank->idEdit()->setText(QStringLiteral("310104199202184026"));
-    bank->queryButton()->click();
+    ThreeElementPage* bank = named<ThreeElementPage>(view, "bankPage");
+    named<QLineEdit>(bank, "bankHolderEdit")->setText(QStringLiteral("李晓燕"));
+    named<QLineEdit>(bank, "bankCardEdit")->setText(QStringLiteral("6217000010002223334"));
+    named<QLineEdit>(bank, "bankIdEdit")->setText(QStringLiteral("310104199202184026"));
+    named<KitButton>(bank, "bankQueryButton")->click();
     QVERIFY(pay(shell));
     QVERIFY(bank->resultText().contains(QStringLiteral("    持卡人姓名：李晓燕\r\n\r\n")));
     QVERIFY(bank->resultText().endsWith(QStringLiteral("开户行：中国建设银行)")));
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("信息查询成功"));
 
     view->selectPage(VerificationView::EnterpriseLookupPage);
-    EnterprisePage* firm = view->enterprisePage();
-    firm->queryEdit()->setText(QStringLiteral("110105012345678"));
-    firm->queryButton()->click();
+    EnterprisePage* firm = named<EnterprisePage>(view, "enterprisePage");
+    named<QLineEdit>(firm, "enterpriseEdit")->setText(QStringLiteral("110105012345678"));
+    named<KitButton>(firm, "enterpriseQueryButton")->click();
     QVERIFY(pay(shell));
     const QString record = firm->resultText();
     QVERIFY(record.contains(QStringLiteral("   企业名称：北京远航科技有限公司\r\n\r\n")));

@@ -2,6 +2,7 @@
 // the pay dialog, what the dialog captures and sends per kind, every reply form and the
 // guard against a second query under a double press.
 #include "RechargeBench.h"
+#include "WidgetLookup.h"
 
 #include "payment/PayPasswordDialog.h"
 #include "protocol/GbkText.h"
@@ -84,7 +85,7 @@ private Q_SLOTS:
 
 private:
     VerificationView* view() { return m_bench->shell().window().view<VerificationView>(); }
-    IdCheckPage* idPage() { return view()->idPage(); }
+    IdCheckPage* idPage() { return named<IdCheckPage>(view(), "idPage"); }
     void signIn(const QString& level = QStringLiteral("企业标准版"), double credit = 100);
     // A successful free lookup of Name / Id.
     bool freeLookup();
@@ -119,10 +120,10 @@ void VerificationViewTest::signIn(const QString& level, double credit)
 bool VerificationViewTest::freeLookup()
 {
     m_bench->answer(IdPage, idPageText(3));
-    idPage()->nameEdit()->setText(Name);
-    idPage()->idEdit()->setText(Id);
-    idPage()->freeButton()->click();
-    return m_bench->waitIdle() && idPage()->paidButton()->isEnabled();
+    named<QLineEdit>(idPage(), "idNameEdit")->setText(Name);
+    named<QLineEdit>(idPage(), "idNumberEdit")->setText(Id);
+    named<KitButton>(idPage(), "freeLookupButton")->click();
+    return m_bench->waitIdle() && named<KitButton>(idPage(), "paidCheckButton")->isEnabled();
 }
 
 PayPasswordDialog* VerificationViewTest::startQuery(const QString& kind)
@@ -131,45 +132,50 @@ PayPasswordDialog* VerificationViewTest::startQuery(const QString& kind)
     if (kind == QStringLiteral("身份证查询")) {
         if (!freeLookup())
             return nullptr;
-        idPage()->paidButton()->click();
+        named<KitButton>(idPage(), "paidCheckButton")->click();
     } else if (kind == QStringLiteral("手机号查询")) {
         v->selectPage(3);
-        v->phonePage()->numberEdit()->setText(QStringLiteral("13912345678"));
-        v->phonePage()->nameEdit()->setText(Name);
-        v->phonePage()->idEdit()->setText(QStringLiteral("110105198506123016x"));
-        v->phonePage()->queryButton()->click();
+        named<QLineEdit>(named<ThreeElementPage>(v, "phonePage"), "phoneNumberEdit")
+            ->setText(QStringLiteral("13912345678"));
+        named<QLineEdit>(named<ThreeElementPage>(v, "phonePage"), "phoneNameEdit")->setText(Name);
+        named<QLineEdit>(named<ThreeElementPage>(v, "phonePage"), "phoneIdEdit")
+            ->setText(QStringLiteral("110105198506123016x"));
+        named<KitButton>(named<ThreeElementPage>(v, "phonePage"), "phoneQueryButton")->click();
     } else if (kind == QStringLiteral("银行卡查询")) {
         v->selectPage(2);
-        v->bankPage()->nameEdit()->setText(Name);
-        v->bankPage()->numberEdit()->setText(QStringLiteral("6222020200112233445"));
-        v->bankPage()->idEdit()->setText(Id);
-        v->bankPage()->queryButton()->click();
+        named<QLineEdit>(named<ThreeElementPage>(v, "bankPage"), "bankHolderEdit")->setText(Name);
+        named<QLineEdit>(named<ThreeElementPage>(v, "bankPage"), "bankCardEdit")
+            ->setText(QStringLiteral("6222020200112233445"));
+        named<QLineEdit>(named<ThreeElementPage>(v, "bankPage"), "bankIdEdit")->setText(Id);
+        named<KitButton>(named<ThreeElementPage>(v, "bankPage"), "bankQueryButton")->click();
     } else {
         v->selectPage(4);
-        v->enterprisePage()->queryEdit()->setText(QStringLiteral("北京远航科技有限公司"));
-        v->enterprisePage()->queryButton()->click();
+        named<QLineEdit>(named<EnterprisePage>(v, "enterprisePage"), "enterpriseEdit")
+            ->setText(QStringLiteral("北京远航科技有限公司"));
+        named<KitButton>(named<EnterprisePage>(v, "enterprisePage"), "enterpriseQueryButton")
+            ->click();
     }
     return PayPasswordDialog::current();
 }
 
 void VerificationViewTest::pay(PayPasswordDialog* dialog, const QString& payPassword)
 {
-    dialog->payPasswordEdit()->setText(payPassword);
-    dialog->payButton()->click();
+    named<QLineEdit>(dialog, "payPasswordEdit")->setText(payPassword);
+    named<KitButton>(dialog, "payButton")->click();
 }
 
 void VerificationViewTest::layoutAndSignInSwitch()
 {
     VerificationView* v = view();
     QCOMPARE(v->size(), QSize(886, 477));
-    VerificationStrip* strip = v->strip();
+    VerificationStrip* strip = named<VerificationStrip>(v, "verificationStrip");
     QCOMPARE(strip->width(), 154);
     QCOMPARE(strip->caption(1), QStringLiteral("身份证效验"));
     QCOMPARE(strip->caption(4), QStringLiteral("企业工商信息"));
     QCOMPARE(strip->selected(), 1);
     QCOMPARE(strip->captionColour(1), Colours::highlight());
     QCOMPARE(strip->captionColour(2), QColor(96, 96, 96));
-    QCOMPARE(idPage()->photoBox()->size(), QSize(111, 138));
+    QCOMPARE(named<QLabel>(idPage(), "idPhotoBox")->size(), QSize(111, 138));
     QVERIFY(idPage()->showsPlaceholder());
     QImage placeholder;
     QVERIFY(placeholder.loadFromData(IdCheckPage::placeholderBytes()));
@@ -177,10 +183,15 @@ void VerificationViewTest::layoutAndSignInSwitch()
     QVERIFY(IdCheckPage::placeholderBytes().startsWith("GIF89a"));
 
     const auto buttons = [&] {
-        return QList<bool>{idPage()->freeButton()->isEnabled(), idPage()->paidButton()->isEnabled(),
-                           v->bankPage()->queryButton()->isEnabled(),
-                           v->phonePage()->queryButton()->isEnabled(),
-                           v->enterprisePage()->queryButton()->isEnabled()};
+        return QList<bool>{
+            named<KitButton>(idPage(), "freeLookupButton")->isEnabled(),
+            named<KitButton>(idPage(), "paidCheckButton")->isEnabled(),
+            named<KitButton>(named<ThreeElementPage>(v, "bankPage"), "bankQueryButton")
+                ->isEnabled(),
+            named<KitButton>(named<ThreeElementPage>(v, "phonePage"), "phoneQueryButton")
+                ->isEnabled(),
+            named<KitButton>(named<EnterprisePage>(v, "enterprisePage"), "enterpriseQueryButton")
+                ->isEnabled()};
     };
     QCOMPARE(buttons(), (QList<bool>{false, false, false, false, false}));
     signIn();
@@ -196,7 +207,7 @@ void VerificationViewTest::layoutAndSignInSwitch()
     m_bench->shell().account().signOut();
     QCOMPARE(buttons(), (QList<bool>{false, false, false, false, false}));
     // What the signed-out account looked up does not stay on screen.
-    QVERIFY(idPage()->genderValue()->text().isEmpty());
+    QVERIFY(named<KitLabel>(idPage(), "idGenderValue")->text().isEmpty());
 }
 
 void VerificationViewTest::lookupLengthRefused_data()
@@ -212,8 +223,8 @@ void VerificationViewTest::lookupLengthRefused()
     signIn();
     QVERIFY(freeLookup());
     m_bench->server().clearRequests();
-    idPage()->idEdit()->setText(number);
-    idPage()->freeButton()->click();
+    named<QLineEdit>(idPage(), "idNumberEdit")->setText(number);
+    named<KitButton>(idPage(), "freeLookupButton")->click();
     QVERIFY(m_bench->waitIdle());
     QVERIFY(m_bench->requestsTo(IdPage).isEmpty());
     const MessageBoxRecord box = MessageBoxHook::last();
@@ -222,21 +233,23 @@ void VerificationViewTest::lookupLengthRefused()
     // A plain message: the platform's default title, no icon.
     QCOMPARE(box.title, QCoreApplication::applicationName());
     QCOMPARE(box.icon, 0);
-    QVERIFY(!idPage()->paidButton()->isEnabled());
-    QVERIFY(idPage()->genderValue()->text().isEmpty());
+    QVERIFY(!named<KitButton>(idPage(), "paidCheckButton")->isEnabled());
+    QVERIFY(named<KitLabel>(idPage(), "idGenderValue")->text().isEmpty());
 }
 
 void VerificationViewTest::trailingXUpperCased()
 {
     signIn();
     m_bench->answer(IdPage, idPageText(3));
-    idPage()->nameEdit()->setText(Name);
-    idPage()->idEdit()->setFocus();
-    QTest::keyClicks(idPage()->idEdit(), QStringLiteral("11010519850612301x"));
-    idPage()->nameEdit()->setFocus();
-    QTRY_COMPARE(idPage()->idEdit()->text(), QStringLiteral("11010519850612301X"));
-    idPage()->idEdit()->setText(QStringLiteral("11010519850612301x"));
-    idPage()->freeButton()->click();
+    named<QLineEdit>(idPage(), "idNameEdit")->setText(Name);
+    named<QLineEdit>(idPage(), "idNumberEdit")->setFocus();
+    QTest::keyClicks(named<QLineEdit>(idPage(), "idNumberEdit"),
+                     QStringLiteral("11010519850612301x"));
+    named<QLineEdit>(idPage(), "idNameEdit")->setFocus();
+    QTRY_COMPARE(named<QLineEdit>(idPage(), "idNumberEdit")->text(),
+                 QStringLiteral("11010519850612301X"));
+    named<QLineEdit>(idPage(), "idNumberEdit")->setText(QStringLiteral("11010519850612301x"));
+    named<KitButton>(idPage(), "freeLookupButton")->click();
     QVERIFY(m_bench->waitIdle());
     const QList<RecordedRequest> sent = m_bench->requestsTo(IdPage);
     QCOMPARE(sent.size(), 1);
@@ -258,28 +271,28 @@ void VerificationViewTest::lookupMatches()
     QFETCH(int, values);
     signIn();
     m_bench->answer(IdPage, idPageText(values));
-    idPage()->nameEdit()->setText(Name);
-    idPage()->idEdit()->setText(Id);
-    idPage()->freeButton()->click();
+    named<QLineEdit>(idPage(), "idNameEdit")->setText(Name);
+    named<QLineEdit>(idPage(), "idNumberEdit")->setText(Id);
+    named<KitButton>(idPage(), "freeLookupButton")->click();
     QVERIFY(m_bench->waitIdle());
     IdCheckPage* page = idPage();
     if (values == 3) {
         QVERIFY(MessageBoxHook::records().isEmpty());
-        QCOMPARE(page->genderValue()->text(), QStringLiteral("男"));
-        QCOMPARE(page->birthValue()->text(), QStringLiteral("1985年06月12"));
-        QCOMPARE(page->placeValue()->text(), QStringLiteral("北京市朝阳区"));
-        QCOMPARE(page->nameValue()->text(), Name);
-        QCOMPARE(page->idValue()->text(), Id);
-        QCOMPARE(page->verdictValue()->text(), QStringLiteral("待查询"));
-        QCOMPARE(page->verdictValue()->colour(), Colours::highlight());
-        QVERIFY(page->paidButton()->isEnabled());
+        QCOMPARE(named<KitLabel>(page, "idGenderValue")->text(), QStringLiteral("男"));
+        QCOMPARE(named<KitLabel>(page, "idBirthValue")->text(), QStringLiteral("1985年06月12"));
+        QCOMPARE(named<KitLabel>(page, "idPlaceValue")->text(), QStringLiteral("北京市朝阳区"));
+        QCOMPARE(named<KitLabel>(page, "idNameValue")->text(), Name);
+        QCOMPARE(named<KitLabel>(page, "idNumberValue")->text(), Id);
+        QCOMPARE(named<KitLabel>(page, "idVerdictValue")->text(), QStringLiteral("待查询"));
+        QCOMPARE(named<KitLabel>(page, "idVerdictValue")->colour(), Colours::highlight());
+        QVERIFY(named<KitButton>(page, "paidCheckButton")->isEnabled());
     } else {
         QCOMPARE(MessageBoxHook::last().text, QStringLiteral("身份证号码填写有误"));
         QVERIFY(MessageBoxHook::last().system);
-        QVERIFY(!page->paidButton()->isEnabled());
-        QVERIFY(page->genderValue()->text().isEmpty());
+        QVERIFY(!named<KitButton>(page, "paidCheckButton")->isEnabled());
+        QVERIFY(named<KitLabel>(page, "idGenderValue")->text().isEmpty());
     }
-    QVERIFY(page->freeButton()->isEnabled());
+    QVERIFY(named<KitButton>(page, "freeLookupButton")->isEnabled());
 }
 
 void VerificationViewTest::confirmationOverPhoto()
@@ -291,17 +304,17 @@ void VerificationViewTest::confirmationOverPhoto()
 
     m_bench->answer(QueryScript,
                     QStringLiteral("一致#<>#") + photoField() + QStringLiteral("#<>#98"));
-    idPage()->paidButton()->click();
+    named<KitButton>(idPage(), "paidCheckButton")->click();
     pay(PayPasswordDialog::current());
     QVERIFY(m_bench->waitIdle());
     QVERIFY(!idPage()->showsPlaceholder());
     const QByteArray photo = idPage()->photoBytes();
-    QCOMPARE(idPage()->verdictValue()->text(), QStringLiteral("一致"));
+    QCOMPARE(named<KitLabel>(idPage(), "idVerdictValue")->text(), QStringLiteral("一致"));
 
     // Cancel keeps every value and the photo.
     m_bench->server().clearRequests();
     MessageBoxHook::setNextAnswer(SystemMessageBox::CancelResult);
-    idPage()->freeButton()->click();
+    named<KitButton>(idPage(), "freeLookupButton")->click();
     QVERIFY(m_bench->waitIdle());
     const MessageBoxRecord box = MessageBoxHook::last();
     QCOMPARE(box.text, QStringLiteral("本次查询将会清除上次的查询内容,是否确认操作？"));
@@ -310,16 +323,16 @@ void VerificationViewTest::confirmationOverPhoto()
     QCOMPARE(box.buttons, int(SystemMessageBox::OkCancel));
     QVERIFY(m_bench->requestsTo(IdPage).isEmpty());
     QCOMPARE(idPage()->photoBytes(), photo);
-    QCOMPARE(idPage()->verdictValue()->text(), QStringLiteral("一致"));
-    QCOMPARE(idPage()->genderValue()->text(), QStringLiteral("男"));
+    QCOMPARE(named<KitLabel>(idPage(), "idVerdictValue")->text(), QStringLiteral("一致"));
+    QCOMPARE(named<KitLabel>(idPage(), "idGenderValue")->text(), QStringLiteral("男"));
 
     // OK clears and looks up again.
     MessageBoxHook::setNextAnswer(SystemMessageBox::OkResult);
-    idPage()->freeButton()->click();
+    named<KitButton>(idPage(), "freeLookupButton")->click();
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->requestsTo(IdPage).size(), 1);
     QVERIFY(idPage()->showsPlaceholder());
-    QCOMPARE(idPage()->verdictValue()->text(), QStringLiteral("待查询"));
+    QCOMPARE(named<KitLabel>(idPage(), "idVerdictValue")->text(), QStringLiteral("待查询"));
 }
 
 void VerificationViewTest::levelAndFields_data()
@@ -347,15 +360,18 @@ void VerificationViewTest::levelAndFields()
                                 QStringLiteral("企业工商查询")}) {
         MessageBoxHook::clear();
         delete PayPasswordDialog::current();
-        ThreeElementPage* page =
-            kind == QStringLiteral("手机号查询") ? view()->phonePage() : view()->bankPage();
+        ThreeElementPage* page = kind == QStringLiteral("手机号查询")
+                                     ? named<ThreeElementPage>(view(), "phonePage")
+                                     : named<ThreeElementPage>(view(), "bankPage");
         KitButton* button = kind == QStringLiteral("企业工商查询")
-                                ? view()->enterprisePage()->queryButton()
-                                : page->queryButton();
+                                ? named<KitButton>(named<EnterprisePage>(view(), "enterprisePage"),
+                                                   "enterpriseQueryButton")
+                                : namedPart<KitButton>(page, "QueryButton");
         const QString text = fieldsFilled ? QStringLiteral("x") : QString();
         for (int i = 1; i <= 3; ++i)
             page->field(i)->setText(i == 2 ? text : QStringLiteral("y"));
-        view()->enterprisePage()->queryEdit()->setText(text);
+        named<QLineEdit>(named<EnterprisePage>(view(), "enterprisePage"), "enterpriseEdit")
+            ->setText(text);
         button->click();
         QCOMPARE(PayPasswordDialog::current() != nullptr, opens);
         if (message.isEmpty()) {
@@ -367,7 +383,8 @@ void VerificationViewTest::levelAndFields()
         }
         if (opens) {
             QCOMPARE(view()->pendingQueryKind(), kind);
-            QCOMPARE(PayPasswordDialog::current()->amountLine()->text(), QStringLiteral("2元"));
+            QCOMPARE(named<KitLabel>(PayPasswordDialog::current(), "payAmountLine")->text(),
+                     QStringLiteral("2元"));
         }
     }
 }
@@ -387,16 +404,16 @@ void VerificationViewTest::creditBoundary()
     QFETCH(bool, opens);
     signIn(QStringLiteral("企业标准版"), credit);
     QVERIFY(freeLookup());
-    idPage()->paidButton()->click();
+    named<KitButton>(idPage(), "paidCheckButton")->click();
     QCOMPARE(PayPasswordDialog::current() != nullptr, opens);
     if (opens) {
         // Each paid check needs a fresh free lookup.
-        QVERIFY(!idPage()->paidButton()->isEnabled());
+        QVERIFY(!named<KitButton>(idPage(), "paidCheckButton")->isEnabled());
         QVERIFY(MessageBoxHook::records().isEmpty());
     } else {
         QCOMPARE(MessageBoxHook::last().text, QStringLiteral("信用点账户余额不足"));
         QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::WarningIcon));
-        QVERIFY(idPage()->paidButton()->isEnabled());
+        QVERIFY(named<KitButton>(idPage(), "paidCheckButton")->isEnabled());
     }
 }
 
@@ -526,23 +543,26 @@ void VerificationViewTest::replies()
     QCOMPARE(guard.isNull(), closes);
     QCOMPARE(m_bench->session().creditBalance, credit);
     if (guard && reply == QStringLiteral("失败")) {
-        QVERIFY(dialog->payPasswordEdit()->text().isEmpty());
-        QVERIFY(dialog->payPasswordEdit()->hasFocus() || !dialog->isActiveWindow());
+        QVERIFY(named<QLineEdit>(dialog, "payPasswordEdit")->text().isEmpty());
+        QVERIFY(named<QLineEdit>(dialog, "payPasswordEdit")->hasFocus() ||
+                !dialog->isActiveWindow());
     }
     if (kind == QStringLiteral("身份证查询")) {
-        QCOMPARE(idPage()->verdictValue()->text(), result);
+        QCOMPARE(named<KitLabel>(idPage(), "idVerdictValue")->text(), result);
         const bool photo = reply.startsWith(QStringLiteral("一致#<>#R")) ||
                            reply.startsWith(QStringLiteral("一致#<>#i"));
         QCOMPARE(!idPage()->showsPlaceholder(), photo && closes);
-        QVERIFY(!idPage()->paidButton()->isEnabled());
+        QVERIFY(!named<KitButton>(idPage(), "paidCheckButton")->isEnabled());
     } else if (kind == QStringLiteral("企业工商查询")) {
-        QVERIFY2(view()->enterprisePage()->resultText().contains(result) || result.isEmpty(),
-                 qPrintable(view()->enterprisePage()->resultText()));
+        QVERIFY2(named<EnterprisePage>(view(), "enterprisePage")->resultText().contains(result) ||
+                     result.isEmpty(),
+                 qPrintable(named<EnterprisePage>(view(), "enterprisePage")->resultText()));
     } else {
-        ThreeElementPage* page =
-            kind == QStringLiteral("手机号查询") ? view()->phonePage() : view()->bankPage();
+        ThreeElementPage* page = kind == QStringLiteral("手机号查询")
+                                     ? named<ThreeElementPage>(view(), "phonePage")
+                                     : named<ThreeElementPage>(view(), "bankPage");
         QCOMPARE(page->resultText(), result);
-        QCOMPARE(page->resultBox()->toPlainText(),
+        QCOMPARE(namedPart<QPlainTextEdit>(page, "ResultBox")->toPlainText(),
                  QString(result).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
 }
@@ -553,13 +573,13 @@ void VerificationViewTest::oneQueryUnderDoublePress()
     m_bench->answer(QueryScript, QStringLiteral("查询失败#<>#2002"));
     PayPasswordDialog* dialog = startQuery(QStringLiteral("手机号查询"));
     QVERIFY(dialog);
-    dialog->payPasswordEdit()->setText(QStringLiteral("pay123456"));
-    dialog->payButton()->click();
-    QVERIFY(!dialog->payButton()->isEnabled());
-    dialog->payButton()->click();
+    named<QLineEdit>(dialog, "payPasswordEdit")->setText(QStringLiteral("pay123456"));
+    named<KitButton>(dialog, "payButton")->click();
+    QVERIFY(!named<KitButton>(dialog, "payButton")->isEnabled());
+    named<KitButton>(dialog, "payButton")->click();
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->requestsTo(QueryScript).size(), 1);
-    QVERIFY(dialog->payButton()->isEnabled());
+    QVERIFY(named<KitButton>(dialog, "payButton")->isEnabled());
 }
 
 QTEST_MAIN(VerificationViewTest)
