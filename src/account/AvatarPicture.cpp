@@ -43,9 +43,7 @@ void AvatarPicture::mouseReleaseEvent(QMouseEvent* event)
 
 void AvatarPicture::keyPressEvent(QKeyEvent* event)
 {
-    const bool choose = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-                        event->key() == Qt::Key_Space;
-    if (choose && isEnabled() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (isEnabled() && FocusFrame::choosesControl(event)) {
         Q_EMIT clicked();
         return;
     }

@@ -1,6 +1,7 @@
 #include "recharge/FaceValueTile.h"
 
 #include "ui/Colours.h"
+#include "ui/FocusFrame.h"
 #include "ui/Fonts.h"
 
 #include <QKeyEvent>
@@ -43,16 +44,12 @@ void FaceValueTile::setSelected(bool selected)
 
 void FaceValueTile::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (FocusFrame::choosesControl(event)) {
         event->accept();
         Q_EMIT chosen();
         return;
-    default:
-        QFrame::keyPressEvent(event);
     }
+    QFrame::keyPressEvent(event);
 }
 
 void FaceValueTile::mousePressEvent(QMouseEvent* event)

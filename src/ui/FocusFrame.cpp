@@ -2,6 +2,7 @@
 
 #include "ui/Colours.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
@@ -21,4 +22,11 @@ void FocusFrame::draw(QPainter& painter, const QRectF& rect)
     painter.setPen(QPen(Colours::highlight(), 2, Qt::DashLine));
     painter.drawPath(frame);
     painter.restore();
+}
+
+bool FocusFrame::choosesControl(const QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool choosing = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    return choosing && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class QKeyEvent;
 class QPainter;
 class QRectF;
 class QWidget;
@@ -13,4 +14,7 @@ public:
     static bool shown(const QWidget* widget);
     // Draws the frame just inside rect.
     static void draw(QPainter& painter, const QRectF& rect);
+    // Whether the key chooses the focused control, as on a push button: Return, Enter or
+    // Space, without Ctrl or Alt.
+    static bool choosesControl(const QKeyEvent* event);
 };

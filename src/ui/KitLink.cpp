@@ -31,18 +31,9 @@ void KitLink::mouseReleaseEvent(QMouseEvent* event)
 
 void KitLink::keyPressEvent(QKeyEvent* event)
 {
-    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        if (plain) {
-            activate();
-            return;
-        }
-        break;
-    default:
-        break;
+    if (FocusFrame::choosesControl(event)) {
+        activate();
+        return;
     }
     KitLabel::keyPressEvent(event);
 }
