@@ -1,6 +1,5 @@
 #include "session/RegisterView.h"
 
-#include "session/LoginView.h"
 #include "session/RecoverPasswordView.h"
 #include "session/core/AppContext.h"
 #include "session/core/CredentialRules.h"
@@ -120,8 +119,7 @@ RegisterView::RegisterView(AppContext& context, Shell& shell, QWidget* parent)
     auto* loginLink = new KitLink(QStringLiteral("立即登录"), small, Colours::highlight(), this);
     loginLink->setObjectName(QStringLiteral("loginLink"));
     loginLink->setGeometry(FormLeft + haveWidth, linksTop, 70, 22);
-    connect(loginLink, &KitLink::clicked, this,
-            [this] { this->shell().showView(this->shell().view<LoginView>()); });
+    connect(loginLink, &KitLink::clicked, this, &RegisterView::loginRequested);
     auto* recoverLink = new KitLink(QStringLiteral("找回密码"), small, Colours::highlight(), this);
     recoverLink->setObjectName(QStringLiteral("recoverLink"));
     recoverLink->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -383,10 +381,9 @@ QCoro::Task<> RegisterView::registerAccount()
     case Kind::Registered:
         MessageBox::show(owner, QStringLiteral("注册成功,请牢记您的注册信息"), MessageBox::Confirm,
                          QStringLiteral("成功"), MessageBox::InformationIcon);
-        // The login view first: hiding this view takes the focus from its boxes, which then
-        // all show their placeholders again.
-        shell().showView(shell().view<LoginView>());
-        shell().view<LoginView>()->takeRegisteredName(registration.account);
+        // The login view first (the shell shows it at once): hiding this view takes the focus
+        // from its boxes, which then all show their placeholders again.
+        Q_EMIT registered(registration.account);
         for (QLineEdit* edit : {m_account, m_password, m_payPassword, m_name, m_phone, m_smsCode})
             clearBox(edit);
         // Clearing drew the phone box's normal frame; while its code is pending it stays

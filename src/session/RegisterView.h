@@ -30,6 +30,12 @@ public:
     // One tick of the countdown on the code button.
     void countdown();
 
+Q_SIGNALS:
+    // "立即登录": the login view, which the shell shows in this view's place.
+    void loginRequested();
+    // The service registered the account: the shell shows the login view with its name in.
+    void registered(const QString& account);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

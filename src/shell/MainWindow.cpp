@@ -266,6 +266,13 @@ void MainWindow::connectView(ViewBase* built)
     if (auto* login = qobject_cast<LoginView*>(built)) {
         connect(login, &LoginView::registerRequested, this,
                 [this] { showView(view<RegisterView>()); });
+    } else if (auto* registration = qobject_cast<RegisterView*>(built)) {
+        connect(registration, &RegisterView::loginRequested, this,
+                [this] { showView(view<LoginView>()); });
+        connect(registration, &RegisterView::registered, this, [this](const QString& account) {
+            showView(view<LoginView>());
+            view<LoginView>()->takeRegisteredName(account);
+        });
     } else if (auto* panel = qobject_cast<UserCenterPanel*>(built)) {
         connect(panel, &UserCenterPanel::changeAvatarRequested, this,
                 [this] { view<AccountHomeView>()->changeAvatar(); });
