@@ -6,7 +6,8 @@ class QRectF;
 class QWidget;
 
 // The keyboard focus of the custom-drawn controls: a dashed frame in the highlight colour,
-// shown only while the focus came from the keyboard (never after a mouse click).
+// shown only while the focus came from the keyboard (never after a mouse click), and the keys
+// that choose the control that has it.
 class FocusFrame
 {
 public:
