@@ -13,13 +13,12 @@ CardLookupOutcome CardLookupExchange::judge(const ServiceReply& reply)
     using Kind = CardLookupOutcome::Kind;
     const QString notACard = QStringLiteral("不是正确的的银行卡号");
     CardLookupOutcome outcome;
-    if (!reply.refused && reply.text == notACard) {
-        outcome.text = reply.text;
+    if (settleSharedReply(reply, outcome))
+        return outcome;
+    if (reply.text == notACard) {
         outcome.kind = Kind::NotACardNumber;
         return outcome;
     }
-    if (settleSharedReply(reply, outcome))
-        return outcome;
     if (reply.text == QStringLiteral("失败")) {
         outcome.kind = Kind::Failed;
         return outcome;

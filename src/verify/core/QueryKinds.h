@@ -15,7 +15,6 @@ public:
     static bool isQueryKind(const QString& kind);
     // Every query costs 2 (yuan, paid in credit points); the amount line reads "2元".
     static constexpr double Price = 2.0;
-    static QString amountLine() { return QStringLiteral("2元"); }
     // The text a "查询失败" reply is shown with, before the service's error code.
     static QString failureText(const QString& kind);
     static QString failureTitle() { return QStringLiteral("本次查询不扣费"); }
