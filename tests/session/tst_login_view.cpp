@@ -65,7 +65,8 @@ private Q_SLOTS:
     void replyForms();
     void successFillsSessionAndShowsPanel();
     void foreignAccountEchoEndsProcess();
-    void separatorInInputIsRefused();
+    void unsendableInputIsRefused_data();
+    void unsendableInputIsRefused();
     void tabCyclesAndEnterSignsIn();
     void typedTextIsNotPlaceholderGrey();
     void lastAccountRemembered();
@@ -232,15 +233,44 @@ void LoginViewTest::foreignAccountEchoEndsProcess()
     QVERIFY(MessageBoxHook::records().isEmpty());
 }
 
-void LoginViewTest::separatorInInputIsRefused()
+void LoginViewTest::unsendableInputIsRefused_data()
 {
-    answer(successReply(QStringLiteral("demo3")));
-    typeAndLogin(QStringLiteral("demo3"), QStringLiteral("pw#<>#x"));
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("message");
+    const QString separator = ServiceNotices::refusedInputText();
+    QTest::newRow("separator inside") << "demo3"
+                                      << "pw#<>#x" << separator;
+    QTest::newRow("fragment at the end") << "demo3"
+                                         << "pw#<>" << separator;
+    QTest::newRow("fragment at the start") << "<>#demo3"
+                                           << "pw" << separator;
+    QTest::newRow("line break") << "demo3\r\n"
+                                << "pw"
+                                << QStringLiteral(
+                                       "输入内容不能包含换行符、制表符等控制字符,请删除后重试");
+    QTest::newRow("emoji") << "demo3"
+                           << "pw😀"
+                           << QStringLiteral(
+                                  "输入内容中的字符“😀”(U+1F600)无法发送,请删除或替换后重试");
+}
+
+void LoginViewTest::unsendableInputIsRefused()
+{
+    // Refused with a box before anything is sent: the service would read other fields, or
+    // other characters, than the ones typed.
+    QFETCH(QString, account);
+    QFETCH(QString, password);
+    QFETCH(QString, message);
+    answer(successReply(account));
+    typeAndLogin(account, password);
     QTRY_COMPARE(MessageBoxHook::records().size(), 1);
-    QCOMPARE(MessageBoxHook::last().text, ServiceNotices::refusedInputText());
+    QCOMPARE(MessageBoxHook::last().text, message);
     QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::WarningIcon));
+    QCOMPARE(MessageBoxHook::last().owner.data(), &m_shell->window());
     QVERIFY(named<KitButton>(m_view, "loginButton")->isEnabled());
     QCOMPARE(m_server->requestCount(), 0);
+    QVERIFY(!m_shell->session().loggedIn);
 }
 
 void LoginViewTest::tabCyclesAndEnterSignsIn()
