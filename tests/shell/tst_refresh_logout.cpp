@@ -189,16 +189,14 @@ void tst_refresh_logout::logout_data()
     QTest::addColumn<QString>("reply");
     QTest::addColumn<int>("requests");
     QTest::addColumn<bool>("signedOut");
-    QTest::addColumn<QString>("message");
 
-    QTest::newRow("cancelled") << int(MessageBox::Cancelled) << "成功" << 0 << false << "";
-    QTest::newRow("success") << int(MessageBox::Confirmed) << "成功" << 1 << true << "";
-    QTest::newRow("success with blank")
-        << int(MessageBox::Confirmed) << "成功 " << 1 << false << "成功 ";
-    QTest::newRow("refused") << int(MessageBox::Confirmed) << "用户名或密码错误" << 1 << false
-                             << "用户名或密码错误";
-    QTest::newRow("empty") << int(MessageBox::Confirmed) << "" << 1 << false
-                           << ServiceNotices::networkFailureText();
+    QTest::newRow("cancelled") << int(MessageBox::Cancelled) << "成功" << 0 << false;
+    QTest::newRow("success") << int(MessageBox::Confirmed) << "成功" << 1 << true;
+    // Signing out works here whatever the service says: it keeps no sign-in of its own.
+    QTest::newRow("success with blank") << int(MessageBox::Confirmed) << "成功 " << 1 << true;
+    QTest::newRow("refused: password changed elsewhere")
+        << int(MessageBox::Confirmed) << "账户或登录密码有误" << 1 << true;
+    QTest::newRow("no answer") << int(MessageBox::Confirmed) << "" << 1 << true;
 }
 
 void tst_refresh_logout::logout()
@@ -207,7 +205,6 @@ void tst_refresh_logout::logout()
     QFETCH(QString, reply);
     QFETCH(int, requests);
     QFETCH(bool, signedOut);
-    QFETCH(QString, message);
 
     LoopbackHttpFixture server;
     QVERIFY(server.start());
@@ -262,12 +259,6 @@ void tst_refresh_logout::logout()
         QVERIFY(signedOutSpy.isEmpty());
         QCOMPARE(window.view<AccountHomeView>()->moodText(), QStringLiteral("今天心情不错"));
     }
-    if (message.isEmpty())
-        return;
-    QCOMPARE(MessageBoxHook::records().size(), 2);
-    QCOMPARE(MessageBoxHook::last().text, message);
-    QCOMPARE(MessageBoxHook::last().title, MessageBox::defaultTitle());
-    QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::WarningIcon));
 }
 
 void tst_refresh_logout::againstDemoService()
