@@ -352,6 +352,9 @@ void MainWindow::showSignedInHome()
 
 void MainWindow::showLoginView()
 {
+    // Signed out, the login view is what the user-centre item shows: the bar says so,
+    // whichever section was chosen before the sign-out.
+    m_navigation->select(int(Section::UserCentre));
     m_contentPlace.show(view<LoginView>());
 }
 

@@ -8,6 +8,7 @@
 #include "funds/FundsSummaryView.h"
 #include "protocol/Amount.h"
 #include "session/LoginView.h"
+#include "shell/NavigationBar.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
 #include "ui/MessageBox.h"
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void refresh();
     void logout_data();
     void logout();
+    void signedOutShowsUserCentreItem_data();
+    void signedOutShowsUserCentreItem();
     void againstDemoService();
 
 private:
@@ -259,6 +262,42 @@ void tst_refresh_logout::logout()
         QVERIFY(signedOutSpy.isEmpty());
         QCOMPARE(window.view<AccountHomeView>()->moodText(), QStringLiteral("今天心情不错"));
     }
+}
+
+void tst_refresh_logout::signedOutShowsUserCentreItem_data()
+{
+    QTest::addColumn<int>("section");
+    QTest::addColumn<bool>("forced");
+    QTest::newRow("forced re-login from the funds pages") << int(Section::Funds) << true;
+    QTest::newRow("forced re-login from the records") << int(Section::Records) << true;
+    QTest::newRow("sign-out from the account home") << int(Section::AccountHome) << false;
+    QTest::newRow("sign-out from the user centre") << int(Section::UserCentre) << false;
+}
+
+void tst_refresh_logout::signedOutShowsUserCentreItem()
+{
+    QFETCH(int, section);
+    QFETCH(bool, forced);
+    LoopbackHttpFixture server;
+    QVERIFY(server.start());
+    ShellHarness shell(server.baseUrl());
+    signIn(shell);
+    MainWindow& window = shell.window();
+    auto* bar = named<NavigationBar>(&window, "NavigationBar");
+    window.navigateTo(Section(section));
+    QCOMPARE(bar->selected(), section);
+
+    // An upgrade answered while the user looked elsewhere, or a sign-out.
+    if (forced)
+        shell.account().forceRelogin(shell.account().generation());
+    else
+        shell.account().signOut();
+
+    // The login view is what the user-centre item shows while signed out: the bar says so.
+    QCOMPARE(window.contentPlace().current(), window.view<LoginView>());
+    QCOMPARE(bar->selected(), int(Section::UserCentre));
+    for (int item = 1; item <= NavigationBar::ItemCount; ++item)
+        QCOMPARE(bar->item(item)->isSelected(), item == int(Section::UserCentre));
 }
 
 void tst_refresh_logout::againstDemoService()
