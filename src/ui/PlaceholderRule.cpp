@@ -93,7 +93,7 @@ bool PlaceholderRule::eventFilter(QObject* watched, QEvent* event)
             focusIn();
         else if (event->type() == QEvent::FocusOut)
             focusOut();
-        else if (startsInput(event) && m_edit->text() == m_placeholder)
+        else if (startsInput(event) && !m_edit->isReadOnly() && m_edit->text() == m_placeholder)
             // Input that comes without a focus-in first (a window that is not active, a
             // focus set while it was not): the field takes its focused form before the
             // input lands, so nothing is added to the placeholder and a password is masked
