@@ -11,10 +11,11 @@
 
 // Every exchange's outcome has the reply text, the stale flag and the kinds Refused and
 // NetworkFailure. Settles the shared answers (a stale reply reads as an empty one, marked
-// stale); false when the reply still needs the exchange's own judging.
+// stale; a refused one carries what the user is told as its text); false when the reply
+// still needs the exchange's own judging.
 template <typename Outcome> bool settleSharedReply(const ServiceReply& reply, Outcome& outcome)
 {
-    outcome.text = reply.text;
+    outcome.text = reply.refused ? reply.refusal : reply.text;
     outcome.stale = reply.stale;
     if (reply.stale)
         outcome.kind = Outcome::Kind::NetworkFailure;
@@ -38,10 +39,13 @@ template <typename Outcome> bool settleSharedReply(const ServiceReply& reply, Ou
 // context: given to run() after the fields and handed to judge() before the reply.
 // An exchange whose body goes without a digest declares
 //     static constexpr ServiceClient::Framing framing = ServiceClient::Framing::NoDigest;
+// and one that belongs to no sign-in (its answer counts whoever signs in meanwhile)
+//     static constexpr ServiceClient::Scope scope = ServiceClient::Scope::NoAccount;
 template <typename Derived, typename Outcome> class ServiceExchange
 {
 public:
     static constexpr ServiceClient::Framing framing = ServiceClient::Framing::Digest;
+    static constexpr ServiceClient::Scope scope = ServiceClient::Scope::Account;
 
     template <typename... Context>
     static QCoro::Task<Outcome> run(ServiceClient& client, QStringList fields, Context... context)
@@ -55,8 +59,8 @@ protected:
     static QCoro::Task<Outcome> runScript(ServiceClient& client, QString script, QStringList fields,
                                           Context... context)
     {
-        const ServiceReply reply =
-            co_await client.call(std::move(script), std::move(fields), Derived::framing);
+        const ServiceReply reply = co_await client.call(std::move(script), std::move(fields),
+                                                        Derived::framing, Derived::scope);
         co_return Derived::judge(context..., reply);
     }
 };

@@ -232,7 +232,8 @@ QCoro::Task<> RecoverPasswordView::recover()
     QPointer<RecoverPasswordView> self(this);
     const RecoverPasswordOutcome outcome =
         co_await RecoverPasswordExchange::run(*m_context.client(), fields);
-    if (!self || outcome.stale)
+    // No sign-in owns the recovery: its answer counts whoever signed in or out meanwhile.
+    if (!self)
         co_return;
 
     const QString failed = QStringLiteral("找回失败");
@@ -248,7 +249,7 @@ QCoro::Task<> RecoverPasswordView::recover()
     using Kind = RecoverPasswordOutcome::Kind;
     switch (outcome.kind) {
     case Kind::Refused:
-        ServiceNotices::showRefusedInput(this);
+        ServiceNotices::showRefusedInput(this, outcome.text);
         break;
     case Kind::NetworkFailure:
         failure({});

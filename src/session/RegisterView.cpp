@@ -233,19 +233,15 @@ QCoro::Task<> RegisterView::requestSmsCode()
     QPointer<RegisterView> self(this);
     const SmsCodeOutcome outcome =
         co_await SmsCodeExchange::run(*context().client(), SmsCodeExchange::requestFields(phone));
+    // No sign-in owns the code: its answer counts whoever signed in or out meanwhile.
     if (!self)
         co_return;
-    // An answer for a sign-in state that has changed meanwhile only ends the wait.
-    if (outcome.stale) {
-        idle();
-        co_return;
-    }
 
     using Kind = SmsCodeOutcome::Kind;
     switch (outcome.kind) {
     case Kind::Refused:
         idle();
-        ServiceNotices::showRefusedInput(owner);
+        ServiceNotices::showRefusedInput(owner, outcome.text);
         break;
     case Kind::TooSoon:
         MessageBox::warn(

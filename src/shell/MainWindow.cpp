@@ -270,7 +270,10 @@ void MainWindow::connectView(ViewBase* built)
         connect(registration, &RegisterView::loginRequested, this,
                 [this] { showView(view<LoginView>()); });
         connect(registration, &RegisterView::registered, this, [this](const QString& account) {
-            showView(view<LoginView>());
+            // An account signed in while the registration was out keeps its window; the
+            // new name waits in the login view.
+            if (!m_context.account().isSignedIn())
+                showView(view<LoginView>());
             view<LoginView>()->takeRegisteredName(account);
         });
     } else if (auto* panel = qobject_cast<UserCenterPanel*>(built)) {
@@ -349,6 +352,9 @@ void MainWindow::showSignedInHome()
 
 void MainWindow::showLoginView()
 {
+    // Signed out, the login view is what the user-centre item shows: the bar says so,
+    // whichever section was chosen before the sign-out.
+    m_navigation->select(int(Section::UserCentre));
     m_contentPlace.show(view<LoginView>());
 }
 

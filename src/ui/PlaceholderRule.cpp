@@ -4,6 +4,8 @@
 #include "ui/PasswordMaskStyle.h"
 
 #include <QEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 
@@ -26,6 +28,7 @@ PlaceholderRule::PlaceholderRule(QLineEdit* edit, const QString& placeholder,
     palette.setColor(QPalette::Disabled, QPalette::Base, Colours::disabledFill());
     edit->setPalette(palette);
     edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textChanged, this, &PlaceholderRule::maskTypedText);
     if (edit->hasFocus())
         focusIn();
     else
@@ -90,18 +93,68 @@ bool PlaceholderRule::eventFilter(QObject* watched, QEvent* event)
             focusIn();
         else if (event->type() == QEvent::FocusOut)
             focusOut();
+        else if (startsInput(event) && !m_edit->isReadOnly() && m_edit->text() == m_placeholder)
+            // Input that comes without a focus-in first (a window that is not active, a
+            // focus set while it was not): the field takes its focused form before the
+            // input lands, so nothing is added to the placeholder and a password is masked
+            // from its first character.
+            takeInput();
     }
     return QObject::eventFilter(watched, event);
 }
 
+bool PlaceholderRule::startsInput(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        switch (static_cast<const QKeyEvent*>(event)->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta:
+        case Qt::Key_AltGr:
+            return false;
+        default:
+            return true;
+        }
+    }
+    case QEvent::InputMethod:
+        return !static_cast<const QInputMethodEvent*>(event)->commitString().isEmpty() ||
+               !static_cast<const QInputMethodEvent*>(event)->preeditString().isEmpty();
+    case QEvent::Drop:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PlaceholderRule::maskTypedText(const QString& text)
+{
+    // Whatever puts a text other than the placeholder into a password field masks it.
+    if (m_password && text != m_placeholder && m_edit->echoMode() != QLineEdit::Password)
+        m_edit->setEchoMode(QLineEdit::Password);
+}
+
 void PlaceholderRule::focusIn()
+{
+    takeInput();
+    paintFrame(true);
+}
+
+void PlaceholderRule::takeInput()
 {
     if (m_edit->text() == m_placeholder)
         m_edit->clear();
     setTextColour(m_focusedColour);
     if (m_password)
         m_edit->setEchoMode(QLineEdit::Password);
-    paintFrame(true);
+    paintFrame(m_edit->hasFocus());
 }
 
 void PlaceholderRule::focusOut()

@@ -12,6 +12,8 @@ class QWidget;
 // text equal to the placeholder and gives the field its normal colour (a password field
 // switches to masked input); losing the focus while empty brings the placeholder back
 // (and plain input). A framed field's frame is drawn pink while focused, silver otherwise.
+// Input that reaches the field without a focus-in (an inactive window) clears the
+// placeholder first, and a password field shows any other text masked, however it got there.
 // A field that is empty or shows its placeholder counts as missing. The placeholder is also
 // the field's accessible name unless it has one.
 class PlaceholderRule : public QObject
@@ -40,8 +42,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Input about to reach the field: typing, an input method, a drop, the context menu.
+    static bool startsInput(const QEvent* event);
     void focusIn();
+    // The focused form without the focus frame: the placeholder cleared, the normal colour,
+    // masked input for a password.
+    void takeInput();
     void focusOut();
+    void maskTypedText(const QString& text);
     void setTextColour(const QColor& colour);
     void paintFrame(bool focused);
 

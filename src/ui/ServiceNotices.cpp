@@ -1,13 +1,21 @@
 #include "ui/ServiceNotices.h"
 
+#include "protocol/RequestFrame.h"
 #include "protocol/WebAddress.h"
 #include "ui/MessageBox.h"
 #include "ui/PlatformActions.h"
 #include "ui/SystemMessageBox.h"
 
-void ServiceNotices::showRefusedInput(QWidget* owner)
+QString ServiceNotices::refusedInputText()
 {
-    MessageBox::warn(owner, refusedInputText());
+    RequestFrame::Obstacle separator;
+    separator.kind = RequestFrame::Obstacle::Kind::Separator;
+    return separator.message();
+}
+
+void ServiceNotices::showRefusedInput(QWidget* owner, const QString& why)
+{
+    MessageBox::warn(owner, why.isEmpty() ? refusedInputText() : why);
 }
 
 void ServiceNotices::showNetworkFailure(QWidget* owner, const FailureBox& box)

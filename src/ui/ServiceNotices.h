@@ -16,7 +16,7 @@ public:
         return QStringLiteral("网络原因导致数据传输失败,请检查网络并在稍后重试");
     }
     // Shown instead of sending a request whose input holds the field separator.
-    static QString refusedInputText() { return QStringLiteral("输入内容不能包含“#<>#”"); }
+    static QString refusedInputText();
 
     // Shown instead of opening an address that is no web address.
     static QString unusableAddressText()
@@ -24,7 +24,9 @@ public:
         return QStringLiteral("该地址不是有效的网页地址,无法在浏览器中打开");
     }
 
-    static void showRefusedInput(QWidget* owner);
+    // Why a request was not sent: the refused outcome's text (RequestFrame::obstacle), or
+    // the separator notice.
+    static void showRefusedInput(QWidget* owner, const QString& why = QString());
     // Opens a web address (http, https) in the browser; any other text opens nothing and
     // the user is told so (title "提示", error icon). True when the browser was asked.
     static bool openWebAddress(QWidget* owner, const QString& address);
@@ -49,8 +51,8 @@ public:
     static void showNetworkFailure(QWidget* owner, const FailureBox& box = FailureBox::kit());
 
     // Settles the answers every exchange shares: a reply that came back under another
-    // sign-in (dropped without a word: no box, no change), a refused frame (the separator
-    // notice) and an empty reply (the network failure in the caller's box). True when the
+    // sign-in (dropped without a word: no box, no change), a refused frame (why it could
+    // not be sent) and an empty reply (the network failure in the caller's box). True when the
     // outcome was one of them; the handler then stops, otherwise it goes on with the
     // exchange's own reply forms.
     template <typename Outcome>
@@ -60,7 +62,7 @@ public:
         if (outcome.stale)
             return true;
         if (outcome.kind == Outcome::Kind::Refused) {
-            showRefusedInput(owner);
+            showRefusedInput(owner, outcome.text);
             return true;
         }
         if (outcome.kind == Outcome::Kind::NetworkFailure) {

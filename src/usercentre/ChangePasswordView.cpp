@@ -184,6 +184,13 @@ QCoro::Task<> ChangePasswordView::changeLoginPassword()
         co_await ChangeLoginPasswordExchange::run(*context().client(), fields);
     if (!self)
         co_return;
+    if (!outcome.stale && outcome.kind == ChangeLoginPasswordOutcome::Kind::NetworkFailure) {
+        // No answer: the change may have gone through, and then every later exchange with
+        // the password this sign-in holds fails. The account signs in afresh.
+        account().forceRelogin(askedUnder);
+        MessageBox::warn(owner, unknownOutcomeText());
+        co_return;
+    }
     if (ServiceNotices::settleShared(owner, outcome))
         co_return;
     if (outcome.kind == ChangeLoginPasswordOutcome::Kind::Changed) {

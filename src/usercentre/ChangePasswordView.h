@@ -8,8 +8,9 @@ class KitButton;
 class QLineEdit;
 
 // Changing the login password (the program ends after a change, so that the next sign-in
-// uses the new one) and the pay password (in effect at once). A panel view of the user
-// centre.
+// uses the new one; when the answer is lost the account is signed out, since the change
+// may have gone through) and the pay password (in effect at once). A panel view of the
+// user centre.
 class ChangePasswordView : public ViewBase
 {
     Q_OBJECT
@@ -18,6 +19,14 @@ public:
 
     // The signed-in and signed-out forms; the shell connects this to the account state.
     void switchSignedIn(bool signedOut);
+
+    // When the answer to a login-password change is lost: the account is signed out and
+    // the user told that the new password may already be the one.
+    static QString unknownOutcomeText()
+    {
+        return QStringLiteral("网络原因导致未能确认登录密码是否修改成功,新密码可能已经生效,"
+                              "请重新登录(原密码无法登录时,请使用新密码)");
+    }
 
     QCoro::Task<> changeLoginPassword();
     QCoro::Task<> changePayPassword();

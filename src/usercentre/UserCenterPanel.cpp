@@ -295,34 +295,26 @@ QCoro::Task<> UserCenterPanel::logout()
 {
     if (!session().loggedIn)
         co_return;
+    // The account outlives the panel: it is signed out even if the window has closed.
+    AccountState& state = account();
+    const AccountState::Generation askedUnder = state.generation();
     const int answer = MessageBox::show(
         shell().messageOwner(), QStringLiteral("确定注销当前登录账户吗？"),
         MessageBox::CancelConfirm, QStringLiteral("注销登录"), MessageBox::QuestionIcon);
-    if (answer != MessageBox::Confirmed)
+    if (answer != MessageBox::Confirmed || !state.isCurrent(askedUnder))
         co_return;
-    QPointer<UserCenterPanel> self(this);
     // The avatar opens the menu that started the sign-out: it stays disabled until the
     // reply is handled, so a second sign-out cannot start meanwhile.
     BusyIndicator busy{m_avatar};
     const QStringList fields =
         LogoutExchange::requestFields(session().userName, session().loginPassword);
     const LogoutOutcome outcome = co_await LogoutExchange::run(*context().client(), fields);
-    if (!self)
-        co_return;
-    if (ServiceNotices::settleShared(shell().messageOwner(), outcome))
-        co_return;
-
-    switch (outcome.kind) {
-    case LogoutOutcome::Kind::Refused:
-    case LogoutOutcome::Kind::NetworkFailure:
-        co_return;
-    case LogoutOutcome::Kind::Other:
-        MessageBox::warn(shell().messageOwner(), outcome.text);
-        co_return;
-    case LogoutOutcome::Kind::Success:
-        account().signOut();
-        co_return;
-    }
+    // Signing out always works here: the service keeps no sign-in (every request carries
+    // its credentials), so a refusal or no answer at all (a password changed elsewhere, no
+    // network) still forgets the account. An answer that came back under another sign-in
+    // belongs to an account already gone.
+    if (!outcome.stale)
+        state.signOut();
 }
 
 void UserCenterPanel::openOrUpgrade()

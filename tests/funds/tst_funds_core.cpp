@@ -77,10 +77,16 @@ void TestFundsCore::normalized_data()
                          << "0.00";
     QTest::newRow("huge exponent") << "1e300"
                                    << "0.00";
-    QTest::newRow("just too large") << "1000000000.01"
-                                    << "0.00";
-    QTest::newRow("largest") << "999999999.99"
-                             << "999999999.99";
+    QTest::newRow("two thousand million") << "2000000000"
+                                          << "2000000000.00";
+    QTest::newRow("above a thousand million, cents kept") << "1000000000.01"
+                                                          << "1000000000.01";
+    QTest::newRow("cents exact") << "9999999999999.99"
+                                 << "9999999999999.99";
+    QTest::newRow("near the largest kept") << "9999999999999998"
+                                           << "9999999999999998.00";
+    QTest::newRow("too long for the field") << "1e16"
+                                            << "0.00";
     QTest::newRow("hexadecimal") << "0x10"
                                  << "16.00";
 }
@@ -133,6 +139,11 @@ void TestFundsCore::withdrawalChecks_data()
                                      << "pw" << R::BelowMinimum;
     QTest::newRow("nan") << card << 500.0 << 0.0 << "nan"
                          << "pw" << R::BelowMinimum;
+    // An amount far above any balance is that amount, not zero.
+    QTest::newRow("2,000,000,000") << card << 2581.75 << 0.0 << "2000000000"
+                                   << "pw" << R::AboveBalance;
+    QTest::newRow("2,000,000,000 as written back") << card << 2581.75 << 0.0 << "2000000000.00"
+                                                   << "pw" << R::AboveBalance;
     QTest::newRow("pending") << card << 500.0 << 200.0 << "100"
                              << "pw" << R::Pending;
     QTest::newRow("pending below tolerance") << card << 500.0 << 0.00000001 << "100"
@@ -170,6 +181,8 @@ void TestFundsCore::transferChecks_data()
     QTest::newRow("out 0.5") << D::Out << "0.5" << 1.0 << R::None;
     QTest::newRow("out above the credit") << D::Out << "1.01" << 1.0 << R::AboveBalance;
     QTest::newRow("out inf") << D::Out << "inf" << 1e12 << R::NoAmount;
+    QTest::newRow("in 2,000,000,000") << D::In << "2000000000.00" << 2581.75 << R::AboveBalance;
+    QTest::newRow("out 2,000,000,000") << D::Out << "2000000000" << 600.0 << R::AboveBalance;
 }
 
 void TestFundsCore::transferChecks()

@@ -18,8 +18,8 @@ private Q_SLOTS:
     void gbkCodec();
     void frame_data();
     void frame();
-    void fieldsAreSafe_data();
-    void fieldsAreSafe();
+    void obstacle_data();
+    void obstacle();
     void replyFields_data();
     void replyFields();
     void numbers_data();
@@ -121,25 +121,70 @@ void TestFraming::frame()
     QCOMPARE(digest.size(), 32);
 }
 
-void TestFraming::fieldsAreSafe_data()
+void TestFraming::obstacle_data()
 {
     QTest::addColumn<QStringList>("fields");
-    QTest::addColumn<bool>("safe");
+    QTest::addColumn<int>("kind"); // RequestFrame::Obstacle::Kind
+    QTest::addColumn<QString>("character");
 
-    QTest::newRow("none") << QStringList() << true;
-    QTest::newRow("plain and empty") << QStringList{QStringLiteral("a"), QString()} << true;
-    QTest::newRow("parts of a separator")
-        << QStringList{QStringLiteral("#<>"), QStringLiteral("<>#"), QStringLiteral("#")} << true;
-    QTest::newRow("separator inside")
-        << QStringList{QStringLiteral("ok"), QStringLiteral("pa#<>#ss")} << false;
-    QTest::newRow("separator alone") << QStringList{QStringLiteral("#<>#")} << false;
+    const int none = int(RequestFrame::Obstacle::Kind::None);
+    const int separator = int(RequestFrame::Obstacle::Kind::Separator);
+    const int control = int(RequestFrame::Obstacle::Kind::ControlCharacter);
+    const int codePage = int(RequestFrame::Obstacle::Kind::NotInCodePage);
+    auto row = [](const char* name, const QStringList& fields, int kind,
+                  const QString& character = QString()) {
+        QTest::newRow(name) << fields << kind << character;
+    };
+    row("none", {}, none);
+    row("plain and empty", {QStringLiteral("a"), QString()}, none);
+    row("chinese and the euro sign", {QStringLiteral("张三"), QStringLiteral("€5")}, none);
+    row("pieces that join no separator",
+        {QStringLiteral("#"), QStringLiteral("#<"), QStringLiteral(">#"), QStringLiteral("<"),
+         QStringLiteral("a#<>b"), QStringLiteral("C#")},
+        none);
+    row("separator inside", {QStringLiteral("ok"), QStringLiteral("pa#<>#ss")}, separator);
+    row("separator alone", {QStringLiteral("#<>#")}, separator);
+    row("card bank ending in a fragment", {QStringLiteral("农业银行#<>"), QStringLiteral("工资卡")},
+        separator);
+    row("remark starting with a fragment",
+        {QStringLiteral("农业银行"), QStringLiteral("<>#工资卡")}, separator);
+    row("the middle of a separator", {QStringLiteral("a"), QStringLiteral("<>")}, separator);
+    row("CR LF pasted into a remark", {QStringLiteral("备注\r\n第二行")}, control);
+    row("tab", {QStringLiteral("a\tb")}, control);
+    row("NUL", {QString(QChar(0))}, control);
+    row("C1 control", {QString(QChar(0x85))}, control);
+    row("line separator", {QString(QChar(0x2028))}, control);
+    row("emoji in the mood", {QStringLiteral("开心😀")}, codePage, QStringLiteral("😀"));
+    row("first unencodable of several", {QStringLiteral("ok"), QStringLiteral("x✓y😀")}, codePage,
+        QStringLiteral("✓"));
+    row("Korean", {QStringLiteral("한")}, codePage, QStringLiteral("한"));
 }
 
-void TestFraming::fieldsAreSafe()
+void TestFraming::obstacle()
 {
     QFETCH(QStringList, fields);
-    QFETCH(bool, safe);
-    QCOMPARE(RequestFrame::fieldsAreSafe(fields), safe);
+    QFETCH(int, kind);
+    QFETCH(QString, character);
+    const RequestFrame::Obstacle found = RequestFrame::obstacle(fields);
+    QCOMPARE(int(found.kind), kind);
+    QCOMPARE(found.character, character);
+    QCOMPARE(RequestFrame::fieldsAreSafe(fields), found.sendable());
+    if (found.sendable()) {
+        // What is sent comes back field for field from the bytes the service reads.
+        const QByteArray posted = GbkText::encode(RequestFrame::build(fields));
+        const QStringList parts = GbkText::decode(posted).split(RequestFrame::separator());
+        QCOMPARE(parts.mid(1, parts.size() - 2), fields);
+        QVERIFY(found.message().isEmpty());
+        return;
+    }
+    QVERIFY(!found.message().isEmpty());
+    // The user is told which character it is, by sight and by number.
+    if (!character.isEmpty()) {
+        QVERIFY2(found.message().contains(character), qPrintable(found.message()));
+        const QString code = QStringLiteral("U+%1").arg(quint32(character.toUcs4().first()), 4, 16,
+                                                        QLatin1Char('0'));
+        QVERIFY2(found.message().contains(code, Qt::CaseInsensitive), qPrintable(found.message()));
+    }
 }
 
 void TestFraming::replyFields_data()

@@ -81,6 +81,18 @@ void TestServiceClient::call_data()
         << QStringLiteral("plain") << QStringLiteral("xgmm.php")
         << QStringList{QStringLiteral("a"), QStringLiteral("new#<>#pass")} << QByteArray("x")
         << QByteArray() << true << QString();
+    QTest::newRow("separator fragment at a field's end: refused, nothing sent")
+        << QStringLiteral("plain") << QStringLiteral("bdyhk.php")
+        << QStringList{QStringLiteral("农业银行#<>"), QStringLiteral("工资卡")} << QByteArray("x")
+        << QByteArray() << true << QString();
+    QTest::newRow("line break: refused, nothing sent")
+        << QStringLiteral("plain") << QStringLiteral("bdyhk.php")
+        << QStringList{QStringLiteral("工资卡\r\n")} << QByteArray("x") << QByteArray() << true
+        << QString();
+    QTest::newRow("character outside GBK: refused, nothing sent")
+        << QStringLiteral("plain") << QStringLiteral("shezhixinqing.php")
+        << QStringList{QStringLiteral("开心\U0001F600")} << QByteArray("x") << QByteArray() << true
+        << QString();
     QTest::newRow("server down: empty reply")
         << QStringLiteral("down") << QStringLiteral("denglu.php")
         << QStringList{QStringLiteral("a")} << QByteArray() << QByteArray() << false << QString();
@@ -105,6 +117,8 @@ void TestServiceClient::call()
     ServiceClient client(&transport, baseUrl);
     const ServiceReply reply = QCoro::waitFor(client.call(script, fields));
     QCOMPARE(reply.refused, refused);
+    // A refused call says why, in words for the user.
+    QCOMPARE(reply.refusal.isEmpty(), !refused);
     QCOMPARE(reply.text, text);
     QCOMPARE(reply.empty(), text.isEmpty());
 

@@ -4,6 +4,7 @@
 #include "ShellHarness.h"
 #include "WidgetLookup.h"
 
+#include "session/LoginView.h"
 #include "ui/KitButton.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxHook.h"
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void loginChangeEndsTheProcess();
     void loginChangeOtherReplies_data();
     void loginChangeOtherReplies();
+    void loginChangeAnswerLost_data();
+    void loginChangeAnswerLost();
     void payReplies_data();
     void payReplies();
     void signedOutDoesNothing();
@@ -237,7 +240,6 @@ void ChangePasswordViewTest::loginChangeOtherReplies_data()
 {
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty") << "" << ServiceNotices::networkFailureText();
     QTest::newRow("anything else") << "账户或登录密码有误"
                                    << "账户或登录密码有误";
 }
@@ -256,6 +258,36 @@ void ChangePasswordViewTest::loginChangeOtherReplies()
     QVERIFY(named<KitButton>(m_view, "changeLoginButton")->isEnabled());
     QCOMPARE(m_shell->platform().endProcessCalls, 0);
     QCOMPARE(named<QLineEdit>(m_view, "loginCurrentEdit")->text(), Login);
+}
+
+void ChangePasswordViewTest::loginChangeAnswerLost_data()
+{
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("empty answer") << false;
+    QTest::newRow("connection dropped") << true;
+}
+
+void ChangePasswordViewTest::loginChangeAnswerLost()
+{
+    // The change may have gone through: the account's password is unknown, so the client
+    // signs out and asks for a new sign-in rather than going on with the old password.
+    QFETCH(bool, dropped);
+    CannedResponse response;
+    response.dropConnection = dropped;
+    m_server->setResponse("/xgmm.php", response);
+    fillLogin(Login, QStringLiteral("newpass1"), QStringLiteral("newpass1"));
+    named<KitButton>(m_view, "changeLoginButton")->click();
+    QTRY_COMPARE(MessageBoxHook::records().size(), 2);
+    QCOMPARE(m_server->requestCount(), qsizetype(1));
+    QCOMPARE(MessageBoxHook::last().text, ChangePasswordView::unknownOutcomeText());
+    QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::WarningIcon));
+    QVERIFY(!m_shell->session().loggedIn);
+    QVERIFY(m_shell->session().loginPassword.isEmpty());
+    QCOMPARE(m_shell->window().contentPlace().current(), m_shell->window().view<LoginView>());
+    QCOMPARE(m_shell->platform().endProcessCalls, 0);
+    // Nothing typed for the account that was signed out stays behind.
+    for (const char* box : {"loginCurrentEdit", "loginNewEdit", "loginConfirmEdit"})
+        QVERIFY(named<QLineEdit>(m_view, box)->text().isEmpty());
 }
 
 void ChangePasswordViewTest::payReplies_data()

@@ -17,7 +17,9 @@
 #include "ui/ServiceNotices.h"
 #include "usercentre/UserCenterPanel.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -65,7 +67,10 @@ private Q_SLOTS:
     void replyForms();
     void successFillsSessionAndShowsPanel();
     void foreignAccountEchoEndsProcess();
-    void separatorInInputIsRefused();
+    void unsendableInputIsRefused_data();
+    void unsendableInputIsRefused();
+    void passwordMaskedFromFirstCharacter_data();
+    void passwordMaskedFromFirstCharacter();
     void tabCyclesAndEnterSignsIn();
     void typedTextIsNotPlaceholderGrey();
     void lastAccountRemembered();
@@ -232,15 +237,102 @@ void LoginViewTest::foreignAccountEchoEndsProcess()
     QVERIFY(MessageBoxHook::records().isEmpty());
 }
 
-void LoginViewTest::separatorInInputIsRefused()
+void LoginViewTest::unsendableInputIsRefused_data()
 {
-    answer(successReply(QStringLiteral("demo3")));
-    typeAndLogin(QStringLiteral("demo3"), QStringLiteral("pw#<>#x"));
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("message");
+    const QString separator = ServiceNotices::refusedInputText();
+    QTest::newRow("separator inside") << "demo3"
+                                      << "pw#<>#x" << separator;
+    QTest::newRow("fragment at the end") << "demo3"
+                                         << "pw#<>" << separator;
+    QTest::newRow("fragment at the start") << "<>#demo3"
+                                           << "pw" << separator;
+    QTest::newRow("line break") << "demo3\r\n"
+                                << "pw"
+                                << QStringLiteral(
+                                       "输入内容不能包含换行符、制表符等控制字符,请删除后重试");
+    QTest::newRow("emoji") << "demo3"
+                           << "pw😀"
+                           << QStringLiteral(
+                                  "输入内容中的字符“😀”(U+1F600)无法发送,请删除或替换后重试");
+}
+
+void LoginViewTest::unsendableInputIsRefused()
+{
+    // Refused with a box before anything is sent: the service would read other fields, or
+    // other characters, than the ones typed.
+    QFETCH(QString, account);
+    QFETCH(QString, password);
+    QFETCH(QString, message);
+    answer(successReply(account));
+    typeAndLogin(account, password);
     QTRY_COMPARE(MessageBoxHook::records().size(), 1);
-    QCOMPARE(MessageBoxHook::last().text, ServiceNotices::refusedInputText());
+    QCOMPARE(MessageBoxHook::last().text, message);
     QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::WarningIcon));
+    QCOMPARE(MessageBoxHook::last().owner.data(), &m_shell->window());
     QVERIFY(named<KitButton>(m_view, "loginButton")->isEnabled());
     QCOMPARE(m_server->requestCount(), 0);
+    QVERIFY(!m_shell->session().loggedIn);
+}
+
+void LoginViewTest::passwordMaskedFromFirstCharacter_data()
+{
+    QTest::addColumn<bool>("remembered");
+    QTest::addColumn<bool>("paste");
+    QTest::newRow("typed, never focused") << false << false;
+    QTest::newRow("pasted, never focused") << false << true;
+    QTest::newRow("typed after the remembered name") << true << false;
+    QTest::newRow("pasted after the remembered name") << true << true;
+}
+
+void LoginViewTest::passwordMaskedFromFirstCharacter()
+{
+    // The window is never activated (a display without a window manager): the password box
+    // gets no focus-in before the keys arrive.
+    QFETCH(bool, remembered);
+    QFETCH(bool, paste);
+    m_shell.reset();
+    if (remembered)
+        QVERIFY(RememberedAccount::store(QStringLiteral("demo3")));
+    QWidget other;
+    other.setObjectName(QStringLiteral("otherWindow"));
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    m_shell = std::make_unique<ShellHarness>(m_server->baseUrl());
+    m_view = m_shell->window().view<LoginView>();
+    m_shell->window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_shell->window()));
+    // The platform activates a window it shows; the other one takes that back.
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!m_shell->window().isActiveWindow());
+
+    QLineEdit* password = named<QLineEdit>(m_view, "passwordEdit");
+    QCOMPARE(password->text(), QStringLiteral("登录密码"));
+    if (paste) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("secret"));
+        QTest::keySequence(password, QKeySequence::Paste);
+    } else {
+        QTest::keyClicks(password, QStringLiteral("secret"));
+    }
+    QCOMPARE(password->text(), QStringLiteral("secret"));
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    QVERIFY2(!password->displayText().contains(QLatin1Char('s')),
+             qPrintable(password->displayText()));
+    QCOMPARE(password->displayText().size(), 6);
+    QCOMPARE(named<QLineEdit>(m_view, "accountEdit")->text(),
+             remembered ? QStringLiteral("demo3") : QStringLiteral("用户名"));
+
+    // And it signs in with what was typed.
+    answer(successReply(QStringLiteral("demo3")));
+    named<QLineEdit>(m_view, "accountEdit")->setText(QStringLiteral("demo3"));
+    named<KitButton>(m_view, "loginButton")->click();
+    QTRY_VERIFY(m_shell->session().loggedIn);
+    QCOMPARE(m_server->requests().constFirst().frameFields().value(1), QStringLiteral("secret"));
 }
 
 void LoginViewTest::tabCyclesAndEnterSignsIn()

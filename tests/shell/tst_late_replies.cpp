@@ -18,6 +18,9 @@
 #include "recharge/MobilePage.h"
 #include "recharge/RechargeView.h"
 #include "records/RecordsView.h"
+#include "session/LoginView.h"
+#include "session/RecoverPasswordView.h"
+#include "session/RegisterView.h"
 #include "ui/BusyIndicator.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
@@ -37,6 +40,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -44,6 +48,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -401,6 +406,8 @@ private Q_SLOTS:
     void cleanup();
     void lateReply_data();
     void lateReply();
+    void accountFreeReply_data();
+    void accountFreeReply();
 };
 
 void tst_late_replies::cleanup()
@@ -504,6 +511,171 @@ void tst_late_replies::lateReply()
     // The windows of the first account are closed.
     QVERIFY(!PayPasswordDialog::current());
     QVERIFY(!b.actions()->autoSignInDialog());
+}
+
+// Exchanges that belong to no sign-in: their answers count whatever happens to the account
+// meanwhile, and their boxes show in their own window.
+namespace {
+
+enum class AccountChange
+{
+    SignIn, // signed out when the request starts, an account signs in while it is out
+    SignOut // signed in when it starts, the account signs out while it is out
+};
+
+struct FreeCase
+{
+    QByteArray script;
+    QString reply;
+    // Starts the request (with nothing held before it is sent).
+    std::function<void(Bench&)> start;
+    // What its answer did.
+    std::function<void(Bench&)> check;
+};
+
+QByteArray codePicture()
+{
+    QImage picture(114, 49, QImage::Format_RGB32);
+    picture.fill(QColor(30, 97, 31));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+RecoverPasswordView* recoveryWindow(Bench& b)
+{
+    const auto open = b.window().findChildren<RecoverPasswordView*>();
+    return open.isEmpty() ? nullptr : open.first();
+}
+
+QMap<QString, FreeCase> freeCases()
+{
+    QMap<QString, FreeCase> table;
+    table["registration"] = {
+        "zhuce.php", QStringLiteral("注册成功"),
+        [](Bench& b) {
+            auto* view = b.view<RegisterView>();
+            b.window().showView(view);
+            const QList<QPair<const char*, QString>> boxes{
+                {"accountEdit", QStringLiteral("newuser9731")},
+                {"passwordEdit", QStringLiteral("abcd1234")},
+                {"payPasswordEdit", QStringLiteral("pay123456")},
+                {"nameEdit", QStringLiteral("李娜")},
+                {"phoneEdit", QStringLiteral("13800138000")},
+                {"smsCodeEdit", QStringLiteral("123456")}};
+            for (const auto& [name, text] : boxes)
+                named<QLineEdit>(view, name)->setText(text);
+            MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
+            named<KitButton>(view, "registerButton")->click();
+        },
+        [](Bench& b) {
+            QCOMPARE(MessageBoxHook::last().text, QStringLiteral("注册成功,请牢记您的注册信息"));
+            QCOMPARE(MessageBoxHook::last().owner.data(), &b.window());
+            // The new name waits in the login view; a signed-in account keeps its window.
+            QCOMPARE(named<QLineEdit>(b.view<LoginView>(), "accountEdit")->text(),
+                     QStringLiteral("newuser9731"));
+            QCOMPARE(b.window().contentPlace().current() == b.view<LoginView>(),
+                     !b.shell->account().isSignedIn());
+            QCOMPARE(named<QLineEdit>(b.view<RegisterView>(), "accountEdit")->text(),
+                     QStringLiteral("用户名"));
+        }};
+    table["SMS code"] = {
+        "zcyzm.php", QStringLiteral("发送成功"),
+        [](Bench& b) {
+            auto* view = b.view<RegisterView>();
+            b.window().showView(view);
+            named<QLineEdit>(view, "phoneEdit")->setText(QStringLiteral("13800138000"));
+            named<KitButton>(view, "codeButton")->click();
+        },
+        [](Bench& b) {
+            QCOMPARE(MessageBoxHook::last().text,
+                     QStringLiteral("验证码已成功发送至您的手机,请及时查收并在三分钟内使用。"));
+            QCOMPARE(MessageBoxHook::last().owner.data(), &b.window());
+            // The countdown runs: the service refuses another code for three minutes.
+            auto* view = b.view<RegisterView>();
+            QCOMPARE(named<KitButton>(view, "codeButton")->text(), QStringLiteral("180"));
+            QVERIFY(!named<KitButton>(view, "codeButton")->isEnabled());
+            QVERIFY(view->findChild<QTimer*>(QStringLiteral("countdownTimer"))->isActive());
+        }};
+    table["recovery"] = {
+        "zhmm.php", QStringLiteral("成功"),
+        [](Bench& b) {
+            // The window fetches its picture first; then only the recovery is held.
+            b.server.holdReplies(false);
+            RecoverPasswordView* window =
+                RecoverPasswordView::open(b.shell->context(), &b.window());
+            QVERIFY(b.waitIdle());
+            b.server.holdReplies(true);
+            named<QLineEdit>(window, "accountEdit")->setText(QStringLiteral("demo2"));
+            named<QLineEdit>(window, "phoneEdit")->setText(QStringLiteral("13800138000"));
+            named<QLineEdit>(window, "codeEdit")->setText(QStringLiteral("ab9731"));
+            MessageBoxHook::setNextAnswer(SystemMessageBox::OkResult);
+            named<KitButton>(window, "recoverButton")->click();
+        },
+        [](Bench& b) {
+            // Its box belonged to the recovery window, which then closed.
+            QVERIFY(MessageBoxHook::last().system);
+            QCOMPARE(MessageBoxHook::last().title, QStringLiteral("找回成功"));
+            QVERIFY(MessageBoxHook::last().owner.data() != &b.window());
+            QTRY_VERIFY(!recoveryWindow(b) || !recoveryWindow(b)->isVisible());
+        }};
+    table["image code"] = {
+        "zhyzm.php", QString(),
+        [](Bench& b) { RecoverPasswordView::open(b.shell->context(), &b.window()); },
+        [](Bench& b) {
+            RecoverPasswordView* window = recoveryWindow(b);
+            QVERIFY(window);
+            QCOMPARE(window->codePictureBytes(), codePicture());
+        }};
+    return table;
+}
+
+} // namespace
+
+void tst_late_replies::accountFreeReply_data()
+{
+    QTest::addColumn<QString>("exchange");
+    QTest::addColumn<int>("change");
+    const QStringList names = freeCases().keys();
+    for (const QString& name : names) {
+        QTest::addRow("%s, signed in meanwhile", qPrintable(name))
+            << name << int(AccountChange::SignIn);
+        QTest::addRow("%s, signed out meanwhile", qPrintable(name))
+            << name << int(AccountChange::SignOut);
+    }
+}
+
+void tst_late_replies::accountFreeReply()
+{
+    QFETCH(QString, exchange);
+    QFETCH(int, change);
+    const FreeCase row = freeCases().value(exchange);
+    Bench b;
+    QVERIFY(b.start());
+    if (AccountChange(change) == AccountChange::SignIn)
+        b.shell->account().signOut();
+    b.server.setResponse("/zhyzm.php", {200, {}, codePicture()});
+    if (row.script != "zhyzm.php")
+        b.answer(row.script, row.reply);
+    b.server.holdReplies(true);
+    MessageBoxHook::clear();
+
+    row.start(b);
+    QTRY_VERIFY(b.server.heldCount() > 0);
+    QCOMPARE(b.server.requests().constLast().target(), "/" + row.script);
+    if (AccountChange(change) == AccountChange::SignIn)
+        b.shell->signInAs(Bench::second());
+    else
+        b.shell->account().signOut();
+    b.server.holdReplies(false);
+    b.server.releaseHeld();
+    QVERIFY(b.waitIdle());
+    QTest::qWait(0);
+
+    row.check(b);
+    QCOMPARE(b.shell->account().isSignedIn(), AccountChange(change) == AccountChange::SignIn);
 }
 
 QTEST_MAIN(tst_late_replies)

@@ -8,6 +8,7 @@
 #include "funds/FundsSummaryView.h"
 #include "protocol/Amount.h"
 #include "session/LoginView.h"
+#include "shell/NavigationBar.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
 #include "ui/MessageBox.h"
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void refresh();
     void logout_data();
     void logout();
+    void signedOutShowsUserCentreItem_data();
+    void signedOutShowsUserCentreItem();
     void againstDemoService();
 
 private:
@@ -189,16 +192,14 @@ void tst_refresh_logout::logout_data()
     QTest::addColumn<QString>("reply");
     QTest::addColumn<int>("requests");
     QTest::addColumn<bool>("signedOut");
-    QTest::addColumn<QString>("message");
 
-    QTest::newRow("cancelled") << int(MessageBox::Cancelled) << "成功" << 0 << false << "";
-    QTest::newRow("success") << int(MessageBox::Confirmed) << "成功" << 1 << true << "";
-    QTest::newRow("success with blank")
-        << int(MessageBox::Confirmed) << "成功 " << 1 << false << "成功 ";
-    QTest::newRow("refused") << int(MessageBox::Confirmed) << "用户名或密码错误" << 1 << false
-                             << "用户名或密码错误";
-    QTest::newRow("empty") << int(MessageBox::Confirmed) << "" << 1 << false
-                           << ServiceNotices::networkFailureText();
+    QTest::newRow("cancelled") << int(MessageBox::Cancelled) << "成功" << 0 << false;
+    QTest::newRow("success") << int(MessageBox::Confirmed) << "成功" << 1 << true;
+    // Signing out works here whatever the service says: it keeps no sign-in of its own.
+    QTest::newRow("success with blank") << int(MessageBox::Confirmed) << "成功 " << 1 << true;
+    QTest::newRow("refused: password changed elsewhere")
+        << int(MessageBox::Confirmed) << "账户或登录密码有误" << 1 << true;
+    QTest::newRow("no answer") << int(MessageBox::Confirmed) << "" << 1 << true;
 }
 
 void tst_refresh_logout::logout()
@@ -207,7 +208,6 @@ void tst_refresh_logout::logout()
     QFETCH(QString, reply);
     QFETCH(int, requests);
     QFETCH(bool, signedOut);
-    QFETCH(QString, message);
 
     LoopbackHttpFixture server;
     QVERIFY(server.start());
@@ -262,12 +262,42 @@ void tst_refresh_logout::logout()
         QVERIFY(signedOutSpy.isEmpty());
         QCOMPARE(window.view<AccountHomeView>()->moodText(), QStringLiteral("今天心情不错"));
     }
-    if (message.isEmpty())
-        return;
-    QCOMPARE(MessageBoxHook::records().size(), 2);
-    QCOMPARE(MessageBoxHook::last().text, message);
-    QCOMPARE(MessageBoxHook::last().title, MessageBox::defaultTitle());
-    QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::WarningIcon));
+}
+
+void tst_refresh_logout::signedOutShowsUserCentreItem_data()
+{
+    QTest::addColumn<int>("section");
+    QTest::addColumn<bool>("forced");
+    QTest::newRow("forced re-login from the funds pages") << int(Section::Funds) << true;
+    QTest::newRow("forced re-login from the records") << int(Section::Records) << true;
+    QTest::newRow("sign-out from the account home") << int(Section::AccountHome) << false;
+    QTest::newRow("sign-out from the user centre") << int(Section::UserCentre) << false;
+}
+
+void tst_refresh_logout::signedOutShowsUserCentreItem()
+{
+    QFETCH(int, section);
+    QFETCH(bool, forced);
+    LoopbackHttpFixture server;
+    QVERIFY(server.start());
+    ShellHarness shell(server.baseUrl());
+    signIn(shell);
+    MainWindow& window = shell.window();
+    auto* bar = named<NavigationBar>(&window, "NavigationBar");
+    window.navigateTo(Section(section));
+    QCOMPARE(bar->selected(), section);
+
+    // An upgrade answered while the user looked elsewhere, or a sign-out.
+    if (forced)
+        shell.account().forceRelogin(shell.account().generation());
+    else
+        shell.account().signOut();
+
+    // The login view is what the user-centre item shows while signed out: the bar says so.
+    QCOMPARE(window.contentPlace().current(), window.view<LoginView>());
+    QCOMPARE(bar->selected(), int(Section::UserCentre));
+    for (int item = 1; item <= NavigationBar::ItemCount; ++item)
+        QCOMPARE(bar->item(item)->isSelected(), item == int(Section::UserCentre));
 }
 
 void tst_refresh_logout::againstDemoService()

@@ -7,8 +7,10 @@
 double FundsAmount::value(const QString& text)
 {
     const double read = std::fabs(Amount::readDecimal(text));
-    if (!std::isfinite(read) || read > Largest || read < 0.001)
+    if (!std::isfinite(read) || read >= Largest || read < 0.001)
         return 0;
+    if (read > ExactCents)
+        return read;
     // Round on the decimal digits (15 significant ones, as typed) rather than on the binary
     // value, so 1.005 gives 1.01 and 2.675 gives 2.68.
     const QString digits = QString::asprintf("%.15g", read);

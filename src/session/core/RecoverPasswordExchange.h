@@ -22,7 +22,7 @@ struct RecoverPasswordOutcome
     };
     Kind kind = Kind::NetworkFailure;
     QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
+    // Never set: no sign-in owns this exchange (the shared settling reads the flag).
     bool stale = false;
 };
 
@@ -31,6 +31,8 @@ class RecoverPasswordExchange
 {
 public:
     static QString script() { return QStringLiteral("zhmm.php"); }
+    // Nobody is signed in for it: its answer counts whatever sign-in happens meanwhile.
+    static constexpr ServiceClient::Scope scope = ServiceClient::Scope::NoAccount;
 
     static QStringList requestFields(const QString& account, const QString& phone,
                                      const QString& code);

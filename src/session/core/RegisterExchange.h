@@ -30,7 +30,7 @@ struct RegisterOutcome
     };
     Kind kind = Kind::NetworkFailure;
     QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
+    // Never set: no sign-in owns this exchange (the shared settling reads the flag).
     bool stale = false;
 };
 
@@ -38,6 +38,8 @@ class RegisterExchange : public ServiceExchange<RegisterExchange, RegisterOutcom
 {
 public:
     static QString script() { return QStringLiteral("zhuce.php"); }
+    // Nobody is signed in for it: its answer counts whatever sign-in happens meanwhile.
+    static constexpr ServiceClient::Scope scope = ServiceClient::Scope::NoAccount;
 
     static QStringList requestFields(const Registration& registration);
     static RegisterOutcome judge(const ServiceReply& reply);

@@ -19,7 +19,7 @@ struct SmsCodeOutcome
     };
     Kind kind = Kind::NetworkFailure;
     QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
+    // Never set: no sign-in owns this exchange (the shared settling reads the flag).
     bool stale = false;
 };
 
@@ -27,6 +27,8 @@ class SmsCodeExchange : public ServiceExchange<SmsCodeExchange, SmsCodeOutcome>
 {
 public:
     static QString script() { return QStringLiteral("zcyzm.php"); }
+    // Nobody is signed in for it: its answer counts whatever sign-in happens meanwhile.
+    static constexpr ServiceClient::Scope scope = ServiceClient::Scope::NoAccount;
 
     static QStringList requestFields(const QString& phone);
     static SmsCodeOutcome judge(const ServiceReply& reply);
