@@ -319,6 +319,14 @@ void RechargeView::submitRecharge(int page)
     MessageBox::warn(shell().messageOwner(), QStringLiteral("信用点账户余额不足"));
 }
 
+QList<QWidget*> RechargeView::orderButtons() const
+{
+    QList<QWidget*> buttons;
+    for (int number = 1; number <= RechargeKinds::PageCount; ++number)
+        buttons.append(page(number)->submitButton());
+    return buttons;
+}
+
 void RechargeView::captureOrder(PendingOrder& order)
 {
     order.kind = m_pendingRechargeKind;

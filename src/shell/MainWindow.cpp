@@ -246,7 +246,9 @@ void MainWindow::connectOrderFollowUp()
     m_followUp = new OrderFollowUp(account, *m_context.client(), this);
     m_notice = new OrderNoticeBar(this);
     connect(&account, &AccountState::rechargeOrderPlaced, m_followUp,
-            [this] { m_followUp->orderAccepted(m_context.account().generation()); });
+            [this](const PlacedOrder& order) {
+                m_followUp->orderAccepted(m_context.account().generation(), order);
+            });
     connect(m_followUp, &OrderFollowUp::orderSettled, this, [this](const SettledOrder& order) {
         m_notice->addNotice(order.noticeTitle(), order.details(), order.succeeded,
                             QRect(ContentPlace, QSize(width() - 2 * ContentPlace.x(),
