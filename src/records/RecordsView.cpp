@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -270,9 +271,20 @@ QCoro::Task<> RecordsView::query()
 QString RecordsView::chooseSavePath(const QString& caption, const QString& suggestedName,
                                     const QString& filter)
 {
+    // The file dialog belongs to the account: a sign-out (or a forced re-login) while it is
+    // open closes it, and nothing is written for an account that is gone.
+    QWidget* owner = shell().messageOwner();
+    const AccountState::Generation askedUnder = account().generation();
+    const QMetaObject::Connection closer =
+        connect(&account(), &AccountState::signedOut, this, [owner] {
+            const QList<QFileDialog*> dialogs = owner->findChildren<QFileDialog*>();
+            for (QFileDialog* dialog : dialogs)
+                dialog->reject();
+        });
     QString path = PlatformActions::instance().saveFileName(
-        shell().messageOwner(), caption, RecentFolder::suggest(suggestedName), filter);
-    if (path.isEmpty())
+        owner, caption, RecentFolder::suggest(suggestedName), filter);
+    disconnect(closer);
+    if (path.isEmpty() || !account().isCurrent(askedUnder))
         return {};
     // The suggested name's suffix, unless one the filter offers was typed.
     const QString suffix = QFileInfo(suggestedName).suffix();
