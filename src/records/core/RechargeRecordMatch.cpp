@@ -27,7 +27,8 @@ QStringList RechargeRecordMatch::recordTypes(const QString& kind)
 bool RechargeRecordMatch::sameOrder(const PendingOrder& a, const PendingOrder& b)
 {
     return a.kind == b.kind && a.target == b.target && a.denomination == b.denomination &&
-           sameOrderPrice(a.price, b.price) && (a.kind != QStringLiteral("固话充值") || a.detail2 == b.detail2);
+           sameOrderPrice(a.price, b.price) &&
+           (a.kind != QStringLiteral("固话充值") || a.detail2 == b.detail2);
 }
 
 bool RechargeRecordMatch::matches(const PendingOrder& order, const QStringList& row,
