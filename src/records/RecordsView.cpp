@@ -24,7 +24,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -271,19 +270,11 @@ QCoro::Task<> RecordsView::query()
 QString RecordsView::chooseSavePath(const QString& caption, const QString& suggestedName,
                                     const QString& filter)
 {
-    // The file dialog belongs to the account: a sign-out (or a forced re-login) while it is
-    // open closes it, and nothing is written for an account that is gone.
-    QWidget* owner = shell().messageOwner();
+    // The file dialog belongs to the account (a sign-out closes it): nothing is written for
+    // an account that has gone meanwhile, whose rows are no longer on screen.
     const AccountState::Generation askedUnder = account().generation();
-    const QMetaObject::Connection closer =
-        connect(&account(), &AccountState::signedOut, this, [owner] {
-            const QList<QFileDialog*> dialogs = owner->findChildren<QFileDialog*>();
-            for (QFileDialog* dialog : dialogs)
-                dialog->reject();
-        });
     QString path = PlatformActions::instance().saveFileName(
-        owner, caption, RecentFolder::suggest(suggestedName), filter);
-    disconnect(closer);
+        shell().messageOwner(), caption, RecentFolder::suggest(suggestedName), filter);
     if (path.isEmpty() || !account().isCurrent(askedUnder))
         return {};
     // The suggested name's suffix, unless one the filter offers was typed.
