@@ -26,6 +26,26 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include <memory>
+#include <vector>
+
+namespace {
+
+// What the orders out hold (one each), so that views built meanwhile wait too.
+QList<std::vector<std::unique_ptr<BusyIndicator>>*>& ordersOut()
+{
+    static QList<std::vector<std::unique_ptr<BusyIndicator>>*> holds;
+    return holds;
+}
+
+} // namespace
+
+void PayPasswordDialog::waitForOrderOut(const QList<QWidget*>& orderButtons)
+{
+    for (auto* holds : std::as_const(ordersOut()))
+        holds->push_back(std::make_unique<BusyIndicator>(orderButtons));
+}
+
 PayPasswordDialog* PayPasswordDialog::open(AppContext& context, Shell& shell, OrderSource& source)
 {
     PayPasswordDialog* dialog = nullptr;
@@ -165,13 +185,16 @@ QCoro::Task<> PayPasswordDialog::submit()
     // send it twice, the password stays as it was sent, and no other order can take the
     // dialog over (every button that asks for it waits).
     BusyIndicator busy{m_pay, m_password};
-    BusyIndicator waiting(orderButtons());
+    std::vector<std::unique_ptr<BusyIndicator>> waiting;
+    waiting.push_back(std::make_unique<BusyIndicator>(orderButtons()));
+    ordersOut().append(&waiting);
     QPointer<PayPasswordDialog> self(this);
     m_requestOut = true;
     if (recharge)
         co_await submitRecharge(payPassword);
     else
         co_await branch->submitQuery(*this, payPassword);
+    ordersOut().removeOne(&waiting);
     if (self)
         m_requestOut = false;
 }

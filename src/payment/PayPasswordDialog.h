@@ -33,6 +33,9 @@ public:
     static PayPasswordDialog* open(AppContext& context, Shell& shell, OrderSource& source);
     // The open dialog, if any.
     static PayPasswordDialog* current();
+    // A view that asks for the dialog, built while an order is out: its buttons wait for the
+    // order like those of the views built before.
+    static void waitForOrderOut(const QList<QWidget*>& orderButtons);
 
     const PendingOrder& order() const { return m_order; }
     // An order (or a paid query) of this dialog is out.

@@ -65,6 +65,7 @@ RechargeView::RechargeView(AppContext& context, Shell& shell, QWidget* parent)
     m_pages->setCurrentIndex(0);
     for (int number = 1; number <= RechargeKinds::PageCount; ++number)
         page(number)->installEventFilter(this);
+    PayPasswordDialog::waitForOrderOut(orderButtons());
 }
 
 RechargePage* RechargeView::page(int number) const

@@ -77,6 +77,7 @@ VerificationView::VerificationView(AppContext& context, Shell& shell, QWidget* p
             [this] { startPaidCheck(QueryKinds::enterprise()); });
 
     switchSignedIn(true);
+    PayPasswordDialog::waitForOrderOut(orderButtons());
 }
 
 int VerificationView::currentPage() const

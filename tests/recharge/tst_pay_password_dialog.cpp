@@ -540,7 +540,6 @@ void PayPasswordDialogTest::requestOwnsItsDialog()
     QFETCH(QString, text);
     m_bench->signIn();
     MainWindow& window = m_bench->shell().window();
-    auto* verification = window.view<VerificationView>();
     // Order B, the landline page, is priced and ready.
     LandlinePage* landline = named<LandlinePage>(m_view, "landlinePage");
     named<QLineEdit>(landline, "landlineNumberEdit")->setText(QStringLiteral("021-88888888"));
@@ -553,6 +552,7 @@ void PayPasswordDialogTest::requestOwnsItsDialog()
     QPointer<PayPasswordDialog> dialog;
     QByteArray script;
     if (query) {
+        auto* verification = window.view<VerificationView>();
         window.navigateTo(Section::Verification);
         verification->selectPage(VerificationView::BankPage);
         auto* bank = named<ThreeElementPage>(verification, "bankPage");
@@ -575,7 +575,8 @@ void PayPasswordDialogTest::requestOwnsItsDialog()
     QVERIFY(m_bench->server().waitForRequests(before + 1));
 
     // While A is out, every button that asks for the dialog waits, and asking anyway
-    // (a view's handler) leaves A's dialog as it is.
+    // (a view's handler) leaves A's dialog as it is; a view built meanwhile waits too.
+    auto* verification = window.view<VerificationView>();
     auto* bankQuery =
         named<KitButton>(named<ThreeElementPage>(verification, "bankPage"), "bankQueryButton");
     QVERIFY(!submitB->isEnabled());
