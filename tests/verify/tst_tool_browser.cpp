@@ -39,6 +39,13 @@ QUrl toolPage(const QString& origin, const QString& name)
     return QUrl(ToolPageTable::pageAddress(origin, name));
 }
 
+// A double click on the catalogue's item of that name.
+void openTool(ToolCatalogView* view, const QString& name)
+{
+    view->openTool(
+        named<QListWidget>(view, "toolList")->findItems(name, Qt::MatchExactly).value(0));
+}
+
 } // namespace
 
 class ToolBrowserTest : public QObject
@@ -132,11 +139,7 @@ void ToolBrowserTest::killedBrowserLeavesTheClient()
     ToolCatalogView* view = openCatalog(shell);
     ToolBrowserHost* host = view->browser();
     QSignalSpy loaded(host, &ToolBrowserHost::pageLoaded);
-    const auto open = [&](const QString& name) {
-        view->openTool(
-            named<QListWidget>(view, "toolList")->findItems(name, Qt::MatchExactly).value(0));
-    };
-    open(QStringLiteral("MD5加解密"));
+    openTool(view, QStringLiteral("MD5加解密"));
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
     const qint64 first = host->processId();
     QVERIFY(processExists(first));
@@ -150,7 +153,7 @@ void ToolBrowserTest::killedBrowserLeavesTheClient()
     // The client goes on, and the next tool starts the program again.
     QVERIFY(shell.window().isVisible());
     loaded.clear();
-    open(QStringLiteral("快递查询"));
+    openTool(view, QStringLiteral("快递查询"));
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
     QVERIFY(host->isRunning());
     QVERIFY(host->processId() != first);
@@ -177,12 +180,10 @@ void ToolBrowserTest::browserGoesWithTheAccount()
     QVERIFY(service.isRunning());
     ShellHarness shell(service.serviceUrl(), service.fileUrl(), service.outsideOrigin());
     ToolCatalogView* view = openCatalog(shell);
-    ToolBrowserHost* host = view->browser();
-    QSignalSpy loaded(host, &ToolBrowserHost::pageLoaded);
-    view->openTool(named<QListWidget>(view, "toolList")
-                       ->findItems(QStringLiteral("MD5加解密"), Qt::MatchExactly)
-                       .value(0));
+    QSignalSpy loaded(view->browser(), &ToolBrowserHost::pageLoaded);
+    openTool(view, QStringLiteral("MD5加解密"));
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
+    ToolBrowserHost* host = view->browser();
     const qint64 pid = host->processId();
     QVERIFY(processExists(pid));
 
@@ -224,9 +225,7 @@ void ToolBrowserTest::programThatCannotRun()
     ShellHarness shell(QStringLiteral("http://127.0.0.1:9/"));
     ToolCatalogView* view = openCatalog(shell);
     view->browser()->setProgram(program);
-    view->openTool(named<QListWidget>(view, "toolList")
-                       ->findItems(QStringLiteral("MD5加解密"), Qt::MatchExactly)
-                       .value(0));
+    openTool(view, QStringLiteral("MD5加解密"));
     QTRY_COMPARE(MessageBoxHook::records().size(), 1);
     QCOMPARE(MessageBoxHook::last().text, message);
     QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::WarningIcon));
