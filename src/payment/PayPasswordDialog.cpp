@@ -2,10 +2,12 @@
 
 #include "payment/core/OrderSource.h"
 #include "payment/core/PaidQueryBranch.h"
+#include "payment/core/PlacedOrder.h"
 #include "recharge/core/RechargeKinds.h"
 #include "recharge/core/RechargeOrderExchange.h"
 #include "session/core/AppContext.h"
 #include "shell/Shell.h"
+#include "shell/ViewBase.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Colours.h"
@@ -19,9 +21,30 @@
 #include "ui/ServiceNotices.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// What the orders out hold (one each), so that views built meanwhile wait too.
+QList<std::vector<std::unique_ptr<BusyIndicator>>*>& ordersOut()
+{
+    static QList<std::vector<std::unique_ptr<BusyIndicator>>*> holds;
+    return holds;
+}
+
+} // namespace
+
+void PayPasswordDialog::waitForOrderOut(const QList<QWidget*>& orderButtons)
+{
+    for (auto* holds : std::as_const(ordersOut()))
+        holds->push_back(std::make_unique<BusyIndicator>(orderButtons));
+}
 
 PayPasswordDialog* PayPasswordDialog::open(AppContext& context, Shell& shell, OrderSource& source)
 {
@@ -38,7 +61,9 @@ PayPasswordDialog* PayPasswordDialog::open(AppContext& context, Shell& shell, Or
         QWidget* owner = shell.messageOwner();
         dialog->move(owner->frameGeometry().center() - dialog->rect().center());
     }
-    dialog->capture(source);
+    // The order that is out keeps its dialog: the amount and the password stay its own.
+    if (!dialog->m_requestOut)
+        dialog->capture(source);
     dialog->show();
     if (reopened)
         dialog->raise();
@@ -132,6 +157,17 @@ void PayPasswordDialog::paintEvent(QPaintEvent*)
     }
 }
 
+QList<QWidget*> PayPasswordDialog::orderButtons() const
+{
+    QList<QWidget*> buttons;
+    const QList<ViewBase*> views = m_shell.messageOwner()->findChildren<ViewBase*>();
+    for (ViewBase* view : views) {
+        if (const auto* source = dynamic_cast<const OrderSource*>(view))
+            buttons += source->orderButtons();
+    }
+    return buttons;
+}
+
 QCoro::Task<> PayPasswordDialog::submit()
 {
     if (!m_context.session().loggedIn)
@@ -141,16 +177,26 @@ QCoro::Task<> PayPasswordDialog::submit()
         co_return;
     }
     const QString payPassword = m_password->text();
-    if (RechargeKinds::isRechargeKind(m_order.kind)) {
+    const bool recharge = RechargeKinds::isRechargeKind(m_order.kind);
+    PaidQueryBranch* branch = m_source ? m_source->queryBranch() : nullptr;
+    if (!recharge && !(RechargeKinds::isQueryKind(m_order.kind) && branch))
+        co_return;
+    // The order owns the dialog until its reply has been handled: a second press cannot
+    // send it twice, the password stays as it was sent, and no other order can take the
+    // dialog over (every button that asks for it waits).
+    BusyIndicator busy{m_pay, m_password};
+    std::vector<std::unique_ptr<BusyIndicator>> waiting;
+    waiting.push_back(std::make_unique<BusyIndicator>(orderButtons()));
+    ordersOut().append(&waiting);
+    QPointer<PayPasswordDialog> self(this);
+    m_requestOut = true;
+    if (recharge)
         co_await submitRecharge(payPassword);
-    } else if (RechargeKinds::isQueryKind(m_order.kind)) {
-        PaidQueryBranch* branch = m_source ? m_source->queryBranch() : nullptr;
-        if (!branch)
-            co_return;
-        // A second press cannot send the query twice; the password stays as it was sent.
-        BusyIndicator busy{m_pay, m_password};
+    else
         co_await branch->submitQuery(*this, payPassword);
-    }
+    ordersOut().removeOne(&waiting);
+    if (self)
+        m_requestOut = false;
 }
 
 QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
@@ -161,9 +207,8 @@ QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
     // not once its sign-in has ended).
     AccountState& account = m_context.account();
     Shell& shell = m_shell;
-    // A second press cannot place the order twice; the password stays as it was sent.
-    BusyIndicator busy{m_pay, m_password};
-    const PendingOrder order = m_order;
+    PlacedOrder placed{m_order, QDateTime::currentDateTime(), {}};
+    const PendingOrder& order = placed.order;
     const Session& s = account.session();
     const QStringList fields =
         RechargeOrderExchange::requestFields(s.userName, s.loginPassword, payPassword, order);
@@ -173,11 +218,16 @@ QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
     if (outcome.stale)
         co_return;
     QWidget* owner = shell.messageOwner();
+    // Every box says which order it answers.
+    const QString which = QLatin1Char('\n') + order.summary();
     using Kind = RechargeOrderOutcome::Kind;
     if (outcome.kind == Kind::Success) {
-        MessageBox::show(owner, QStringLiteral("订单提交成功，等待充值"), MessageBox::Confirm,
-                         QStringLiteral("成功"), MessageBox::InformationIcon);
-        account.setCreditAfterOrder(askedUnder, outcome.creditBalance, outcome.frozenCredit);
+        // The balances and the follow-up start at once; the box only tells the user.
+        placed.acceptedAt = QDateTime::currentDateTime();
+        account.setCreditAfterOrder(askedUnder, outcome.creditBalance, outcome.frozenCredit,
+                                    placed);
+        MessageBox::show(owner, QStringLiteral("订单提交成功，等待充值") + which,
+                         MessageBox::Confirm, QStringLiteral("成功"), MessageBox::InformationIcon);
         if (self)
             close();
         co_return;
@@ -186,6 +236,10 @@ QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
     if (!self)
         co_return;
 
+    if (outcome.kind == Kind::NetworkFailure) {
+        MessageBox::warn(owner, ServiceNotices::networkFailureText() + which);
+        co_return;
+    }
     if (ServiceNotices::settleShared(owner, outcome))
         co_return;
     switch (outcome.kind) {
@@ -193,10 +247,11 @@ QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
     case Kind::NetworkFailure:
         break;
     case Kind::Error:
-        MessageBox::warn(owner, RechargeKinds::orderErrorPrefix(order.kind) + outcome.errorCode);
+        MessageBox::warn(owner,
+                         RechargeKinds::orderErrorPrefix(order.kind) + outcome.errorCode + which);
         break;
     case Kind::WrongPayPassword:
-        MessageBox::warn(owner, QStringLiteral("支付密码错误,请重新输入"));
+        MessageBox::warn(owner, QStringLiteral("支付密码错误,请重新输入") + which);
         if (self) {
             m_password->clear();
             m_password->setFocus();
@@ -204,7 +259,7 @@ QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
         break;
     case Kind::Other:
     case Kind::Success:
-        MessageBox::warn(owner, outcome.text);
+        MessageBox::warn(owner, outcome.text + which);
         break;
     }
 }

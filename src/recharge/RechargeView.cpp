@@ -65,6 +65,7 @@ RechargeView::RechargeView(AppContext& context, Shell& shell, QWidget* parent)
     m_pages->setCurrentIndex(0);
     for (int number = 1; number <= RechargeKinds::PageCount; ++number)
         page(number)->installEventFilter(this);
+    PayPasswordDialog::waitForOrderOut(orderButtons());
 }
 
 RechargePage* RechargeView::page(int number) const
@@ -317,6 +318,14 @@ void RechargeView::submitRecharge(int page)
     }
     BusyIndicator busy{target->submitButton()};
     MessageBox::warn(shell().messageOwner(), QStringLiteral("信用点账户余额不足"));
+}
+
+QList<QWidget*> RechargeView::orderButtons() const
+{
+    QList<QWidget*> buttons;
+    for (int number = 1; number <= RechargeKinds::PageCount; ++number)
+        buttons.append(page(number)->submitButton());
+    return buttons;
 }
 
 void RechargeView::captureOrder(PendingOrder& order)

@@ -59,6 +59,8 @@ public:
     // Copies the order of the pending kind into the pay-password dialog's order: only
     // the fields that kind sends are written.
     void captureOrder(PendingOrder& order) override;
+    // The five submit buttons.
+    QList<QWidget*> orderButtons() const override;
 
     // The signed-in and signed-out forms; the shell connects this to the account state.
     void switchSignedIn(bool signedOut);

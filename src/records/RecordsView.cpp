@@ -270,9 +270,12 @@ QCoro::Task<> RecordsView::query()
 QString RecordsView::chooseSavePath(const QString& caption, const QString& suggestedName,
                                     const QString& filter)
 {
+    // The file dialog belongs to the account (a sign-out closes it): nothing is written for
+    // an account that has gone meanwhile, whose rows are no longer on screen.
+    const AccountState::Generation askedUnder = account().generation();
     QString path = PlatformActions::instance().saveFileName(
         shell().messageOwner(), caption, RecentFolder::suggest(suggestedName), filter);
-    if (path.isEmpty())
+    if (path.isEmpty() || !account().isCurrent(askedUnder))
         return {};
     // The suggested name's suffix, unless one the filter offers was typed.
     const QString suffix = QFileInfo(suggestedName).suffix();

@@ -36,7 +36,7 @@ private:
     void createBar();
     void setFieldEnabled(QWidget* field, bool enabled);
     // The save dialog, starting in the folder last used; the chosen path with the suffix
-    // added when missing, empty when cancelled.
+    // added when missing, empty when cancelled or when the account signed out meanwhile.
     QString chooseSavePath(const QString& caption, const QString& suggestedName,
                            const QString& filter);
     void tellSaved(const QString& what, const QString& path);

@@ -28,6 +28,8 @@
 #include "verify/VerificationView.h"
 
 #include <QEvent>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QPainter>
 #include <QPushButton>
 
@@ -126,6 +128,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
     m_membership = new MembershipActions(m_context, *this, this);
     bindAccountState();
     connectOrderFollowUp();
+    connectAccountDialogs();
 }
 
 MainWindow::~MainWindow() = default;
@@ -246,7 +249,9 @@ void MainWindow::connectOrderFollowUp()
     m_followUp = new OrderFollowUp(account, *m_context.client(), this);
     m_notice = new OrderNoticeBar(this);
     connect(&account, &AccountState::rechargeOrderPlaced, m_followUp,
-            [this] { m_followUp->orderAccepted(m_context.account().generation()); });
+            [this](const PlacedOrder& order) {
+                m_followUp->orderAccepted(m_context.account().generation(), order);
+            });
     connect(m_followUp, &OrderFollowUp::orderSettled, this, [this](const SettledOrder& order) {
         m_notice->addNotice(order.noticeTitle(), order.details(), order.succeeded,
                             QRect(ContentPlace, QSize(width() - 2 * ContentPlace.x(),
@@ -257,6 +262,20 @@ void MainWindow::connectOrderFollowUp()
             [this] { view<UserCenterPanel>()->refresh(); });
     // The notices belong to the account.
     connect(&account, &AccountState::signedOut, m_notice, &OrderNoticeBar::clear);
+}
+
+void MainWindow::connectAccountDialogs()
+{
+    // A file chooser or an input box (the records export, the avatar, the mood) is the
+    // account's as much as its windows are; its handler then finds the account gone and
+    // does nothing with what was chosen.
+    connect(&m_context.account(), &AccountState::signedOut, this, [this] {
+        const QList<QDialog*> dialogs = findChildren<QDialog*>();
+        for (QDialog* dialog : dialogs) {
+            if (qobject_cast<QFileDialog*>(dialog) || qobject_cast<QInputDialog*>(dialog))
+                dialog->reject();
+        }
+    });
 }
 
 void MainWindow::connectView(ViewBase* built)

@@ -61,6 +61,8 @@ private:
     void bindAccountState();
     void connectView(ViewBase* built);
     void connectOrderFollowUp();
+    // The platform's dialogs an account opened close with its sign-out.
+    void connectAccountDialogs();
     QWidget* sectionView(Section section);
 
     AppContext& m_context;

@@ -24,25 +24,35 @@ bool ruleAnswer(const QWidget* control)
 
 BusyIndicator::BusyIndicator(std::initializer_list<QWidget*> controls)
 {
-    for (QWidget* control : controls) {
-        if (!control || m_controls.contains(control))
-            continue;
-        const bool first = holds(control) == 0;
-        control->setProperty(HoldsProperty, holds(control) + 1);
-        m_controls.append(control);
-        // A text field is frozen read-only: it keeps its look and the focus, so a handler
-        // can still clear it and put the cursor back in it.
-        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-            if (first)
-                edit->setProperty(ReadOnlyProperty, edit->isReadOnly());
-            edit->setReadOnly(true);
-            continue;
-        }
-        // The first holder keeps the control's own state as the rule's answer so far.
+    for (QWidget* control : controls)
+        hold(control);
+}
+
+BusyIndicator::BusyIndicator(const QList<QWidget*>& controls)
+{
+    for (QWidget* control : controls)
+        hold(control);
+}
+
+void BusyIndicator::hold(QWidget* control)
+{
+    if (!control || m_controls.contains(control))
+        return;
+    const bool first = holds(control) == 0;
+    control->setProperty(HoldsProperty, holds(control) + 1);
+    m_controls.append(control);
+    // A text field is frozen read-only: it keeps its look and the focus, so a handler
+    // can still clear it and put the cursor back in it.
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         if (first)
-            control->setProperty(RuleProperty, !control->testAttribute(Qt::WA_ForceDisabled));
-        control->setEnabled(false);
+            edit->setProperty(ReadOnlyProperty, edit->isReadOnly());
+        edit->setReadOnly(true);
+        return;
     }
+    // The first holder keeps the control's own state as the rule's answer so far.
+    if (first)
+        control->setProperty(RuleProperty, !control->testAttribute(Qt::WA_ForceDisabled));
+    control->setEnabled(false);
 }
 
 BusyIndicator::~BusyIndicator()

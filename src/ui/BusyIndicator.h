@@ -19,6 +19,8 @@ class BusyIndicator
 {
 public:
     BusyIndicator(std::initializer_list<QWidget*> controls);
+    // A set of controls known only when the request starts (null entries are skipped).
+    explicit BusyIndicator(const QList<QWidget*>& controls);
     ~BusyIndicator();
     BusyIndicator(const BusyIndicator&) = delete;
     BusyIndicator& operator=(const BusyIndicator&) = delete;
@@ -29,5 +31,7 @@ public:
     static bool isHeld(const QWidget* control);
 
 private:
+    void hold(QWidget* control);
+
     QList<QPointer<QWidget>> m_controls;
 };

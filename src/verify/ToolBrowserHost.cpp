@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #ifdef Q_OS_LINUX
 #include <csignal>
@@ -28,7 +29,7 @@ ToolBrowserHost::ToolBrowserHost(const QString& toolsOrigin, QObject* parent)
 
 ToolBrowserHost::~ToolBrowserHost()
 {
-    stop();
+    close();
 }
 
 QString ToolBrowserHost::programPath()
@@ -82,9 +83,7 @@ bool ToolBrowserHost::start()
         m_error = QStringLiteral("找不到程序 vardelo-toolbrowser");
         return false;
     }
-    if (m_process)
-        m_process->deleteLater();
-    m_pending.clear();
+    close();
     m_process = new QProcess(this);
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
 #ifdef Q_OS_LINUX
@@ -130,19 +129,23 @@ void ToolBrowserHost::ended(int exitCode, QProcess::ExitStatus status)
     Q_EMIT failed(QStringLiteral("内置浏览器意外关闭，请重新打开工具。"));
 }
 
-void ToolBrowserHost::stop()
+void ToolBrowserHost::close()
 {
     if (!m_process)
         return;
-    m_process->disconnect(this);
-    if (m_process->state() != QProcess::NotRunning) {
-        // The program ends at the end of its input; a hung one is killed.
-        m_process->closeWriteChannel();
-        if (!m_process->waitForFinished(3000)) {
-            m_process->kill();
-            m_process->waitForFinished(1000);
-        }
-    }
-    delete m_process;
+    QProcess* process = m_process;
     m_process = nullptr;
+    m_pending.clear();
+    process->disconnect(this);
+    if (process->state() == QProcess::NotRunning) {
+        process->deleteLater();
+        return;
+    }
+    // The program ends at the end of its input, in its own time; a hung one is killed. The
+    // process object lives on (with the application, which kills a program still there when
+    // it ends) until the program has gone.
+    process->setParent(QCoreApplication::instance());
+    connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    QTimer::singleShot(EndGrace, process, [process] { process->kill(); });
+    process->closeWriteChannel();
 }

@@ -10,8 +10,10 @@
 // The client's end of the tool browser, a program of its own (vardelo-toolbrowser) so that
 // Qt WebEngine and OpenGL are never mapped into the client. The program is started with the
 // first tool and told over its standard input which pages to show (ToolBrowserController
-// has the commands); it ends with this object, or by itself when its window is closed.
-// Whatever happens to it, the client carries on: failed() says why it is gone.
+// has the commands); it ends when told to (close(), the account's sign-out), with this
+// object, or by itself when its window is closed. Nobody waits for it to end: the end of its
+// input asks it to, and one that is still there after EndGrace is killed. Whatever happens
+// to it, the client carries on: failed() says why it is gone.
 class ToolBrowserHost : public QObject
 {
     Q_OBJECT
@@ -20,8 +22,11 @@ public:
     using Opener = std::function<void(const QUrl& startPage, const QUrl& toolPage)>;
 
     // toolsOrigin: the only origin whose tool pages the browser is asked to show.
+    // How long a program told to end may take before it is killed.
+    static constexpr int EndGrace = 3000; // ms
+
     explicit ToolBrowserHost(const QString& toolsOrigin, QObject* parent = nullptr);
-    ~ToolBrowserHost() override; // ends the program
+    ~ToolBrowserHost() override; // ends the program (close())
 
     // A new tool window that loads startPage, then toolPage, replacing the one shown before;
     // starts the program when it is not running. False (errorString() says why) when either
@@ -31,6 +36,9 @@ public:
 
     bool isRunning() const;
     qint64 processId() const;
+    // Ends the program and its window, without waiting for it; the next open() starts it
+    // again.
+    void close();
 
     // The program to start; by default programPath().
     void setProgram(const QString& path) { m_program = path; }
@@ -50,7 +58,6 @@ private:
     bool start();
     void readReports();
     void ended(int exitCode, QProcess::ExitStatus status);
-    void stop();
 
     QString m_origin;
     QString m_program;

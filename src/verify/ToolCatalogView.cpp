@@ -47,6 +47,15 @@ ToolCatalogView::ToolCatalogView(AppContext& context, Shell& shell, QWidget* par
     connect(m_browser, &ToolBrowserHost::failed, this, [this](const QString& message) {
         MessageBox::warn(this->shell().messageOwner(), message);
     });
+    // The browser window belongs to the account and its level: it closes with the sign-out
+    // (or a forced re-login), and when the level or the lock no longer allow the tools.
+    connect(&account(), &AccountState::signedOut, m_browser, &ToolBrowserHost::close);
+    connect(&account(), &AccountState::figuresChanged, this, [this] {
+        const Session& s = session();
+        if (!s.loggedIn || s.toolsLocked ||
+            !FeatureGates::allows(FeatureGates::Operation::WebTool, s.level))
+            m_browser->close();
+    });
 }
 
 void ToolCatalogView::openTool(QListWidgetItem* item)

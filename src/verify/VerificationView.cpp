@@ -77,6 +77,7 @@ VerificationView::VerificationView(AppContext& context, Shell& shell, QWidget* p
             [this] { startPaidCheck(QueryKinds::enterprise()); });
 
     switchSignedIn(true);
+    PayPasswordDialog::waitForOrderOut(orderButtons());
 }
 
 int VerificationView::currentPage() const
@@ -244,17 +245,24 @@ void VerificationView::captureOrder(PendingOrder& order)
 {
     order.kind = m_pendingQueryKind;
     order.queryFields = queryFields(m_pendingQueryKind);
+    order.price = QueryKinds::Price;
+}
+
+QList<QWidget*> VerificationView::orderButtons() const
+{
+    return {m_idPage->paidButton(), m_bankPage->queryButton(), m_phonePage->queryButton(),
+            m_enterprisePage->queryButton()};
 }
 
 void VerificationView::settleCharge(AccountState::Generation askedUnder,
                                     std::optional<double> creditBalance, PayPasswordDialog* dialog,
-                                    bool notify)
+                                    const QString& notice)
 {
     // Without a balance in the reply the figure stays as it is until the next refresh.
     if (creditBalance)
         account().setCreditAfterQuery(askedUnder, *creditBalance);
-    if (notify)
-        SystemMessageBox::show(shell().messageOwner(), QStringLiteral("信息查询成功"),
+    if (!notice.isEmpty())
+        SystemMessageBox::show(shell().messageOwner(), QStringLiteral("信息查询成功\n") + notice,
                                QStringLiteral("成功"), SystemMessageBox::IconInformation);
     if (dialog)
         dialog->close();
@@ -275,22 +283,28 @@ QCoro::Task<> VerificationView::submitQuery(PayPasswordDialog& dialog, QString p
     if (!self)
         co_return;
     QWidget* owner = shell().messageOwner();
+    using Kind = VerifyQueryOutcome::Kind;
+    // Every box says which query it answers.
+    const QString which = QLatin1Char('\n') + order.summary();
+    if (!outcome.stale && outcome.kind == Kind::NetworkFailure) {
+        MessageBox::warn(owner, ServiceNotices::networkFailureText() + which);
+        co_return;
+    }
     if (ServiceNotices::settleShared(owner, outcome))
         co_return;
-    using Kind = VerifyQueryOutcome::Kind;
     switch (outcome.kind) {
     case Kind::Refused:
     case Kind::NetworkFailure:
         break;
     case Kind::WrongPayPassword:
-        MessageBox::warn(owner, QStringLiteral("支付密码错误,请重新输入"));
+        MessageBox::warn(owner, QStringLiteral("支付密码错误,请重新输入") + which);
         if (open) {
             open->payPasswordEdit()->clear();
             open->payPasswordEdit()->setFocus();
         }
         break;
     case Kind::QueryFailed:
-        MessageBox::show(owner, QueryKinds::failureText(kind) + outcome.errorCode,
+        MessageBox::show(owner, QueryKinds::failureText(kind) + outcome.errorCode + which,
                          MessageBox::Confirm, QueryKinds::failureTitle(), MessageBox::WarningIcon);
         break;
     case Kind::IdMatch:
@@ -299,7 +313,7 @@ QCoro::Task<> VerificationView::submitQuery(PayPasswordDialog& dialog, QString p
         m_idPage->showPhoto(outcome.photo);
         settleCharge(askedUnder,
                      outcome.hasBalance ? std::optional(outcome.creditBalance) : std::nullopt, open,
-                     false);
+                     QString());
         break;
     case Kind::IdVerdict:
         m_idPage->verdictValue()->setText(outcome.verdict);
@@ -320,14 +334,14 @@ QCoro::Task<> VerificationView::submitQuery(PayPasswordDialog& dialog, QString p
         } else {
             m_enterprisePage->setResultText(EnterpriseFieldMap::resultText(outcome.verdict));
         }
-        settleCharge(askedUnder, outcome.creditBalance, open, true);
+        settleCharge(askedUnder, outcome.creditBalance, open, order.summary());
         break;
     }
     case Kind::Other:
         // An ID check reply of another form changes nothing; for the other kinds the
         // service's text (a refusal, or a result without its balance) is shown as it is.
         if (kind != QueryKinds::idCard())
-            MessageBox::warn(owner, outcome.text);
+            MessageBox::warn(owner, outcome.text + which);
         break;
     }
 }

@@ -50,6 +50,8 @@ public:
 
     // The pay dialog opened for a query: the pending kind and the page's fields.
     void captureOrder(PendingOrder& order) override;
+    // The paid ID check and the three "点击查询".
+    QList<QWidget*> orderButtons() const override;
     PaidQueryBranch* queryBranch() override { return this; }
     QCoro::Task<> submitQuery(PayPasswordDialog& dialog, QString payPassword) override;
 
@@ -63,9 +65,10 @@ private:
     // The page's query inputs in the order the request sends them.
     QStringList queryFields(const QString& kind) const;
     bool requiredFieldsPresent(const QString& kind) const;
-    // A reply with a result: the balance, the refresh and the dialog's end.
+    // A reply with a result: the balance, the refresh and the dialog's end; with a notice
+    // (the query's summary) the "信息查询成功" box.
     void settleCharge(AccountState::Generation askedUnder, std::optional<double> creditBalance,
-                      PayPasswordDialog* dialog, bool notify);
+                      PayPasswordDialog* dialog, const QString& notice);
 
     VerificationStrip* m_strip = nullptr;
     QStackedWidget* m_pages = nullptr;

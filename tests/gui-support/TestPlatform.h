@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 #include <optional>
 
 // A platform for tests: records what the views asked of it and answers from a script.
@@ -25,23 +27,29 @@ public:
     QList<std::optional<QString>> inputAnswers; // taken in order; empty list: cancelled
     QStringList inputInitials;                  // the initial text of every input box
     QStringList desktopNotices;                 // title + "|" + text of every notification
+    // Run inside every file dialog, as what happens while the user is choosing.
+    std::function<void(QWidget* owner)> whileFileDialogOpen;
 
     void endProcess() override { ++endProcessCalls; }
     void openAddress(const QString& url) override { openedAddresses.append(url); }
     void setClipboardText(const QString& text) override { clipboard = text; }
     QDateTime now() const override { return clock; }
-    QString openFileName(QWidget*, const QString& caption, const QString& filter,
+    QString openFileName(QWidget* owner, const QString& caption, const QString& filter,
                          const QString& folder) override
     {
         fileDialogCalls.append(caption + QLatin1Char('|') + filter);
         fileDialogStarts.append(folder);
+        if (whileFileDialogOpen)
+            whileFileDialogOpen(owner);
         return nextFileName;
     }
-    QString saveFileName(QWidget*, const QString& caption, const QString& suggestedName,
+    QString saveFileName(QWidget* owner, const QString& caption, const QString& suggestedName,
                          const QString& filter) override
     {
         fileDialogCalls.append(caption + QLatin1Char('|') + filter);
         fileDialogStarts.append(suggestedName);
+        if (whileFileDialogOpen)
+            whileFileDialogOpen(owner);
         return nextSaveFileName;
     }
     std::optional<QString> inputText(QWidget*, const QString&, const QString&,

@@ -14,12 +14,15 @@
 #include "recharge/TencentPage.h"
 #include "shell/MainWindow.h"
 #include "ui/ArtLibrary.h"
+#include "ui/BusyIndicator.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxHook.h"
 #include "ui/PlaceholderRule.h"
 #include "ui/ServiceNotices.h"
+#include "verify/ThreeElementPage.h"
+#include "verify/VerificationView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,6 +37,8 @@ const QByteArray MobileInfo = "/mobinfo.do";
 const QByteArray PriceScript = "/chaxunjinhuojia.php";
 const QByteArray OrderScript = "/chongzhijiekou.php";
 const QString PayPassword = QStringLiteral("pay123456");
+// What every box of the mobile order of openMobileOrder() adds: which order it answers.
+const QString Which = QStringLiteral("\n订单：话费充值 13800138000，支付金额 99.5元");
 
 } // namespace
 
@@ -60,6 +65,8 @@ private Q_SLOTS:
     void noSecondOrderWhileOutstanding();
     void acceptedOrderReportedAfterDialogClosed();
     void oneDialogAtATime();
+    void requestOwnsItsDialog_data();
+    void requestOwnsItsDialog();
     void payPasswordMissing();
     void signedOutPaysNothing();
     void nothingCapturedWithoutPendingOrder();
@@ -347,21 +354,23 @@ void PayPasswordDialogTest::replies_data()
     const QString plain = MessageBox::defaultTitle();
     const int warning = MessageBox::WarningIcon;
     QTest::newRow("success") << "成功" + sep + "900.5" + sep + "12.25"
-                             << QStringLiteral("订单提交成功，等待充值") << QStringLiteral("成功")
-                             << int(MessageBox::InformationIcon) << true << false;
+                             << QStringLiteral("订单提交成功，等待充值") + Which
+                             << QStringLiteral("成功") << int(MessageBox::InformationIcon) << true
+                             << false;
     QTest::newRow("success without the balances")
         << "成功" + sep + "900.5"
-        << "成功" + sep + "900.5" << plain << warning << false << false;
+        << "成功" + sep + "900.5" + Which << plain << warning << false << false;
     QTest::newRow("error") << "错误" + sep + "10021"
-                           << QStringLiteral("地区维护或无面值，暂不能充值 错误代码：10021")
+                           << QStringLiteral("地区维护或无面值，暂不能充值 错误代码：10021") + Which
                            << plain << warning << false << false;
     QTest::newRow("wrong pay password")
-        << QStringLiteral("失败") << QStringLiteral("支付密码错误,请重新输入") << plain << warning
-        << false << true;
-    QTest::newRow("empty") << QString() << ServiceNotices::networkFailureText() << plain << warning
-                           << false << false;
-    QTest::newRow("other") << QStringLiteral("信用点余额不足") << QStringLiteral("信用点余额不足")
-                           << plain << warning << false << false;
+        << QStringLiteral("失败") << QStringLiteral("支付密码错误,请重新输入") + Which << plain
+        << warning << false << true;
+    QTest::newRow("empty") << QString() << ServiceNotices::networkFailureText() + Which << plain
+                           << warning << false << false;
+    QTest::newRow("other") << QStringLiteral("信用点余额不足")
+                           << QStringLiteral("信用点余额不足") + Which << plain << warning << false
+                           << false;
 }
 
 void PayPasswordDialogTest::replies()
@@ -484,7 +493,8 @@ void PayPasswordDialogTest::acceptedOrderReportedAfterDialogClosed()
     dialog->close();
     QTRY_VERIFY(!guard);
     QVERIFY(m_bench->waitIdle());
-    QCOMPARE(MessageBoxHook::last().text, QStringLiteral("订单提交成功，等待充值"));
+    QCOMPARE(MessageBoxHook::last().text,
+             QStringLiteral("订单提交成功，等待充值\n订单：话费充值 13800138000，支付金额 99.5元"));
     QCOMPARE(m_bench->session().creditBalance, 900.5);
     QCOMPARE(m_bench->session().frozenCredit, 99.5);
 }
@@ -508,6 +518,92 @@ void PayPasswordDialogTest::oneDialogAtATime()
     QCOMPARE(dialog->order().kind, QStringLiteral("固话充值"));
     QCOMPARE(dialog->order().target, QStringLiteral("021-88888888"));
     QCOMPARE(named<KitLabel>(dialog, "payAmountLine")->text(), QStringLiteral("29.7元"));
+}
+
+void PayPasswordDialogTest::requestOwnsItsDialog_data()
+{
+    QTest::addColumn<bool>("query");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("recharge order out")
+        << false << QStringLiteral("成功#<>#900.5#<>#99.5")
+        << QStringLiteral("订单提交成功，等待充值\n订单：话费充值 13800138000，支付金额 99.5元");
+    QTest::newRow("paid query out")
+        << true << QStringLiteral("一致#<>#998")
+        << QStringLiteral("信息查询成功\n订单：银行卡查询 6222020200112233445，支付金额 2元");
+}
+
+void PayPasswordDialogTest::requestOwnsItsDialog()
+{
+    QFETCH(bool, query);
+    QFETCH(QString, reply);
+    QFETCH(QString, text);
+    m_bench->signIn();
+    MainWindow& window = m_bench->shell().window();
+    // Order B, the landline page, is priced and ready.
+    LandlinePage* landline = named<LandlinePage>(m_view, "landlinePage");
+    named<QLineEdit>(landline, "landlineNumberEdit")->setText(QStringLiteral("021-88888888"));
+    named<QLabel>(landline, "landlinePriceLine")->setText(QStringLiteral("29.7元"));
+    m_view->state().landlinePriceKnown = true;
+    KitButton* submitB = named<KitButton>(landline, "landlineSubmitButton");
+    BusyIndicator::setRuleEnabled(submitB, true);
+
+    // Order A: a mobile order, or a bank card check.
+    QPointer<PayPasswordDialog> dialog;
+    QByteArray script;
+    if (query) {
+        auto* verification = window.view<VerificationView>();
+        window.navigateTo(Section::Verification);
+        verification->selectPage(VerificationView::BankPage);
+        auto* bank = named<ThreeElementPage>(verification, "bankPage");
+        named<QLineEdit>(bank, "bankHolderEdit")->setText(QStringLiteral("张三"));
+        named<QLineEdit>(bank, "bankCardEdit")->setText(QStringLiteral("6222020200112233445"));
+        named<QLineEdit>(bank, "bankIdEdit")->setText(QStringLiteral("110105198506123016"));
+        named<KitButton>(bank, "bankQueryButton")->click();
+        dialog = PayPasswordDialog::current();
+        script = "/bianminchaxun.php";
+    } else {
+        dialog = openMobileOrder(QStringLiteral("99.5"));
+        script = OrderScript;
+    }
+    QVERIFY(dialog);
+    const QString amountA = named<KitLabel>(dialog, "payAmountLine")->text();
+    m_bench->answer(script, reply);
+    m_bench->server().holdReplies(true);
+    const qsizetype before = m_bench->server().requestCount();
+    pay(dialog);
+    QVERIFY(m_bench->server().waitForRequests(before + 1));
+
+    // While A is out, every button that asks for the dialog waits, and asking anyway
+    // (a view's handler) leaves A's dialog as it is; a view built meanwhile waits too.
+    auto* verification = window.view<VerificationView>();
+    auto* bankQuery =
+        named<KitButton>(named<ThreeElementPage>(verification, "bankPage"), "bankQueryButton");
+    QVERIFY(!submitB->isEnabled());
+    QVERIFY(!bankQuery->isEnabled());
+    QVERIFY(!named<KitButton>(named<MobilePage>(m_view, "mobilePage"), "mobileSubmitButton")
+                 ->isEnabled());
+    window.navigateTo(Section::Recharge);
+    m_view->selectPage(5);
+    QTest::mouseClick(submitB, Qt::LeftButton);
+    m_view->submitRecharge(5);
+    QCOMPARE(PayPasswordDialog::current(), dialog.data());
+    QCOMPARE(window.findChildren<PayPasswordDialog*>().size(), 1);
+    QCOMPARE(dialog->order().kind,
+             query ? QStringLiteral("银行卡查询") : QStringLiteral("话费充值"));
+    QCOMPARE(named<KitLabel>(dialog, "payAmountLine")->text(), amountA);
+    QCOMPARE(named<QLineEdit>(dialog, "payPasswordEdit")->text(), PayPassword);
+
+    // A's reply closes A's dialog with A's text; B was never sent, and its button is back.
+    m_bench->server().holdReplies(false);
+    m_bench->server().releaseHeld();
+    QVERIFY(m_bench->waitIdle());
+    QTRY_VERIFY(dialog.isNull());
+    QCOMPARE(MessageBoxHook::last().text, text);
+    QCOMPARE(m_bench->requestsTo(script).size(), 1);
+    QVERIFY(m_bench->requestsTo(OrderScript).size() == (query ? 0 : 1));
+    QVERIFY(submitB->isEnabled());
+    QVERIFY(bankQuery->isEnabled());
 }
 
 void PayPasswordDialogTest::payPasswordMissing()

@@ -74,7 +74,8 @@ void RechargeDemoTest::mobileRecharge()
     named<KitButton>(dialog, "payButton")->click();
     QVERIFY(m_shell->waitIdle());
     QTRY_VERIFY(dialog.isNull());
-    QCOMPARE(MessageBoxHook::last().text, QStringLiteral("订单提交成功，等待充值"));
+    QVERIFY(MessageBoxHook::last().text.startsWith(
+        QStringLiteral("订单提交成功，等待充值\n订单：话费充值 ")));
 
     const AccountRecord after = *m_demo.database().account(QStringLiteral("demo2"));
     QCOMPARE(after.credit, before.credit - 4950);

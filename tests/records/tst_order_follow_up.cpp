@@ -1,13 +1,15 @@
 // Following an accepted recharge order until the service answers it: against the demo
 // service, the window's notice (and the desktop's) names the order and its outcome and the
-// balances follow; after a sign-out, or with a query out while another account signs in,
-// nothing is reported and nothing more is asked.
+// balances follow; an order placed meanwhile through another channel, or a seeded one, is
+// never taken for the client's; after a sign-out, or with a query out while another account
+// signs in, nothing is reported and nothing more is asked.
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
 #include "WidgetLookup.h"
 
 #include "DemoServiceRunner.h"
 #include "stores/DemoDatabase.h"
+#include "stores/RechargeOrder.h"
 
 #include "payment/PayPasswordDialog.h"
 #include "protocol/HttpTransport.h"
@@ -22,6 +24,7 @@
 #include "shell/OrderNoticeBar.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
+#include "ui/MessageBoxHook.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -49,13 +52,19 @@ private Q_SLOTS:
     void cleanup();
     void reportsTheAnswer_data();
     void reportsTheAnswer();
+    void anotherChannelsOrder_data();
+    void anotherChannelsOrder();
+    void seededOrdersAreNotOurs();
     void nothingAfterSignOut();
     void heldQueryIsDropped_data();
     void heldQueryIsDropped();
 
 private:
-    // Signs in as demo2 and places a 50 recharge for target through the recharge view.
-    void placeOrder(const QString& target);
+    // Signs in (demo2 unless told) and places a 50 recharge for target through the
+    // recharge view.
+    void placeOrder(const QString& target, const QString& account = QStringLiteral("demo2"));
+    // The only notice shown, once it is; empty when none came in time.
+    QString awaitNotice();
 
     DemoServiceRunner m_demo;
     std::unique_ptr<ShellHarness> m_shell;
@@ -81,10 +90,10 @@ void OrderFollowUpTest::cleanup()
     m_shell.reset();
 }
 
-void OrderFollowUpTest::placeOrder(const QString& target)
+void OrderFollowUpTest::placeOrder(const QString& target, const QString& account)
 {
     LoginView* login = m_shell->window().view<LoginView>();
-    named<QLineEdit>(login, "accountEdit")->setText(QStringLiteral("demo2"));
+    named<QLineEdit>(login, "accountEdit")->setText(account);
     named<QLineEdit>(login, "passwordEdit")->setText(QStringLiteral("pass1234"));
     named<KitButton>(login, "loginButton")->click();
     QTRY_VERIFY(m_shell->session().loggedIn);
@@ -103,6 +112,14 @@ void OrderFollowUpTest::placeOrder(const QString& target)
     named<QLineEdit>(dialog, "payPasswordEdit")->setText(QStringLiteral("pay123456"));
     named<KitButton>(dialog, "payButton")->click();
     QTRY_VERIFY(dialog.isNull());
+}
+
+QString OrderFollowUpTest::awaitNotice()
+{
+    OrderNoticeBar* bar = named<OrderNoticeBar>(m_shell->window(), "orderNoticeBar");
+    if (!QTest::qWaitFor([&] { return bar->isVisible(); }, 20000) || bar->notices().size() != 1)
+        return {};
+    return bar->notices().first();
 }
 
 void OrderFollowUpTest::reportsTheAnswer_data()
@@ -166,6 +183,99 @@ void OrderFollowUpTest::reportsTheAnswer()
     QVERIFY(!bar->isVisible());
 }
 
+void OrderFollowUpTest::anotherChannelsOrder_data()
+{
+    // Targets of their own: an identical order of an earlier test in the last minutes
+    // would be one more record the client's order cannot be told apart from.
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("otherTarget");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<bool>("numbered");
+
+    QTest::newRow("another number")
+        << "13800138002"
+        << "13700137000"
+        << "充值成功：手机充值 13800138002，面额 50，支出 49.50 元（订单号 " << true;
+    // The same number, face value and price in the same second: which one is the client's
+    // cannot be told, so the notice says what it knows and names no order.
+    QTest::newRow("the same order")
+        << "13800138001"
+        << "13800138001"
+        << "充值成功：手机充值 13800138001，面额 50，支出 49.50 元（同一时间另有相同的订单，"
+           "订单号无法确定）"
+        << false;
+}
+
+void OrderFollowUpTest::anotherChannelsOrder()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, otherTarget);
+    QFETCH(QString, notice);
+    QFETCH(bool, numbered);
+
+    // The moment the client's order is accepted, the same account orders through another
+    // channel; the follow-up has started by then, before the success box is shown.
+    OrderFollowUp* followUp = m_shell->window().orderFollowUp();
+    QString otherNumber;
+    bool followingBeforeTheBox = false;
+    connect(&m_shell->account(), &AccountState::rechargeOrderPlaced, this, [&] {
+        followingBeforeTheBox = followUp->isActive() && MessageBoxHook::records().isEmpty();
+        RechargeOrder other;
+        other.account = QStringLiteral("demo2");
+        other.business = QStringLiteral("话费充值");
+        other.recordType = QStringLiteral("手机充值");
+        other.target = otherTarget;
+        other.denomination = QStringLiteral("50");
+        other.price = 4950;
+        QCOMPARE(m_demo.database().placeRechargeOrder(other, nullptr),
+                 DemoDatabase::OrderResult::Placed);
+        otherNumber = other.id;
+    });
+    MessageBoxHook::clear();
+    placeOrder(target);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(followingBeforeTheBox);
+    QVERIFY(!otherNumber.isEmpty());
+
+    const QString text = awaitNotice();
+    QVERIFY2(text.startsWith(notice), qPrintable(text));
+    QVERIFY(!text.contains(otherNumber));
+    if (numbered) {
+        const auto order = m_demo.database().rechargeOrder(QStringLiteral("demo2"),
+                                                           text.mid(notice.size()).chopped(1));
+        QVERIFY(order);
+        QCOMPARE(order->target, target);
+    } else {
+        QCOMPARE(text, notice);
+    }
+    QVERIFY(m_shell->waitIdle());
+    QTRY_VERIFY(!followUp->isActive());
+    // One notice only: the other channel's order is not the client's to report.
+    QCOMPARE(named<OrderNoticeBar>(m_shell->window(), "orderNoticeBar")->notices().size(), 1);
+}
+
+void OrderFollowUpTest::seededOrdersAreNotOurs()
+{
+    // demo10k's records hold thousands of orders, some of them dated later today and some
+    // never answered: none of them is reported, the client's own order is, and the
+    // follow-up ends.
+    const QString notice =
+        QStringLiteral("充值成功：手机充值 13912345678，面额 50，支出 49.50 元（订单号 ");
+    placeOrder(QStringLiteral("13912345678"), QStringLiteral("demo10k"));
+    if (QTest::currentTestFailed())
+        return;
+    const QString text = awaitNotice();
+    QVERIFY2(text.startsWith(notice), qPrintable(text));
+    const auto order = m_demo.database().rechargeOrder(QStringLiteral("demo10k"),
+                                                       text.mid(notice.size()).chopped(1));
+    QVERIFY(order);
+    QCOMPARE(order->target, QStringLiteral("13912345678"));
+    QVERIFY(m_shell->waitIdle());
+    QTRY_VERIFY(!m_shell->window().orderFollowUp()->isActive());
+    QCOMPARE(named<OrderNoticeBar>(m_shell->window(), "orderNoticeBar")->notices().size(), 1);
+}
+
 void OrderFollowUpTest::nothingAfterSignOut()
 {
     placeOrder(QStringLiteral("13800138000"));
@@ -219,7 +329,13 @@ void OrderFollowUpTest::heldQueryIsDropped()
     AccountState& account = context.account();
     account.signIn(QStringLiteral("demo2"), QStringLiteral("pass1234"),
                    ReplyFields(QStringLiteral("成功#<>#demo2#<>#个人专业版")), {});
-    followUp.orderAccepted(account.generation());
+    PendingOrder order;
+    order.kind = QStringLiteral("话费充值");
+    order.target = QStringLiteral("13800138000");
+    order.denomination = QStringLiteral("50");
+    order.price = 49.5;
+    followUp.orderAccepted(account.generation(),
+                           {order, QDateTime::currentDateTime(), QDateTime::currentDateTime()});
     QVERIFY(service.waitForRequests(1));
     QVERIFY(followUp.isQuerying());
 

@@ -9,6 +9,7 @@
 #include "protocol/GbkText.h"
 #include "records/RecordsGrid.h"
 #include "records/RecordsView.h"
+#include "session/core/AccountState.h"
 #include "ui/KitButton.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxHook.h"
@@ -19,9 +20,11 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -70,6 +73,8 @@ private Q_SLOTS:
     void replyForms();
     void orderNumberLayout();
     void sortAndExport();
+    void exportDialogGoesWithTheAccount_data();
+    void exportDialogGoesWithTheAccount();
     void receipt_data();
     void receipt();
     void signInAndOut();
@@ -346,6 +351,52 @@ void TestRecordsView::sortAndExport()
     m_shell->platform().nextSaveFileName.clear();
     MessageBoxHook::clear();
     v->exportRows();
+    QVERIFY(MessageBoxHook::records().isEmpty());
+}
+
+void TestRecordsView::exportDialogGoesWithTheAccount_data()
+{
+    QTest::addColumn<bool>("receipt");
+    QTest::addColumn<bool>("forced");
+    QTest::newRow("export, forced re-login") << false << true;
+    QTest::newRow("export, sign-out") << false << false;
+    QTest::newRow("receipt, forced re-login") << true << true;
+}
+
+void TestRecordsView::exportDialogGoesWithTheAccount()
+{
+    QFETCH(bool, receipt);
+    QFETCH(bool, forced);
+    RecordsView* v = view();
+    answer(*m_server,
+           "h\r\n" + recharge("2026121300000002", "13900000002", "98.50", "2026-12-02 08:00:00") +
+               "\r\n查找完成");
+    query();
+    named<RecordsGrid>(v, "recordsGrid")->selectRow(0);
+    QTemporaryDir dir;
+    m_shell->platform().nextSaveFileName = dir.filePath(receipt ? "receipt.pdf" : "records.xlsx");
+    // While the dialog is open the account is signed out: the dialog closes, and the path
+    // chosen meanwhile writes nothing (not a file of headers for "已导出0条记录").
+    QPointer<QFileDialog> open;
+    m_shell->platform().whileFileDialogOpen = [&](QWidget* owner) {
+        open = new QFileDialog(owner);
+        open->show();
+        AccountState& account = m_shell->account();
+        if (forced)
+            account.forceRelogin(account.generation());
+        else
+            account.signOut();
+    };
+    MessageBoxHook::clear();
+    if (receipt)
+        v->exportReceipt();
+    else
+        v->exportRows();
+    QVERIFY(open);
+    QVERIFY(!open->isVisible());
+    QCOMPARE(open->result(), int(QDialog::Rejected));
+    delete open;
+    QVERIFY(QDir(dir.path()).isEmpty());
     QVERIFY(MessageBoxHook::records().isEmpty());
 }
 

@@ -5,6 +5,7 @@
 #include "ShellHarness.h"
 #include "WidgetLookup.h"
 
+#include "session/core/AccountState.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxHook.h"
 #include "verify/ToolBrowserHost.h"
@@ -38,6 +39,13 @@ QUrl toolPage(const QString& origin, const QString& name)
     return QUrl(ToolPageTable::pageAddress(origin, name));
 }
 
+// A double click on the catalogue's item of that name.
+void openTool(ToolCatalogView* view, const QString& name)
+{
+    view->openTool(
+        named<QListWidget>(view, "toolList")->findItems(name, Qt::MatchExactly).value(0));
+}
+
 } // namespace
 
 class ToolBrowserTest : public QObject
@@ -50,6 +58,8 @@ private Q_SLOTS:
 
     void toolOpensInItsOwnProgram();
     void killedBrowserLeavesTheClient();
+    void browserGoesWithTheAccount_data();
+    void browserGoesWithTheAccount();
     void programThatCannotRun_data();
     void programThatCannotRun();
     void onlyToolPagesAreSent_data();
@@ -116,8 +126,9 @@ void ToolBrowserTest::toolOpensInItsOwnProgram()
         QCOMPARE(host.processId(), pid);
         QVERIFY(!mapped("libQt6WebEngine"));
     }
-    // The program ends with its host, that is with the client.
-    QVERIFY(!processExists(pid));
+    // The program ends with its host, that is with the client (in its own time: nobody
+    // waits for it).
+    QTRY_VERIFY_WITH_TIMEOUT(!processExists(pid), 2 * ToolBrowserHost::EndGrace);
 }
 
 void ToolBrowserTest::killedBrowserLeavesTheClient()
@@ -128,11 +139,7 @@ void ToolBrowserTest::killedBrowserLeavesTheClient()
     ToolCatalogView* view = openCatalog(shell);
     ToolBrowserHost* host = view->browser();
     QSignalSpy loaded(host, &ToolBrowserHost::pageLoaded);
-    const auto open = [&](const QString& name) {
-        view->openTool(
-            named<QListWidget>(view, "toolList")->findItems(name, Qt::MatchExactly).value(0));
-    };
-    open(QStringLiteral("MD5加解密"));
+    openTool(view, QStringLiteral("MD5加解密"));
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
     const qint64 first = host->processId();
     QVERIFY(processExists(first));
@@ -146,12 +153,57 @@ void ToolBrowserTest::killedBrowserLeavesTheClient()
     // The client goes on, and the next tool starts the program again.
     QVERIFY(shell.window().isVisible());
     loaded.clear();
-    open(QStringLiteral("快递查询"));
+    openTool(view, QStringLiteral("快递查询"));
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
     QVERIFY(host->isRunning());
     QVERIFY(host->processId() != first);
     QCOMPARE(MessageBoxHook::records().size(), 1);
     QVERIFY(!mapped("libQt6WebEngine"));
+}
+
+void ToolBrowserTest::browserGoesWithTheAccount_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("sign-out") << "sign-out" << true;
+    QTest::newRow("forced re-login") << "forced re-login" << true;
+    QTest::newRow("level without the tools") << "个人普通版" << true;
+    QTest::newRow("tools locked") << "locked" << true;
+    QTest::newRow("level with the tools") << "个人专业版" << false;
+}
+
+void ToolBrowserTest::browserGoesWithTheAccount()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, closes);
+    DemoServiceRunner service;
+    QVERIFY(service.isRunning());
+    ShellHarness shell(service.serviceUrl(), service.fileUrl(), service.outsideOrigin());
+    ToolCatalogView* view = openCatalog(shell);
+    QSignalSpy loaded(view->browser(), &ToolBrowserHost::pageLoaded);
+    openTool(view, QStringLiteral("MD5加解密"));
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
+    ToolBrowserHost* host = view->browser();
+    const qint64 pid = host->processId();
+    QVERIFY(processExists(pid));
+
+    AccountState& account = shell.account();
+    if (change == QStringLiteral("sign-out"))
+        account.signOut();
+    else if (change == QStringLiteral("forced re-login"))
+        account.forceRelogin(account.generation());
+    else if (change == QStringLiteral("locked"))
+        shell.changeAccount([](Session& s) { s.toolsLocked = true; });
+    else
+        shell.changeAccount([&](Session& s) { s.level = change; });
+    // Closing waits for nothing: the program is told and goes in its own time.
+    QCOMPARE(host->isRunning(), !closes);
+    if (closes)
+        QTRY_VERIFY_WITH_TIMEOUT(!processExists(pid), 2 * ToolBrowserHost::EndGrace);
+    else
+        QCOMPARE(host->processId(), pid);
+    // An end the client asked for is no failure.
+    QVERIFY(MessageBoxHook::records().isEmpty());
 }
 
 void ToolBrowserTest::programThatCannotRun_data()
@@ -173,9 +225,7 @@ void ToolBrowserTest::programThatCannotRun()
     ShellHarness shell(QStringLiteral("http://127.0.0.1:9/"));
     ToolCatalogView* view = openCatalog(shell);
     view->browser()->setProgram(program);
-    view->openTool(named<QListWidget>(view, "toolList")
-                       ->findItems(QStringLiteral("MD5加解密"), Qt::MatchExactly)
-                       .value(0));
+    openTool(view, QStringLiteral("MD5加解密"));
     QTRY_COMPARE(MessageBoxHook::records().size(), 1);
     QCOMPARE(MessageBoxHook::last().text, message);
     QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::WarningIcon));

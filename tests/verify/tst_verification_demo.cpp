@@ -101,7 +101,8 @@ void VerificationDemoTest::allFourChecks()
     QVERIFY(pay(shell));
     QVERIFY(bank->resultText().contains(QStringLiteral("    持卡人姓名：李晓燕\r\n\r\n")));
     QVERIFY(bank->resultText().endsWith(QStringLiteral("开户行：中国建设银行)")));
-    QCOMPARE(MessageBoxHook::last().text, QStringLiteral("信息查询成功"));
+    QCOMPARE(MessageBoxHook::last().text,
+             QStringLiteral("信息查询成功\n订单：银行卡查询 6217000010002223334，支付金额 2元"));
 
     view->selectPage(VerificationView::EnterpriseLookupPage);
     EnterprisePage* firm = named<EnterprisePage>(view, "enterprisePage");

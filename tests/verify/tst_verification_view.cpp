@@ -533,7 +533,9 @@ void VerificationViewTest::replies()
         QVERIFY(MessageBoxHook::records().isEmpty());
     } else {
         QCOMPARE(MessageBoxHook::records().size(), 1);
-        QCOMPARE(MessageBoxHook::last().text, boxText);
+        // Every box names the query it answers: its kind, the number checked, the price.
+        QCOMPARE(MessageBoxHook::last().text,
+                 boxText + QStringLiteral("\n订单：%1 %2，支付金额 2元").arg(kind, sent.last()));
         QCOMPARE(MessageBoxHook::last().title, boxTitle);
         const bool success = boxTitle == QStringLiteral("成功");
         QCOMPARE(MessageBoxHook::last().system, success);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+
 class PaidQueryBranch;
+class QWidget;
 struct PendingOrder;
 
 // The view a pay-password dialog is opened for. It captures the order when the dialog
@@ -12,6 +15,8 @@ public:
 
     // Sets the order's kind and what is sent with it, as the view shows them now.
     virtual void captureOrder(PendingOrder& order) = 0;
+    // The buttons that ask for the dialog; they wait while any order is out.
+    virtual QList<QWidget*> orderButtons() const = 0;
     // The query side of the dialog, for views whose orders are paid queries.
     virtual PaidQueryBranch* queryBranch() { return nullptr; }
 };

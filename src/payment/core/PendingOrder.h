@@ -19,4 +19,7 @@ struct PendingOrder
 
     // The price as it is shown and sent: printf "%.13g".
     QString priceText() const;
+    // What the order is for, as its boxes name it: "订单：话费充值 13800138000，支付金额
+    // 9.9元" (a query names the number it checks, its last input).
+    QString summary() const;
 };

@@ -1,10 +1,13 @@
 #include "records/core/OrderFollowUp.h"
 
 #include "protocol/Amount.h"
+#include "records/core/RechargeRecordMatch.h"
 #include "records/core/RecordKinds.h"
 #include "records/core/RecordsQueryExchange.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
 
@@ -17,38 +20,26 @@ QString rechargeKind()
     return QStringLiteral("缴费充值记录");
 }
 
-QString pendingState()
-{
-    return QStringLiteral("处理中");
-}
-
-// The columns of a recharge row (RecordKinds' layout of rechargeKind()).
-enum Column
-{
-    OrderNumber,
-    Type,
-    Target,
-    FaceValue,
-    Price,
-    State,
-    Submitted,
-    ColumnCount = 8
-};
-
 } // namespace
 
 QString SettledOrder::noticeTitle() const
 {
+    if (!outcomeKnown)
+        return QStringLiteral("充值已处理");
     return succeeded ? QStringLiteral("充值成功") : QStringLiteral("充值失败");
 }
 
 QString SettledOrder::details() const
 {
+    const QString order = type + QLatin1Char(' ') + target + QStringLiteral("，面额 ") + faceValue;
+    if (!outcomeKnown)
+        return order + QStringLiteral("（同一时间另有相同的订单，结果请在缴费充值记录中查看）");
     const QString credit = Amount::money(Amount::readDecimal(price));
     const QString money = succeeded ? QStringLiteral("，支出 %1 元").arg(credit)
                                     : QStringLiteral("，%1 元信用点已退回").arg(credit);
-    return type + QLatin1Char(' ') + target + QStringLiteral("，面额 ") + faceValue + money +
-           QStringLiteral("（订单号 ") + orderNumber + QStringLiteral("）");
+    if (orderNumber.isEmpty())
+        return order + money + QStringLiteral("（同一时间另有相同的订单，订单号无法确定）");
+    return order + money + QStringLiteral("（订单号 ") + orderNumber + QStringLiteral("）");
 }
 
 QString SettledOrder::noticeText() const
@@ -71,7 +62,7 @@ OrderFollowUp::OrderFollowUp(AccountState& account, ServiceClient& client, QObje
     connect(&account, &AccountState::signedIn, this, &OrderFollowUp::stop);
 }
 
-void OrderFollowUp::orderAccepted(AccountState::Generation acceptedUnder)
+void OrderFollowUp::orderAccepted(AccountState::Generation acceptedUnder, const PlacedOrder& order)
 {
     if (!m_account.isSignedIn() || !m_account.isCurrent(acceptedUnder))
         return;
@@ -82,7 +73,11 @@ void OrderFollowUp::orderAccepted(AccountState::Generation acceptedUnder)
         m_generation = acceptedUnder;
         m_since = QDate::currentDate();
     }
-    ++m_unseen;
+    if (m_claimedUnder != acceptedUnder) {
+        m_claimed.clear();
+        m_claimedUnder = acceptedUnder;
+    }
+    m_orders.append({order, ++m_accepted, {}, {}, false});
     m_step = 0;
     m_until.setRemainingTime(m_pace.window);
     // A query out now is followed by the first, shortest wait.
@@ -96,14 +91,13 @@ void OrderFollowUp::stop()
     m_timer.stop();
     m_active = false;
     m_querying = false;
-    m_unseen = 0;
-    m_seen.clear();
+    m_orders.clear();
 }
 
 void OrderFollowUp::scheduleNext()
 {
-    const bool waiting = m_unseen > 0 || std::any_of(m_seen.cbegin(), m_seen.cend(),
-                                                     [](bool pending) { return pending; });
+    const bool waiting = std::any_of(m_orders.cbegin(), m_orders.cend(),
+                                     [](const Followed& order) { return !order.reported; });
     if (!waiting || m_until.hasExpired() || m_pace.steps.isEmpty()) {
         stop();
         return;
@@ -135,7 +129,7 @@ QCoro::Task<> OrderFollowUp::query()
     const quint64 run = m_run;
     // An order accepted while the query is out may be missing from its reply: only the
     // orders accepted before it was sent are looked for in it.
-    const int acceptedBefore = m_unseen;
+    const quint64 acceptedBefore = m_accepted;
     QPointer<OrderFollowUp> self(this);
     m_querying = true;
     const RecordsQueryOutcome outcome = co_await RecordsQueryExchange::run(m_client, fields);
@@ -154,39 +148,117 @@ QCoro::Task<> OrderFollowUp::query()
         scheduleNext();
 }
 
-void OrderFollowUp::takeRows(const QList<QStringList>& rows, int acceptedBefore)
+void OrderFollowUp::identify(const QList<const QStringList*>& recharges, quint64 acceptedBefore)
+{
+    // Orders of one look (same type, number, face value and price) are told apart together:
+    // which of this client's identical orders a record is does not matter, whether it is
+    // one of them does.
+    QSet<qsizetype> done;
+    for (qsizetype i = 0; i < m_orders.size(); ++i) {
+        const Followed& first = m_orders.at(i);
+        if (done.contains(i) || !first.number.isEmpty() || first.reported ||
+            first.serial > acceptedBefore)
+            continue;
+        QList<qsizetype> group;
+        for (qsizetype j = i; j < m_orders.size(); ++j) {
+            const Followed& other = m_orders.at(j);
+            if (other.number.isEmpty() && !other.reported && other.serial <= acceptedBefore &&
+                RechargeRecordMatch::sameOrder(first.placed.order, other.placed.order))
+                group.append(j);
+        }
+        done.unite(QSet<qsizetype>(group.cbegin(), group.cend()));
+        QDateTime from = first.placed.sentAt;
+        QDateTime to = first.placed.acceptedAt;
+        for (qsizetype j : std::as_const(group)) {
+            from = std::min(from, m_orders.at(j).placed.sentAt);
+            to = std::max(to, m_orders.at(j).placed.acceptedAt);
+        }
+        from = from.addSecs(-ClockSlack.count());
+        to = to.addSecs(ClockSlack.count());
+        QList<const QStringList*> matches;
+        for (const QStringList* row : recharges) {
+            if (!m_claimed.contains(row->at(RechargeRecordMatch::OrderNumber)) &&
+                RechargeRecordMatch::matches(first.placed.order, *row, from, to))
+                matches.append(row);
+        }
+        if (matches.size() > group.size()) {
+            // More such records than such orders of ours: which are ours cannot be told.
+            QStringList numbers;
+            for (const QStringList* row : std::as_const(matches))
+                numbers.append(row->at(RechargeRecordMatch::OrderNumber));
+            for (qsizetype j : std::as_const(group))
+                m_orders[j].lookalikes = numbers;
+            continue;
+        }
+        std::stable_sort(matches.begin(), matches.end(),
+                         [](const QStringList* a, const QStringList* b) {
+                             return a->at(RechargeRecordMatch::Submitted) <
+                                    b->at(RechargeRecordMatch::Submitted);
+                         });
+        for (qsizetype k = 0; k < matches.size(); ++k) {
+            Followed& order = m_orders[group.at(k)];
+            order.number = matches.at(k)->at(RechargeRecordMatch::OrderNumber);
+            order.lookalikes.clear();
+            m_claimed.insert(order.number);
+        }
+    }
+}
+
+void OrderFollowUp::takeRows(const QList<QStringList>& rows, quint64 acceptedBefore)
 {
     QList<const QStringList*> recharges;
+    QHash<QString, const QStringList*> byNumber;
     for (const QStringList& row : rows) {
-        if (row.size() == ColumnCount && RecordKinds::layoutForType(row.at(Type)) == rechargeKind())
+        if (row.size() == RechargeRecordMatch::ColumnCount &&
+            RecordKinds::layoutForType(row.at(RechargeRecordMatch::Type)) == rechargeKind()) {
             recharges.append(&row);
+            byNumber.insert(row.at(RechargeRecordMatch::OrderNumber), &row);
+        }
     }
-    // The accepted orders are the newest (by submission time) of those not seen before.
-    QList<const QStringList*> unseen;
-    for (const QStringList* row : std::as_const(recharges)) {
-        if (!m_seen.contains(row->at(OrderNumber)))
-            unseen.append(row);
-    }
-    std::stable_sort(unseen.begin(), unseen.end(), [](const QStringList* a, const QStringList* b) {
-        return a->at(Submitted) > b->at(Submitted);
-    });
-    unseen.resize(std::min<qsizetype>(unseen.size(), std::min(acceptedBefore, m_unseen)));
-    m_unseen -= int(unseen.size());
+    identify(recharges, acceptedBefore);
 
+    const QString succeededState = QStringLiteral("成功");
+    const QString failedState = QStringLiteral("失败");
     QList<SettledOrder> settled;
-    for (const QStringList* row : std::as_const(recharges)) {
-        const QString& number = row->at(OrderNumber);
-        const QString& state = row->at(State);
-        const bool followed = m_seen.value(number) || unseen.contains(row);
-        const bool pending = state == pendingState();
-        m_seen.insert(number, pending);
-        if (!followed || pending)
+    for (Followed& order : m_orders) {
+        if (order.reported)
             continue;
-        const bool succeeded = state == QStringLiteral("成功");
-        if (!succeeded && state != QStringLiteral("失败"))
+        if (!order.number.isEmpty()) {
+            const QStringList* row = byNumber.value(order.number);
+            if (!row)
+                continue;
+            const QString& state = row->at(RechargeRecordMatch::State);
+            if (state != succeededState && state != failedState)
+                continue;
+            order.reported = true;
+            settled.append({order.number, row->at(RechargeRecordMatch::Type),
+                            row->at(RechargeRecordMatch::Target),
+                            row->at(RechargeRecordMatch::FaceValue),
+                            row->at(RechargeRecordMatch::Price), state == succeededState, true});
             continue;
-        settled.append({number, row->at(Type), row->at(Target), row->at(FaceValue), row->at(Price),
-                        succeeded});
+        }
+        if (order.lookalikes.isEmpty())
+            continue;
+        // Reported for what is known once every record it may be has been answered.
+        int succeeded = 0;
+        int failed = 0;
+        QString type;
+        for (const QString& number : std::as_const(order.lookalikes)) {
+            const QStringList* row = byNumber.value(number);
+            if (!row)
+                continue;
+            type = row->at(RechargeRecordMatch::Type);
+            succeeded += row->at(RechargeRecordMatch::State) == succeededState;
+            failed += row->at(RechargeRecordMatch::State) == failedState;
+        }
+        if (succeeded + failed < order.lookalikes.size())
+            continue;
+        order.reported = true;
+        for (const QString& number : std::as_const(order.lookalikes))
+            m_claimed.insert(number);
+        const PendingOrder& sent = order.placed.order;
+        settled.append({QString(), type, sent.target, sent.denomination, sent.priceText(),
+                        failed == 0, succeeded == 0 || failed == 0});
     }
     const quint64 run = m_run;
     for (const SettledOrder& order : std::as_const(settled)) {

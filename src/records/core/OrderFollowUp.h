@@ -1,13 +1,14 @@
 #pragma once
 
+#include "payment/core/PlacedOrder.h"
 #include "session/core/AccountState.h"
 
 #include <QDate>
 #include <QDeadlineTimer>
-#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -20,16 +21,20 @@ class ServiceClient;
 // A recharge order that left "处理中".
 struct SettledOrder
 {
-    QString orderNumber;
-    QString type;      // the record type, e.g. "手机充值"
-    QString target;    // the number recharged
-    QString faceValue; // as the records list it
-    QString price;     // the credit it cost (or, failed, the credit returned)
+    QString orderNumber; // empty: the order could not be told apart from another one
+    QString type;        // the record type, e.g. "手机充值"
+    QString target;      // the number recharged
+    QString faceValue;   // as the records list it
+    QString price;       // the credit it cost (or, failed, the credit returned)
     bool succeeded = false;
+    // False when the order could not be told apart from another one and their outcomes
+    // differ: the user is sent to the records.
+    bool outcomeKnown = true;
 
-    // "充值成功" or "充值失败".
+    // "充值成功", "充值失败", or "充值已处理" when the outcome is not known.
     QString noticeTitle() const;
-    // Type, number, face value, the credit spent (or, failed, returned) and the order number.
+    // Type, number, face value, the credit spent (or, failed, returned) and the order number
+    // (or why there is none).
     QString details() const;
     // One line for the user: the title, "：", the details.
     QString noticeText() const;
@@ -45,10 +50,14 @@ Q_DECLARE_METATYPE(SettledOrder)
 // The follow-up belongs to the sign-in it started under: a sign-out or another sign-in
 // ends it, and a reply that comes back under another sign-in is dropped unseen.
 //
-// The accepted order's number is not in the order's reply, and the service may answer it
-// before the first look: the newest orders (by submission time) not seen before, one per
-// accepted order, are the accepted ones, and are reported even when already answered at the
-// first look.
+// The accepted order's number is not in the order's reply. A record is this client's order
+// when it matches what was sent (type, number, face value, price) and was submitted while the
+// request was out (give or take ClockSlack, for the service's clock); it is then followed by
+// its number, and reported even when already answered at the first look. Orders placed
+// through other channels, or listed with a time outside that span, are never taken for it.
+// When more records match than this client placed such orders, the order cannot be told
+// apart: once all of them are answered it is reported without a number, with their common
+// outcome (or, when they differ, with none).
 class OrderFollowUp : public QObject
 {
     Q_OBJECT
@@ -62,6 +71,9 @@ public:
     };
     // 5 s, 10 s, 30 s, then every minute, for at most 30 minutes.
     static Pace defaultPace();
+    // How far the service's clock may be from ours when a record's submission time is
+    // compared with the time the order was out.
+    static constexpr std::chrono::seconds ClockSlack{120};
 
     OrderFollowUp(AccountState& account, ServiceClient& client, QObject* parent = nullptr);
 
@@ -73,7 +85,7 @@ public:
     bool isQuerying() const { return m_querying; }
 
     // A recharge order was accepted under the sign-in of that generation.
-    void orderAccepted(AccountState::Generation acceptedUnder);
+    void orderAccepted(AccountState::Generation acceptedUnder, const PlacedOrder& order);
     // Ends the follow-up; a query still out is dropped when it comes back.
     void stop();
 
@@ -83,11 +95,23 @@ Q_SIGNALS:
     void ordersSettled();
 
 private:
+    // An accepted order and what the records have said of it so far.
+    struct Followed
+    {
+        PlacedOrder placed;
+        quint64 serial = 0;     // in the order of acceptance
+        QString number;         // its record, once told apart
+        QStringList lookalikes; // the records it cannot be told apart from
+        bool reported = false;
+    };
+
     void scheduleNext();
     QCoro::Task<> query();
-    // Takes the reply's recharge rows; what settled is reported. The newest rows not seen
-    // before, up to acceptedBefore, are the orders accepted before the query was sent.
-    void takeRows(const QList<QStringList>& rows, int acceptedBefore);
+    // Takes the reply's recharge rows; what settled is reported. Only the orders accepted
+    // before the query was sent (serial up to acceptedBefore) are looked for in it.
+    void takeRows(const QList<QStringList>& rows, quint64 acceptedBefore);
+    // Tells apart the records of the orders not yet told apart.
+    void identify(const QList<const QStringList*>& recharges, quint64 acceptedBefore);
 
     AccountState& m_account;
     ServiceClient& m_client;
@@ -102,8 +126,10 @@ private:
     QDeadlineTimer m_until;
     // The first day an accepted order may be listed under (the query runs from it to today).
     QDate m_since;
-    // Accepted orders not yet identified in a reply.
-    int m_unseen = 0;
-    // Orders seen so far and whether they were still "处理中" when last seen.
-    QHash<QString, bool> m_seen;
+    quint64 m_accepted = 0;
+    QList<Followed> m_orders;
+    // Records already taken for this sign-in's orders (by an earlier follow-up too): an
+    // order placed again is never matched with the record of the one before.
+    QSet<QString> m_claimed;
+    AccountState::Generation m_claimedUnder = 0;
 };

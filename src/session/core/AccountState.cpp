@@ -65,14 +65,14 @@ void AccountState::setCreditAfterQuery(Generation request, double creditBalance)
 }
 
 void AccountState::setCreditAfterOrder(Generation request, double creditBalance,
-                                       double frozenCredit)
+                                       double frozenCredit, const PlacedOrder& order)
 {
     if (!accepts(request))
         return;
     m_session.creditBalance = creditBalance;
     m_session.frozenCredit = frozenCredit;
     Q_EMIT figuresChanged();
-    Q_EMIT rechargeOrderPlaced();
+    Q_EMIT rechargeOrderPlaced(order);
 }
 
 void AccountState::setBalancesAfterTransfer(Generation request, double fundsBalance,

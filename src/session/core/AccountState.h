@@ -1,5 +1,6 @@
 #pragma once
 
+#include "payment/core/PlacedOrder.h"
 #include "session/core/Session.h"
 
 #include <QObject>
@@ -40,8 +41,9 @@ public:
     void applyRefresh(Generation request, const ReplyFields& refreshReply);
     void setCreditAfterQuery(Generation request, double creditBalance);
     // A recharge order was accepted: its new balances. Emits figuresChanged, then
-    // rechargeOrderPlaced.
-    void setCreditAfterOrder(Generation request, double creditBalance, double frozenCredit);
+    // rechargeOrderPlaced with the order.
+    void setCreditAfterOrder(Generation request, double creditBalance, double frozenCredit,
+                             const PlacedOrder& order);
     void setBalancesAfterTransfer(Generation request, double fundsBalance, double creditBalance);
     void setWithdrawal(Generation request, double fundsBalance, double withdrawingFunds,
                        const QString& dueTime);
@@ -63,7 +65,7 @@ Q_SIGNALS:
     void avatarChanged();
     void moodChanged();
     // The service accepted a recharge order of this sign-in (it answers the order later).
-    void rechargeOrderPlaced();
+    void rechargeOrderPlaced(const PlacedOrder& order);
     // The switch between the signed-in and signed-out forms of the views.
     void signedIn();
     void signedOut();
