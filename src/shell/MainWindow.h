@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
 class AppContext;
 class MembershipActions;
 class NavigationBar;
@@ -61,6 +63,9 @@ private:
     void bindAccountState();
     void connectView(ViewBase* built);
     void connectOrderFollowUp();
+    // The figures fetched anew without the user asking (after orders were answered, after
+    // replies crossed): no box; a failure is tried again at the follow-up's pace.
+    QCoro::Task<> refreshInBackground();
     QWidget* sectionView(Section section);
 
     AppContext& m_context;
