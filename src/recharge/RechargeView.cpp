@@ -65,6 +65,7 @@ RechargeView::RechargeView(AppContext& context, Shell& shell, QWidget* parent)
     m_pages->setCurrentIndex(0);
     for (int number = 1; number <= RechargeKinds::PageCount; ++number)
         page(number)->installEventFilter(this);
+    m_defaults.capture(this);
 }
 
 RechargePage* RechargeView::page(int number) const
@@ -88,6 +89,8 @@ RechargePage* RechargeView::page(int number) const
 void RechargeView::switchSignedIn(bool signedOut)
 {
     if (signedOut) {
+        // The numbers and choices typed for one account are not offered to the next.
+        m_defaults.restore();
         // Prices were quoted for the account's level: the next account asks again, and an
         // answer still on its way is for nobody.
         for (int number = 1; number <= RechargeKinds::PageCount; ++number) {

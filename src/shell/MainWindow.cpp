@@ -225,6 +225,7 @@ void MainWindow::bindAccountState()
     b.bindForm(&RecordsView::switchSignedIn);
     b.bindForm(&RechargeView::switchSignedIn);
     b.bindForm(&AccountHomeView::switchSignedIn);
+    b.bindForm(&TopUpView::switchSignedIn);
     b.bindForm(&WithdrawView::switchSignedIn);
     b.bindForm(&CreditTransferView::switchSignedIn);
     b.bindForm(&ChangePasswordView::switchSignedIn);

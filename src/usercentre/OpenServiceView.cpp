@@ -162,9 +162,12 @@ void OpenServiceView::switchSignedIn(bool signedOut)
 {
     if (!signedOut)
         return;
-    // A voucher checked for one account is not offered to the next.
+    // A voucher checked for one account is not offered to the next, nor the agreement the
+    // account ticked.
     m_voucherBox->setChecked(false);
     toggleVoucher();
+    m_agreement->setChecked(false);
+    toggleAgreement();
     m_account->clear();
     m_balance->clear();
 }

@@ -197,6 +197,8 @@ void UpgradeView::switchSignedIn(bool signedOut)
     m_card->setPixmap(ArtLibrary::pixmap(QString::fromLatin1(Cards[0]), m_card->size()));
     m_currentLevelPrice = 0;
     m_fee->setText(QStringLiteral("0元"));
+    // The agreement is ticked by each account for itself.
+    m_agreement->setChecked(false);
     toggleAgreement();
 }
 

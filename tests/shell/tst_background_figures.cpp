@@ -42,8 +42,8 @@ QString refreshReply(const QString& level, const QString& funds, const QString& 
     return QStringList({QStringLiteral("刷新成功"), QStringLiteral("demo2"), level, funds,
                         QStringLiteral("0"), QStringLiteral("0"), credit, QStringLiteral("0"),
                         QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"),
-                        QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("1.5"),
-                        QString(), QStringLiteral("0.35")})
+                        QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("1.5"), QString(),
+                        QStringLiteral("0.35")})
         .join(Sep);
 }
 
@@ -179,18 +179,22 @@ void tst_background_figures::refreshCause_data()
     QTest::addColumn<bool>("upgradeEnabled");
     QTest::addColumn<bool>("inputsKept");
 
-    QTest::newRow("background, same level") << false << QStringLiteral("个人专业版")
-                                            << "targetOption2" << "2500元" << true << true;
+    QTest::newRow("background, same level")
+        << false << QStringLiteral("个人专业版") << "targetOption2"
+        << "2500元" << true << true;
     // Reached meanwhile (another channel): the choice stays, 升级 greys with the reason.
-    QTest::newRow("background, level reached") << false << QStringLiteral("企业定制版")
-                                               << "targetOption2" << "0元" << false << true;
-    QTest::newRow("background, level passed") << false << QStringLiteral("企业旗舰版")
-                                              << "targetOption2" << "2500元" << false << true;
+    QTest::newRow("background, level reached")
+        << false << QStringLiteral("企业定制版") << "targetOption2"
+        << "0元" << false << true;
+    QTest::newRow("background, level passed")
+        << false << QStringLiteral("企业旗舰版") << "targetOption2"
+        << "2500元" << false << true;
     // The user's own 刷新 starts the forms afresh, as at sign-in.
     QTest::newRow("pressed, same level") << true << QStringLiteral("个人专业版") << "targetOption1"
                                          << "1600元" << true << false;
-    QTest::newRow("pressed, level reached") << true << QStringLiteral("企业定制版")
-                                            << "targetOption3" << "1500元" << true << false;
+    QTest::newRow("pressed, level reached")
+        << true << QStringLiteral("企业定制版") << "targetOption3"
+        << "1500元" << true << false;
 }
 
 void tst_background_figures::refreshCause()
@@ -280,9 +284,9 @@ void tst_background_figures::crossedReplies()
     QVERIFY(server.start());
     // 2580.50 / 500.00, then 转入 100 and 转出 50, as the service handled them.
     server.setReplyText("/zhuanru.php", QStringLiteral("成功") + Sep + "2480.50" + Sep + "600.00");
-    server.setReplyText("/zhuanchu.php",
-                        QStringLiteral("成功") + Sep + "2530.50" + Sep + "550.00");
-    server.setReplyText("/shuaxin.php", refreshReply(QStringLiteral("个人专业版"), "2530.50", "550.00"));
+    server.setReplyText("/zhuanchu.php", QStringLiteral("成功") + Sep + "2530.50" + Sep + "550.00");
+    server.setReplyText("/shuaxin.php",
+                        refreshReply(QStringLiteral("个人专业版"), "2530.50", "550.00"));
     ShellHarness shell(server.baseUrl());
     shell.signInAs(demo2());
     MainWindow& window = shell.window();

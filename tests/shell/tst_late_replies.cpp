@@ -389,9 +389,12 @@ QMap<QString, Case> cases()
                          }};
     // Rules that no sign-out changes: the view is out of reach until the next sign-in, or
     // its own agreement box decides.
-    for (const char* name :
-         {"mood", "refresh", "avatar", "sign-out", "opening", "top-up", "login password"})
+    for (const char* name : {"mood", "refresh", "avatar", "sign-out", "login password"})
         table[name].enabledSignedOut = true;
+    // The agreement ticked for the opening, the upgrade and the top-up is not the next
+    // account's.
+    for (const char* name : {"opening", "upgrade", "top-up"})
+        table[name].enabledForSecond = false;
     // A change the service accepted lands on the account although its window has gone.
     table["sign-in mode"].closeWindow = [](Bench& b) { b.actions()->autoSignInDialog()->close(); };
     table["sign-in mode"].landed = [](Bench& b) {
