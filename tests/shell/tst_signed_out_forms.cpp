@@ -3,6 +3,7 @@
 // as it is in a window that never saw the first account.
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
+#include "WidgetLookup.h"
 
 #include "session/LoginView.h"
 #include "session/RegisterView.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -184,6 +186,9 @@ void tst_signed_out_forms::nothingCrossesTheSwitch()
     else
         shell.account().signOut();
     QVERIFY(shell.waitIdle());
+    // Putting the forms back takes no focus from the login view's default button.
+    QCOMPARE(shell.window().focusWidget(),
+             named<QPushButton>(shell.window().view<LoginView>(), "defaultLoginButton"));
     const QStringList afterSignOut = differences(signedOut, states(shell.window()));
     QVERIFY2(afterSignOut.isEmpty(), qPrintable(afterSignOut.join(QLatin1Char('\n'))));
 
