@@ -162,7 +162,10 @@ void TopUpView::switchSignedIn(bool signedOut)
         // Nothing of a top-up begun for one account is offered to the next.
         if (!BusyIndicator::isHeld(m_amount))
             m_amount->clear();
-        chooseMethod(TopUpExchange::kuaijie());
+        // The first method again, without taking the focus from the login view.
+        m_method = TopUpExchange::kuaijie();
+        methodOption(m_method)->setChecked(true);
+        styleOptions();
         m_agreement->setChecked(false);
     }
     BusyIndicator::setRuleEnabled(m_submit, !signedOut && m_agreement->isChecked());

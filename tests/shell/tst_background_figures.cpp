@@ -135,12 +135,13 @@ void tst_background_figures::followUpKeepsTheForms()
 
     fillForms(window);
     QSignalSpy settled(window.orderFollowUp(), &OrderFollowUp::ordersSettled);
+    QSignalSpy figures(&shell.account(), &AccountState::figuresChanged);
     named<KitButton>(dialog, "payButton")->click();
     QTRY_VERIFY(dialog.isNull());
     const double creditAfterOrder = shell.session().creditBalance;
     QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), 20000);
-    QSignalSpy figures(&shell.account(), &AccountState::figuresChanged);
-    QTRY_VERIFY(!figures.isEmpty());
+    // The order's figures, then the follow-up's refresh.
+    QTRY_VERIFY(figures.size() >= 2);
     QVERIFY(shell.waitIdle());
     QCOMPARE(MessageBoxHook::records().size(), 1); // the order's own success box
 
