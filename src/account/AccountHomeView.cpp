@@ -287,19 +287,23 @@ QCoro::Task<> AccountHomeView::setMood()
         co_return;
 
     BusyIndicator busy{m_setMood};
+    AccountState& account = this->account();
     const QStringList fields =
         MoodExchange::requestFields(session().userName, session().loginPassword, text);
     QPointer<AccountHomeView> self(this);
     const MoodOutcome outcome = co_await MoodExchange::run(*context().client(), fields);
+    // The service holds the new mood: the account shows it whatever became of the view.
+    const bool stored = !outcome.stale && outcome.kind == MoodOutcome::Kind::Stored;
+    if (stored)
+        account.setMood(askedUnder, text);
     if (!self)
         co_return;
     if (ServiceNotices::settleShared(owner, outcome))
         co_return;
-    if (outcome.kind != MoodOutcome::Kind::Stored) {
+    if (!stored) {
         MessageBox::inform(owner, outcome.text);
         co_return;
     }
-    account().setMood(askedUnder, text);
     MessageBox::inform(owner, QStringLiteral("心情设置成功"));
 }
 

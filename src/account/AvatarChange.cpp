@@ -73,12 +73,17 @@ QCoro::Task<> AvatarChange::run()
         AvatarUploadExchange::requestFields(session.userName, session.loginPassword, *jpeg);
     const AvatarUploadOutcome outcome =
         co_await AvatarUploadExchange::run(*m_context.client(), fields);
+    // The service holds the new picture: the account shows it whatever became of the
+    // window that asked.
+    const bool stored = !outcome.stale && outcome.kind == AvatarUploadOutcome::Kind::Stored;
+    if (stored)
+        account.setAvatar(askedUnder, *jpeg);
     if (!self)
         co_return;
     m_running = false;
     if (outcome.stale)
         co_return;
-    if (outcome.kind != AvatarUploadOutcome::Kind::Stored) {
+    if (!stored) {
         // The service does not hold the new picture: the previous one comes back.
         showAccountPicture();
         SystemMessageBox::show(owner, QStringLiteral("头像上传失败,请稍后重试"),
@@ -86,7 +91,6 @@ QCoro::Task<> AvatarChange::run()
                                SystemMessageBox::Ok | SystemMessageBox::IconWarning);
         co_return;
     }
-    account.setAvatar(askedUnder, *jpeg);
     SystemMessageBox::show(owner, QStringLiteral("头像上传成功"), QStringLiteral("提示"),
                            SystemMessageBox::Ok | SystemMessageBox::IconInformation);
 }

@@ -171,21 +171,24 @@ QCoro::Task<> CreditTransferView::transfer(bool toCredit)
         co_return;
 
     BusyIndicator busy{button, edit};
+    AccountState& account = this->account();
     const QStringList fields =
         CreditTransferExchange::requestFields(s.userName, s.loginPassword, amountText);
     const CreditTransferOutcome outcome =
         co_await CreditTransferExchange::run(*context().client(), fields, toCredit);
+    // The service has moved the money: the account follows it whatever became of the view.
+    const bool moved = !outcome.stale && outcome.kind == CreditTransferOutcome::Kind::Transferred;
+    if (moved)
+        account.setBalancesAfterTransfer(askedUnder, outcome.fundsBalance, outcome.creditBalance);
     if (!self)
         co_return;
     if (ServiceNotices::settleShared(owner, outcome))
         co_return;
-    if (outcome.kind != CreditTransferOutcome::Kind::Transferred) {
+    if (!moved) {
         MessageBox::show(owner, outcome.text, MessageBox::Confirm, QString(),
                          MessageBox::WarningIcon);
         co_return;
     }
-    // The service has moved the money: the account follows it whatever happens next.
-    account().setBalancesAfterTransfer(askedUnder, outcome.fundsBalance, outcome.creditBalance);
     edit->clear();
     MessageBox::show(owner,
                      toCredit ? QStringLiteral("已成功转入至信用点账户")

@@ -150,9 +150,25 @@ void TopUpView::buildTopUpPage()
     m_submit->setGeometry(40, 396, 150, 46);
     BusyIndicator::setRuleEnabled(m_submit, false);
     // While a request is out the button stays disabled; it follows the box afterwards.
-    connect(m_agreement, &QCheckBox::clicked, this,
-            [this] { BusyIndicator::setRuleEnabled(m_submit, m_agreement->isChecked()); });
+    connect(m_agreement, &QCheckBox::clicked, this, [this] {
+        BusyIndicator::setRuleEnabled(m_submit, m_agreement->isChecked() && session().loggedIn);
+    });
     connect(m_submit, &KitButton::clicked, this, [this] { submitTopUp(); });
+}
+
+void TopUpView::switchSignedIn(bool signedOut)
+{
+    if (signedOut) {
+        // Nothing of a top-up begun for one account is offered to the next.
+        if (!BusyIndicator::isHeld(m_amount))
+            m_amount->clear();
+        // The first method again, without taking the focus from the login view.
+        m_method = TopUpExchange::kuaijie();
+        methodOption(m_method)->setChecked(true);
+        styleOptions();
+        m_agreement->setChecked(false);
+    }
+    BusyIndicator::setRuleEnabled(m_submit, !signedOut && m_agreement->isChecked());
 }
 
 QRadioButton* TopUpView::methodOption(const QString& code) const

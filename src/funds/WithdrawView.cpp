@@ -138,6 +138,10 @@ void WithdrawView::fill()
         m_cardButton->setText(QStringLiteral("添加银行卡"));
     }
     m_available->setText(Amount::money(s.fundsBalance) + QStringLiteral(" 元"));
+}
+
+void WithdrawView::resetForm()
+{
     // A withdrawal on its way keeps what it was sent with on screen.
     if (!BusyIndicator::isHeld(m_amount)) {
         m_amount->clear();
@@ -229,16 +233,22 @@ QCoro::Task<> WithdrawView::withdraw()
     const QString amountText = FundsAmount::normalized(m_amount->text());
     const QStringList fields = WithdrawExchange::requestFields(s.userName, s.loginPassword,
                                                                m_payPassword->text(), amountText);
-    const AccountState::Generation askedUnder = account().generation();
+    AccountState& account = this->account();
+    const AccountState::Generation askedUnder = account.generation();
     QPointer<WithdrawView> self(this);
     const WithdrawOutcome outcome = co_await WithdrawExchange::run(*context().client(), fields);
+    using Kind = WithdrawOutcome::Kind;
+    // The service has taken the money out: the account follows it whatever became of the
+    // view.
+    if (!outcome.stale && outcome.kind == Kind::Withdrawn)
+        account.setWithdrawal(askedUnder, outcome.fundsBalance, outcome.withdrawingFunds,
+                              outcome.dueTime);
     if (!self)
         co_return;
     if (ServiceNotices::settleShared(owner, outcome,
                                      ServiceNotices::FailureBox::kit(QStringLiteral("提现失败"))))
         co_return;
 
-    using Kind = WithdrawOutcome::Kind;
     switch (outcome.kind) {
     case Kind::PayPasswordRefused:
         MessageBox::show(owner, QStringLiteral("支付密码验证错误,请重新填写"), MessageBox::Confirm,
@@ -246,8 +256,6 @@ QCoro::Task<> WithdrawView::withdraw()
         m_payPassword->clear();
         break;
     case Kind::Withdrawn:
-        account().setWithdrawal(askedUnder, outcome.fundsBalance, outcome.withdrawingFunds,
-                                outcome.dueTime);
         m_amount->clear();
         m_payPassword->clear();
         MessageBox::show(owner, QStringLiteral("提现成功,您的提现资金将在一个工作日被处理"),

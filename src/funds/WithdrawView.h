@@ -16,8 +16,11 @@ class WithdrawView : public ViewBase
 public:
     WithdrawView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
-    // What the view shows of the account; the shell connects these to the account state.
+    // What the view shows of the account (the card block and the amount available); the
+    // shell connects these to the account state.
     void fill();
+    // The user's own sign-in or refresh: the amount and pay password typed are emptied.
+    void resetForm();
     void switchSignedIn(bool signedOut);
 
     // "添加银行卡" / "修改银行卡": opens the card dialog.

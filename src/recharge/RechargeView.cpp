@@ -66,6 +66,7 @@ RechargeView::RechargeView(AppContext& context, Shell& shell, QWidget* parent)
     for (int number = 1; number <= RechargeKinds::PageCount; ++number)
         page(number)->installEventFilter(this);
     PayPasswordDialog::waitForOrderOut(orderButtons());
+    m_defaults.capture(this);
 }
 
 RechargePage* RechargeView::page(int number) const
@@ -89,6 +90,8 @@ RechargePage* RechargeView::page(int number) const
 void RechargeView::switchSignedIn(bool signedOut)
 {
     if (signedOut) {
+        // The numbers and choices typed for one account are not offered to the next.
+        m_defaults.restore();
         // Prices were quoted for the account's level: the next account asks again, and an
         // answer still on its way is for nobody.
         for (int number = 1; number <= RechargeKinds::PageCount; ++number) {

@@ -3,6 +3,7 @@
 #include "payment/core/OrderSource.h"
 #include "recharge/core/RechargeState.h"
 #include "shell/ViewBase.h"
+#include "ui/FormDefaults.h"
 
 #include <QString>
 
@@ -86,4 +87,6 @@ private:
     QString m_landlineNumberAtSubmission;
     // Per page: the number of the latest price lookup or change of choice.
     std::array<quint64, 6> m_priceTickets{};
+    // The inputs as built, put back at sign-out.
+    FormDefaults m_defaults;
 };

@@ -172,10 +172,14 @@ void RecordsView::createBar()
     connect(m_queryButton, &KitButton::clicked, this, [this] { query(); });
     connect(m_exportButton, &KitButton::clicked, this, &RecordsView::exportRows);
     connect(m_receiptButton, &KitButton::clicked, this, &RecordsView::exportReceipt);
+    m_defaults.capture(this);
 }
 
 void RecordsView::switchSignedIn(bool signedOut)
 {
+    // The kind, dates and order number asked for one account are not kept for the next.
+    if (signedOut)
+        m_defaults.restore();
     BusyIndicator::setRuleEnabled(m_queryButton, !signedOut);
     BusyIndicator::setRuleEnabled(m_exportButton, !signedOut);
     BusyIndicator::setRuleEnabled(m_receiptButton, !signedOut);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/ViewBase.h"
+#include "ui/FormDefaults.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -50,4 +51,6 @@ private:
     KitButton* m_exportButton = nullptr;
     KitButton* m_receiptButton = nullptr;
     RecordsGrid* m_grid = nullptr;
+    // The inputs as built, put back at sign-out.
+    FormDefaults m_defaults;
 };

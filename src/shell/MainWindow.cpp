@@ -31,7 +31,10 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+
+#include <qcoro/qcorotimer.h>
 
 namespace {
 
@@ -188,7 +191,8 @@ void MainWindow::bindAccountState()
     ViewBindings& b = m_bindings;
 
     // Every change of the figures runs the whole fill, steps 1 to 12 (the avatar and the
-    // service contact entry first, as the sign-in left them).
+    // service contact entry first, as the sign-in left them). The fill draws figures only:
+    // it may come from background work and never touches a choice, an input or a tick.
     b.bind(&AccountState::figuresChanged, &UserCenterPanel::fillAvatar);
     b.bind(&AccountState::figuresChanged, &UserCenterPanel::fillServiceContact);
     b.bind(&AccountState::figuresChanged, &FundsSummaryView::fillLevel);
@@ -205,6 +209,11 @@ void MainWindow::bindAccountState()
     b.bind(&AccountState::figuresChanged, &PrivilegesView::fillFeatures);
     b.bind(&AccountState::figuresChanged, &PrivilegesView::fillTitle);
 
+    // The user's own sign-in and refresh also put the forms the fill used to reset back to
+    // their start: the withdrawal inputs, the upgrade choice.
+    b.bind(&AccountState::formsReset, &WithdrawView::resetForm);
+    b.bind(&AccountState::formsReset, &UpgradeView::resetChoice);
+
     // A sign-in mode change redraws only the sign-in line and its button (step 2).
     b.bind(&AccountState::signInLineChanged, &FundsSummaryView::fillSignInLine);
     b.bind(&AccountState::signInLineChanged, &UserCenterPanel::fillSignInButton);
@@ -219,6 +228,7 @@ void MainWindow::bindAccountState()
     b.bindForm(&RecordsView::switchSignedIn);
     b.bindForm(&RechargeView::switchSignedIn);
     b.bindForm(&AccountHomeView::switchSignedIn);
+    b.bindForm(&TopUpView::switchSignedIn);
     b.bindForm(&WithdrawView::switchSignedIn);
     b.bindForm(&CreditTransferView::switchSignedIn);
     b.bindForm(&ChangePasswordView::switchSignedIn);
@@ -258,8 +268,9 @@ void MainWindow::connectOrderFollowUp()
                                                       height() - ContentPlace.y())));
         PlatformActions::instance().showDesktopNotice(order.noticeTitle(), order.noticeText());
     });
-    connect(m_followUp, &OrderFollowUp::ordersSettled, this,
-            [this] { view<UserCenterPanel>()->refresh(); });
+    connect(m_followUp, &OrderFollowUp::ordersSettled, this, [this] { refreshInBackground(); });
+    // A reply older than the figures shown was left out: the service's figures, once.
+    connect(&account, &AccountState::repliesCrossed, this, [this] { refreshInBackground(); });
     // The notices belong to the account.
     connect(&account, &AccountState::signedOut, m_notice, &OrderNoticeBar::clear);
 }
@@ -276,6 +287,23 @@ void MainWindow::connectAccountDialogs()
                 dialog->reject();
         }
     });
+}
+
+QCoro::Task<> MainWindow::refreshInBackground()
+{
+    AccountState& account = m_context.account();
+    const quint64 signIn = account.signInGeneration();
+    const QList<std::chrono::milliseconds> waits = m_followUp->pace().steps;
+    QPointer<MainWindow> self(this);
+    for (qsizetype attempt = 0;; ++attempt) {
+        const bool done =
+            co_await view<UserCenterPanel>()->refresh(AccountState::RefreshCause::Background);
+        if (done || !self || attempt >= waits.size())
+            co_return;
+        co_await QCoro::sleepFor(waits.at(attempt));
+        if (!self || account.signInGeneration() != signIn || !account.isSignedIn())
+            co_return;
+    }
 }
 
 void MainWindow::connectView(ViewBase* built)

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
 class AppContext;
 class MembershipActions;
 class NavigationBar;
@@ -63,6 +65,9 @@ private:
     void connectOrderFollowUp();
     // The platform's dialogs an account opened close with its sign-out.
     void connectAccountDialogs();
+    // The figures fetched anew without the user asking (after orders were answered, after
+    // replies crossed): no box; a failure is tried again at the follow-up's pace.
+    QCoro::Task<> refreshInBackground();
     QWidget* sectionView(Section section);
 
     AppContext& m_context;

@@ -114,14 +114,18 @@ QCoro::Task<> AutoSignInDialog::setMode(bool automatic)
     const AccountState::Generation askedUnder = account.generation();
     QPointer<AutoSignInDialog> self(this);
     const SignInModeOutcome outcome = co_await SignInModeExchange::run(*m_context.client(), fields);
+    // The service has switched the mode: the account shows it at once, also when the
+    // dialog was closed before the answer came.
+    const bool set = !outcome.stale && outcome.kind == SignInModeOutcome::Kind::ModeSet;
+    if (set)
+        account.setSignInMode(askedUnder, automatic);
     if (!self)
         co_return;
     if (ServiceNotices::settleShared(owner, outcome))
         co_return;
-    if (outcome.kind == SignInModeOutcome::Kind::ModeSet) {
+    if (set) {
         MessageBox::inform(owner, automatic ? QStringLiteral("自动签到设置成功")
                                             : QStringLiteral("手动签到设置成功"));
-        account.setSignInMode(askedUnder, automatic);
     } else {
         MessageBox::warn(owner, outcome.text);
     }

@@ -182,8 +182,12 @@ QCoro::Task<> ChangePasswordView::changeLoginPassword()
         ChangeLoginPasswordExchange::requestFields(session().userName, current, replacement);
     const ChangeLoginPasswordOutcome outcome =
         co_await ChangeLoginPasswordExchange::run(*context().client(), fields);
-    if (!self)
+    if (!self) {
+        // The service took the new password: the session's one no longer signs anything.
+        if (!outcome.stale && outcome.kind == ChangeLoginPasswordOutcome::Kind::Changed)
+            PlatformActions::instance().endProcess();
         co_return;
+    }
     if (!outcome.stale && outcome.kind == ChangeLoginPasswordOutcome::Kind::NetworkFailure) {
         // No answer: the change may have gone through, and then every later exchange with
         // the password this sign-in holds fails. The account signs in afresh.

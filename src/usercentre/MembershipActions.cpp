@@ -77,12 +77,16 @@ QCoro::Task<> MembershipActions::claimSignIn()
     QPointer<MembershipActions> self(this);
     const SignInClaimOutcome outcome =
         co_await SignInClaimExchange::run(*m_context.client(), fields);
+    // The reward is credited at the service: the account takes it before any box.
+    const bool claimed = !outcome.stale && outcome.kind == SignInClaimOutcome::Kind::Claimed;
+    if (claimed)
+        account.recordClaim(askedUnder, outcome.creditBalance, outcome.amount);
     if (!self)
         co_return;
     QWidget* owner = m_shell.messageOwner();
     if (ServiceNotices::settleShared(owner, outcome))
         co_return;
-    if (outcome.kind != SignInClaimOutcome::Kind::Claimed) {
+    if (!claimed) {
         MessageBox::warn(owner, outcome.text);
         co_return;
     }
@@ -92,7 +96,6 @@ QCoro::Task<> MembershipActions::claimSignIn()
         outcome.creditedAt + QStringLiteral("\r\n");
     MessageBox::show(owner, text, MessageBox::Confirm, QStringLiteral("消息提示"),
                      MessageBox::NoIcon);
-    account.recordClaim(askedUnder, outcome.creditBalance, outcome.amount);
 }
 
 void MembershipActions::openAutoSignIn()

@@ -162,9 +162,12 @@ void OpenServiceView::switchSignedIn(bool signedOut)
 {
     if (!signedOut)
         return;
-    // A voucher checked for one account is not offered to the next.
+    // A voucher checked for one account is not offered to the next, nor the agreement the
+    // account ticked.
     m_voucherBox->setChecked(false);
     toggleVoucher();
+    m_agreement->setChecked(false);
+    toggleAgreement();
     m_account->clear();
     m_balance->clear();
 }
@@ -269,9 +272,13 @@ QCoro::Task<> OpenServiceView::open()
     const QString code = voucherFieldEmpty() ? QStringLiteral("wu") : m_voucher->text();
     const AccountState::Generation askedUnder = account().generation();
     QPointer<OpenServiceView> self(this);
-    const int answer =
-        MessageBox::show(owner, QStringLiteral("确认要开通相关服务吗？开通成功后将立即生效"),
-                         MessageBox::CancelConfirm, QString(), MessageBox::QuestionIcon);
+    // The confirmation names what is bought and what it costs.
+    const int answer = MessageBox::show(
+        owner,
+        QStringLiteral("确认要开通相关服务吗？开通成功后将立即生效") +
+            QStringLiteral("\r\n\r\n开通服务：") + AccountLevel::professional() +
+            QStringLiteral("\r\n服务费用：") + Amount::plain(price) + QStringLiteral("元"),
+        MessageBox::CancelConfirm, QString(), MessageBox::QuestionIcon);
     if (answer != MessageBox::Confirmed || !self || !account().isCurrent(askedUnder))
         co_return;
 
@@ -279,16 +286,23 @@ QCoro::Task<> OpenServiceView::open()
     BusyIndicator busy{m_open, m_voucherBox, m_voucher, m_agreement};
     const QStringList fields =
         OpenServiceExchange::requestFields(session().userName, session().loginPassword, code);
+    AccountState& account = this->account();
     const OpenServiceOutcome outcome =
         co_await OpenServiceExchange::run(*context().client(), fields);
-    if (!self)
+    // The service has opened the level: the next sign-in loads it, whatever became of the
+    // view meanwhile.
+    const bool opened = !outcome.stale && outcome.kind == OpenServiceOutcome::Kind::Opened;
+    if (!self) {
+        if (opened)
+            account.forceRelogin(askedUnder);
         co_return;
+    }
     if (ServiceNotices::settleShared(owner, outcome))
         co_return;
-    if (outcome.kind != OpenServiceOutcome::Kind::Opened) {
+    if (!opened) {
         MessageBox::inform(owner, outcome.text);
         co_return;
     }
     MessageBox::inform(owner, QStringLiteral("开通成功,点击确认重新登录"), QStringLiteral("恭喜"));
-    account().forceRelogin(askedUnder);
+    account.forceRelogin(askedUnder);
 }

@@ -86,6 +86,12 @@ UpgradeView::UpgradeView(AppContext& context, Shell& shell, QWidget* parent)
     BusyIndicator::setRuleEnabled(m_upgrade, false);
     connect(m_upgrade, &KitButton::clicked, this, [this] { upgrade(); });
 
+    // Why "升级" is greyed while a choice stays on screen that the account's level has
+    // already reached.
+    m_reason = new KitLabel(QString(), Fonts::yahei(10), Colours::orange(), this);
+    m_reason->setObjectName(QStringLiteral("upgradeReason"));
+    m_reason->setGeometry(Left, 380, 330, 28);
+
     m_card = new QLabel(this);
     m_card->setObjectName(QStringLiteral("targetCard"));
     m_card->setGeometry(450, 24, 245, 392);
@@ -155,8 +161,30 @@ void UpgradeView::fillLevel()
     }
     for (int i = 0; i < UpgradeTargets::Count; ++i)
         BusyIndicator::setRuleEnabled(m_options[i], options.enabled[i]);
-    if (options.selected >= 0)
+    // The figures never change the user's choice: only a form with nothing chosen yet
+    // takes the level's first target. A chosen target is priced anew from the level.
+    if (m_upgradeTarget.isEmpty() && options.selected >= 0) {
         selectTarget(options.selected);
+        return;
+    }
+    m_currentLevelPrice = UpgradeTargets::currentLevelPrice(s.level, m_currentLevelPrice);
+    if (!m_upgradeTarget.isEmpty())
+        m_fee->setText(UpgradeTargets::feeText(m_upgradeTargetPrice, m_currentLevelPrice));
+    toggleAgreement();
+}
+
+void UpgradeView::resetChoice()
+{
+    const UpgradeTargets::Options options = UpgradeTargets::forLevel(session().level);
+    if (options.change == UpgradeTargets::Options::Change::Set && options.selected >= 0)
+        selectTarget(options.selected);
+}
+
+bool UpgradeView::targetAboveLevel() const
+{
+    // A level outside the five names cannot be compared; it keeps the choice it has.
+    const int level = AccountLevel::rank(session().level);
+    return level == 0 || AccountLevel::rank(m_upgradeTarget) > level;
 }
 
 void UpgradeView::switchSignedIn(bool signedOut)
@@ -169,13 +197,19 @@ void UpgradeView::switchSignedIn(bool signedOut)
     m_card->setPixmap(ArtLibrary::pixmap(QString::fromLatin1(Cards[0]), m_card->size()));
     m_currentLevelPrice = 0;
     m_fee->setText(QStringLiteral("0元"));
+    // The agreement is ticked by each account for itself.
+    m_agreement->setChecked(false);
     toggleAgreement();
 }
 
 void UpgradeView::toggleAgreement()
 {
-    BusyIndicator::setRuleEnabled(m_upgrade,
-                                  m_agreement->isChecked() && !m_upgradeTarget.isEmpty());
+    const bool reachable = m_upgradeTarget.isEmpty() || targetAboveLevel();
+    m_reason->setText(reachable ? QString()
+                                : QStringLiteral("当前级别已是") + session().level +
+                                      QStringLiteral(",请选择更高的级别"));
+    BusyIndicator::setRuleEnabled(m_upgrade, m_agreement->isChecked() &&
+                                                 !m_upgradeTarget.isEmpty() && reachable);
 }
 
 void UpgradeView::showAgreement()
@@ -186,7 +220,8 @@ void UpgradeView::showAgreement()
 
 QCoro::Task<> UpgradeView::upgrade()
 {
-    if (!session().loggedIn || !m_agreement->isChecked() || m_upgradeTarget.isEmpty())
+    if (!session().loggedIn || !m_agreement->isChecked() || m_upgradeTarget.isEmpty() ||
+        !targetAboveLevel())
         co_return;
     QWidget* owner = shell().messageOwner();
     const double fee = m_upgradeTargetPrice - m_currentLevelPrice;
@@ -202,8 +237,12 @@ QCoro::Task<> UpgradeView::upgrade()
     const QString target = m_upgradeTarget;
     const AccountState::Generation askedUnder = account().generation();
     QPointer<UpgradeView> self(this);
+    // The confirmation names what is bought and what it costs.
     const int answer = MessageBox::show(
-        owner, QStringLiteral("确认要升级相关服务级别吗？开通成功后将立即生效,且无法撤回"),
+        owner,
+        QStringLiteral("确认要升级相关服务级别吗？开通成功后将立即生效,且无法撤回") +
+            QStringLiteral("\r\n\r\n开通级别：") + target + QStringLiteral("\r\n升级费用：") +
+            Amount::plain(fee) + QStringLiteral("元"),
         MessageBox::CancelConfirm, QString(), MessageBox::QuestionIcon);
     if (answer != MessageBox::Confirmed || !self || !account().isCurrent(askedUnder))
         co_return;
@@ -212,15 +251,22 @@ QCoro::Task<> UpgradeView::upgrade()
     BusyIndicator busy{m_upgrade, m_agreement, m_options[0], m_options[1], m_options[2]};
     const QStringList fields =
         UpgradeExchange::requestFields(session().userName, session().loginPassword, target);
+    AccountState& account = this->account();
     const UpgradeOutcome outcome = co_await UpgradeExchange::run(*context().client(), fields);
-    if (!self)
+    // The service has raised the level: the next sign-in loads it, whatever became of the
+    // view meanwhile.
+    const bool upgraded = !outcome.stale && outcome.kind == UpgradeOutcome::Kind::Upgraded;
+    if (!self) {
+        if (upgraded)
+            account.forceRelogin(askedUnder);
         co_return;
+    }
     if (ServiceNotices::settleShared(owner, outcome))
         co_return;
-    if (outcome.kind != UpgradeOutcome::Kind::Upgraded) {
+    if (!upgraded) {
         MessageBox::warn(owner, outcome.text);
         co_return;
     }
     MessageBox::inform(owner, QStringLiteral("升级成功,点击确认重新登录"), QStringLiteral("恭喜"));
-    account().forceRelogin(askedUnder);
+    account.forceRelogin(askedUnder);
 }

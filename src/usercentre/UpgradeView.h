@@ -31,8 +31,12 @@ public:
     QCoro::Task<> upgrade();
     void showAgreement();
 
-    // What the view shows of the account; the shell connects this to the account state.
+    // What the view shows of the account (level, balance, which targets are offered, the
+    // fee of the chosen one); the shell connects this to the account state. A choice the
+    // level has reached stays chosen, with "升级" greyed and the reason beside it.
     void fillLevel();
+    // The user's own sign-in or refresh: the level's first target is chosen again.
+    void resetChoice();
     // Signed out: the form as it was before any account (no level, no choice, no fee).
     void switchSignedIn(bool signedOut);
 
@@ -41,6 +45,7 @@ private:
     // No target chosen; the options enabled or not.
     void uncheckOptions(bool enabled);
     void paintOptions(int selected);
+    bool targetAboveLevel() const;
 
     KitLabel* m_level = nullptr;
     std::array<QRadioButton*, 3> m_options{};
@@ -51,6 +56,7 @@ private:
     QCheckBox* m_agreement = nullptr;
     KitLink* m_agreementLink = nullptr;
     KitButton* m_upgrade = nullptr;
+    KitLabel* m_reason = nullptr;
     QLabel* m_card = nullptr;
 
     QString m_upgradeTarget;

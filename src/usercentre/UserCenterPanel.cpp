@@ -2,6 +2,7 @@
 
 #include "account/AvatarPicture.h"
 #include "protocol/ReplyFields.h"
+#include "protocol/ServiceClient.h"
 #include "session/core/AppContext.h"
 #include "session/core/LogoutExchange.h"
 #include "session/core/RefreshExchange.h"
@@ -260,35 +261,60 @@ void UserCenterPanel::showMyInfo()
                      MessageBox::NoIcon);
 }
 
-QCoro::Task<> UserCenterPanel::refresh()
+namespace {
+
+// Outside the coroutine: the logging macro's category object does not belong in its frame.
+void logBackgroundRefresh(const char* what)
+{
+    qCInfo(lcService) << "background refresh" << what;
+}
+
+} // namespace
+
+QCoro::Task<bool> UserCenterPanel::refresh(AccountState::RefreshCause cause)
 {
     if (!session().loggedIn)
-        co_return;
+        co_return false;
+    const bool pressed = cause == AccountState::RefreshCause::User;
     QPointer<UserCenterPanel> self(this);
-    BusyIndicator busy{m_refresh};
-    const AccountState::Generation askedUnder = account().generation();
+    // The user's refresh holds its button; a background one holds nothing the user sees.
+    BusyIndicator busy{pressed ? static_cast<QWidget*>(m_refresh) : nullptr};
+    AccountState& account = this->account();
+    const AccountState::Generation askedUnder = account.generation();
     // The reply must name the account it was asked for.
     const QString userName = session().userName;
     const QStringList fields = RefreshExchange::requestFields(userName, session().loginPassword);
     const RefreshOutcome outcome =
         co_await RefreshExchange::run(*context().client(), fields, userName);
     if (!self)
-        co_return;
+        co_return false;
+    using Kind = RefreshOutcome::Kind;
+    // Nobody pressed anything: a failure is logged (the client has said why) and never
+    // shown; the caller tries again later.
+    if (!pressed && !outcome.stale &&
+        (outcome.kind == Kind::NetworkFailure || outcome.kind == Kind::Refused)) {
+        logBackgroundRefresh("failed; the figures stay as they were");
+        co_return false;
+    }
     if (ServiceNotices::settleShared(shell().messageOwner(), outcome))
-        co_return;
+        co_return false;
     switch (outcome.kind) {
-    case RefreshOutcome::Kind::Refused:
-    case RefreshOutcome::Kind::NetworkFailure:
-    case RefreshOutcome::Kind::Ignored:
-        co_return;
-    case RefreshOutcome::Kind::OtherAccount:
+    case Kind::Refused:
+    case Kind::NetworkFailure:
+        co_return false;
+    case Kind::Ignored:
+        if (!pressed)
+            logBackgroundRefresh("answered without figures");
+        co_return false;
+    case Kind::OtherAccount:
         // The service answered for another account: stop at once.
         PlatformActions::instance().endProcess();
-        co_return;
-    case RefreshOutcome::Kind::Success:
-        account().applyRefresh(askedUnder, outcome.fields);
-        co_return;
+        co_return false;
+    case Kind::Success:
+        account.applyRefresh(askedUnder, outcome.fields, cause);
+        co_return true;
     }
+    co_return false;
 }
 
 QCoro::Task<> UserCenterPanel::logout()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/core/AccountState.h"
 #include "shell/ViewBase.h"
 
 #include <qcoro/qcorotask.h>
@@ -38,8 +39,10 @@ public:
     void openMenu();
     // "用户信息".
     void showMyInfo();
-    // "刷 新": the account's figures from the service.
-    QCoro::Task<> refresh();
+    // "刷 新": the account's figures from the service. The user's refresh also resets the
+    // forms and tells its failures; a background one (the order follow-up, crossed
+    // replies) changes the figures only and logs its failures. True when the figures came.
+    QCoro::Task<bool> refresh(AccountState::RefreshCause cause = AccountState::RefreshCause::User);
     // "注销登录".
     QCoro::Task<> logout();
     // The level button (and the funds summary's "点击升级"): opening for the lowest level,

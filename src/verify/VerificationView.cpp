@@ -76,6 +76,7 @@ VerificationView::VerificationView(AppContext& context, Shell& shell, QWidget* p
     connect(m_enterprisePage->queryButton(), &KitButton::clicked, this,
             [this] { startPaidCheck(QueryKinds::enterprise()); });
 
+    m_defaults.capture(this);
     switchSignedIn(true);
     PayPasswordDialog::waitForOrderOut(orderButtons());
 }
@@ -88,7 +89,8 @@ int VerificationView::currentPage() const
 void VerificationView::switchSignedIn(bool signedOut)
 {
     if (signedOut) {
-        // What the signed-out account looked up is not left on screen.
+        // Names, numbers and what the signed-out account looked up are not left on screen.
+        m_defaults.restore();
         m_idPage->clearValues();
         m_idPage->showPlaceholder();
         m_phonePage->setResultText(QString());

@@ -4,6 +4,7 @@
 #include "payment/core/PaidQueryBranch.h"
 #include "session/core/AccountState.h"
 #include "shell/ViewBase.h"
+#include "ui/FormDefaults.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -77,4 +78,6 @@ private:
     ThreeElementPage* m_phonePage = nullptr;
     EnterprisePage* m_enterprisePage = nullptr;
     QString m_pendingQueryKind;
+    // The inputs as built, put back at sign-out.
+    FormDefaults m_defaults;
 };

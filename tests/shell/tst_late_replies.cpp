@@ -1,7 +1,8 @@
-// Replies that come back late: after a sign-out, after another account signed in, or after
-// a fill ran while the request was out. For every exchange that changes the account or
-// shows a box, the request is started against a loopback service that holds its answer,
-// the interference happens, and then the answer is let through.
+// Replies that come back late: after a sign-out, after another account signed in, after
+// a fill ran while the request was out, or after the window that asked was closed. For
+// every exchange that changes the account or shows a box, the request is started against a
+// loopback service that holds its answer, the interference happens, and then the answer is
+// let through.
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
 #include "WidgetLookup.h"
@@ -10,6 +11,7 @@
 #include "account/AvatarPicture.h"
 #include "funds/BankCardDialog.h"
 #include "funds/CreditTransferView.h"
+#include "funds/FundsSummaryView.h"
 #include "funds/TopUpView.h"
 #include "funds/WithdrawView.h"
 #include "payment/PayPasswordDialog.h"
@@ -63,7 +65,8 @@ enum class Interference
 {
     SignOut,      // the account signs out while the request is out
     OtherAccount, // ... and another account signs in
-    Fill          // the account's figures change (a refresh, say) while it is out
+    Fill,         // the account's figures change (a refresh, say) while it is out
+    WindowClosed  // the window that asked is closed while it is out
 };
 
 struct Bench
@@ -155,6 +158,10 @@ struct Case
     // account (most are enabled).
     bool enabledSignedOut = false;
     bool enabledForSecond = true;
+    // Closes the window the request was made from (none: the request has no window of its
+    // own), and tells whether the accepted change is on the account afterwards.
+    std::function<void(Bench&)> closeWindow;
+    std::function<bool(Bench&)> landed;
 };
 
 // Typed into the pay-password dialog of an open order or query.
@@ -205,7 +212,8 @@ QMap<QString, Case> cases()
                          home->setMood();
                          return {named<KitLink>(home, "setMoodLink")};
                      }};
-    table["sign-in mode"] = {"moshi.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
+    table["sign-in mode"] = {"moshi.php", QStringLiteral("成功") + Sep + "9731",
+                             [](Bench& b) -> QList<QWidget*> {
                                  b.actions()->openAutoSignIn();
                                  AutoSignInDialog* dialog = b.actions()->autoSignInDialog();
                                  named<KitButton>(dialog, "automaticButton")->click();
@@ -386,9 +394,32 @@ QMap<QString, Case> cases()
                          }};
     // Rules that no sign-out changes: the view is out of reach until the next sign-in, or
     // its own agreement box decides.
-    for (const char* name :
-         {"mood", "refresh", "avatar", "sign-out", "opening", "top-up", "login password"})
+    for (const char* name : {"mood", "refresh", "avatar", "sign-out", "login password"})
         table[name].enabledSignedOut = true;
+    // The agreement ticked for the opening, the upgrade and the top-up is not the next
+    // account's.
+    for (const char* name : {"opening", "upgrade", "top-up"})
+        table[name].enabledForSecond = false;
+    // A change the service accepted lands on the account although its window has gone.
+    table["sign-in mode"].closeWindow = [](Bench& b) { b.actions()->autoSignInDialog()->close(); };
+    table["sign-in mode"].landed = [](Bench& b) {
+        // Shown at once: the sign-in line says the reward comes by itself.
+        return b.shell->session().autoSignIn &&
+               named<KitLabel>(b.view<FundsSummaryView>(), "signInText")
+                   ->text()
+                   .contains(QStringLiteral("今日9点前将自动签到领取"));
+    };
+    table["card binding"].closeWindow = [](Bench&) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<BankCardDialog*>(window))
+                dialog->close();
+        }
+    };
+    table["card binding"].landed = [](Bench& b) {
+        return b.shell->session().bankCardNumber == QStringLiteral("6222020000009731") &&
+               named<KitLabel>(b.view<WithdrawView>(), "cardNumberValue")->text() ==
+                   QStringLiteral("6222020000009731");
+    };
     // The upgrade form forgets its choice at sign-out, so nothing is left to buy.
     table["upgrade"].enabledSignedOut = false;
     // A voucher check ends with the box unticked for the next account.
@@ -425,6 +456,10 @@ void tst_late_replies::lateReply_data()
         QTest::addRow("%s, another account", qPrintable(name))
             << name << int(Interference::OtherAccount);
         QTest::addRow("%s, fill", qPrintable(name)) << name << int(Interference::Fill);
+        if (cases().value(name).closeWindow) {
+            QTest::addRow("%s, window closed", qPrintable(name))
+                << name << int(Interference::WindowClosed);
+        }
     }
 }
 
@@ -477,6 +512,19 @@ void tst_late_replies::lateReply()
         QCOMPARE(after, inputs);
         b.server.releaseHeld();
         QVERIFY(b.waitIdle());
+        return;
+    }
+    case Interference::WindowClosed: {
+        row.closeWindow(b);
+        const qsizetype boxes = MessageBoxHook::records().size();
+        QVERIFY(!row.landed(b));
+        b.server.releaseHeld();
+        QVERIFY(b.waitIdle());
+        QTest::qWait(0);
+        // The change is on the account and shown; no box speaks for a window that is gone.
+        QVERIFY(row.landed(b));
+        QCOMPARE(MessageBoxHook::records().size(), boxes);
+        QVERIFY(b.shell->account().isSignedIn());
         return;
     }
     }

@@ -257,6 +257,15 @@ void LoopbackHttpFixture::releaseHeld()
     }
 }
 
+void LoopbackHttpFixture::releaseHeldAt(qsizetype index)
+{
+    if (index < 0 || index >= m_held.size())
+        return;
+    const auto [socket, request] = m_held.takeAt(index);
+    if (socket && socket->state() == QAbstractSocket::ConnectedState)
+        answer(socket, request);
+}
+
 void LoopbackHttpFixture::answer(QTcpSocket* socket, const RecordedRequest& request)
 {
     CannedResponse response;

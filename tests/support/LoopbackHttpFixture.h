@@ -59,6 +59,8 @@ public:
     // service. releaseHeld() answers them (from the table as it is then), in arrival order.
     void holdReplies(bool hold);
     void releaseHeld();
+    // Answers only the held request at index (in arrival order); the others stay held.
+    void releaseHeldAt(qsizetype index);
     qsizetype heldCount() const { return m_held.size(); }
 
     QList<RecordedRequest> requests() const;

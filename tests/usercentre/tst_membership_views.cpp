@@ -167,8 +167,10 @@ void TestMembershipViews::openingBalance()
     QTRY_VERIFY(!m_shell->session().loggedIn);
     QCOMPARE(sentFields(m_server->requests().constFirst()).mid(1),
              QStringList({"demo2", "pass1234", "wu", "kt"}));
+    // The confirmation names what is bought and what it costs.
     QCOMPARE(MessageBoxHook::records().first().text,
-             QStringLiteral("确认要开通相关服务吗？开通成功后将立即生效"));
+             QStringLiteral("确认要开通相关服务吗？开通成功后将立即生效\r\n\r\n"
+                            "开通服务：个人专业版\r\n服务费用：990元"));
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("开通成功,点击确认重新登录"));
     QCOMPARE(MessageBoxHook::last().title, QStringLiteral("恭喜"));
     // A forced re-login: the login view; nothing of the account is kept.
@@ -176,7 +178,9 @@ void TestMembershipViews::openingBalance()
     QVERIFY(!view<UserCenterPanel>()->isVisible());
     QVERIFY(m_shell->session().userName.isEmpty());
     QVERIFY(m_shell->session().level.isEmpty());
-    QVERIFY(named<KitButton>(open, "openButton")->isEnabled());
+    // The agreement was this account's: the next one ticks it for itself.
+    QVERIFY(!named<QCheckBox>(open, "agreementBox")->isChecked());
+    QVERIFY(!named<KitButton>(open, "openButton")->isEnabled());
 }
 
 void TestMembershipViews::voucherStates()

@@ -10,6 +10,16 @@ void AccountState::startGeneration()
     ++m_generation;
 }
 
+bool AccountState::takesFigures(Generation request)
+{
+    if (request.started < m_figuresFrom) {
+        Q_EMIT repliesCrossed();
+        return false;
+    }
+    m_figuresFrom = request.started;
+    return true;
+}
+
 void AccountState::settleSignInAmount()
 {
     m_session.signInAmount = SignInLine::of(m_session).amount;
@@ -27,7 +37,9 @@ void AccountState::signIn(const QString& userName, const QString& loginPassword,
     fresh.loggedIn = true;
     m_session = std::move(fresh);
     settleSignInAmount();
+    m_figuresFrom = ++m_started;
     Q_EMIT figuresChanged();
+    Q_EMIT formsReset();
     Q_EMIT signedIn();
 }
 
@@ -47,18 +59,26 @@ void AccountState::forceRelogin(Generation request)
         signOut();
 }
 
-void AccountState::applyRefresh(Generation request, const ReplyFields& refreshReply)
+void AccountState::applyRefresh(Generation request, const ReplyFields& refreshReply,
+                                RefreshCause cause)
 {
     if (!accepts(request))
         return;
-    m_session.readRefreshReply(refreshReply);
-    settleSignInAmount();
-    Q_EMIT figuresChanged();
+    if (takesFigures(request)) {
+        m_session.readRefreshReply(refreshReply);
+        settleSignInAmount();
+        Q_EMIT figuresChanged();
+    }
+    // The user's 刷新 starts the forms afresh even when newer figures were already shown.
+    if (cause == RefreshCause::User)
+        Q_EMIT formsReset();
 }
 
 void AccountState::setCreditAfterQuery(Generation request, double creditBalance)
 {
     if (!accepts(request))
+        return;
+    if (!takesFigures(request))
         return;
     m_session.creditBalance = creditBalance;
     Q_EMIT figuresChanged();
@@ -69,9 +89,12 @@ void AccountState::setCreditAfterOrder(Generation request, double creditBalance,
 {
     if (!accepts(request))
         return;
-    m_session.creditBalance = creditBalance;
-    m_session.frozenCredit = frozenCredit;
-    Q_EMIT figuresChanged();
+    // The order was accepted whatever figures are shown: it is followed in any case.
+    if (takesFigures(request)) {
+        m_session.creditBalance = creditBalance;
+        m_session.frozenCredit = frozenCredit;
+        Q_EMIT figuresChanged();
+    }
     Q_EMIT rechargeOrderPlaced(order);
 }
 
@@ -79,6 +102,8 @@ void AccountState::setBalancesAfterTransfer(Generation request, double fundsBala
                                             double creditBalance)
 {
     if (!accepts(request))
+        return;
+    if (!takesFigures(request))
         return;
     m_session.fundsBalance = fundsBalance;
     m_session.creditBalance = creditBalance;
@@ -89,6 +114,8 @@ void AccountState::setWithdrawal(Generation request, double fundsBalance, double
                                  const QString& dueTime)
 {
     if (!accepts(request))
+        return;
+    if (!takesFigures(request))
         return;
     m_session.fundsBalance = fundsBalance;
     m_session.withdrawingFunds = withdrawingFunds;
@@ -111,6 +138,8 @@ void AccountState::recordClaim(Generation request, double creditBalance, const Q
 {
     if (!accepts(request))
         return;
+    if (!takesFigures(request))
+        return;
     m_session.creditBalance = creditBalance;
     m_session.signedInToday = true;
     m_session.signInAmount = amount;
@@ -121,6 +150,8 @@ void AccountState::recordClaim(Generation request, double creditBalance, const Q
 void AccountState::setSignInMode(Generation request, bool automatic)
 {
     if (!accepts(request))
+        return;
+    if (!takesFigures(request))
         return;
     m_session.autoSignIn = automatic;
     settleSignInAmount();

@@ -14,31 +14,68 @@ class ReplyFields;
 // each start a new one. A request captures the generation it was made under; an event that
 // carries a reply's effect takes that generation and changes nothing once it has ended, so
 // a late reply never reaches another sign-in.
+//
+// Figures never go back in time: each capture also records when its request started, and
+// a reply whose request started before the one whose figures are shown leaves the figures
+// alone and asks for one refresh instead (repliesCrossed), since the service may have
+// handled the two in either order.
+//
+// Figures and forms apart: figuresChanged redraws what the views show of the account (it
+// may come at any time, also from background work); formsReset puts the forms back to
+// their starting choices and empties their typed inputs, and comes only from the user's
+// own sign-in and refresh.
 class AccountState : public QObject
 {
     Q_OBJECT
 public:
-    using Generation = quint64;
+    // What a request captures when it starts. Two captures are equal when they belong to
+    // the same sign-in; started orders the requests of one sign-in.
+    struct Generation
+    {
+        Generation(quint64 signInGeneration = 0, quint64 startedAt = 0)
+            : signIn(signInGeneration), started(startedAt)
+        {
+        }
+        friend bool operator==(const Generation& a, const Generation& b)
+        {
+            return a.signIn == b.signIn;
+        }
+        friend bool operator!=(const Generation& a, const Generation& b) { return !(a == b); }
+
+        quint64 signIn = 0;
+        quint64 started = 0;
+    };
+    // Who asked for a refresh: the user's 刷新 also resets the forms; a background one
+    // (the order follow-up, a crossed reply) changes the figures only.
+    enum class RefreshCause
+    {
+        User,
+        Background
+    };
 
     explicit AccountState(QObject* parent = nullptr);
 
     const Session& session() const { return m_session; }
     bool isSignedIn() const { return m_session.loggedIn; }
-    Generation generation() const { return m_generation; }
-    bool isCurrent(Generation generation) const { return generation == m_generation; }
+    // Captures the current sign-in for a request about to start.
+    Generation generation() const { return {m_generation, ++m_started}; }
+    // The current sign-in's number, for the client that drops replies of an ended one.
+    quint64 signInGeneration() const { return m_generation; }
+    bool isCurrent(Generation generation) const { return generation.signIn == m_generation; }
 
     // A successful login: the name and password as typed, the login reply and the avatar
     // picture (empty: the built-in default). Emits figuresChanged, then signedIn.
     void signIn(const QString& userName, const QString& loginPassword,
                 const ReplyFields& loginReply, const QByteArray& avatar);
-    // Sign-out after "zx.php": name, password and level are forgotten.
+    // Sign-out after "zx.php": the whole record is forgotten.
     void signOut();
     // After a level opening or upgrade (asked under request): signed out without a sign-out
     // exchange, so that the next login loads the new level.
     void forceRelogin(Generation request);
 
     // Reply effects; each is ignored under another generation than its request's.
-    void applyRefresh(Generation request, const ReplyFields& refreshReply);
+    void applyRefresh(Generation request, const ReplyFields& refreshReply,
+                      RefreshCause cause = RefreshCause::User);
     void setCreditAfterQuery(Generation request, double creditBalance);
     // A recharge order was accepted: its new balances. Emits figuresChanged, then
     // rechargeOrderPlaced with the order.
@@ -57,8 +94,15 @@ public:
     void setMood(Generation request, const QString& text);
 
 Q_SIGNALS:
-    // Anything the views fill from the account changed (the whole projection runs).
+    // Anything the views show of the account changed: the figures, level, sign-in line,
+    // card and names are redrawn; no choice, typed input or tick is touched.
     void figuresChanged();
+    // The user's own sign-in or refresh: the forms go back to their starting choices and
+    // their typed inputs are emptied (after figuresChanged).
+    void formsReset();
+    // A reply came back older than the figures shown and was not applied: the figures
+    // should be fetched once more.
+    void repliesCrossed();
     // Only the sign-in mode changed: the sign-in line and its button.
     void signInLineChanged();
     void signInStatisticsChanged();
@@ -74,9 +118,15 @@ private:
     void startGeneration();
     // A reply effect applies only to the sign-in its request was made under.
     bool accepts(Generation request) const { return isCurrent(request) && isSignedIn(); }
+    // A reply effect on the figures applies when its request started no earlier than the
+    // one whose figures are shown; otherwise repliesCrossed is emitted and nothing changes.
+    bool takesFigures(Generation request);
     // Today's sign-in amount as shown: nothing to claim reads "0".
     void settleSignInAmount();
 
     Session m_session;
-    Generation m_generation = 1;
+    quint64 m_generation = 1;
+    // Requests are numbered as they start; the figures shown come from m_figuresFrom.
+    mutable quint64 m_started = 0;
+    quint64 m_figuresFrom = 0;
 };

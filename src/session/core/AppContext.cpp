@@ -8,5 +8,5 @@ AppContext::AppContext(AppConfig cfg, QObject* parent)
       m_client(new ServiceClient(m_transport, config.serviceBaseUrl, this))
 {
     // Replies are judged against the sign-in they were asked under.
-    m_client->setGenerationSource([this] { return m_account.generation(); });
+    m_client->setGenerationSource([this] { return m_account.signInGeneration(); });
 }
