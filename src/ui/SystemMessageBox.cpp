@@ -32,11 +32,10 @@ int SystemMessageBox::show(QWidget* owner, const QString& fullText, const QStrin
         icon = QMessageBox::Warning;
     else if (iconBits == IconInformation)
         icon = QMessageBox::Information;
-    QMessageBox box(icon, caption, QString(), buttons, owner);
+    QMessageBox box(QMessageBox::NoIcon, caption, QString(), buttons, owner);
     box.setTextFormat(Qt::PlainText); // server texts are shown as they are, never as markup
     box.setText(text);
-    if (iconBits == IconUser)
-        box.setIconPixmap(QApplication::windowIcon().pixmap(32, 32));
+    MessageBox::setSharpIcon(box, icon, iconBits == IconUser);
     if (iconBits != 0)
         QApplication::beep();
     switch (box.exec()) {
