@@ -3,6 +3,7 @@
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxHook.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -36,6 +37,9 @@ int SystemMessageBox::show(QWidget* owner, const QString& fullText, const QStrin
     box.setTextFormat(Qt::PlainText); // server texts are shown as they are, never as markup
     box.setText(text);
     MessageBox::setSharpIcon(box, icon, iconBits == IconUser);
+    // Captions only, as on the kit's own box (the style's button pictures are small bitmaps).
+    for (QAbstractButton* button : box.buttons())
+        button->setIcon(QIcon());
     if (iconBits != 0)
         QApplication::beep();
     switch (box.exec()) {
