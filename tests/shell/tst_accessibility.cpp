@@ -75,6 +75,15 @@ void collectUnnamed(QAccessibleInterface* node, const QString& path, QStringList
     }
 }
 
+// The control at "holder/name" in the main window, with every view built.
+QWidget* controlAt(ShellHarness& shell, const QString& path)
+{
+    shell.window().buildAllViews();
+    const QStringList parts = path.split(QLatin1Char('/'));
+    auto* holder = shell.window().findChild<QWidget*>(parts.first());
+    return holder ? holder->findChild<QWidget*>(parts.last()) : nullptr;
+}
+
 } // namespace
 
 class TestAccessibility : public QObject
@@ -191,11 +200,7 @@ void TestAccessibility::controlsReadTrue()
     QFETCH(QString, path);
     QFETCH(int, role);
     QFETCH(QString, name);
-    m_shell->window().buildAllViews();
-    const QStringList parts = path.split(QLatin1Char('/'));
-    auto* holder = m_shell->window().findChild<QWidget*>(parts.first());
-    QVERIFY(holder);
-    auto* control = holder->findChild<QWidget*>(parts.last());
+    QWidget* control = controlAt(*m_shell, path);
     QVERIFY(control);
     QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
     QCOMPARE(int(node->role()), role);
@@ -261,11 +266,7 @@ void TestAccessibility::entriesNamed()
     QFETCH(QString, path);
     QFETCH(int, role);
     QFETCH(QString, name);
-    m_shell->window().buildAllViews();
-    const QStringList parts = path.split(QLatin1Char('/'));
-    auto* holder = m_shell->window().findChild<QWidget*>(parts.first());
-    QVERIFY(holder);
-    auto* entry = holder->findChild<QWidget*>(parts.last());
+    QWidget* entry = controlAt(*m_shell, path);
     QVERIFY(entry);
     QAccessibleInterface* node = QAccessible::queryAccessibleInterface(entry);
     QVERIFY(node);
