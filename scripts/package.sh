@@ -74,11 +74,13 @@ for words in 'vardelo --demo' '演示模式' demo2 pass1234 pay123456 VARDELO_SE
 done
 
 echo "== hardening"
-for program in vardelo vardelo-service vardelo-call; do
-    binary="$root/usr/bin/$program"
-    readelf -d "$binary" | grep -qE 'BIND_NOW|FLAGS.*NOW' || { echo "$program: no bind-now"; exit 1; }
-    readelf --dyn-syms -W "$binary" | grep -q '__[a-z_]*_chk@' ||
-        { echo "$program: no fortified calls"; exit 1; }
+# Compiled fortified (the programs call few libc functions that have fortified forms, so the
+# flags are what to check), linked relro and bind-now.
+grep -E '^CMAKE_CXX_FLAGS:.*-D_FORTIFY_SOURCE=[23]' "$build/CMakeCache.txt" >/dev/null ||
+    { echo "not compiled with _FORTIFY_SOURCE"; exit 1; }
+for binary in "$root"/usr/bin/*; do
+    readelf -d "$binary" | grep -qE 'BIND_NOW|FLAGS.*NOW' || { echo "$binary: no bind-now"; exit 1; }
+    readelf -l "$binary" | grep -q GNU_RELRO || { echo "$binary: no relro"; exit 1; }
 done
 
 echo "== the unpacked program, from the menu entry's demo action"
