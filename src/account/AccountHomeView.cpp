@@ -156,6 +156,7 @@ void AccountHomeView::createFigures()
 void AccountHomeView::createRecords()
 {
     m_grid = new SignInRecordsGrid(this);
+    m_grid->setAccessibleName(QStringLiteral("签到记录"));
     m_grid->setGeometry(GridArea);
     m_grid->applyColours(SettingsFile::readSettings());
     connect(m_grid, &SignInRecordsGrid::headerDoubleClicked, this,

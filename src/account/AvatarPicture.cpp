@@ -1,5 +1,6 @@
 #include "account/AvatarPicture.h"
 
+#include "ui/DrawnControlAccessible.h"
 #include "ui/FocusFrame.h"
 
 #include <QKeyEvent>
@@ -11,6 +12,8 @@ AvatarPicture::AvatarPicture(QWidget* parent) : QWidget(parent)
     setCursor(Qt::PointingHandCursor);
     // Reached by Tab like a button, never focused by a click.
     setFocusPolicy(Qt::TabFocus);
+    // A button that opens the user-centre menu, to a screen reader.
+    DrawnControlAccessible::present(this, QAccessible::ButtonMenu);
 }
 
 void AvatarPicture::setPictureBytes(const QByteArray& bytes)

@@ -105,6 +105,8 @@ BankCardDialog::BankCardDialog(AppContext& context, QWidget* owner)
     auto* bankCaption = new KitLabel(QStringLiteral("银行："), Fonts::yahei(12), grey, this);
     bankCaption->setGeometry(20, 164, 60, 34);
     m_bank = new QComboBox(this);
+    m_bank->setAccessibleName(QStringLiteral("银行"));
+    bankCaption->setBuddy(m_bank);
     m_bank->setObjectName(QStringLiteral("bankNameBox"));
     m_bank->setFont(Fonts::yahei(12));
     m_bank->setEditable(true);

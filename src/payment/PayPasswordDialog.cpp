@@ -128,6 +128,9 @@ PayPasswordDialog::PayPasswordDialog(AppContext& context, Shell& shell)
     m_pay->setGeometry(299, 74, 69, 48);
     m_pay->setHandCursor(true);
     connect(m_pay, &KitButton::clicked, this, [this] { submit(); });
+    // Return or Enter in the password box pays, as a dialog's default button would (a
+    // disabled "支付", while the order is out, ignores it).
+    connect(m_password, &QLineEdit::returnPressed, m_pay, &KitButton::click);
 }
 
 void PayPasswordDialog::capture(OrderSource& source)

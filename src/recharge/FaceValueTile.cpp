@@ -1,9 +1,11 @@
 #include "recharge/FaceValueTile.h"
 
 #include "ui/Colours.h"
+#include "ui/DrawnControlAccessible.h"
 #include "ui/FocusFrame.h"
 #include "ui/Fonts.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -16,6 +18,8 @@ FaceValueTile::FaceValueTile(const QString& caption, const QString& value, QWidg
     setCursor(Qt::PointingHandCursor);
     // The keyboard reaches it; a mouse press leaves the focus where it was.
     setFocusPolicy(Qt::TabFocus);
+    // Said before the name: the first change already asks for the tile's interface.
+    DrawnControlAccessible::present(this, QAccessible::RadioButton);
     setAccessibleName(caption);
     m_caption = new QLabel(caption, this);
     m_caption->setObjectName(QStringLiteral("tileCaption"));
@@ -40,6 +44,10 @@ void FaceValueTile::setSelected(bool selected)
         return;
     m_selected = selected;
     update();
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void FaceValueTile::keyPressEvent(QKeyEvent* event)

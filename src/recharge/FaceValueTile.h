@@ -12,6 +12,8 @@ class QLabel;
 class FaceValueTile : public QFrame
 {
     Q_OBJECT
+    // A screen reader sees one radio button of the page's face values, checked when chosen.
+    Q_PROPERTY(bool checked READ isSelected)
 public:
     static constexpr QSize TileSize{96, 36};
 

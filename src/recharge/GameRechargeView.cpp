@@ -25,6 +25,7 @@ GameRechargeView::GameRechargeView(AppContext& context, Shell& shell, QWidget* p
 
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("gameGrid"));
+    m_grid->setAccessibleName(QStringLiteral("游戏列表"));
     m_grid->setGeometry(7, 15, 702, 447);
     m_grid->setFont(Fonts::yahei(9));
     m_grid->setFrameShape(QFrame::Box);

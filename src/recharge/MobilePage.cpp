@@ -30,6 +30,7 @@ MobilePage::MobilePage(RechargeView& view, QWidget* parent)
 
     KitLabel* smallCaption = addCaption(QStringLiteral("小额面值："), 206);
     m_smallValues = new QComboBox(this);
+    m_smallValues->setAccessibleName(QStringLiteral("小额面值"));
     m_smallValues->setObjectName(nameOf(QStringLiteral("SmallValueList")));
     smallCaption->setBuddy(m_smallValues);
     m_smallValues->setFont(Fonts::yahei(11));

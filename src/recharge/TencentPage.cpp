@@ -78,6 +78,7 @@ TencentPage::TencentPage(RechargeView& view, QWidget* parent)
     m_productBox = makeCheckBox(nameOf(QStringLiteral("ProductBox")), QStringLiteral("业务充值："),
                                 QRect(CaptionLeft, ProductTop, 98, 32), this);
     m_products = new QComboBox(this);
+    m_products->setAccessibleName(QStringLiteral("业务充值"));
     m_products->setObjectName(nameOf(QStringLiteral("ProductList")));
     m_products->setFont(Fonts::yahei(11));
     // A little room after the caption's colon.

@@ -68,6 +68,7 @@ RecordsView::RecordsView(AppContext& context, Shell& shell, QWidget* parent)
     createBar();
 
     m_grid = new RecordsGrid(this);
+    m_grid->setAccessibleName(QStringLiteral("账户记录"));
     m_grid->setGeometry(0, BarHeight + 4, 886, 410);
     m_grid->setColumns(RecordKinds::layout(m_kind->currentText()));
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -87,6 +88,8 @@ void RecordsView::createBar()
     auto* kindCaption = new KitLabel(QStringLiteral("查询类型："), font, Colours::caption(), bar);
     kindCaption->setGeometry(8, 18, 70, 24);
     m_kind = new QComboBox(bar);
+    m_kind->setAccessibleName(QStringLiteral("查询类型"));
+    kindCaption->setBuddy(m_kind);
     m_kind->setObjectName(QStringLiteral("recordKind"));
     m_kind->setFont(font);
     m_kind->addItems(RecordKinds::kinds());
@@ -103,6 +106,8 @@ void RecordsView::createBar()
     auto* timeCaption = new KitLabel(QStringLiteral("订单时间："), font, Colours::caption(), bar);
     timeCaption->setGeometry(334, 18, 70, 24);
     m_preset = new QComboBox(bar);
+    m_preset->setAccessibleName(QStringLiteral("订单时间"));
+    timeCaption->setBuddy(m_preset);
     m_preset->setObjectName(QStringLiteral("recordPreset"));
     m_preset->setFont(font);
     m_preset->addItems(RecordKinds::presets());

@@ -9,6 +9,7 @@
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Colours.h"
+#include "ui/DrawnControlAccessible.h"
 #include "ui/Fonts.h"
 #include "ui/HeldPicture.h"
 #include "ui/KitButton.h"
@@ -72,6 +73,9 @@ LoginView::LoginView(AppContext& context, Shell& shell, QWidget* parent)
     connect(m_loginButton, &KitButton::clicked, this, &LoginView::startLogin);
 
     m_defaultButton = new QPushButton(this);
+    // It repeats "登录系统" for Enter in the boxes: a reader announces the login button once.
+    // (Said before anything is set on it: the first change already asks for its interface.)
+    DrawnControlAccessible::conceal(m_defaultButton);
     m_defaultButton->setObjectName(QStringLiteral("defaultLoginButton"));
     m_defaultButton->setGeometry(FormLeft + FormWidth + 6, 252, 16, 16);
     m_defaultButton->setFocusPolicy(Qt::ClickFocus);

@@ -263,9 +263,7 @@ void MainWindow::connectOrderFollowUp()
                 m_followUp->orderAccepted(m_context.account().generation(), order);
             });
     connect(m_followUp, &OrderFollowUp::orderSettled, this, [this](const SettledOrder& order) {
-        m_notice->addNotice(order.noticeTitle(), order.details(), order.succeeded,
-                            QRect(ContentPlace, QSize(width() - 2 * ContentPlace.x(),
-                                                      height() - ContentPlace.y())));
+        m_notice->addNotice(order.noticeTitle(), order.details(), order.succeeded, NoticeBand);
         PlatformActions::instance().showDesktopNotice(order.noticeTitle(), order.noticeText());
     });
     connect(m_followUp, &OrderFollowUp::ordersSettled, this, [this] { refreshInBackground(); });
@@ -273,6 +271,16 @@ void MainWindow::connectOrderFollowUp()
     connect(&account, &AccountState::repliesCrossed, this, [this] { refreshInBackground(); });
     // The notices belong to the account.
     connect(&account, &AccountState::signedOut, m_notice, &OrderNoticeBar::clear);
+    connect(m_notice, &OrderNoticeBar::roomChanged, this, &MainWindow::makeRoomForNotice);
+}
+
+void MainWindow::makeRoomForNotice()
+{
+    // Below the views, so that none built before or after the notice covers it or is
+    // covered; the window is as tall as the bar needs and back to its size without it.
+    constexpr int margin = 6;
+    const int foot = m_notice->isVisibleTo(this) ? m_notice->geometry().bottom() + 1 + margin : 0;
+    setFixedSize(WindowSize.width(), std::max(WindowSize.height(), foot));
 }
 
 void MainWindow::connectAccountDialogs()

@@ -52,7 +52,9 @@ public:
     ViewPlace& panelPlace() { return m_panelPlace; }
     // Follows accepted recharge orders until the service answers them.
     OrderFollowUp* orderFollowUp() const { return m_followUp; }
-    // The notice of answered orders over the foot of the content area.
+    // The band under the content area kept for the notice of answered orders; the window
+    // grows by the bar's height while it shows, so the bar covers no view.
+    static constexpr QRect NoticeBand{8, 614, 886, 0};
 
 protected:
     QWidget* builtViewOf(const QMetaObject& type) const override;
@@ -68,6 +70,7 @@ private:
     // The figures fetched anew without the user asking (after orders were answered, after
     // replies crossed): no box; a failure is tried again at the follow-up's pace.
     QCoro::Task<> refreshInBackground();
+    void makeRoomForNotice();
     QWidget* sectionView(Section section);
 
     AppContext& m_context;

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QShortcut>
 
 namespace {
 
@@ -37,17 +38,23 @@ OrderNoticeBar::OrderNoticeBar(QWidget* parent) : QWidget(parent)
 
     m_close = new KitButton(QString(), this);
     m_close->setObjectName(QStringLiteral("orderNoticeClose"));
-    m_close->setFocusPolicy(Qt::NoFocus);
+    m_close->setFocusPolicy(Qt::StrongFocus);
     m_close->setHandCursor(true);
-    m_close->setPurpose(QStringLiteral("关闭"));
+    m_close->setPurpose(QStringLiteral("关闭"), QStringLiteral("关闭订单结果"));
     const QPixmap face = ArtLibrary::pixmap(QStringLiteral("close_dark"), {CloseSize, CloseSize});
     m_close->setPictures(face, face, face);
     connect(m_close, &KitButton::clicked, this, &OrderNoticeBar::clear);
+    // Escape anywhere in the window closes the bar while it shows (a shortcut of a hidden
+    // widget is inactive, so Escape is free otherwise).
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("orderNoticeEscape"));
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &OrderNoticeBar::clear);
     hide();
 }
 
 void OrderNoticeBar::addNotice(const QString& outcome, const QString& details, bool succeeded,
-                               const QRect& area)
+                               const QRect& band)
 {
     m_lines.prepend({outcome, details, succeeded});
     if (m_lines.size() > MaxLines)
@@ -68,14 +75,15 @@ void OrderNoticeBar::addNotice(const QString& outcome, const QString& details, b
     setAccessibleDescription(m_notices.join(QLatin1Char('\n')));
 
     const int height = 2 * Padding + LineHeight * int(m_lines.size());
-    const int width = area.width() - 2 * Padding;
-    setGeometry(area.x() + Padding, area.bottom() - Padding - height + 1, width, height);
+    const int width = band.width();
+    setGeometry(band.x(), band.y(), width, height);
     m_text->setGeometry(Padding + 4, Padding, width - 2 * Padding - CloseSize - 12,
                         LineHeight * int(m_lines.size()));
     m_close->setGeometry(width - Padding - CloseSize, Padding + (LineHeight - CloseSize) / 2,
                          CloseSize, CloseSize);
     show();
     raise();
+    emit roomChanged();
 }
 
 void OrderNoticeBar::clear()
@@ -84,6 +92,7 @@ void OrderNoticeBar::clear()
     m_lines.clear();
     m_notices.clear();
     m_text->clear();
+    emit roomChanged();
 }
 
 void OrderNoticeBar::paintEvent(QPaintEvent*)

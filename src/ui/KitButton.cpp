@@ -5,6 +5,7 @@
 #include "ui/Fonts.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -59,6 +60,20 @@ bool KitButton::event(QEvent* event)
         m_namedByToolTip = true;
     }
     return QAbstractButton::event(event);
+}
+
+void KitButton::keyPressEvent(QKeyEvent* event)
+{
+    // Space is the base class's (pressed on the key, clicked on its release); Return and
+    // Enter click at once, as on a dialog's push button.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && FocusFrame::choosesControl(event)) {
+        if (!event->isAutoRepeat())
+            click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void KitButton::setSelected(bool selected)

@@ -9,7 +9,8 @@
 // A custom-drawn button: a caption in its own font and colour over one picture per state
 // (normal, mouse over, pressed; optionally disabled). Without pictures it draws a flat
 // rounded face in the highlight colour. Disabled, it ignores clicks and keys. Reached by
-// the keyboard, it shows a focus frame.
+// the keyboard, it shows a focus frame; Return, Enter and Space press it, as they press a
+// standard dialog's buttons.
 class KitButton : public QAbstractButton
 {
     Q_OBJECT
@@ -39,6 +40,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 

@@ -1,10 +1,12 @@
 #include "ui/MessageBox.h"
 
+#include "ui/ArtLibrary.h"
 #include "ui/MessageBoxHook.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QVector>
 
 namespace {
@@ -66,6 +68,30 @@ QString MessageBox::shortened(const QString& text)
     return text.left(cut) + QChar(0x2026);
 }
 
+void MessageBox::setSharpIcon(QMessageBox& box, QMessageBox::Icon kind, bool userIcon)
+{
+    const int side = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    const QSize size(side, side);
+    if (userIcon) {
+        // The program's own icon.
+        box.setIconPixmap(ArtLibrary::pixmap(QStringLiteral("app_icon"), size));
+        return;
+    }
+    // Our own pictures, drawn from SVG at the screen's ratio (the style's are bitmaps of
+    // 32 pixels at most, stretched on a high-density screen).
+    QString name;
+    if (kind == QMessageBox::Critical)
+        name = QStringLiteral("message_error");
+    else if (kind == QMessageBox::Question)
+        name = QStringLiteral("message_question");
+    else if (kind == QMessageBox::Warning)
+        name = QStringLiteral("message_warning");
+    else if (kind == QMessageBox::Information)
+        name = QStringLiteral("message_information");
+    if (!name.isEmpty())
+        box.setIconPixmap(ArtLibrary::pixmap(name, size));
+}
+
 int MessageBox::show(QWidget* owner, const QString& fullText, int buttons, const QString& title,
                      Icon icon, int defaultButton)
 {
@@ -81,9 +107,7 @@ int MessageBox::show(QWidget* owner, const QString& fullText, int buttons, const
     box.setWindowTitle(caption);
     box.setTextFormat(Qt::PlainText); // server texts are shown as they are, never as markup
     box.setText(text);
-    box.setIcon(standardIcon(icon));
-    if (icon == UserIcon)
-        box.setIconPixmap(QApplication::windowIcon().pixmap(32, 32));
+    setSharpIcon(box, standardIcon(icon), icon == UserIcon);
     QVector<QPair<QAbstractButton*, int>> made;
     for (const ButtonSpec& spec : specs) {
         QPushButton* button =

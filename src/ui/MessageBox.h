@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 
 class QWidget;
@@ -44,6 +45,9 @@ public:
     // stays small and quick to lay out. Both message boxes apply it.
     static constexpr qsizetype MaxTextChars = 400;
     static QString shortened(const QString& text);
+    // Sets box's icon (our picture for kind, or the program's icon for userIcon) drawn at
+    // the screen's pixel ratio, as the rest of the artwork is.
+    static void setSharpIcon(QMessageBox& box, QMessageBox::Icon kind, bool userIcon = false);
 
     // title: empty gives the default title. defaultButton: a Result, or -1.
     static int show(QWidget* owner, const QString& text, int buttons = Confirm,

@@ -3,6 +3,7 @@
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxHook.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -32,11 +33,13 @@ int SystemMessageBox::show(QWidget* owner, const QString& fullText, const QStrin
         icon = QMessageBox::Warning;
     else if (iconBits == IconInformation)
         icon = QMessageBox::Information;
-    QMessageBox box(icon, caption, QString(), buttons, owner);
+    QMessageBox box(QMessageBox::NoIcon, caption, QString(), buttons, owner);
     box.setTextFormat(Qt::PlainText); // server texts are shown as they are, never as markup
     box.setText(text);
-    if (iconBits == IconUser)
-        box.setIconPixmap(QApplication::windowIcon().pixmap(32, 32));
+    MessageBox::setSharpIcon(box, icon, iconBits == IconUser);
+    // Captions only, as on the kit's own box (the style's button pictures are small bitmaps).
+    for (QAbstractButton* button : box.buttons())
+        button->setIcon(QIcon());
     if (iconBits != 0)
         QApplication::beep();
     switch (box.exec()) {

@@ -48,9 +48,11 @@ OpenServiceView::OpenServiceView(AppContext& context, Shell& shell, QWidget* par
     tile->setGeometry(Left, 30, 120, 36);
     tile->setPixmap(ArtLibrary::pixmap(QStringLiteral("tile_level_pro"), tile->size()));
 
-    LevelForm::caption(this, QStringLiteral("开通账号："), 80);
+    KitLabel* accountCaption = LevelForm::caption(this, QStringLiteral("开通账号："), 80);
     m_account = new QLineEdit(this);
     m_account->setObjectName(QStringLiteral("accountEdit"));
+    m_account->setAccessibleName(QStringLiteral("开通账号"));
+    accountCaption->setBuddy(m_account);
     m_account->setGeometry(Left, 84, 200, 28);
     m_account->setFont(Fonts::yahei(11));
     m_account->setReadOnly(true);

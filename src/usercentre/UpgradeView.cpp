@@ -66,9 +66,11 @@ UpgradeView::UpgradeView(AppContext& context, Shell& shell, QWidget* parent)
 
     m_balance = LevelForm::balanceRow(this, 180);
 
-    LevelForm::caption(this, QStringLiteral("专属客服："), 230);
+    KitLabel* contactCaption = LevelForm::caption(this, QStringLiteral("专属客服："), 230);
     m_contact = new QComboBox(this);
     m_contact->setObjectName(QStringLiteral("contactList"));
+    m_contact->setAccessibleName(QStringLiteral("专属客服"));
+    contactCaption->setBuddy(m_contact);
     m_contact->setGeometry(Left, 234, 140, 28);
     m_contact->setFont(Fonts::yahei(10));
     m_contact->addItem(QStringLiteral("随机分配"));

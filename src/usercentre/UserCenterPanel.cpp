@@ -76,6 +76,8 @@ void UserCenterPanel::createColumn()
     m_avatar = new AvatarPicture(this);
     m_avatar->setObjectName(QStringLiteral("userCenterAvatar"));
     m_avatar->setGeometry(43, 45, 100, 100);
+    m_avatar->setAccessibleName(QStringLiteral("头像"));
+    m_avatar->setAccessibleDescription(QStringLiteral("用户信息、更换头像、我的客服、注销登录"));
     m_avatar->setPictureBytes(ArtLibrary::bytes(QStringLiteral("default_avatar.gif")));
     connect(m_avatar, &AvatarPicture::clicked, this, &UserCenterPanel::openMenu);
 

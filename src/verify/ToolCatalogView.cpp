@@ -19,6 +19,7 @@ ToolCatalogView::ToolCatalogView(AppContext& context, Shell& shell, QWidget* par
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("toolList"));
+    m_list->setAccessibleName(QStringLiteral("查询工具"));
     m_list->setGeometry(0, 0, ViewSize.width(), ViewSize.height());
     m_list->setViewMode(QListView::IconMode);
     m_list->setMovement(QListView::Static);

@@ -57,6 +57,7 @@ QPlainTextEdit* VerifyPage::addResultBox(const QString& name, const QRect& geome
 {
     auto* box = new QPlainTextEdit(this);
     box->setObjectName(name);
+    box->setAccessibleName(QStringLiteral("查询结果"));
     box->setReadOnly(true);
     box->setFont(Fonts::yahei(11));
     box->setGeometry(geometry);

@@ -7,11 +7,9 @@
 #include "records/core/RecordReceipt.h"
 #include "records/core/XlsxRecordsWriter.h"
 #include "shell/core/RecentFolder.h"
-#include "ui/Fonts.h"
 
 #include <QHash>
 #include <QProcess>
-#include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -103,18 +101,6 @@ QStringList styleFormats(const QString& workbook)
     return formats;
 }
 
-// A text as the glyphs of the receipt's CJK font. The font draws an ideograph and its Kangxi
-// radical (户 U+6237 and ⼾ U+2F3E) with one glyph, and the PDF's text layer names such a
-// glyph by the lower code point; compared by glyph, the read-back text is the text drawn.
-QString glyphs(const QString& text)
-{
-    static const QRawFont font = QRawFont::fromFont(Fonts::yahei(10));
-    QString key;
-    for (quint32 glyph : font.glyphIndexesForString(text))
-        key += QChar(char16_t(glyph));
-    return key;
-}
-
 } // namespace
 
 class TestRecordsExport : public QObject
@@ -198,6 +184,12 @@ void TestRecordsExport::workbookKeepsDigits()
     const auto match = width.match(QString::fromUtf8(sheetXml));
     QVERIFY(match.hasMatch());
     QVERIFY(match.captured(1).toDouble() >= 19);
+    // The workbook names the program that wrote it.
+    const QString core =
+        QString::fromUtf8(run(QStringLiteral("unzip"),
+                              {QStringLiteral("-p"), path, QStringLiteral("docProps/core.xml")}));
+    QVERIFY2(core.contains(QStringLiteral("<dc:creator>Vardelo</dc:creator>")), qPrintable(core));
+    QVERIFY2(core.contains(QStringLiteral("<dc:title>缴费充值记录</dc:title>")), qPrintable(core));
 }
 
 void TestRecordsExport::csvFormulaGuard_data()
@@ -235,25 +227,72 @@ void TestRecordsExport::receiptReadsBack_data()
 {
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QStringList>("row");
+    // What the receipt shows for the row, when it is not the row itself.
+    QTest::addColumn<QStringList>("shown");
+    const QStringList recharge{"订单号", "类型", "号码",     "面额",
+                               "支出",   "状态", "提交时间", "反馈时间"};
     QTest::newRow("recharge answered")
-        << QStringList{"订单号", "类型", "号码", "面额", "支出", "状态", "提交时间", "反馈时间"}
+        << recharge << QStringList{"2026121300000123",
+                                   "手机充值",
+                                   "13800001234",
+                                   "100",
+                                   "98.50",
+                                   "成功",
+                                   "2026-12-13 09:58:00",
+                                   "2026-12-13 09:58:05"}
         << QStringList{
-               "2026121300000123",    "手机充值",           "13800001234", "100", "98.50", "成功",
+               "2026121300000123",    "手机充值",           "13800001234", "100元", "98.50", "成功",
                "2026-12-13 09:58:00", "2026-12-13 09:58:05"};
     QTest::newRow("recharge pending")
-        << QStringList{"订单号", "类型", "号码", "面额", "支出", "状态", "提交时间", "反馈时间"}
+        << recharge
         << QStringList{"2026121300000124",    "宽带充值", "02088887777", "100", "98.50", "处理中",
-                       "2026-12-13 09:59:00", ""};
-    QTest::newRow("withdrawal")
+                       "2026-12-13 09:59:00", ""}
+        << QStringList{"2026121300000124",    "宽带充值", "02088887777", "100元", "98.50", "处理中",
+                       "2026-12-13 09:59:00", "—"};
+    QTest::newRow("recharge failed")
+        << recharge
+        << QStringList{"2026121300000125", "流量充值", "13900001234",         "1G",
+                       "197.00",           "失败",     "2026-12-13 10:01:00", "2026-12-13 10:01:09"}
+        << QStringList{"2026121300000125",
+                       "流量充值",
+                       "13900001234",
+                       "1G",
+                       "197.00",
+                       "失败",
+                       "2026-12-13 10:01:00",
+                       "2026-12-13 10:01:09",
+                       "197.00 元信用点已退回账户"};
+    // Labels and values with 户 手 支 生 面 工, which the CJK fonts share with radicals.
+    QTest::newRow("withdrawal") << QStringList{"订单号", "类型", "金额", "卡号",
+                                               "状态",   "日期", "备注"}
+                                << QStringList{"2026121200000007",
+                                               "提现",
+                                               "200.00",
+                                               "6222********4455",
+                                               "已到账",
+                                               "2026-12-12 16:00:00",
+                                               "工资卡，生活费户头，手机支付面对面"}
+                                << QStringList{};
+    QTest::newRow("long value wraps")
         << QStringList{"订单号", "类型", "金额", "卡号", "状态", "日期", "备注"}
-        << QStringList{"2026121200000007",    "提现",  "200.00", "6222********4455", "已到账",
-                       "2026-12-12 16:00:00", "工资卡"};
+        << QStringList{"2026121200000008",
+                       "提现",
+                       "200.00",
+                       "6222********4455",
+                       "已到账",
+                       "2026-12-12 16:00:00",
+                       QStringLiteral("给账户的备注").repeated(6) +
+                           QStringLiteral("0123456789").repeated(2)}
+        << QStringList{};
 }
 
 void TestRecordsExport::receiptReadsBack()
 {
     QFETCH(QStringList, titles);
     QFETCH(QStringList, row);
+    QFETCH(QStringList, shown);
+    if (shown.isEmpty())
+        shown = row;
     const QDateTime printed(QDate(2026, 12, 13), QTime(10, 0, 7));
     const RecordReceipt receipt = RecordReceipt::of(QStringLiteral("demo2"), titles, row, printed);
     QCOMPARE(receipt.orderNumber(), row.first());
@@ -273,23 +312,29 @@ void TestRecordsExport::receiptReadsBack()
         QVERIFY2(columns.size() >= 5 && columns.at(columns.size() - 5) == "yes", line.constData());
     }
 
-    // Each label and its value on one line, in order.
+    // The text reads back as drawn (no radicals for 户 手 支 生 面 工): each label starts a
+    // line, in order, and its value follows it, a long one wrapped over the next lines.
     const QString text = QString::fromUtf8(
         run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}));
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (QChar c : text)
+        QVERIFY2(c.unicode() < 0x2E80 || c.unicode() > 0x2FDF, qPrintable(text));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line.remove(QRegularExpression(QStringLiteral("\\s")));
     QVERIFY2(text.contains(QStringLiteral("Vardelo")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("交易回单")), qPrintable(text));
     QList<std::pair<QString, QString>> expected = {
         {QStringLiteral("账户"), QStringLiteral("demo2")}};
-    for (qsizetype i = 0; i < titles.size(); ++i)
-        expected.append({titles.at(i), row.at(i).isEmpty() ? QStringLiteral("—") : row.at(i)});
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        expected.append({i < titles.size() ? titles.at(i) : QStringLiteral("退回"), shown.at(i)});
     expected.append({QStringLiteral("打印时间："), QStringLiteral("2026-12-13 10:00:07")});
     qsizetype at = 0;
     for (const auto& [label, value] : expected) {
         bool found = false;
         for (; at < lines.size() && !found; ++at) {
-            const QString line = glyphs(lines.at(at).simplified());
-            found = line.startsWith(glyphs(label)) && line.endsWith(glyphs(value));
+            const QString following = lines.mid(at, 6).join(QString());
+            found = lines.at(at).startsWith(label) &&
+                    following.mid(label.size()).startsWith(QString(value).remove(u' '));
         }
         QVERIFY2(found, qPrintable(label + QLatin1Char(' ') + value + QLatin1Char('\n') + text));
     }
@@ -300,6 +345,11 @@ void TestRecordsExport::dialogFolder()
     QStandardPaths::setTestModeEnabled(true);
     QFile::remove(RecentFolder::settingsPath());
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The first dialog opens in the home folder while there is no documents folder, and in
+    // the documents folder once there is one.
+    QDir(documents).removeRecursively();
+    QCOMPARE(RecentFolder::folder(), QDir::homePath());
+    QVERIFY(QDir().mkpath(documents));
     QCOMPARE(RecentFolder::folder(), documents);
 
     QTemporaryDir chosen;

@@ -5,10 +5,13 @@
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
 
+#include "WidgetLookup.h"
 #include "account/AccountHomeView.h"
 #include "account/AppearanceDialog.h"
 #include "funds/BankCardDialog.h"
 #include "funds/QrPayWindow.h"
+#include "recharge/FaceValueTile.h"
+#include "recharge/RechargeView.h"
 #include "session/RecoverPasswordView.h"
 #include "ui/KitButton.h"
 #include "usercentre/AutoSignInDialog.h"
@@ -72,6 +75,15 @@ void collectUnnamed(QAccessibleInterface* node, const QString& path, QStringList
     }
 }
 
+// The control at "holder/name" in the main window, with every view built.
+QWidget* controlAt(ShellHarness& shell, const QString& path)
+{
+    shell.window().buildAllViews();
+    const QStringList parts = path.split(QLatin1Char('/'));
+    auto* holder = shell.window().findChild<QWidget*>(parts.first());
+    return holder ? holder->findChild<QWidget*>(parts.last()) : nullptr;
+}
+
 } // namespace
 
 class TestAccessibility : public QObject
@@ -82,6 +94,10 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void everyControlNamed();
+    void everyFocusableControlFits();
+    void controlsReadTrue_data();
+    void controlsReadTrue();
+    void tilesReadAsChoices();
     void entriesNamed_data();
     void entriesNamed();
     void escapeCloses_data();
@@ -125,6 +141,109 @@ void TestAccessibility::everyControlNamed()
     QVERIFY2(unnamed.isEmpty(), "every actionable node needs a name (listed above)");
 }
 
+// Every control of every view that Tab can reach has a name and the role of a control a
+// reader knows how to announce (never a frame, a filler or a bare panel).
+void TestAccessibility::everyFocusableControlFits()
+{
+    m_shell->window().buildAllViews();
+    static const QList<QAccessible::Role> fitting{
+        QAccessible::Button,   QAccessible::ButtonMenu,   QAccessible::ButtonDropDown,
+        QAccessible::CheckBox, QAccessible::RadioButton,  QAccessible::ComboBox,
+        QAccessible::Link,     QAccessible::PageTab,      QAccessible::SpinBox,
+        QAccessible::Slider,   QAccessible::EditableText, QAccessible::Table,
+        QAccessible::List,     QAccessible::Tree,         QAccessible::HotkeyField};
+    QStringList faults;
+    int focusable = 0;
+    for (QWidget* widget : m_shell->window().findChildren<QWidget*>()) {
+        // (The lists of open drop-downs are windows of their own; "qt_" parts, such as a
+        // date box's text field, read as the control they belong to.)
+        if (!(widget->focusPolicy() & Qt::TabFocus) || widget->window() != &m_shell->window() ||
+            widget->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(node);
+        if (!node->state().focusable) // a control that only repeats another
+            continue;
+        ++focusable;
+        const QString what =
+            label(node) + QStringLiteral(" [role 0x%1]").arg(int(node->role()), 0, 16);
+        if (node->text(QAccessible::Name).trimmed().isEmpty())
+            faults << what + QStringLiteral(": no name");
+        if (!fitting.contains(node->role()))
+            faults << what + QStringLiteral(": no control's role");
+    }
+    QVERIFY2(focusable > 50, qPrintable(QString::number(focusable)));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestAccessibility::controlsReadTrue_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("avatar") << "UserCenterPanel/userCenterAvatar" << int(QAccessible::ButtonMenu)
+                            << "头像";
+    QTest::newRow("records kind") << "RecordsView/recordKind" << int(QAccessible::ComboBox)
+                                  << "查询类型";
+    QTest::newRow("records time") << "RecordsView/recordPreset" << int(QAccessible::ComboBox)
+                                  << "订单时间";
+    QTest::newRow("records table")
+        << "RecordsView/recordsGrid" << int(QAccessible::Table) << "账户记录";
+    QTest::newRow("small values") << "RechargeView/mobileSmallValueList"
+                                  << int(QAccessible::ComboBox) << "小额面值";
+    QTest::newRow("upgrade contact")
+        << "UpgradeView/contactList" << int(QAccessible::ComboBox) << "专属客服";
+}
+
+void TestAccessibility::controlsReadTrue()
+{
+    QFETCH(QString, path);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    QWidget* control = controlAt(*m_shell, path);
+    QVERIFY(control);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
+    QCOMPARE(int(node->role()), role);
+    // Named, or (a drop-down list on Linux, which Qt names by its value) labelled by its
+    // caption.
+    QString labelledBy;
+    for (const auto& [label, relation] : node->relations(QAccessible::Label))
+        labelledBy += label->text(QAccessible::Name);
+    QVERIFY2(node->text(QAccessible::Name) == name || labelledBy.startsWith(name),
+             qPrintable(node->text(QAccessible::Name) + QLatin1Char('|') + labelledBy));
+
+    // The sign-in form has one "登录系统" button for a reader: the small default button
+    // beside it (Enter's) is passed over.
+    const QList<QAbstractButton*> buttons = m_shell->window()
+                                                .findChild<QWidget*>(QStringLiteral("LoginView"))
+                                                ->findChildren<QAbstractButton*>();
+    int announced = 0;
+    for (QAbstractButton* button : buttons) {
+        QAccessibleInterface* each = QAccessible::queryAccessibleInterface(button);
+        if (each->text(QAccessible::Name) == QStringLiteral("登录系统") &&
+            each->role() != QAccessible::NoRole)
+            ++announced;
+    }
+    QCOMPARE(announced, 1);
+}
+
+// The face values of a recharge page read as radio buttons, the chosen one checked.
+void TestAccessibility::tilesReadAsChoices()
+{
+    auto* view = m_shell->window().view<RechargeView>();
+    m_shell->window().showView(view);
+    auto* tile = named<FaceValueTile>(view, "mobileTile50");
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(tile);
+    QCOMPARE(node->role(), QAccessible::RadioButton);
+    QCOMPARE(node->text(QAccessible::Name), tile->caption());
+    QVERIFY(node->state().checkable);
+    QVERIFY(!node->state().checked);
+    QVERIFY(node->actionInterface());
+    node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(tile->isSelected());
+    QVERIFY(node->state().checked);
+}
+
 void TestAccessibility::entriesNamed_data()
 {
     QTest::addColumn<QString>("path");
@@ -147,11 +266,7 @@ void TestAccessibility::entriesNamed()
     QFETCH(QString, path);
     QFETCH(int, role);
     QFETCH(QString, name);
-    m_shell->window().buildAllViews();
-    const QStringList parts = path.split(QLatin1Char('/'));
-    auto* holder = m_shell->window().findChild<QWidget*>(parts.first());
-    QVERIFY(holder);
-    auto* entry = holder->findChild<QWidget*>(parts.last());
+    QWidget* entry = controlAt(*m_shell, path);
     QVERIFY(entry);
     QAccessibleInterface* node = QAccessible::queryAccessibleInterface(entry);
     QVERIFY(node);

@@ -13,6 +13,9 @@
 #include "session/RecoverPasswordView.h"
 #include "ui/KitButton.h"
 #include "ui/KitPanel.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageBoxHook.h"
+#include "ui/SystemMessageBox.h"
 #include "usercentre/AutoSignInDialog.h"
 #include "usercentre/ServiceContactWindow.h"
 #include "usercentre/TaskProgressCanvas.h"
@@ -21,7 +24,9 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -97,6 +102,8 @@ private Q_SLOTS:
     void picturesAtScreenRatio_data();
     void picturesAtScreenRatio();
     void paintedAtScreenRatio();
+    void messageBoxIconsAtScreenRatio_data();
+    void messageBoxIconsAtScreenRatio();
 
 private:
     std::unique_ptr<LoopbackHttpFixture> m_server;
@@ -182,6 +189,45 @@ void TestHiDpi::paintedAtScreenRatio()
         QCOMPARE(drawn.devicePixelRatio(), 2.0);
         QCOMPARE(drawn.size(), painted->size() * 2);
     }
+}
+
+void TestHiDpi::messageBoxIconsAtScreenRatio_data()
+{
+    QTest::addColumn<bool>("system");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("warning") << false << int(MessageBox::WarningIcon);
+    QTest::newRow("question") << false << int(MessageBox::QuestionIcon);
+    QTest::newRow("user icon") << false << int(MessageBox::UserIcon);
+    QTest::newRow("system, error") << true << int(SystemMessageBox::IconError);
+    QTest::newRow("system, information") << true << int(SystemMessageBox::IconInformation);
+}
+
+// The icon of a message box is drawn from as many pixels as the screen shows.
+void TestHiDpi::messageBoxIconsAtScreenRatio()
+{
+    QFETCH(bool, system);
+    QFETCH(int, icon);
+    const bool hooked = MessageBoxHook::enabled();
+    MessageBoxHook::enable(false);
+    qreal ratio = 0;
+    std::function<void()> look = [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                ratio = box->iconPixmap().devicePixelRatio();
+                box->accept();
+                return;
+            }
+        }
+        QTimer::singleShot(10, look);
+    };
+    QTimer::singleShot(0, look);
+    if (system)
+        SystemMessageBox::show(&m_shell->window(), QStringLiteral("复制成功"), {}, icon);
+    else
+        MessageBox::show(&m_shell->window(), QStringLiteral("复制成功"), MessageBox::Confirm, {},
+                         MessageBox::Icon(icon));
+    MessageBoxHook::enable(hooked);
+    QCOMPARE(ratio, 2.0);
 }
 
 QTEST_MAIN(TestHiDpi)

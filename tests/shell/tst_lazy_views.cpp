@@ -2,10 +2,16 @@
 
 #include "LoopbackHttpFixture.h"
 
+#include "WidgetLookup.h"
+#include "records/core/OrderFollowUp.h"
+#include "shell/NavigationBar.h"
+#include "shell/OrderNoticeBar.h"
 #include "shell/ViewBase.h"
+#include "ui/KitButton.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -26,6 +32,8 @@ private Q_SLOTS:
     void onlyTheLoginViewAtStart();
     void builtLateLooksTheSame_data();
     void builtLateLooksTheSame();
+    void noticeBarOverEveryView_data();
+    void noticeBarOverEveryView();
 
 private:
     static QString unusedService()
@@ -193,6 +201,90 @@ void tst_lazy_views::builtLateLooksTheSame()
             differences << name + QLatin1Char('\n') + firstDifference(early, late);
     }
     QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+}
+
+void tst_lazy_views::noticeBarOverEveryView_data()
+{
+    QTest::addColumn<bool>("builtFirst");
+    QTest::newRow("views built before the notice") << true;
+    QTest::newRow("views built after the notice") << false;
+}
+
+// The notice of answered orders stays in sight over every view, built before or after it
+// came, and covers none of their controls; Tab reaches its close button and Escape closes it.
+void tst_lazy_views::noticeBarOverEveryView()
+{
+    QFETCH(bool, builtFirst);
+    ShellHarness shell(unusedService());
+    MainWindow& window = shell.window();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    shell.signInAs(figuresRecord());
+    if (builtFirst)
+        window.buildAllViews();
+    auto* bar = named<OrderNoticeBar>(window, "orderNoticeBar");
+    for (bool succeeded : {true, false}) {
+        SettledOrder order{QStringLiteral("2024061512000%1").arg(int(succeeded)),
+                           QStringLiteral("手机充值"),
+                           QStringLiteral("13800138000"),
+                           QStringLiteral("100"),
+                           QStringLiteral("98.50"),
+                           succeeded};
+        emit window.orderFollowUp()->orderSettled(order);
+    }
+    QTRY_VERIFY(bar->isVisible());
+    QCOMPARE(bar->notices().size(), 2);
+    QVERIFY(window.height() > MainWindow::WindowSize.height());
+
+    QStringList faults;
+    auto check = [&](const QString& where) {
+        const QPoint middle = bar->mapTo(&window, bar->rect().center());
+        if (QWidget* top = window.childAt(middle); top != bar && !bar->isAncestorOf(top))
+            faults << where + QStringLiteral(": covered by ") + top->objectName();
+        const QRect barArea(bar->mapTo(&window, QPoint()), bar->size());
+        for (QWidget* control : window.findChildren<QWidget*>()) {
+            if (!control->isVisible() || control->focusPolicy() == Qt::NoFocus || control == bar ||
+                bar->isAncestorOf(control))
+                continue;
+            const QRect area(control->mapTo(&window, QPoint()), control->size());
+            if (area.intersects(barArea))
+                faults << where + QStringLiteral(": covers ") + control->objectName();
+        }
+    };
+    for (int item = 1; item <= NavigationBar::ItemCount; ++item) {
+        window.navigateTo(Section(item));
+        check(QStringLiteral("section %1").arg(item));
+    }
+    for (const QMetaObject* type : MainWindow::viewTypes()) {
+        window.showView(window.viewOf(*type));
+        check(QString::fromLatin1(type->className()));
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+    // By keyboard: Tab reaches the close button; Escape closes the bar from anywhere.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.navigateTo(Section::Records);
+    auto* close = named<KitButton>(bar, "orderNoticeClose");
+    QWidget* start = named<QWidget>(window, "navItem1");
+    start->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 60 && !close->hasFocus(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(close->hasFocus());
+    QVERIFY(!close->accessibleName().isEmpty());
+    QTest::keyClick(close, Qt::Key_Return);
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(window.size(), MainWindow::WindowSize);
+
+    emit window.orderFollowUp()->orderSettled(SettledOrder{
+        QStringLiteral("202406151200009"), QStringLiteral("手机充值"),
+        QStringLiteral("13800138000"), QStringLiteral("50"), QStringLiteral("49.00"), true});
+    QTRY_VERIFY(bar->isVisible());
+    start->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(start, Qt::Key_Escape);
+    QVERIFY(!bar->isVisible());
+    QVERIFY(bar->notices().isEmpty());
+    QCOMPARE(window.size(), MainWindow::WindowSize);
 }
 
 QTEST_MAIN(tst_lazy_views)

@@ -9,6 +9,7 @@
 #include "funds/CreditTransferView.h"
 #include "funds/TopUpView.h"
 #include "funds/WithdrawView.h"
+#include "payment/PayPasswordDialog.h"
 #include "recharge/GameRechargeView.h"
 #include "recharge/RechargePage.h"
 #include "recharge/RechargeStrip.h"
@@ -18,7 +19,10 @@
 #include "session/RecoverPasswordView.h"
 #include "session/RegisterView.h"
 #include "shell/NavigationBar.h"
+#include "ui/BusyIndicator.h"
 #include "usercentre/ChangePasswordView.h"
+#include "usercentre/OpenServiceView.h"
+#include "usercentre/UpgradeView.h"
 #include "usercentre/UserCenterPanel.h"
 #include "verify/EnterprisePage.h"
 #include "verify/IdCheckPage.h"
@@ -98,10 +102,48 @@ template <typename View> bool shownInWindow(ShellHarness& s)
     return view && view->isVisible();
 }
 
+// Page `page` of a view with pages, shown.
+FormOpener rechargePage(int page)
+{
+    return FormOpener([page](ShellHarness& s) -> QWidget* {
+        auto* view = s.window().view<RechargeView>();
+        shownView(s, view);
+        view->selectPage(page);
+        return view->page(page);
+    });
+}
+
+FormOpener verificationPage(int page)
+{
+    return FormOpener([page](ShellHarness& s) -> QWidget* {
+        auto* view = s.window().view<VerificationView>();
+        shownView(s, view);
+        view->selectPage(page);
+        QWidget* pages[] = {named<IdCheckPage>(view, "idPage"),
+                            named<ThreeElementPage>(view, "bankPage"),
+                            named<ThreeElementPage>(view, "phonePage"),
+                            named<EnterprisePage>(view, "enterprisePage")};
+        return pages[page - 1];
+    });
+}
+
+FormOpener fundsPage(int page)
+{
+    return FormOpener([page](ShellHarness& s) -> QWidget* {
+        auto* view = s.window().view<TopUpView>();
+        shownView(s, view);
+        view->selectPage(page);
+        QWidget* pages[] = {named<QWidget>(view, "topUpPage"),
+                            s.window().view<CreditTransferView>(), s.window().view<WithdrawView>()};
+        return pages[page - 1];
+    });
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(FormOpener)
 Q_DECLARE_METATYPE(Effect)
+Q_DECLARE_METATYPE(std::function<void(QWidget*)>)
 
 class TestTabOrder : public QObject
 {
@@ -117,6 +159,8 @@ private Q_SLOTS:
     void loginBoxesTakeTurns();
     void keyboardReach_data();
     void keyboardReach();
+    void moneyButtonsTakeEnter_data();
+    void moneyButtonsTakeEnter();
 
 private:
     QWidget* show(const FormOpener& open, bool signedIn);
@@ -179,14 +223,6 @@ void TestTabOrder::readingOrder_data()
     }) << QStringList{"loginCurrentEdit", "loginNewEdit", "loginConfirmEdit", "changeLoginButton",
                       "payCurrentEdit",   "payNewEdit",   "payConfirmEdit",   "changePayButton"};
 
-    auto rechargePage = [](int page) {
-        return FormOpener([page](ShellHarness& s) -> QWidget* {
-            auto* view = s.window().view<RechargeView>();
-            shownView(s, view);
-            view->selectPage(page);
-            return view->page(page);
-        });
-    };
     QTest::newRow("recharge mobile")
         << true << rechargePage(1)
         << QStringList{"mobileNumberEdit"} +
@@ -216,18 +252,6 @@ void TestTabOrder::readingOrder_data()
         return s.window().view<GameRechargeView>();
     }) << QStringList{"gameGrid"};
 
-    auto verificationPage = [](int page) {
-        return FormOpener([page](ShellHarness& s) -> QWidget* {
-            auto* view = s.window().view<VerificationView>();
-            shownView(s, view);
-            view->selectPage(page);
-            QWidget* pages[] = {named<IdCheckPage>(view, "idPage"),
-                                named<ThreeElementPage>(view, "bankPage"),
-                                named<ThreeElementPage>(view, "phonePage"),
-                                named<EnterprisePage>(view, "enterprisePage")};
-            return pages[page - 1];
-        });
-    };
     QTest::newRow("verification ID")
         << true << verificationPage(1)
         << QStringList{"idNameEdit", "idNumberEdit", "freeLookupButton"};
@@ -243,17 +267,6 @@ void TestTabOrder::readingOrder_data()
         << true << verificationPage(4)
         << QStringList{"enterpriseEdit", "enterpriseQueryButton", "enterpriseResultBox"};
 
-    auto fundsPage = [](int page) {
-        return FormOpener([page](ShellHarness& s) -> QWidget* {
-            auto* view = s.window().view<TopUpView>();
-            shownView(s, view);
-            view->selectPage(page);
-            QWidget* pages[] = {named<QWidget>(view, "topUpPage"),
-                                s.window().view<CreditTransferView>(),
-                                s.window().view<WithdrawView>()};
-            return pages[page - 1];
-        });
-    };
     // A group of options is one stop; the arrow keys choose within it.
     QTest::newRow("top-up") << true << fundsPage(1)
                             << QStringList{"topUpAmountEdit", "method_weixin", "topUpAgreement"};
@@ -462,6 +475,108 @@ void TestTabOrder::keyboardReach()
 
     QTest::keyClick(goal, Qt::Key(press));
     QTRY_VERIFY(effect(*m_shell));
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != &m_shell->window() && other->isVisible())
+            other->close();
+    }
+}
+
+void TestTabOrder::moneyButtonsTakeEnter_data()
+{
+    using Prepare = std::function<void(QWidget*)>;
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<FormOpener>("open");
+    QTest::addColumn<Prepare>("prepare");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("inBox");
+    QTest::addColumn<int>("key");
+
+    // From start, Tab until the button has the focus (or, inBox, stay in the box), then the
+    // key: Return from the main keyboard, Enter from the keypad. The button is pressed once.
+    const int returnKey = Qt::Key_Return;
+    const int enterKey = Qt::Key_Enter;
+    const QString pro = QStringLiteral("个人专业版");
+    const Prepare nothing = [](QWidget*) {};
+    // Stands in for the price line that enables a recharge's submit button.
+    const Prepare priced = [](QWidget* page) {
+        auto* submit = page->findChild<QAbstractButton*>(page->objectName().chopped(4) +
+                                                         QStringLiteral("SubmitButton"));
+        QVERIFY(submit);
+        BusyIndicator::setRuleEnabled(submit, true);
+    };
+    const Prepare agreed = [](QWidget* form) {
+        for (auto* box : form->findChildren<QAbstractButton*>()) {
+            if (box->isCheckable() && box->objectName().contains(QStringLiteral("greement")))
+                box->click();
+        }
+    };
+    const FormOpener payDialog([](ShellHarness& s) -> QWidget* {
+        s.window().navigateTo(Section::Recharge);
+        return PayPasswordDialog::open(s.context(), s.window(), *s.window().view<RechargeView>());
+    });
+    QTest::newRow("支付, Return in the box") << pro << payDialog << nothing << "payPasswordEdit"
+                                             << "payButton" << true << enterKey;
+    QTest::newRow("支付, Enter on the button") << pro << payDialog << nothing << "payPasswordEdit"
+                                               << "payButton" << false << returnKey;
+    const char* pages[] = {"mobile", "data", "tencent", "fuel", "landline"};
+    for (int page = 1; page <= 5; ++page) {
+        QTest::addRow("立即充值 %s", pages[page - 1])
+            << pro << rechargePage(page) << priced
+            << QString::fromLatin1(pages[page - 1]) + QStringLiteral("SubmitButton")
+            << QString::fromLatin1(pages[page - 1]) + QStringLiteral("SubmitButton") << false
+            << (page % 2 ? returnKey : enterKey);
+    }
+    QTest::newRow("立即充值 top-up") << pro << fundsPage(1) << agreed << "topUpAgreement"
+                                     << "topUpSubmitButton" << false << enterKey;
+    QTest::newRow("transfer in") << pro << fundsPage(2) << nothing << "transferInEdit"
+                                 << "transferInButton" << false << returnKey;
+    QTest::newRow("transfer out") << pro << fundsPage(2) << nothing << "transferOutEdit"
+                                  << "transferOutButton" << false << enterKey;
+    QTest::newRow("提 现") << pro << fundsPage(3) << nothing << "withdrawPayPasswordEdit"
+                           << "withdrawButton" << false << returnKey;
+    QTest::newRow("bank card query") << pro << verificationPage(2) << nothing << "bankIdEdit"
+                                     << "bankQueryButton" << false << enterKey;
+    QTest::newRow("phone query") << pro << verificationPage(3) << nothing << "phoneIdEdit"
+                                 << "phoneQueryButton" << false << returnKey;
+    QTest::newRow("enterprise query") << pro << verificationPage(4) << nothing << "enterpriseEdit"
+                                      << "enterpriseQueryButton" << false << enterKey;
+    QTest::newRow("开通") << QStringLiteral("个人普通版") << FormOpener([](ShellHarness& s) {
+        return shownView(s, s.window().view<OpenServiceView>());
+    }) << agreed << "agreementBox"
+                          << "openButton" << false << returnKey;
+    QTest::newRow("升级") << pro << FormOpener([](ShellHarness& s) {
+        return shownView(s, s.window().view<UpgradeView>());
+    }) << agreed << "agreementBox"
+                          << "upgradeButton" << false << enterKey;
+}
+
+void TestTabOrder::moneyButtonsTakeEnter()
+{
+    QFETCH(QString, level);
+    QFETCH(FormOpener, open);
+    QFETCH(std::function<void(QWidget*)>, prepare);
+    QFETCH(QString, start);
+    QFETCH(QString, button);
+    QFETCH(bool, inBox);
+    QFETCH(int, key);
+    m_shell->signInLocally(QStringLiteral("demo2"), level);
+    QWidget* form = show(open, false);
+    QVERIFY(form);
+    prepare(form);
+    auto* first = form->findChild<QWidget*>(start);
+    auto* target = form->findChild<QAbstractButton*>(button);
+    QVERIFY2(first && target, qPrintable(start + QLatin1Char(' ') + button));
+    first->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(first->hasFocus());
+    for (int i = 0; i < 30 && !inBox && !target->hasFocus(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY2(inBox || target->hasFocus(), qPrintable(nameOf(QApplication::focusWidget())));
+    QSignalSpy pressed(target, &QAbstractButton::clicked);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(pressed.count(), 1);
+    QVERIFY(m_shell->waitIdle());
     for (QWidget* other : QApplication::topLevelWidgets()) {
         if (other != &m_shell->window() && other->isVisible())
             other->close();

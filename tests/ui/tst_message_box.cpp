@@ -1,11 +1,15 @@
 // The two message boxes as a user meets them: the button captions of each set, the answer
 // each button gives, the title, and what closing the box answers.
+#include "shell/AppStartup.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxHook.h"
 #include "ui/SystemMessageBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -62,6 +66,7 @@ private Q_SLOTS:
     void hookRecordsAndAnswers();
     void serverTextsAreShortenedAndPlain_data();
     void serverTextsAreShortenedAndPlain();
+    void standardTextsFollowTheLocale();
 };
 
 void MessageBoxTest::buttonSets_data()
@@ -218,6 +223,34 @@ void MessageBoxTest::serverTextsAreShortenedAndPlain()
         MessageBox::show(nullptr, text);
     QCOMPARE(seen, shown);
     QCOMPARE(format, Qt::PlainText);
+}
+
+// Qt's own texts (standard buttons, the file dialog) are Chinese on a Chinese system, from
+// the translations installed with Qt, and English again where Qt has none.
+void MessageBoxTest::standardTextsFollowTheLocale()
+{
+    QVERIFY(AppStartup::translateQtTexts(QLocale(QLocale::Chinese, QLocale::China)));
+    QStringList captions;
+    whenShown([&](QMessageBox* box) {
+        captions = captionsOf(box);
+        box->button(QMessageBox::Cancel)->click();
+    });
+    QCOMPARE(SystemMessageBox::show(nullptr, QStringLiteral("确定导出吗？"), {},
+                                    SystemMessageBox::OkCancel),
+             1);
+    QCOMPARE(captions, (QStringList{QStringLiteral("取消"), QStringLiteral("确定")}));
+
+    QFileDialog dialog(nullptr, {}, QDir::homePath());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList labels;
+    for (auto* button : dialog.findChildren<QAbstractButton*>())
+        labels.append(button->text());
+    QVERIFY2(labels.contains(QStringLiteral("保存(&S)")), qPrintable(labels.join(u',')));
+    QCOMPARE(dialog.labelText(QFileDialog::LookIn), QStringLiteral("查找范围："));
+
+    QVERIFY(!AppStartup::translateQtTexts(QLocale::c()));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
 QTEST_MAIN(MessageBoxTest)

@@ -19,7 +19,8 @@ struct RecordReceipt
     QList<Line> lines;
     QString printedAt; // "yyyy-MM-dd HH:mm:ss"
 
-    // An empty cell (an order not answered yet) shows as "—".
+    // An empty cell (an order not answered yet) shows as "—"; a face value in yuan carries
+    // its unit ("100元"); a failed order says its credit was returned.
     static RecordReceipt of(const QString& account, const QStringList& titles,
                             const QStringList& row, const QDateTime& printed);
     // The order number, for the file name; empty when the record has none.

@@ -66,6 +66,17 @@ bool XlsxRecordsWriter::write(const QString& path, const QString& sheet, const Q
     lxw_workbook* workbook = workbook_new(stagingName.constData());
     if (!workbook)
         return failed(QStringLiteral("cannot create the workbook"));
+    // The file says who made it: the program, not the spreadsheet program the format is
+    // named after.
+    QByteArray program = QByteArrayLiteral("Vardelo");
+    QByteArray sheetTitle = sheetName(sheet).toUtf8();
+    QByteArray comments = QStringLiteral("由 Vardelo 客户端导出的账户记录").toUtf8();
+    lxw_doc_properties properties{};
+    properties.title = sheetTitle.data();
+    properties.author = program.data();
+    properties.company = program.data();
+    properties.comments = comments.data();
+    workbook_set_properties(workbook, &properties);
     lxw_worksheet* worksheet =
         workbook_add_worksheet(workbook, sheetName(sheet).toUtf8().constData());
     lxw_format* title = workbook_add_format(workbook);

@@ -23,7 +23,12 @@ QString RecentFolder::folder()
     const QString last = settings.value(Key).toString();
     if (!last.isEmpty() && QFileInfo(last).isDir())
         return last;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The documents folder where the user has one, the home folder otherwise (Qt names
+    // ~/Documents even where it does not exist, and a dialog would then open elsewhere).
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }
 
 QString RecentFolder::suggest(const QString& fileName)
