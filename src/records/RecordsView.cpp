@@ -384,9 +384,9 @@ QMenu* RecordsView::showRecordMenu(const QPoint& pos)
                        "QMenu::item:disabled { color: #b0b0b0; }"));
     QAction* receipt =
         menu->addAction(QStringLiteral("导出回单"), this, &RecordsView::exportReceipt);
-    receipt->setEnabled(m_receiptButton->isEnabled());
+    BusyIndicator::setRuleEnabled(receipt, m_receiptButton->isEnabled());
     QAction* all = menu->addAction(QStringLiteral("导出"), this, &RecordsView::exportRows);
-    all->setEnabled(m_exportButton->isEnabled());
+    BusyIndicator::setRuleEnabled(all, m_exportButton->isEnabled());
     menu->popup(m_grid->viewport()->mapToGlobal(pos));
     return menu;
 }

@@ -1,6 +1,7 @@
 #include "records/SignInRecordsGrid.h"
 
 #include "protocol/GbkText.h"
+#include "ui/BusyIndicator.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
 
@@ -46,7 +47,7 @@ SignInRecordsGrid::SignInRecordsGrid(QWidget* parent) : QTableWidget(1 + BodyRow
     setRowHeight(0, 30);
     applyColours(AppearanceColours());
     // Display only until the first records load.
-    setEnabled(false);
+    BusyIndicator::setRuleEnabled(this, false);
 }
 
 QStringList SignInRecordsGrid::headerEntries()

@@ -85,3 +85,9 @@ bool BusyIndicator::isHeld(const QWidget* control)
 {
     return control && holds(control) > 0;
 }
+
+void BusyIndicator::setRuleEnabled(QAction* action, bool enabled)
+{
+    if (action)
+        action->setEnabled(enabled);
+}

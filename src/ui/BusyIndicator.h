@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAction>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -27,6 +28,8 @@ public:
 
     // The rule's answer for a control: applied now unless a request holds the control.
     static void setRuleEnabled(QWidget* control, bool enabled);
+    // A menu entry's rule: no request ever holds an action, so the answer applies now.
+    static void setRuleEnabled(QAction* action, bool enabled);
     // True while a request holds the control.
     static bool isHeld(const QWidget* control);
 

@@ -13,7 +13,8 @@ void FormDefaults::capture(QWidget* form)
     m_inputs.clear();
     const QList<QWidget*> widgets = form->findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
-        Input input{widget};
+        Input input;
+        input.control = widget;
         if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
             if (edit->isReadOnly())
                 continue;

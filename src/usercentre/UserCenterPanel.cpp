@@ -179,7 +179,7 @@ void UserCenterPanel::createMenu()
     m_menu->addSeparator();
     m_serviceContact = m_menu->addAction(QStringLiteral("我的客服"));
     m_serviceContact->setObjectName(QStringLiteral("serviceContactAction"));
-    m_serviceContact->setEnabled(false);
+    BusyIndicator::setRuleEnabled(m_serviceContact, false);
     m_menu->addSeparator();
     m_logout = m_menu->addAction(QStringLiteral("注销登录"));
     m_logout->setObjectName(QStringLiteral("logoutAction"));
@@ -217,7 +217,8 @@ void UserCenterPanel::fillAvatar()
 
 void UserCenterPanel::fillServiceContact()
 {
-    m_serviceContact->setEnabled(AccountLevel::hasServiceContact(session().level));
+    BusyIndicator::setRuleEnabled(m_serviceContact,
+                                  AccountLevel::hasServiceContact(session().level));
 }
 
 void UserCenterPanel::switchSignedIn(bool signedOut)
@@ -225,7 +226,7 @@ void UserCenterPanel::switchSignedIn(bool signedOut)
     if (!signedOut)
         return;
     m_menu->hide();
-    m_serviceContact->setEnabled(false);
+    BusyIndicator::setRuleEnabled(m_serviceContact, false);
     m_name->setText(signedOutName());
     showDefaultAvatar();
     // Whatever request had the avatar, its menu opens again for the next account.
