@@ -162,6 +162,8 @@ struct Case
     // own), and tells whether the accepted change is on the account afterwards.
     std::function<void(Bench&)> closeWindow;
     std::function<bool(Bench&)> landed;
+    // Whether the request holds what it returns (BusyIndicator), or these only wait for it.
+    bool holds = true;
 };
 
 // Typed into the pay-password dialog of an open order or query.
@@ -245,6 +247,30 @@ QMap<QString, Case> cases()
             named<KitButton>(view, "transferInButton")->click();
             return {named<KitButton>(view, "transferInButton"),
                     named<QLineEdit>(view, "transferInEdit")};
+        }};
+    table["transfer out"] = {
+        "zhuanchu.php", QStringLiteral("成功") + Sep + "9731.00" + Sep + "9731.00",
+        [](Bench& b) -> QList<QWidget*> {
+            b.window().navigateTo(Section::Funds);
+            b.view<TopUpView>()->selectPage(2);
+            auto* view = b.view<CreditTransferView>();
+            named<QLineEdit>(view, "transferOutEdit")->setText(QStringLiteral("100"));
+            MessageBoxHook::setNextAnswer(MessageBox::Yes);
+            named<KitButton>(view, "transferOutButton")->click();
+            return {named<KitButton>(view, "transferOutButton"),
+                    named<QLineEdit>(view, "transferOutEdit")};
+        }};
+    table["price lookup"] = {
+        "chaxunjinhuojia.php", QStringLiteral("成功") + Sep + "9731.00",
+        [](Bench& b) -> QList<QWidget*> {
+            b.answer("mobinfo.do", QStringLiteral("1380013|北京|移动"));
+            b.window().navigateTo(Section::Recharge);
+            auto* recharge = b.view<RechargeView>();
+            recharge->selectPage(1);
+            auto* page = named<MobilePage>(recharge, "mobilePage");
+            named<QLineEdit>(page, "mobileNumberEdit")->setText(QStringLiteral("13800138000"));
+            // The order cannot be placed until its price is in.
+            return {named<KitButton>(page, "mobileSubmitButton")};
         }};
     table["card lookup"] = {
         "chaxunkaxinxi.php",
@@ -386,6 +412,18 @@ QMap<QString, Case> cases()
             return {named<KitButton>(view, "changeLoginButton"),
                     named<QLineEdit>(view, "loginNewEdit")};
         }};
+    table["pay password"] = {
+        "xgzfmm.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
+            auto* view = b.view<ChangePasswordView>();
+            b.window().showView(view);
+            named<QLineEdit>(view, "payCurrentEdit")->setText(QStringLiteral("pay123456"));
+            named<QLineEdit>(view, "payNewEdit")->setText(QStringLiteral("pay9731x"));
+            named<QLineEdit>(view, "payConfirmEdit")->setText(QStringLiteral("pay9731x"));
+            MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
+            named<KitButton>(view, "changePayButton")->click();
+            return {named<KitButton>(view, "changePayButton"),
+                    named<QLineEdit>(view, "payNewEdit")};
+        }};
     table["sign-out"] = {"zx.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
                              MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
                              auto* panel = b.view<UserCenterPanel>();
@@ -394,8 +432,13 @@ QMap<QString, Case> cases()
                          }};
     // Rules that no sign-out changes: the view is out of reach until the next sign-in, or
     // its own agreement box decides.
-    for (const char* name : {"mood", "refresh", "avatar", "sign-out", "login password"})
+    for (const char* name :
+         {"mood", "refresh", "avatar", "sign-out", "login password", "pay password"})
         table[name].enabledSignedOut = true;
+    // The price lookup holds no control: the page's order waits for its price, and the next
+    // account's page has none either.
+    table["price lookup"].holds = false;
+    table["price lookup"].enabledForSecond = false;
     // The agreement ticked for the opening, the upgrade and the top-up is not the next
     // account's.
     for (const char* name : {"opening", "upgrade", "top-up"})
@@ -500,7 +543,10 @@ void tst_late_replies::lateReply()
         // Whatever the fill's rules say, the request still holds its controls and inputs.
         QStringList after;
         for (const QPointer<QWidget>& control : held) {
-            QVERIFY(control && BusyIndicator::isHeld(control));
+            QVERIFY(control);
+            if (!row.holds)
+                continue;
+            QVERIFY(BusyIndicator::isHeld(control));
             // A held field cannot be typed into; any other held control cannot be pressed.
             if (auto* edit = qobject_cast<QLineEdit*>(control.data())) {
                 QVERIFY2(edit->isReadOnly(), qPrintable(edit->objectName()));
