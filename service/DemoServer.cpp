@@ -151,14 +151,17 @@ HttpResponse DemoServer::handleService(const HttpRequest& request) const
     return scriptResponse(script, request, m_database);
 }
 
-std::optional<QFuture<HttpResponse>> DemoServer::readOnlyAnswer(const HttpRequest& request) const
+std::function<QFuture<HttpResponse>()> DemoServer::readOnlyAnswer(const HttpRequest& request) const
 {
     const QString script = request.path.mid(1);
     if (request.method != "POST" || !m_scripts.readOnly(script))
-        return std::nullopt;
-    return m_queryWorkers.run(m_database->path(), [this, script, request](DemoDatabase* reader) {
-        return scriptResponse(script, request, reader);
-    });
+        return {};
+    return [this, script, request] {
+        return m_queryWorkers.run(m_database->path(),
+                                  [this, script, request](DemoDatabase* reader) {
+                                      return scriptResponse(script, request, reader);
+                                  });
+    };
 }
 
 HttpResponse DemoServer::scriptResponse(const QString& script, const HttpRequest& request,
@@ -174,6 +177,8 @@ HttpResponse DemoServer::scriptResponse(const QString& script, const HttpRequest
                              ? outcome.reply.section(RequestFrame::separator(), 0, 0)
                              : outcome.note;
     RequestLog::write(QStringLiteral("service"), script, outcome.account, note);
+    if (!outcome.gbkReply.isEmpty())
+        return HttpResponse::bytes(outcome.gbkReply, HttpResponse().contentType);
     return HttpResponse::gbkText(outcome.reply);
 }
 

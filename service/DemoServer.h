@@ -69,8 +69,9 @@ private:
     // script runs, so that the script's own checks find the results in the credential cache
     // instead of deriving a key on the event loop.
     std::function<void()> credentialPrework(const HttpRequest& request) const;
-    // A POST of a read-only script, answered on a query worker; nothing for other requests.
-    std::optional<QFuture<HttpResponse>> readOnlyAnswer(const HttpRequest& request) const;
+    // A POST of a read-only script: the job that answers it on a query worker; nothing for
+    // other requests.
+    std::function<QFuture<HttpResponse>()> readOnlyAnswer(const HttpRequest& request) const;
     // A framed script request checked, run against `database`, logged and answered. Safe from
     // any thread for read-only scripts, each worker with its own connection.
     HttpResponse scriptResponse(const QString& script, const HttpRequest& request,

@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QStringEncoder>
 
 #include <algorithm>
 
@@ -255,14 +256,30 @@ ScriptOutcome RecordsScripts::queryRecords(const QStringList& fields, DemoDataba
             entries.begin(), entries.end(),
             [](const RecordEntry& a, const RecordEntry& b) { return a.occurredAt > b.occurredAt; });
 
-    QStringList lines;
-    lines.reserve(entries.size() + 2);
-    lines << QStringList{kind, QString::number(entries.size())}.join(RequestFrame::separator());
-    for (const RecordEntry& entry : entries)
-        lines << entry.line();
-    lines << QStringList{doneMarker(), QStringLiteral("共%1条记录").arg(entries.size())}.join(
-        RequestFrame::separator());
-    return {lines.join(LineBreak), name, QStringLiteral("%1 %2条").arg(kind).arg(entries.size())};
+    // Written line by line in GBK: the reply is held once, as the bytes that are sent.
+    QStringEncoder gbk("GBK");
+    QByteArray reply;
+    reply.reserve(entries.size() * 160);
+    auto append = [&](const QString& line, bool last) {
+        reply += gbk.isValid() ? QByteArray(gbk.encode(line)) : line.toLatin1();
+        if (!last)
+            reply += "\r\n";
+    };
+    append(QStringList{kind, QString::number(entries.size())}.join(RequestFrame::separator()),
+           false);
+    const qsizetype count = entries.size();
+    for (RecordEntry& entry : entries) {
+        append(entry.line(), false);
+        entry = RecordEntry();
+    }
+    append(QStringList{doneMarker(), QStringLiteral("共%1条记录").arg(count)}.join(
+               RequestFrame::separator()),
+           true);
+    // What the port's budget counts is what is held: no spare capacity.
+    reply.squeeze();
+    ScriptOutcome outcome{{}, name, QStringLiteral("%1 %2条").arg(kind).arg(count)};
+    outcome.gbkReply = std::move(reply);
+    return outcome;
 }
 
 // Fields: account, login password, the new text (up to 100 GBK bytes). Answers "成功".
