@@ -56,11 +56,13 @@ bool DemoServer::listen(const QHostAddress& address, quint16 servicePort, quint1
                           .arg(address.toString())
                           .arg(entry.port)
                           .arg(QString::fromLatin1(entry.role), entry.listener->errorString());
+            m_failedRole = QString::fromLatin1(entry.role);
             close();
             return false;
         }
     }
     m_error.clear();
+    m_failedRole.clear();
     return true;
 }
 

@@ -37,8 +37,8 @@ public:
     explicit DemoServer(DemoDatabase* database, QObject* parent = nullptr);
     ~DemoServer() override;
 
-    // A port of 0 picks any free port. On failure nothing stays open and errorString() says
-    // which port failed.
+    // A port of 0 picks any free port. On failure nothing stays open, errorString() says
+    // which port failed and failedRole() names its role ("service", "file" or "outside").
     bool listen(const QHostAddress& address, quint16 servicePort, quint16 filePort,
                 quint16 outsidePort);
     void close();
@@ -47,6 +47,7 @@ public:
     quint16 filePort() const;
     quint16 outsidePort() const;
     QString errorString() const { return m_error; }
+    QString failedRole() const { return m_failedRole; }
 
     DemoDatabase* database() const { return m_database; }
     // Scripts by name; further subsystems add theirs here.
@@ -92,6 +93,7 @@ private:
     HttpListener* m_fileServer;
     HttpListener* m_outsideServer;
     QString m_error;
+    QString m_failedRole;
     QHostAddress m_address = QHostAddress(QHostAddress::LocalHost);
     // Last: its jobs use the scripts, so it waits for them before anything else goes.
     mutable QueryWorkers m_queryWorkers;
