@@ -8,7 +8,6 @@
 
 #include "protocol/RequestFrame.h"
 
-#include <QRegularExpression>
 #include <QUrlQuery>
 
 namespace {
@@ -105,18 +104,6 @@ void FundsScripts::registerInto(ScriptRegistry& registry)
                   .run = [this](const ScriptCall& c) { return transfer(c.fields, false); }});
 }
 
-std::optional<qint64> FundsScripts::parseYuan(const QString& text)
-{
-    static const QRegularExpression form(QStringLiteral("^([0-9]{1,9})(?:\\.([0-9]{1,2}))?$"));
-    const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    QString fraction = match.captured(2);
-    while (fraction.size() < 2)
-        fraction += QLatin1Char('0');
-    return match.captured(1).toLongLong() * 100 + fraction.toLongLong();
-}
-
 // Fields: account, login password, method code, amount, "1".
 ScriptOutcome FundsScripts::topUp(const QStringList& fields)
 {
@@ -124,7 +111,7 @@ ScriptOutcome FundsScripts::topUp(const QStringList& fields)
     const QString method = fields.at(2);
     if (methodName(method).isEmpty())
         return {QStringLiteral("充值方式无法识别"), name, method};
-    const auto amount = parseYuan(fields.at(3));
+    const auto amount = Cents::parse(fields.at(3));
     if (!amount || *amount <= 0)
         return {QStringLiteral("充值金额有误"), name, method};
     if (*amount > TopUpLimit)
@@ -150,7 +137,7 @@ ScriptOutcome FundsScripts::topUp(const QStringList& fields)
 ScriptOutcome FundsScripts::withdraw(const QStringList& fields)
 {
     const QString name = fields.value(0);
-    const auto amount = parseYuan(fields.at(3));
+    const auto amount = Cents::parse(fields.at(3));
     if (!amount || *amount <= 0)
         return {QStringLiteral("提现金额填写有误"), name, {}};
     if (*amount < WithdrawMinimum)
@@ -235,7 +222,7 @@ ScriptOutcome FundsScripts::bindCard(const QStringList& fields)
 ScriptOutcome FundsScripts::transfer(const QStringList& fields, bool toCredit)
 {
     const QString name = fields.value(0);
-    const auto amount = parseYuan(fields.at(2));
+    const auto amount = Cents::parse(fields.at(2));
     if (!amount || *amount <= 0)
         return {QStringLiteral("转换金额有误"), name, {}};
     if (toCredit && *amount < TransferInMinimum)

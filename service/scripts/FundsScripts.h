@@ -37,9 +37,6 @@ public:
     // The payment page's requests on the outside port; nothing for other paths.
     std::optional<HttpResponse> handleOutside(const HttpRequest& request);
 
-    // A yuan amount as the client sends it ("150", "150.5", "150.00"): digits with at most
-    // two decimals; nothing for any other text.
-    static std::optional<qint64> parseYuan(const QString& text);
     static QString paymentPath() { return QStringLiteral("/pay/topup"); }
     // The top-up amount that makes the QQ wallet answer "维护".
     static constexpr qint64 QqMaintenanceAmount = 9999;

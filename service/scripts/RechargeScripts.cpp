@@ -4,7 +4,6 @@
 #include "stores/Cents.h"
 #include "stores/DemoDatabase.h"
 
-#include "protocol/Amount.h"
 #include "protocol/RequestFrame.h"
 
 namespace {
@@ -122,8 +121,7 @@ ScriptOutcome RechargeScripts::placeOrder(const QStringList& fields) const
     const Quote quote = quoteForOrder(business, fields);
     if (!quote.priced())
         return {errorWithCode(quote.code), name, business + QStringLiteral(" 错误 ") + quote.code};
-    const double sent = Amount::readDecimal(fields.at(6));
-    if (Cents::fromYuan(sent) != quote.cents)
+    if (Cents::parse(fields.at(6)) != quote.cents)
         return {errorWithCode(QString::fromLatin1(PriceTable::PriceMismatchCode)), name,
                 business + QStringLiteral(" 价格不符")};
 
