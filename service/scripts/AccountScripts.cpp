@@ -22,11 +22,11 @@ void AccountScripts::registerInto(ScriptRegistry& registry)
     // The login checks the version before the password and answers a failure its own way.
     registry.add({.name = QStringLiteral("denglu.php"),
                   .fields = 4,
-                  .run = [this](const ScriptCall& c) { return login(c.fields); }});
+                  .run = [this](const ScriptCall& c) { return login(c); }});
     registry.add({.name = QStringLiteral("shuaxin.php"),
                   .fields = 2,
                   .signedIn = true,
-                  .run = [](const ScriptCall& c) { return refresh(*c.account); }});
+                  .run = [](const ScriptCall& c) { return refresh(c); }});
     registry.add({.name = QStringLiteral("zx.php"),
                   .fields = 2,
                   .signedIn = true,
@@ -96,20 +96,20 @@ QStringList AccountScripts::refreshFields(const AccountRecord& a)
 }
 
 // Fields: account, login password, client version, "PC".
-ScriptOutcome AccountScripts::login(const QStringList& fields) const
+ScriptOutcome AccountScripts::login(const ScriptCall& call) const
 {
-    const QString name = fields.value(0);
-    if (fields.at(2) != clientVersion())
+    const QString name = call.name();
+    if (call.fields.at(2) != clientVersion())
         return {QStringLiteral("版本不正确"), name, {}};
-    const auto account = m_database->authenticate(name, fields.at(1));
+    const auto account = m_database->authenticate(name, call.fields.at(1));
     if (!account)
         return {QStringLiteral("登录失败"), name, {}};
     return {ScriptOutcome::joined(loginFields(*account)), name, QStringLiteral("登录成功")};
 }
 
 // Fields: account, login password (checked by the registry).
-ScriptOutcome AccountScripts::refresh(const AccountRecord& account)
+ScriptOutcome AccountScripts::refresh(const ScriptCall& call)
 {
-    return {ScriptOutcome::joined(refreshFields(account)), account.name,
+    return {ScriptOutcome::joined(refreshFields(*call.account)), call.account->name,
             QStringLiteral("刷新成功")};
 }

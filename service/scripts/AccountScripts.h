@@ -7,6 +7,7 @@
 
 class DemoDatabase;
 class ScriptRegistry;
+struct ScriptCall;
 struct AccountRecord;
 
 // denglu.php (login), shuaxin.php (refresh) and zx.php (logout).
@@ -17,8 +18,8 @@ public:
 
     void registerInto(ScriptRegistry& registry);
 
-    ScriptOutcome login(const QStringList& fields) const;
-    static ScriptOutcome refresh(const AccountRecord& account);
+    ScriptOutcome login(const ScriptCall& call) const;
+    static ScriptOutcome refresh(const ScriptCall& call);
 
     static QString clientVersion() { return QStringLiteral("2.35"); }
 

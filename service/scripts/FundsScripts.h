@@ -13,6 +13,7 @@
 
 class DemoDatabase;
 class ScriptRegistry;
+struct ScriptCall;
 
 // The funds scripts: jiakuan.php (top-up order), tixian.php (withdrawal), chaxunkaxinxi.php
 // (card lookup), bdyhk.php (bind the card), zhuanru.php and zhuanchu.php (transfers between
@@ -27,12 +28,12 @@ public:
     void registerInto(ScriptRegistry& registry);
 
     // The handlers, run after the registry's shared checks (field count, login, pay password).
-    ScriptOutcome topUp(const QStringList& fields);
-    ScriptOutcome withdraw(const QStringList& fields);
-    static ScriptOutcome lookUpCard(const QStringList& fields);
-    ScriptOutcome bindCard(const QStringList& fields);
+    ScriptOutcome topUp(const ScriptCall& call);
+    ScriptOutcome withdraw(const ScriptCall& call);
+    static ScriptOutcome lookUpCard(const ScriptCall& call);
+    ScriptOutcome bindCard(const ScriptCall& call);
     // zhuanru.php (toCredit) and zhuanchu.php.
-    ScriptOutcome transfer(const QStringList& fields, bool toCredit);
+    ScriptOutcome transfer(const ScriptCall& call, bool toCredit);
 
     // The payment page's requests on the outside port; nothing for other paths.
     std::optional<HttpResponse> handleOutside(const HttpRequest& request);

@@ -193,37 +193,36 @@ RecordsScripts::RecordsScripts(DemoDatabase* database)
 void RecordsScripts::registerInto(ScriptRegistry& registry)
 {
     // A long answer (thousands of records): it runs on a query worker.
-    registry.add(
-        {.name = QStringLiteral("chaxun.php"),
-         .fields = 7,
-         .signedIn = true,
-         .readOnly = true,
-         .run = [this](const ScriptCall& c) { return queryRecords(c.fields, c.database); }});
+    registry.add({.name = QStringLiteral("chaxun.php"),
+                  .fields = 7,
+                  .signedIn = true,
+                  .readOnly = true,
+                  .run = [this](const ScriptCall& c) { return queryRecords(c); }});
     registry.add({.name = QStringLiteral("shezhixinqing.php"),
                   .fields = 3,
                   .signedIn = true,
-                  .run = [this](const ScriptCall& c) { return setMood(c.fields); }});
+                  .run = [this](const ScriptCall& c) { return setMood(c); }});
     registry.add({.name = QStringLiteral("touxiang.php"),
                   .fields = 3,
                   .signedIn = true,
                   .digested = false,
-                  .run = [this](const ScriptCall& c) { return uploadAvatar(c.fields); }});
+                  .run = [this](const ScriptCall& c) { return uploadAvatar(c); }});
 }
 
 // Fields: account, login password, kind, preset, start, end, order number. Answers
 // "没有找到记录", or a header line (the kind and the count; for an order number the record's
 // type alone), the record lines and a trailer holding "查找完成", joined by CR LF.
-ScriptOutcome RecordsScripts::queryRecords(const QStringList& fields, DemoDatabase* database) const
+ScriptOutcome RecordsScripts::queryRecords(const ScriptCall& call) const
 {
-    const QString name = fields.value(0);
-    const QString kind = fields.at(2);
+    const QString name = call.name();
+    const QString kind = call.fields.at(2);
 
     if (kind == RecordCatalogue::orderNumberKind()) {
-        const QString id = fields.at(6).trimmed();
+        const QString id = call.fields.at(6).trimmed();
         for (const Source& source : m_sources) {
             if (id.size() != 16)
                 break;
-            const auto entry = source.find(database, name, id);
+            const auto entry = source.find(call.database, name, id);
             if (!entry || !RecordCatalogue::allTypes().contains(entry->type()))
                 continue;
             return {QStringList{entry->type(), entry->line(), doneMarker()}.join(LineBreak), name,
@@ -235,15 +234,16 @@ ScriptOutcome RecordsScripts::queryRecords(const QStringList& fields, DemoDataba
     const QStringList types = RecordCatalogue::typesOf(kind);
     if (types.isEmpty())
         return {QStringLiteral("查询类型无法识别"), name, {}};
-    const auto range =
-        RecordCatalogue::rangeOf(fields.at(3), fields.at(4), fields.at(5), m_clock());
+    const auto range = RecordCatalogue::rangeOf(call.fields.at(3), call.fields.at(4),
+                                                call.fields.at(5), m_clock());
     if (!range.error.isEmpty())
         return {range.error, name, kind};
 
     QList<RecordEntry> entries;
     int sourcesWithRecords = 0;
     for (const Source& source : m_sources) {
-        const QList<RecordEntry> found = source.list(database, name, types, range.from, range.to);
+        const QList<RecordEntry> found =
+            source.list(call.database, name, types, range.from, range.to);
         if (!found.isEmpty())
             ++sourcesWithRecords;
         entries << found;
@@ -283,10 +283,10 @@ ScriptOutcome RecordsScripts::queryRecords(const QStringList& fields, DemoDataba
 }
 
 // Fields: account, login password, the new text (up to 100 GBK bytes). Answers "成功".
-ScriptOutcome RecordsScripts::setMood(const QStringList& fields) const
+ScriptOutcome RecordsScripts::setMood(const ScriptCall& call) const
 {
-    const QString name = fields.value(0);
-    const QString& mood = fields.at(2);
+    const QString name = call.name();
+    const QString& mood = call.fields.at(2);
     if (GbkText::byteLength(mood) > MoodByteLimit)
         return {QStringLiteral("心情内容不能超过100个字节"), name, {}};
     if (!m_store.setMood(name, mood))
@@ -295,10 +295,10 @@ ScriptOutcome RecordsScripts::setMood(const QStringList& fields) const
 }
 
 // Body without digest: tag, account, login password, the JPEG in Base64. Answers "成功".
-ScriptOutcome RecordsScripts::uploadAvatar(const QStringList& fields) const
+ScriptOutcome RecordsScripts::uploadAvatar(const ScriptCall& call) const
 {
-    const QString name = fields.value(0);
-    const auto decoded = QByteArray::fromBase64Encoding(fields.at(2).toLatin1(),
+    const QString name = call.name();
+    const auto decoded = QByteArray::fromBase64Encoding(call.fields.at(2).toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty())
         return {QStringLiteral("头像数据无法识别"), name, {}};

@@ -13,6 +13,7 @@
 
 class DemoDatabase;
 class ScriptRegistry;
+struct ScriptCall;
 
 // chaxun.php (records query), shezhixinqing.php (mood text) and touxiang.php (avatar upload).
 class RecordsScripts
@@ -40,9 +41,9 @@ public:
 
     // The handlers, run after the registry's shared checks (field count, login). The records
     // query reads through the connection it is given; safe to call from any thread.
-    ScriptOutcome queryRecords(const QStringList& fields, DemoDatabase* database) const;
-    ScriptOutcome setMood(const QStringList& fields) const;
-    ScriptOutcome uploadAvatar(const QStringList& fields) const;
+    ScriptOutcome queryRecords(const ScriptCall& call) const;
+    ScriptOutcome setMood(const ScriptCall& call) const;
+    ScriptOutcome uploadAvatar(const ScriptCall& call) const;
 
     // The clock the presets are computed on; the current time unless a test sets one.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }

@@ -19,9 +19,12 @@ void TestServiceProgram::portThatCannotBeOpened_data()
 {
     QTest::addColumn<QString>("role");
     QTest::addColumn<QString>("clientSetting");
-    QTest::newRow("service") << "service" << "VARDELO_SERVICE_URL";
-    QTest::newRow("file") << "file" << "VARDELO_FILE_URL";
-    QTest::newRow("outside") << "outside" << "VARDELO_MOBINFO_URL";
+    QTest::newRow("service") << "service"
+                             << "VARDELO_SERVICE_URL";
+    QTest::newRow("file") << "file"
+                          << "VARDELO_FILE_URL";
+    QTest::newRow("outside") << "outside"
+                             << "VARDELO_MOBINFO_URL";
 }
 
 void TestServiceProgram::portThatCannotBeOpened()
@@ -36,8 +39,8 @@ void TestServiceProgram::portThatCannotBeOpened()
     const QString data = dir.filePath(QStringLiteral("demo.sqlite"));
 
     QStringList arguments{QStringLiteral("--data"), data, QStringLiteral("--quiet")};
-    for (const QString& other : {QStringLiteral("service"), QStringLiteral("file"),
-                                 QStringLiteral("outside")})
+    for (const QString& other :
+         {QStringLiteral("service"), QStringLiteral("file"), QStringLiteral("outside")})
         arguments << QStringLiteral("--%1-port").arg(other) << (other == role ? port : "0");
     QProcess service;
     service.start(QStringLiteral(VARDELO_SERVICE_BINARY), arguments);
