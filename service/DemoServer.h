@@ -12,6 +12,7 @@
 #include "scripts/RechargeScripts.h"
 #include "scripts/RecordsScripts.h"
 #include "scripts/ScriptRegistry.h"
+#include "scripts/SessionScripts.h"
 #include "scripts/VerifyScripts.h"
 #include "stores/QueryWorkers.h"
 
@@ -80,6 +81,7 @@ private:
 
     DemoDatabase* m_database;
     ScriptRegistry m_scripts;
+    SessionScripts m_sessionScripts;
     AccountScripts m_accountScripts;
     AccountRecoveryScripts m_accountRecoveryScripts;
     RechargeScripts m_rechargeScripts;

@@ -11,8 +11,6 @@
 #include "protocol/GbkText.h"
 #include "protocol/RequestFrame.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -20,17 +18,6 @@
 namespace {
 
 const QString LineBreak = QStringLiteral("\r\n");
-
-bool isJpeg(const QByteArray& bytes)
-{
-    if (!bytes.startsWith(QByteArray("\xFF\xD8\xFF", 3)))
-        return false;
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "jpeg");
-    return reader.canRead() && !reader.read().isNull();
-}
 
 // A paid verification query as its record line: 3 name, 5 ID number, 6 phone or card
 // number (the enterprise in 6 for 企业工商查询), 8 charge, 9 state, 10 time, 13 result.
@@ -117,7 +104,7 @@ RecordEntry signInRecord(const SignInEntry& e)
 } // namespace
 
 RecordsScripts::RecordsScripts(DemoDatabase* database)
-    : m_database(database), m_store(database), m_clock([] { return QDateTime::currentDateTime(); })
+    : m_database(database), m_clock([] { return QDateTime::currentDateTime(); })
 {
     // Recharge orders keep their own table; every other type lives in `history`.
     addSource({[](DemoDatabase* db, const QString& account, const QStringList& types,
@@ -198,15 +185,6 @@ void RecordsScripts::registerInto(ScriptRegistry& registry)
                   .signedIn = true,
                   .readOnly = true,
                   .run = [this](const ScriptCall& c) { return queryRecords(c); }});
-    registry.add({.name = QStringLiteral("shezhixinqing.php"),
-                  .fields = 3,
-                  .signedIn = true,
-                  .run = [this](const ScriptCall& c) { return setMood(c); }});
-    registry.add({.name = QStringLiteral("touxiang.php"),
-                  .fields = 3,
-                  .signedIn = true,
-                  .digested = false,
-                  .run = [this](const ScriptCall& c) { return uploadAvatar(c); }});
 }
 
 // Fields: account, login password, kind, preset, start, end, order number. Answers
@@ -280,34 +258,4 @@ ScriptOutcome RecordsScripts::queryRecords(const ScriptCall& call) const
     ScriptOutcome outcome{{}, name, QStringLiteral("%1 %2条").arg(kind).arg(count)};
     outcome.gbkReply = std::move(reply);
     return outcome;
-}
-
-// Fields: account, login password, the new text (up to 100 GBK bytes). Answers "成功".
-ScriptOutcome RecordsScripts::setMood(const ScriptCall& call) const
-{
-    const QString name = call.name();
-    const QString& mood = call.fields.at(2);
-    if (GbkText::byteLength(mood) > MoodByteLimit)
-        return {QStringLiteral("心情内容不能超过100个字节"), name, {}};
-    if (!m_store.setMood(name, mood))
-        return {QStringLiteral("心情暂时无法保存，请稍后再试"), name, {}};
-    return {QStringLiteral("成功"), name, {}};
-}
-
-// Body without digest: tag, account, login password, the JPEG in Base64. Answers "成功".
-ScriptOutcome RecordsScripts::uploadAvatar(const ScriptCall& call) const
-{
-    const QString name = call.name();
-    const auto decoded = QByteArray::fromBase64Encoding(call.fields.at(2).toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty())
-        return {QStringLiteral("头像数据无法识别"), name, {}};
-    if (decoded.decoded.size() > AvatarByteLimit)
-        return {QStringLiteral("头像文件不能超过512KB"), name, {}};
-    if (!isJpeg(decoded.decoded))
-        return {QStringLiteral("头像必须是JPEG图片"), name, {}};
-    if (!m_database->storeAvatar(name, decoded.decoded))
-        return {QStringLiteral("头像暂时无法保存，请稍后再试"), name, {}};
-    return {QStringLiteral("成功"), name,
-            QStringLiteral("成功 %1 bytes").arg(decoded.decoded.size())};
 }
