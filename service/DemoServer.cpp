@@ -16,14 +16,12 @@ DemoServer::DemoServer(DemoDatabase* database, QObject* parent)
       m_service(new HttpListener([this](const HttpRequest& r) { return handleService(r); }, this)),
       m_fileServer(
           new HttpListener([this](const HttpRequest& r) { return m_files.handle(r); }, this)),
-      m_outsideServer(new HttpListener(
-          [this](const HttpRequest& r) {
-              if (auto page = m_fundsScripts.handleOutside(r))
-                  return *page;
-              return handleOutside(r);
-          },
-          this))
+      m_outsideServer(
+          new HttpListener([this](const HttpRequest& r) { return m_outside.handle(r); }, this))
 {
+    m_outside.addPages([this](const HttpRequest& r) { return m_fundsScripts.handleOutside(r); });
+    m_outside.addPages(
+        [this](const HttpRequest& r) { return m_accountRecoveryScripts.outsidePage(r); });
     m_service->setPrework([this](const HttpRequest& r) { return credentialPrework(r); });
     m_service->setOffload([this](const HttpRequest& r) { return readOnlyAnswer(r); });
     m_sessionScripts.registerInto(m_scripts);
@@ -183,11 +181,4 @@ HttpResponse DemoServer::scriptResponse(const QString& script, const HttpRequest
     if (!outcome.gbkReply.isEmpty())
         return HttpResponse::bytes(outcome.gbkReply, HttpResponse().contentType);
     return HttpResponse::gbkText(outcome.reply);
-}
-
-HttpResponse DemoServer::handleOutside(const HttpRequest& request) const
-{
-    if (auto page = m_accountRecoveryScripts.outsidePage(request))
-        return *page;
-    return m_outside.handle(request);
 }

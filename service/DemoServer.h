@@ -56,8 +56,6 @@ public:
     AccountRecoveryScripts& accountRecovery() { return m_accountRecoveryScripts; }
 
     HttpResponse handleService(const HttpRequest& request) const;
-    // The outside stand-ins, and the demo SMS inbox and agreement page.
-    HttpResponse handleOutside(const HttpRequest& request) const;
     // "http://host:port" of the outside port, as links to its pages are written.
     QString outsideOrigin() const;
 
