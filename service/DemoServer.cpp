@@ -158,10 +158,12 @@ std::function<QFuture<HttpResponse>()> DemoServer::readOnlyAnswer(const HttpRequ
     if (request.method != "POST" || !m_scripts.readOnly(script))
         return {};
     return [this, script, request] {
-        return m_queryWorkers.run(m_database->path(),
-                                  [this, script, request](DemoDatabase* reader) {
-                                      return scriptResponse(script, request, reader);
-                                  });
+        return m_queryWorkers.run<HttpResponse>(
+            m_database->path(), [this, script, request](DemoDatabase* reader) {
+                if (!reader)
+                    return HttpResponse::gbkText(QStringLiteral("服务暂时不可用"), 503);
+                return scriptResponse(script, request, reader);
+            });
     };
 }
 
