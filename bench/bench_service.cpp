@@ -45,6 +45,7 @@
 //   256/8/1           +34 MB, 2.6 / 344 ms, 38 of 38    +47 MB, 4.0 / 336 ms, 36 of 36
 // (On two shared cores the service has a single query worker, so work in flight was already
 // serial here; the slowest answers are the machine's load, the medians the service's.)
+// heavyQuery alone, same session: 229 ms before, 233 ms after.
 
 #include "BlockingHttpClient.h"
 #include "protocol/GbkText.h"
