@@ -30,6 +30,22 @@
 //   refreshUnderFlood/32     median 4.82 s           median 52 ms
 //   smsCodeRequest           43.9 ms                 0.38 ms
 //   heldMemory               28.5 -> 989 MB (rising) 28.6 -> 69 MB
+//
+// heavyFlood/C/A/H: C connections from A loopback addresses pipeline the records query of
+// demo10k (H = 1: that alone; H = 0: mixed with refreshes and price lookups) and read nothing,
+// for 20 s, while a normal client refreshes every 100 ms and another places an order every
+// 500 ms. Each row on a fresh service, same machine (load average about 11), before and after
+// the work gate (reservations and queue caps for the query workers, the records reply written
+// straight in GBK). Growth is the peak over the service's memory at the start; the normal
+// client's answer as median / slowest; orders answered "成功" of those placed:
+//                     before                           after
+//   64/1/0            +31 MB, 1.6 / 122 ms, 38 of 38    +38 MB, 2.7 / 220 ms, 38 of 38
+//   128/4/0           +33 MB, 2.0 / 327 ms, 34 of 34    +42 MB, 1.7 / 253 ms, 36 of 36
+//   256/8/0           +33 MB, 2.1 / 372 ms, 36 of 36    +47 MB, 4.4 / 385 ms, 34 of 34
+//   256/8/1           +34 MB, 2.6 / 344 ms, 38 of 38    +47 MB, 4.0 / 336 ms, 36 of 36
+// (On two shared cores the service has a single query worker, so work in flight was already
+// serial here; the slowest answers are the machine's load, the medians the service's.)
+// heavyQuery alone, same session: 229 ms before, 233 ms after.
 
 #include "BlockingHttpClient.h"
 #include "protocol/GbkText.h"
@@ -349,6 +365,101 @@ void heldMemory(benchmark::State& state)
     }
 }
 
+// Connections from `addresses` loopback addresses that pipeline the records query of demo10k
+// mixed with refreshes and price lookups, as fast as the service takes them, and read nothing
+// (default receive buffers). Meanwhile one normal client refreshes every 100 ms and another
+// places a 1-yuan phone order every 500 ms, reading their answers. Twenty seconds; counters:
+// the service's memory growth (peak over the start), the normal client's slowest and median
+// answer, and the orders not answered "成功".
+void heavyFlood(benchmark::State& state)
+{
+    const int connections = int(state.range(0));
+    const int addresses = int(state.range(1));
+    constexpr qsizetype PipelinedBytes = 4 * 1024 * 1024;
+    const bool heavyOnly = state.range(2) != 0;
+    const QByteArray mix =
+        heavyOnly
+            ? recordsRequest()
+            : recordsRequest() + refreshRequest() + recordsRequest() +
+                  post(QStringLiteral("chaxunjinhuojia.php"),
+                       {QStringLiteral("demo2"), QStringLiteral("pass1234"), QStringLiteral("话费"),
+                        QStringLiteral("13800000000"), QStringLiteral("100")});
+    QByteArray pipeline;
+    while (pipeline.size() < PipelinedBytes)
+        pipeline += mix;
+    const QByteArray refreshOk = GbkText::encode(QStringLiteral("刷新成功"));
+    const QByteArray orderOk = GbkText::encode(QStringLiteral("成功"));
+    const QByteArray order =
+        post(QStringLiteral("chongzhijiekou.php"),
+             {QStringLiteral("demo2"), QStringLiteral("pass1234"), QStringLiteral("pay123456"),
+              QStringLiteral("话费充值"), QStringLiteral("13800000001"), QStringLiteral("1"),
+              QStringLiteral("1.05")});
+    for (auto _ : state) {
+        const double before = serviceRssMb();
+        std::vector<int> fds;
+        for (int i = 0; i < connections; ++i) {
+            const int fd = openRaw(INADDR_LOOPBACK + 1 + quint32(i % addresses), 0);
+            if (fd < 0)
+                continue;
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+            fds.push_back(fd);
+        }
+        // The normal clients come last: a port full of idle connections makes room for them.
+        BlockingHttpClient normal(g_port, true);
+        BlockingHttpClient payer(g_port, true);
+        std::atomic<bool> stop{false};
+        std::vector<double> ms;
+        int refreshFailed = 0;
+        std::thread normalThread([&] {
+            while (!stop) {
+                const auto start = std::chrono::steady_clock::now();
+                refreshFailed += normal.exchange(refreshRequest()).startsWith(refreshOk) ? 0 : 1;
+                ms.push_back(std::chrono::duration<double, std::milli>(
+                                 std::chrono::steady_clock::now() - start)
+                                 .count());
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+        int orders = 0;
+        int ordersFailed = 0;
+        std::thread payerThread([&] {
+            while (!stop) {
+                ++orders;
+                ordersFailed += payer.exchange(order).startsWith(orderOk) ? 0 : 1;
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            }
+        });
+        std::vector<qsizetype> written(fds.size(), 0);
+        double peak = before;
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+            for (size_t i = 0; i < fds.size(); ++i) {
+                const qsizetype at = written[i] % pipeline.size();
+                const ssize_t n = ::send(fds[i], pipeline.constData() + at,
+                                         size_t(pipeline.size() - at), MSG_NOSIGNAL);
+                if (n > 0)
+                    written[i] += n;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            peak = std::max(peak, serviceRssMb());
+        }
+        stop = true;
+        normalThread.join();
+        payerThread.join();
+        for (const int fd : fds)
+            closeRaw(fd);
+        std::sort(ms.begin(), ms.end());
+        state.counters["rss_before_MB"] = before;
+        state.counters["growth_MB"] = peak - before;
+        state.counters["normal_max_ms"] = ms.empty() ? 0 : ms.back();
+        state.counters["normal_median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+        state.counters["normal_failed"] = refreshFailed;
+        state.counters["orders"] = orders;
+        state.counters["orders_failed"] = ordersFailed;
+        state.counters["connections"] = double(fds.size());
+    }
+}
+
 BENCHMARK(signIn)->Threads(8)->UseRealTime();
 BENCHMARK(otherRequests)->Threads(8)->UseRealTime();
 BENCHMARK(firstSignIn)->Threads(8)->UseRealTime();
@@ -362,6 +473,14 @@ BENCHMARK(refreshUnderFlood)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(smsCodeRequest)->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(heldMemory)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(heavyFlood)
+    ->Args({64, 1, 0})
+    ->Args({128, 4, 0})
+    ->Args({256, 8, 0})
+    ->Args({256, 8, 1})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 quint16 freePort()
 {

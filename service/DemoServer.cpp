@@ -9,23 +9,22 @@
 #include "protocol/RequestFrame.h"
 
 DemoServer::DemoServer(DemoDatabase* database, QObject* parent)
-    : QObject(parent), m_database(database), m_scripts(database), m_accountScripts(database),
-      m_accountRecoveryScripts(database), m_rechargeScripts(database), m_verifyScripts(database),
-      m_fundsScripts(database, [this] { return outsideOrigin(); }), m_membershipScripts(database),
-      m_recordsScripts(database), m_files(database),
+    : QObject(parent), m_database(database), m_scripts(database), m_sessionScripts(database),
+      m_accountScripts(database), m_accountRecoveryScripts(database), m_rechargeScripts(database),
+      m_verifyScripts(database), m_fundsScripts(database, [this] { return outsideOrigin(); }),
+      m_membershipScripts(database), m_recordsScripts(database), m_files(database),
       m_service(new HttpListener([this](const HttpRequest& r) { return handleService(r); }, this)),
       m_fileServer(
           new HttpListener([this](const HttpRequest& r) { return m_files.handle(r); }, this)),
-      m_outsideServer(new HttpListener(
-          [this](const HttpRequest& r) {
-              if (auto page = m_fundsScripts.handleOutside(r))
-                  return *page;
-              return handleOutside(r);
-          },
-          this))
+      m_outsideServer(
+          new HttpListener([this](const HttpRequest& r) { return m_outside.handle(r); }, this))
 {
+    m_outside.addPages([this](const HttpRequest& r) { return m_fundsScripts.handleOutside(r); });
+    m_outside.addPages(
+        [this](const HttpRequest& r) { return m_accountRecoveryScripts.outsidePage(r); });
     m_service->setPrework([this](const HttpRequest& r) { return credentialPrework(r); });
     m_service->setOffload([this](const HttpRequest& r) { return readOnlyAnswer(r); });
+    m_sessionScripts.registerInto(m_scripts);
     m_accountScripts.registerInto(m_scripts);
     m_accountRecoveryScripts.registerInto(m_scripts);
     m_rechargeScripts.registerInto(m_scripts);
@@ -56,11 +55,13 @@ bool DemoServer::listen(const QHostAddress& address, quint16 servicePort, quint1
                           .arg(address.toString())
                           .arg(entry.port)
                           .arg(QString::fromLatin1(entry.role), entry.listener->errorString());
+            m_failedRole = QString::fromLatin1(entry.role);
             close();
             return false;
         }
     }
     m_error.clear();
+    m_failedRole.clear();
     return true;
 }
 
@@ -151,14 +152,19 @@ HttpResponse DemoServer::handleService(const HttpRequest& request) const
     return scriptResponse(script, request, m_database);
 }
 
-std::optional<QFuture<HttpResponse>> DemoServer::readOnlyAnswer(const HttpRequest& request) const
+std::function<QFuture<HttpResponse>()> DemoServer::readOnlyAnswer(const HttpRequest& request) const
 {
     const QString script = request.path.mid(1);
     if (request.method != "POST" || !m_scripts.readOnly(script))
-        return std::nullopt;
-    return m_queryWorkers.run(m_database->path(), [this, script, request](DemoDatabase* reader) {
-        return scriptResponse(script, request, reader);
-    });
+        return {};
+    return [this, script, request] {
+        return m_queryWorkers.run<HttpResponse>(
+            m_database->path(), [this, script, request](DemoDatabase* reader) {
+                if (!reader)
+                    return HttpResponse::gbkText(QStringLiteral("服务暂时不可用"), 503);
+                return scriptResponse(script, request, reader);
+            });
+    };
 }
 
 HttpResponse DemoServer::scriptResponse(const QString& script, const HttpRequest& request,
@@ -174,12 +180,7 @@ HttpResponse DemoServer::scriptResponse(const QString& script, const HttpRequest
                              ? outcome.reply.section(RequestFrame::separator(), 0, 0)
                              : outcome.note;
     RequestLog::write(QStringLiteral("service"), script, outcome.account, note);
+    if (!outcome.gbkReply.isEmpty())
+        return HttpResponse::bytes(outcome.gbkReply, HttpResponse().contentType);
     return HttpResponse::gbkText(outcome.reply);
-}
-
-HttpResponse DemoServer::handleOutside(const HttpRequest& request) const
-{
-    if (auto page = m_accountRecoveryScripts.outsidePage(request))
-        return *page;
-    return m_outside.handle(request);
 }

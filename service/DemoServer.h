@@ -12,6 +12,7 @@
 #include "scripts/RechargeScripts.h"
 #include "scripts/RecordsScripts.h"
 #include "scripts/ScriptRegistry.h"
+#include "scripts/SessionScripts.h"
 #include "scripts/VerifyScripts.h"
 #include "stores/QueryWorkers.h"
 
@@ -37,8 +38,8 @@ public:
     explicit DemoServer(DemoDatabase* database, QObject* parent = nullptr);
     ~DemoServer() override;
 
-    // A port of 0 picks any free port. On failure nothing stays open and errorString() says
-    // which port failed.
+    // A port of 0 picks any free port. On failure nothing stays open, errorString() says
+    // which port failed and failedRole() names its role ("service", "file" or "outside").
     bool listen(const QHostAddress& address, quint16 servicePort, quint16 filePort,
                 quint16 outsidePort);
     void close();
@@ -47,6 +48,7 @@ public:
     quint16 filePort() const;
     quint16 outsidePort() const;
     QString errorString() const { return m_error; }
+    QString failedRole() const { return m_failedRole; }
 
     DemoDatabase* database() const { return m_database; }
     // Scripts by name; further subsystems add theirs here.
@@ -54,8 +56,6 @@ public:
     AccountRecoveryScripts& accountRecovery() { return m_accountRecoveryScripts; }
 
     HttpResponse handleService(const HttpRequest& request) const;
-    // The outside stand-ins, and the demo SMS inbox and agreement page.
-    HttpResponse handleOutside(const HttpRequest& request) const;
     // "http://host:port" of the outside port, as links to its pages are written.
     QString outsideOrigin() const;
 
@@ -69,8 +69,9 @@ private:
     // script runs, so that the script's own checks find the results in the credential cache
     // instead of deriving a key on the event loop.
     std::function<void()> credentialPrework(const HttpRequest& request) const;
-    // A POST of a read-only script, answered on a query worker; nothing for other requests.
-    std::optional<QFuture<HttpResponse>> readOnlyAnswer(const HttpRequest& request) const;
+    // A POST of a read-only script: the job that answers it on a query worker; nothing for
+    // other requests.
+    std::function<QFuture<HttpResponse>()> readOnlyAnswer(const HttpRequest& request) const;
     // A framed script request checked, run against `database`, logged and answered. Safe from
     // any thread for read-only scripts, each worker with its own connection.
     HttpResponse scriptResponse(const QString& script, const HttpRequest& request,
@@ -78,6 +79,7 @@ private:
 
     DemoDatabase* m_database;
     ScriptRegistry m_scripts;
+    SessionScripts m_sessionScripts;
     AccountScripts m_accountScripts;
     AccountRecoveryScripts m_accountRecoveryScripts;
     RechargeScripts m_rechargeScripts;
@@ -91,6 +93,7 @@ private:
     HttpListener* m_fileServer;
     HttpListener* m_outsideServer;
     QString m_error;
+    QString m_failedRole;
     QHostAddress m_address = QHostAddress(QHostAddress::LocalHost);
     // Last: its jobs use the scripts, so it waits for them before anything else goes.
     mutable QueryWorkers m_queryWorkers;

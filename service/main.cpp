@@ -32,6 +32,24 @@ bool portOption(const QCommandLineParser& parser, const QString& name, quint16* 
     return true;
 }
 
+// What to do when a port cannot be opened: the option that moves it and, for the ports the
+// client reaches, the setting that points the client there.
+QString portAdvice(const QString& role, quint16 port)
+{
+    const QString option = QStringLiteral("--%1-port").arg(role);
+    const QString client = role == QLatin1String("service") ? QStringLiteral("VARDELO_SERVICE_URL")
+                           : role == QLatin1String("file")  ? QStringLiteral("VARDELO_FILE_URL")
+                                                            : QStringLiteral("VARDELO_MOBINFO_URL");
+    if (port != 0 && port < 1024)
+        return QStringLiteral("port %1 is below 1024 and needs root or CAP_NET_BIND_SERVICE: "
+                              "start with e.g. %2 %3 (0 picks a free port) and point the client "
+                              "there with %4")
+            .arg(QString::number(port), option, QString::number(port + 2000), client);
+    return QStringLiteral("port %1 is taken or not allowed: start with another %2 (0 picks a "
+                          "free port) and point the client there with %3")
+        .arg(QString::number(port), option, client);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -97,7 +115,20 @@ int main(int argc, char* argv[])
         return 2;
     }
 
+    // The ports first, so that a port that cannot be opened is reported at once, before
+    // the data file is opened (and perhaps seeded). Nothing is served before the event loop
+    // runs.
     DemoDatabase database;
+    DemoServer server(&database);
+    if (!server.listen(host, servicePort, filePort, outsidePort)) {
+        say(server.errorString());
+        const QString role = server.failedRole();
+        say(portAdvice(role, role == QLatin1String("service") ? servicePort
+                             : role == QLatin1String("file")  ? filePort
+                                                              : outsidePort));
+        return 1;
+    }
+
     const QString dataPath = parser.value(QStringLiteral("data"));
     if (!database.open(dataPath, parser.isSet(QStringLiteral("reset")))) {
         say(QStringLiteral("cannot open the data file %1: %2")
@@ -108,15 +139,6 @@ int main(int argc, char* argv[])
     RechargeCompletion completion(&database, std::chrono::milliseconds(answerAfter));
     database.setOrderPlacedHook([&completion] { completion.wake(); });
     completion.wake();
-
-    DemoServer server(&database);
-    if (!server.listen(host, servicePort, filePort, outsidePort)) {
-        say(server.errorString());
-        if (filePort != 0 && filePort < 1024)
-            say(QStringLiteral("ports below 1024 need extra rights; try --file-port 2222 and point "
-                               "the client's file URL there"));
-        return 1;
-    }
 
     const QString origin = QStringLiteral("http://%1:").arg(host.toString());
     say(QStringLiteral("vardelo-service: data %1").arg(dataPath));

@@ -1,11 +1,14 @@
 #include "http/HttpConnection.h"
 
+#include "http/WorkGate.h"
+
 #include <QFutureWatcher>
 #include <QTcpSocket>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -27,6 +30,7 @@ HttpConnection::HttpConnection(QTcpSocket* socket, HttpHandler handler, HttpPrew
       m_prework(std::move(prework)), m_workers(workers), m_limits(limits)
 {
     m_progress.start();
+    m_peer = socket->peerAddress();
     m_socket->setParent(this);
     m_socket->setReadBufferSize(SocketReadBuffer);
     m_timer.setSingleShot(true);
@@ -71,6 +75,12 @@ void HttpConnection::finish()
         return;
     m_finished = true;
     m_timer.stop();
+    // A job not yet started is not started; its room goes to those waiting.
+    if (m_workWatcher)
+        m_workWatcher->future().cancel();
+    m_work = {};
+    if (m_gate && m_handling)
+        m_gate->leave(this);
     m_buffer.clear();
     m_outbox.clear();
     m_outboxBytes = 0;
@@ -188,23 +198,18 @@ void HttpConnection::handle(HttpRequest request)
 {
     m_timer.stop();
     m_handling = true;
-    // The watchers die with the connection, so a job that ends after a disconnect is
-    // simply dropped.
     if (m_offload) {
-        if (std::optional<QFuture<HttpResponse>> answer = m_offload(request)) {
-            auto* watcher = new QFutureWatcher<HttpResponse>(this);
-            connect(watcher, &QFutureWatcher<HttpResponse>::finished, this,
-                    [this, watcher, request] {
-                        watcher->deleteLater();
-                        std::optional<HttpResponse> response;
-                        try {
-                            response = watcher->result();
-                        } catch (...) {
-                            response = internalFault();
-                        }
-                        complete(request, std::move(response));
-                    });
-            watcher->setFuture(*answer);
+        if (auto work = m_offload(request)) {
+            m_work = std::move(work);
+            m_workRequest = std::move(request);
+            if (!m_gate || m_gate->enter(this, m_peer)) {
+                startWork();
+            } else {
+                // No room for its reply yet: read nothing more until the gate lets it in, and
+                // drop the connection when that takes as long as an idle one may stay.
+                m_waitingForWork = true;
+                m_timer.start(m_limits.idleTimeoutMs);
+            }
             return;
         }
     }
@@ -213,12 +218,49 @@ void HttpConnection::handle(HttpRequest request)
         complete(request);
         return;
     }
+    // The watchers die with the connection, so a job that ends after a disconnect is
+    // simply dropped.
     auto* watcher = new QFutureWatcher<void>(this);
     connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, request] {
         watcher->deleteLater();
         complete(request);
     });
     watcher->setFuture(QtConcurrent::run(m_workers, std::move(job)));
+}
+
+void HttpConnection::resumeWork()
+{
+    if (m_finished || !m_waitingForWork)
+        return;
+    m_waitingForWork = false;
+    m_timer.stop();
+    startWork();
+}
+
+void HttpConnection::startWork()
+{
+    auto work = std::move(m_work);
+    m_work = {};
+    m_workWatcher = new QFutureWatcher<HttpResponse>(this);
+    connect(m_workWatcher, &QFutureWatcher<HttpResponse>::finished, this, [this] {
+        QFutureWatcher<HttpResponse>* watcher = std::exchange(m_workWatcher, nullptr);
+        watcher->deleteLater();
+        if (m_finished)
+            return;
+        std::optional<HttpResponse> response;
+        try {
+            // Taken, not copied: the reply's bytes are held once, by the outbox.
+            QFuture<HttpResponse> future = watcher->future();
+            response = future.takeResult();
+        } catch (...) {
+            response = internalFault();
+        }
+        complete(std::exchange(m_workRequest, HttpRequest()), std::move(response));
+        // The reply now counts as queued output; its reservation goes back.
+        if (m_gate)
+            m_gate->leave(this);
+    });
+    m_workWatcher->setFuture(work());
 }
 
 void HttpConnection::complete(const HttpRequest& request, std::optional<HttpResponse> answer)
@@ -251,10 +293,16 @@ void HttpConnection::onBytesWritten()
     sendMore();
     if (m_paused && pendingOutput() <= outputLimit())
         schedulePump();
+    if (m_gate)
+        m_gate->admitWaiting();
 }
 
 void HttpConnection::onTimeout()
 {
+    if (m_waitingForWork) {
+        evict();
+        return;
+    }
     if (m_handling || m_finished)
         return;
     if (m_closing || m_paused || !m_requestClock.isValid()) {

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFuture>
+#include <QFutureWatcher>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QTimer>
@@ -17,15 +19,17 @@
 
 class QTcpSocket;
 class QThreadPool;
+class WorkGate;
 
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
 // Work a request needs before its handler runs that must not hold up the event loop (a
 // password derivation): returns a job for the worker pool, or nothing when there is none.
 // The job must not touch objects of the service's thread.
 using HttpPrework = std::function<std::function<void()>(const HttpRequest&)>;
-// A request answered away from the event loop (a long read-only query): the future of its
-// response, or nothing when the handler answers it on the event loop.
-using HttpOffload = std::function<std::optional<QFuture<HttpResponse>>(const HttpRequest&)>;
+// A request answered away from the event loop (a long read-only query): a job that starts
+// the work and gives the future of its response, or nothing when the handler answers it on
+// the event loop. The job is started once the port's WorkGate lets it in.
+using HttpOffload = std::function<std::function<QFuture<HttpResponse>()>(const HttpRequest&)>;
 
 // One accepted socket: reads HTTP/1.0 and 1.1 requests (keep-alive and pipelining
 // included), hands each complete request to the handler and writes its response. One
@@ -43,8 +47,9 @@ public:
     HttpConnection(QTcpSocket* socket, HttpHandler handler, HttpPrework prework,
                    QThreadPool* workers, const HttpLimits& limits, QObject* parent = nullptr);
 
-    // Busy with a request (its prework or handler).
-    bool isHandling() const { return m_handling; }
+    // Busy with a request (its prework or handler, or work the workers run). A request
+    // waiting for the gate is not yet: such a connection may still be evicted.
+    bool isHandling() const { return m_handling && !m_waitingForWork; }
     // Not reading because the peer does not take its replies.
     bool isPaused() const { return m_paused; }
     // Milliseconds since the connection was accepted or last completed a request.
@@ -55,8 +60,14 @@ public:
     qsizetype pendingOutput() const;
     // Closes the connection at once.
     void evict();
-    // The requests answered off the event loop.
-    void setOffload(HttpOffload offload) { m_offload = std::move(offload); }
+    // The requests answered off the event loop, and the gate their work passes.
+    void setOffload(HttpOffload offload, WorkGate* gate)
+    {
+        m_offload = std::move(offload);
+        m_gate = gate;
+    }
+    // Called by the gate when this connection's waiting work may start.
+    void resumeWork();
     // The unsent reply bytes past which no further request is read (the connection's share
     // of its port's budget); limits.maxPendingOutput when not set.
     void setOutputShare(std::function<qsizetype()> share) { m_outputShare = std::move(share); }
@@ -70,6 +81,7 @@ private:
     void pump();
     void schedulePump();
     void handle(HttpRequest request);
+    void startWork();
     void complete(const HttpRequest& request, std::optional<HttpResponse> answer = {});
     void respond(const HttpResponse& response, bool keepAlive, bool headOnly);
     // Moves queued reply bytes into the socket while it holds little; closes the connection
@@ -87,6 +99,11 @@ private:
     HttpHandler m_handler;
     HttpPrework m_prework;
     HttpOffload m_offload;
+    WorkGate* m_gate = nullptr;
+    // Work waiting for the gate, and the request it answers.
+    std::function<QFuture<HttpResponse>()> m_work;
+    HttpRequest m_workRequest;
+    QFutureWatcher<HttpResponse>* m_workWatcher = nullptr;
     std::function<qsizetype()> m_outputShare;
     QThreadPool* m_workers;
     HttpLimits m_limits;
@@ -104,7 +121,9 @@ private:
     HttpRequest m_request;
     qsizetype m_bodyLength = 0;
 
+    QHostAddress m_peer;
     bool m_handling = false;
+    bool m_waitingForWork = false;
     bool m_paused = false;
     bool m_pumpQueued = false;
     bool m_closing = false;

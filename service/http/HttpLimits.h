@@ -25,4 +25,11 @@ struct HttpLimits
     // either, the one that has gone longest without completing a request makes room.
     int maxConnections = 256;
     int maxConnectionsPerAddress = 32;
+    // Work handed to the query workers (long read-only queries). Before it starts, a job
+    // reserves this many reply bytes of maxBufferedBytes, held until its reply is queued
+    // (the reply counts then); jobs queued or running are capped per peer address and in
+    // all. A connection whose job gets no room reads nothing until it does.
+    qsizetype workReservation = 2 * 1024 * 1024;
+    int maxQueuedWorkPerAddress = 2;
+    int maxQueuedWork = 8;
 };

@@ -4,8 +4,10 @@
 #include <QTcpSocket>
 
 HttpListener::HttpListener(HttpHandler handler, QObject* parent)
-    : QObject(parent), m_server(new QTcpServer(this)), m_handler(std::move(handler))
+    : QObject(parent), m_server(new QTcpServer(this)), m_handler(std::move(handler)),
+      m_gate([this] { return bufferedBytes(); })
 {
+    m_gate.setLimits(m_limits);
     connect(m_server, &QTcpServer::newConnection, this, &HttpListener::accept);
 }
 
@@ -70,7 +72,7 @@ void HttpListener::keepWithinBudget()
         for (auto it = m_connections.constBegin(); it != m_connections.constEnd(); ++it) {
             const qsizetype bytes = it.key()->bufferedBytes();
             total += bytes;
-            if (bytes > largestBytes) {
+            if (bytes > largestBytes && !it.key()->isHandling()) {
                 largest = it.key();
                 largestBytes = bytes;
             }
@@ -106,7 +108,7 @@ void HttpListener::accept()
         }
         auto* connection =
             new HttpConnection(socket, m_handler, m_prework, &m_workers, m_limits, this);
-        connection->setOffload(m_offload);
+        connection->setOffload(m_offload, &m_gate);
         // Each connection may keep its part of the budget in unsent replies.
         connection->setOutputShare([this] {
             return m_limits.maxBufferedBytes / qMax<qsizetype>(1, m_connections.size());

@@ -2,6 +2,7 @@
 
 #include "http/HttpConnection.h"
 #include "http/HttpLimits.h"
+#include "http/WorkGate.h"
 
 #include <QHash>
 #include <QHostAddress>
@@ -20,7 +21,11 @@ public:
     HttpListener(HttpHandler handler, QObject* parent = nullptr);
 
     // Applies to connections accepted from now on.
-    void setLimits(const HttpLimits& limits) { m_limits = limits; }
+    void setLimits(const HttpLimits& limits)
+    {
+        m_limits = limits;
+        m_gate.setLimits(limits);
+    }
     const HttpLimits& limits() const { return m_limits; }
     void setPrework(HttpPrework prework) { m_prework = std::move(prework); }
     void setOffload(HttpOffload offload) { m_offload = std::move(offload); }
@@ -35,6 +40,8 @@ public:
     int pausedConnections() const;
     // Input and output held for all open connections.
     qsizetype bufferedBytes() const;
+    // The work handed to the workers: admitted (queued or running) and waiting for room.
+    const WorkGate& workGate() const { return m_gate; }
 
 private:
     void accept();
@@ -42,7 +49,7 @@ private:
     // without completing a request and is not busy with one; false when there is none.
     bool evictStalest(const QHostAddress* peer);
     // While the connections together hold more than limits.maxBufferedBytes, closes the one
-    // holding most.
+    // holding most that is not busy with a request (a request read is always answered).
     void keepWithinBudget();
     void forget(HttpConnection* connection);
 
@@ -51,6 +58,7 @@ private:
     HttpPrework m_prework;
     HttpOffload m_offload;
     HttpLimits m_limits;
+    WorkGate m_gate;
     // Runs the prework of this port's requests. Owned here so that its threads end with the
     // listener, before the process's exit handlers run, and release what they hold.
     QThreadPool m_workers;

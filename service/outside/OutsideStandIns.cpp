@@ -88,6 +88,10 @@ QString OutsideStandIns::portrait(const QString& uins)
 
 HttpResponse OutsideStandIns::handle(const HttpRequest& request) const
 {
+    for (const Pages& pages : m_pages) {
+        if (auto page = pages(request))
+            return *page;
+    }
     if (request.method != "GET" && request.method != "HEAD") {
         RequestLog::write(QStringLiteral("outside"), request.path, {}, QStringLiteral("405"));
         return HttpResponse::gbkText(QStringLiteral("只接受GET请求"), 405);

@@ -73,31 +73,29 @@ void AccountRecoveryScripts::setClock(Clock clock)
 
 void AccountRecoveryScripts::registerInto(ScriptRegistry& registry)
 {
-    registry.add(
-        {.name = QStringLiteral("zcyzm.php"), .fields = 1, .run = [this](const ScriptCall& c) {
-             return requestSmsCode(c.fields, c.request);
-         }});
+    registry.add({.name = QStringLiteral("zcyzm.php"),
+                  .fields = 1,
+                  .run = [this](const ScriptCall& c) { return requestSmsCode(c); }});
     registry.add({.name = QStringLiteral("zhuce.php"),
                   .fields = 6,
-                  .run = [this](const ScriptCall& c) { return registerAccount(c.fields); }});
+                  .run = [this](const ScriptCall& c) { return registerAccount(c); }});
     registry.addPage(QStringLiteral("zhyzm.php"),
                      [this](const HttpRequest& r) { return imageCode(r); });
-    registry.add(
-        {.name = QStringLiteral("zhmm.php"), .fields = 3, .run = [this](const ScriptCall& c) {
-             return recoverPasswords(c.fields, c.request);
-         }});
+    registry.add({.name = QStringLiteral("zhmm.php"),
+                  .fields = 3,
+                  .run = [this](const ScriptCall& c) { return recoverPasswords(c); }});
     // The new login password must differ from the pay password: it is compared with it.
     registry.add({.name = QStringLiteral("xgmm.php"),
                   .fields = 3,
                   .signedIn = true,
                   .payPasswordField = 2,
                   .payPasswordChecked = false,
-                  .run = [this](const ScriptCall& c) { return changeLoginPassword(c.fields); }});
+                  .run = [this](const ScriptCall& c) { return changeLoginPassword(c); }});
     registry.add({.name = QStringLiteral("xgzfmm.php"),
                   .fields = 4,
                   .signedIn = true,
                   .payPasswordField = 2,
-                  .run = [this](const ScriptCall& c) { return changePayPassword(c.fields); }});
+                  .run = [this](const ScriptCall& c) { return changePayPassword(c); }});
 }
 
 bool AccountRecoveryScripts::reachable(const QString& phone)
@@ -136,10 +134,9 @@ QString AccountRecoveryScripts::randomText(const QString& alphabet, int length)
 }
 
 // Fields: phone.
-ScriptOutcome AccountRecoveryScripts::requestSmsCode(const QStringList& fields,
-                                                     const HttpRequest& request)
+ScriptOutcome AccountRecoveryScripts::requestSmsCode(const ScriptCall& call)
 {
-    const QString phone = fields.value(0);
+    const QString phone = call.name();
     const QDateTime time = now();
     m_smsCodes.expire(time, qMax(SmsResendSeconds, SmsCodeLifetimeSeconds));
     if (!reachable(phone))
@@ -149,7 +146,7 @@ ScriptOutcome AccountRecoveryScripts::requestSmsCode(const QStringList& fields,
         return {QStringLiteral("3分钟内只能发送一次验证码"), phone, {}};
 
     const QString code = randomText(Digits, CredentialRules::SmsCodeLength);
-    m_smsCodes.put(phone, request.peer, {code, 0}, time);
+    m_smsCodes.put(phone, call.request.peer, {code, 0}, time);
     m_inbox.deliver(
         phone,
         QStringLiteral("【Vardelo】您的注册验证码为%1，%2分钟内有效。如非本人操作，请忽略本短信。")
@@ -160,14 +157,14 @@ ScriptOutcome AccountRecoveryScripts::requestSmsCode(const QStringList& fields,
 }
 
 // Fields: account, login password, pay password, name, phone, SMS code.
-ScriptOutcome AccountRecoveryScripts::registerAccount(const QStringList& fields)
+ScriptOutcome AccountRecoveryScripts::registerAccount(const ScriptCall& call)
 {
-    const QString name = fields.value(0);
-    const QString& loginPassword = fields.at(1);
-    const QString& payPassword = fields.at(2);
-    const QString realName = fields.at(3).trimmed();
-    const QString& phone = fields.at(4);
-    const QString& code = fields.at(5);
+    const QString name = call.name();
+    const QString& loginPassword = call.fields.at(1);
+    const QString& payPassword = call.fields.at(2);
+    const QString realName = call.fields.at(3).trimmed();
+    const QString& phone = call.fields.at(4);
+    const QString& code = call.fields.at(5);
 
     // The client checks all this too; the service does not rely on it.
     if (!acceptable(CredentialRules::account(name)))
@@ -261,14 +258,13 @@ QString AccountRecoveryScripts::takeImageCode(const QString& session)
 }
 
 // Fields: account, phone, image code; the image-code cookie travels with the request.
-ScriptOutcome AccountRecoveryScripts::recoverPasswords(const QStringList& fields,
-                                                       const HttpRequest& request)
+ScriptOutcome AccountRecoveryScripts::recoverPasswords(const ScriptCall& call)
 {
-    const QString name = fields.value(0);
-    const QString& phone = fields.at(1);
-    const QString& code = fields.at(2);
+    const QString name = call.name();
+    const QString& phone = call.fields.at(1);
+    const QString& code = call.fields.at(2);
 
-    const QString expected = takeImageCode(cookieValue(request, cookieName()));
+    const QString expected = takeImageCode(cookieValue(call.request, cookieName()));
     if (expected.isEmpty() || code.compare(expected, Qt::CaseInsensitive) != 0)
         return {QStringLiteral("验证码不正确"), name, {}};
     const auto account = m_database->account(name);
@@ -301,11 +297,11 @@ ScriptOutcome AccountRecoveryScripts::recoverPasswords(const QStringList& fields
 }
 
 // Fields: account, current login password, new login password.
-ScriptOutcome AccountRecoveryScripts::changeLoginPassword(const QStringList& fields) const
+ScriptOutcome AccountRecoveryScripts::changeLoginPassword(const ScriptCall& call) const
 {
-    const QString name = fields.value(0);
-    const QString& current = fields.at(1);
-    const QString& replacement = fields.at(2);
+    const QString name = call.name();
+    const QString& current = call.fields.at(1);
+    const QString& replacement = call.fields.at(2);
     if (!acceptable(CredentialRules::loginPassword(replacement)))
         return {QStringLiteral("新密码格式不正确"), name, {}};
     if (replacement == current)
@@ -318,12 +314,12 @@ ScriptOutcome AccountRecoveryScripts::changeLoginPassword(const QStringList& fie
 }
 
 // Fields: account, login password, current pay password, new pay password.
-ScriptOutcome AccountRecoveryScripts::changePayPassword(const QStringList& fields) const
+ScriptOutcome AccountRecoveryScripts::changePayPassword(const ScriptCall& call) const
 {
-    const QString name = fields.value(0);
-    const QString& loginPassword = fields.at(1);
-    const QString& current = fields.at(2);
-    const QString& replacement = fields.at(3);
+    const QString name = call.name();
+    const QString& loginPassword = call.fields.at(1);
+    const QString& current = call.fields.at(2);
+    const QString& replacement = call.fields.at(3);
     if (!acceptable(CredentialRules::payPassword(replacement)))
         return {QStringLiteral("新支付密码格式不正确"), name, {}};
     if (replacement == loginPassword)

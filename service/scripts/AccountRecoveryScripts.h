@@ -16,6 +16,7 @@
 
 class DemoDatabase;
 class ScriptRegistry;
+struct ScriptCall;
 
 // Registration with a text-message code, password recovery with an image code, and the
 // two password changes: zcyzm.php, zhuce.php, zhyzm.php (a GET answering a picture and a
@@ -48,14 +49,12 @@ public:
     // The time the limits are measured with; the wall clock unless a test sets another.
     void setClock(Clock clock);
 
-    ScriptOutcome requestSmsCode(const QStringList& fields,
-                                 const HttpRequest& request); // zcyzm.php
-    ScriptOutcome registerAccount(const QStringList& fields); // zhuce.php
-    HttpResponse imageCode(const HttpRequest& request);       // zhyzm.php
-    ScriptOutcome recoverPasswords(const QStringList& fields,
-                                   const HttpRequest& request);         // zhmm.php
-    ScriptOutcome changeLoginPassword(const QStringList& fields) const; // xgmm.php
-    ScriptOutcome changePayPassword(const QStringList& fields) const;   // xgzfmm.php
+    ScriptOutcome requestSmsCode(const ScriptCall& call);            // zcyzm.php
+    ScriptOutcome registerAccount(const ScriptCall& call);           // zhuce.php
+    HttpResponse imageCode(const HttpRequest& request);              // zhyzm.php
+    ScriptOutcome recoverPasswords(const ScriptCall& call);          // zhmm.php
+    ScriptOutcome changeLoginPassword(const ScriptCall& call) const; // xgmm.php
+    ScriptOutcome changePayPassword(const ScriptCall& call) const;   // xgzfmm.php
 
     // The inbox and agreement pages of the outside port; nothing for any other path.
     std::optional<HttpResponse> outsidePage(const HttpRequest& request) const;

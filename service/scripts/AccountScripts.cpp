@@ -1,115 +1,69 @@
 #include "scripts/AccountScripts.h"
 
 #include "scripts/ScriptRegistry.h"
-#include "stores/Cents.h"
 #include "stores/DemoDatabase.h"
 
-#include "protocol/RequestFrame.h"
+#include "protocol/GbkText.h"
+
+#include <QBuffer>
+#include <QImageReader>
 
 namespace {
 
-QString flag(bool value)
+bool isJpeg(const QByteArray& bytes)
 {
-    return value ? QStringLiteral("1") : QStringLiteral("0");
+    if (!bytes.startsWith(QByteArray("\xFF\xD8\xFF", 3)))
+        return false;
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    return reader.canRead() && !reader.read().isNull();
 }
 
 } // namespace
 
-AccountScripts::AccountScripts(DemoDatabase* database) : m_database(database) {}
+AccountScripts::AccountScripts(DemoDatabase* database) : m_database(database), m_store(database) {}
 
 void AccountScripts::registerInto(ScriptRegistry& registry)
 {
-    // The login checks the version before the password and answers a failure its own way.
-    registry.add({.name = QStringLiteral("denglu.php"),
-                  .fields = 4,
-                  .run = [this](const ScriptCall& c) { return login(c.fields); }});
-    registry.add({.name = QStringLiteral("shuaxin.php"),
-                  .fields = 2,
+    registry.add({.name = QStringLiteral("shezhixinqing.php"),
+                  .fields = 3,
                   .signedIn = true,
-                  .run = [](const ScriptCall& c) { return refresh(*c.account); }});
-    registry.add({.name = QStringLiteral("zx.php"),
-                  .fields = 2,
+                  .run = [this](const ScriptCall& c) { return setMood(c); }});
+    registry.add({.name = QStringLiteral("touxiang.php"),
+                  .fields = 3,
                   .signedIn = true,
-                  .run = [](const ScriptCall& c) {
-                      return ScriptOutcome{QStringLiteral("成功"), c.name(), {}};
-                  }});
+                  .digested = false,
+                  .run = [this](const ScriptCall& c) { return uploadAvatar(c); }});
 }
 
-QStringList AccountScripts::loginFields(const AccountRecord& a)
+// Fields: account, login password, the new text (up to 100 GBK bytes). Answers "成功".
+ScriptOutcome AccountScripts::setMood(const ScriptCall& call) const
 {
-    return {QStringLiteral("登录成功"),
-            a.name,
-            a.level,
-            Cents::text(a.funds),
-            Cents::text(a.frozen),
-            Cents::text(a.withdrawing),
-            Cents::text(a.credit),
-            Cents::text(a.outgoing),
-            a.realName,
-            a.phone,
-            a.bankName,
-            a.bankCard,
-            flag(!a.bankCard.isEmpty()),
-            flag(a.signInAvailable),
-            QStringLiteral("0"),
-            flag(a.toolsLocked),
-            flag(a.signedInToday),
-            flag(a.autoSignIn),
-            QString::number(a.signInCount),
-            Cents::text(a.signInIncome),
-            a.bankRemark,
-            a.withdrawalDue,
-            a.taskCodes,
-            a.taskCount,
-            a.pcShopUrl,
-            a.wapShopUrl,
-            a.androidAppUrl,
-            a.iosAppUrl,
-            a.signInAmount,
-            a.registeredOn,
-            a.signInStatAmount,
-            a.signInStatNote,
-            flag(a.hasAvatar),
-            a.mood,
-            a.contactName,
-            a.contact};
+    const QString name = call.name();
+    const QString& mood = call.fields.at(2);
+    if (GbkText::byteLength(mood) > MoodByteLimit)
+        return {QStringLiteral("心情内容不能超过100个字节"), name, {}};
+    if (!m_store.setMood(name, mood))
+        return {QStringLiteral("心情暂时无法保存，请稍后再试"), name, {}};
+    return {QStringLiteral("成功"), name, {}};
 }
 
-QStringList AccountScripts::refreshFields(const AccountRecord& a)
+// Body without digest: tag, account, login password, the JPEG in Base64. Answers "成功".
+ScriptOutcome AccountScripts::uploadAvatar(const ScriptCall& call) const
 {
-    return {QStringLiteral("刷新成功"),
-            a.name,
-            a.level,
-            Cents::text(a.funds),
-            Cents::text(a.frozen),
-            Cents::text(a.withdrawing),
-            Cents::text(a.credit),
-            Cents::text(a.outgoing),
-            flag(a.signInAvailable),
-            QStringLiteral("0"),
-            flag(a.signedInToday),
-            flag(a.autoSignIn),
-            QString::number(a.signInCount),
-            Cents::text(a.signInIncome),
-            a.withdrawalDue,
-            a.signInAmount};
-}
-
-// Fields: account, login password, client version, "PC".
-ScriptOutcome AccountScripts::login(const QStringList& fields) const
-{
-    const QString name = fields.value(0);
-    if (fields.at(2) != clientVersion())
-        return {QStringLiteral("版本不正确"), name, {}};
-    const auto account = m_database->authenticate(name, fields.at(1));
-    if (!account)
-        return {QStringLiteral("登录失败"), name, {}};
-    return {ScriptOutcome::joined(loginFields(*account)), name, QStringLiteral("登录成功")};
-}
-
-// Fields: account, login password (checked by the registry).
-ScriptOutcome AccountScripts::refresh(const AccountRecord& account)
-{
-    return {ScriptOutcome::joined(refreshFields(account)), account.name,
-            QStringLiteral("刷新成功")};
+    const QString name = call.name();
+    const auto decoded = QByteArray::fromBase64Encoding(call.fields.at(2).toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty())
+        return {QStringLiteral("头像数据无法识别"), name, {}};
+    if (decoded.decoded.size() > AvatarByteLimit)
+        return {QStringLiteral("头像文件不能超过512KB"), name, {}};
+    if (!isJpeg(decoded.decoded))
+        return {QStringLiteral("头像必须是JPEG图片"), name, {}};
+    if (!m_database->storeAvatar(name, decoded.decoded))
+        return {QStringLiteral("头像暂时无法保存，请稍后再试"), name, {}};
+    return {QStringLiteral("成功"), name,
+            QStringLiteral("成功 %1 bytes").arg(decoded.decoded.size())};
 }

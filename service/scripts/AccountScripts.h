@@ -1,15 +1,13 @@
 #pragma once
 
 #include "scripts/ScriptOutcome.h"
-
-#include <QString>
-#include <QStringList>
+#include "stores/RecordStore.h"
 
 class DemoDatabase;
 class ScriptRegistry;
-struct AccountRecord;
+struct ScriptCall;
 
-// denglu.php (login), shuaxin.php (refresh) and zx.php (logout).
+// The account's own page: shezhixinqing.php (mood text) and touxiang.php (avatar upload).
 class AccountScripts
 {
 public:
@@ -17,15 +15,13 @@ public:
 
     void registerInto(ScriptRegistry& registry);
 
-    ScriptOutcome login(const QStringList& fields) const;
-    static ScriptOutcome refresh(const AccountRecord& account);
+    ScriptOutcome setMood(const ScriptCall& call) const;
+    ScriptOutcome uploadAvatar(const ScriptCall& call) const;
 
-    static QString clientVersion() { return QStringLiteral("2.35"); }
-
-    // The 36 fields of a successful login and the 16 of a successful refresh.
-    static QStringList loginFields(const AccountRecord& account);
-    static QStringList refreshFields(const AccountRecord& account);
+    static constexpr int MoodByteLimit = 100;
+    static constexpr int AvatarByteLimit = 512 * 1024;
 
 private:
     DemoDatabase* m_database;
+    RecordStore m_store;
 };

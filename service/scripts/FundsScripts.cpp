@@ -8,7 +8,6 @@
 
 #include "protocol/RequestFrame.h"
 
-#include <QRegularExpression>
 #include <QUrlQuery>
 
 namespace {
@@ -81,50 +80,38 @@ void FundsScripts::registerInto(ScriptRegistry& registry)
     registry.add({.name = QStringLiteral("jiakuan.php"),
                   .fields = 5,
                   .signedIn = true,
-                  .run = [this](const ScriptCall& c) { return topUp(c.fields); }});
+                  .run = [this](const ScriptCall& c) { return topUp(c); }});
     registry.add({.name = QStringLiteral("tixian.php"),
                   .fields = 4,
                   .signedIn = true,
                   .payPasswordField = 2,
-                  .run = [this](const ScriptCall& c) { return withdraw(c.fields); }});
+                  .run = [this](const ScriptCall& c) { return withdraw(c); }});
     registry.add({.name = QStringLiteral("chaxunkaxinxi.php"),
                   .fields = 3,
                   .signedIn = true,
-                  .run = [](const ScriptCall& c) { return lookUpCard(c.fields); }});
+                  .run = [](const ScriptCall& c) { return lookUpCard(c); }});
     registry.add({.name = QStringLiteral("bdyhk.php"),
                   .fields = 5,
                   .signedIn = true,
-                  .run = [this](const ScriptCall& c) { return bindCard(c.fields); }});
+                  .run = [this](const ScriptCall& c) { return bindCard(c); }});
     registry.add({.name = QStringLiteral("zhuanru.php"),
                   .fields = 3,
                   .signedIn = true,
-                  .run = [this](const ScriptCall& c) { return transfer(c.fields, true); }});
+                  .run = [this](const ScriptCall& c) { return transfer(c, true); }});
     registry.add({.name = QStringLiteral("zhuanchu.php"),
                   .fields = 3,
                   .signedIn = true,
-                  .run = [this](const ScriptCall& c) { return transfer(c.fields, false); }});
-}
-
-std::optional<qint64> FundsScripts::parseYuan(const QString& text)
-{
-    static const QRegularExpression form(QStringLiteral("^([0-9]{1,9})(?:\\.([0-9]{1,2}))?$"));
-    const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    QString fraction = match.captured(2);
-    while (fraction.size() < 2)
-        fraction += QLatin1Char('0');
-    return match.captured(1).toLongLong() * 100 + fraction.toLongLong();
+                  .run = [this](const ScriptCall& c) { return transfer(c, false); }});
 }
 
 // Fields: account, login password, method code, amount, "1".
-ScriptOutcome FundsScripts::topUp(const QStringList& fields)
+ScriptOutcome FundsScripts::topUp(const ScriptCall& call)
 {
-    const QString name = fields.value(0);
-    const QString method = fields.at(2);
+    const QString name = call.name();
+    const QString method = call.fields.at(2);
     if (methodName(method).isEmpty())
         return {QStringLiteral("充值方式无法识别"), name, method};
-    const auto amount = parseYuan(fields.at(3));
+    const auto amount = Cents::parse(call.fields.at(3));
     if (!amount || *amount <= 0)
         return {QStringLiteral("充值金额有误"), name, method};
     if (*amount > TopUpLimit)
@@ -147,10 +134,10 @@ ScriptOutcome FundsScripts::topUp(const QStringList& fields)
 }
 
 // Fields: account, login password, pay password, amount.
-ScriptOutcome FundsScripts::withdraw(const QStringList& fields)
+ScriptOutcome FundsScripts::withdraw(const ScriptCall& call)
 {
-    const QString name = fields.value(0);
-    const auto amount = parseYuan(fields.at(3));
+    const QString name = call.name();
+    const auto amount = Cents::parse(call.fields.at(3));
     if (!amount || *amount <= 0)
         return {QStringLiteral("提现金额填写有误"), name, {}};
     if (*amount < WithdrawMinimum)
@@ -182,10 +169,10 @@ ScriptOutcome FundsScripts::withdraw(const QStringList& fields)
 }
 
 // Fields: account, login password, card number.
-ScriptOutcome FundsScripts::lookUpCard(const QStringList& fields)
+ScriptOutcome FundsScripts::lookUpCard(const ScriptCall& call)
 {
-    const QString name = fields.value(0);
-    const BankCardCatalog::Card card = BankCardCatalog::lookUp(fields.at(2));
+    const QString name = call.name();
+    const BankCardCatalog::Card card = BankCardCatalog::lookUp(call.fields.at(2));
     switch (card.kind) {
     case BankCardCatalog::Kind::Malformed:
         return {QStringLiteral("不是正确的的银行卡号"), name, {}};
@@ -201,12 +188,12 @@ ScriptOutcome FundsScripts::lookUpCard(const QStringList& fields)
 }
 
 // Fields: account, login password, card number, bank name, remark.
-ScriptOutcome FundsScripts::bindCard(const QStringList& fields)
+ScriptOutcome FundsScripts::bindCard(const ScriptCall& call)
 {
-    const QString name = fields.value(0);
-    const QString number = fields.at(2);
-    const QString bank = fields.at(3).trimmed();
-    const QString remark = fields.at(4).trimmed();
+    const QString name = call.name();
+    const QString number = call.fields.at(2);
+    const QString bank = call.fields.at(3).trimmed();
+    const QString remark = call.fields.at(4).trimmed();
     if (!BankCardCatalog::wellFormed(number))
         return {QStringLiteral("银行卡号格式不正确,请输入16至19位数字"), name, {}};
     if (BankCardCatalog::lookUp(number).kind == BankCardCatalog::Kind::Credit)
@@ -232,10 +219,10 @@ ScriptOutcome FundsScripts::bindCard(const QStringList& fields)
 }
 
 // Fields: account, login password, amount.
-ScriptOutcome FundsScripts::transfer(const QStringList& fields, bool toCredit)
+ScriptOutcome FundsScripts::transfer(const ScriptCall& call, bool toCredit)
 {
-    const QString name = fields.value(0);
-    const auto amount = parseYuan(fields.at(2));
+    const QString name = call.name();
+    const auto amount = Cents::parse(call.fields.at(2));
     if (!amount || *amount <= 0)
         return {QStringLiteral("转换金额有误"), name, {}};
     if (toCredit && *amount < TransferInMinimum)

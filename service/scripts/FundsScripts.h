@@ -13,6 +13,7 @@
 
 class DemoDatabase;
 class ScriptRegistry;
+struct ScriptCall;
 
 // The funds scripts: jiakuan.php (top-up order), tixian.php (withdrawal), chaxunkaxinxi.php
 // (card lookup), bdyhk.php (bind the card), zhuanru.php and zhuanchu.php (transfers between
@@ -27,19 +28,16 @@ public:
     void registerInto(ScriptRegistry& registry);
 
     // The handlers, run after the registry's shared checks (field count, login, pay password).
-    ScriptOutcome topUp(const QStringList& fields);
-    ScriptOutcome withdraw(const QStringList& fields);
-    static ScriptOutcome lookUpCard(const QStringList& fields);
-    ScriptOutcome bindCard(const QStringList& fields);
+    ScriptOutcome topUp(const ScriptCall& call);
+    ScriptOutcome withdraw(const ScriptCall& call);
+    static ScriptOutcome lookUpCard(const ScriptCall& call);
+    ScriptOutcome bindCard(const ScriptCall& call);
     // zhuanru.php (toCredit) and zhuanchu.php.
-    ScriptOutcome transfer(const QStringList& fields, bool toCredit);
+    ScriptOutcome transfer(const ScriptCall& call, bool toCredit);
 
     // The payment page's requests on the outside port; nothing for other paths.
     std::optional<HttpResponse> handleOutside(const HttpRequest& request);
 
-    // A yuan amount as the client sends it ("150", "150.5", "150.00"): digits with at most
-    // two decimals; nothing for any other text.
-    static std::optional<qint64> parseYuan(const QString& text);
     static QString paymentPath() { return QStringLiteral("/pay/topup"); }
     // The top-up amount that makes the QQ wallet answer "维护".
     static constexpr qint64 QqMaintenanceAmount = 9999;

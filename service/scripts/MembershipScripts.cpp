@@ -23,24 +23,24 @@ void MembershipScripts::registerInto(ScriptRegistry& registry)
     registry.add({.name = QStringLiteral("yanzhengdyj.php"),
                   .fields = 3,
                   .signedIn = true,
-                  .run = [this](const ScriptCall& c) { return checkVoucher(c.fields); }});
+                  .run = [this](const ScriptCall& c) { return checkVoucher(c); }});
     registry.add(
         {.name = QStringLiteral("kaitong.php"),
          .fields = 4,
          .signedIn = true,
          .wellFormed = [](const QStringList& f) { return f.at(3) == QStringLiteral("kt"); },
-         .run = [this](const ScriptCall& c) { return openLevel(c.fields); }});
+         .run = [this](const ScriptCall& c) { return openLevel(c); }});
     registry.add(
         {.name = QStringLiteral("shengji.php"),
          .fields = 4,
          .signedIn = true,
          .wellFormed = [](const QStringList& f) { return f.at(2) == QStringLiteral("升级"); },
-         .run = [this](const ScriptCall& c) { return upgradeLevel(c.fields); }});
+         .run = [this](const ScriptCall& c) { return upgradeLevel(c); }});
     registry.add({.name = QStringLiteral("qiandao.php"),
                   .fields = 3,
                   .signedIn = true,
                   .wellFormed = [](const QStringList& f) { return !f.at(2).isEmpty(); },
-                  .run = [this](const ScriptCall& c) { return claimSignIn(c.fields); }});
+                  .run = [this](const ScriptCall& c) { return claimSignIn(c); }});
     registry.add({.name = QStringLiteral("moshi.php"),
                   .fields = 3,
                   .signedIn = true,
@@ -48,11 +48,11 @@ void MembershipScripts::registerInto(ScriptRegistry& registry)
                       [](const QStringList& f) {
                           return f.at(2) == QStringLiteral("0") || f.at(2) == QStringLiteral("1");
                       },
-                  .run = [this](const ScriptCall& c) { return setMode(c.fields); }});
+                  .run = [this](const ScriptCall& c) { return setMode(c); }});
     registry.add({.name = QStringLiteral("qiandaojilu.php"),
                   .fields = 2,
                   .signedIn = true,
-                  .run = [this](const ScriptCall& c) { return signInRecords(*c.account); }});
+                  .run = [this](const ScriptCall& c) { return signInRecords(c); }});
 }
 
 ScriptOutcome MembershipScripts::refusalFor(MembershipStore::Result result,
@@ -80,17 +80,18 @@ ScriptOutcome MembershipScripts::refusalFor(MembershipStore::Result result,
 }
 
 // Fields: account, login password, voucher code.
-ScriptOutcome MembershipScripts::checkVoucher(const QStringList& fields) const
+ScriptOutcome MembershipScripts::checkVoucher(const ScriptCall& call) const
 {
-    const QString name = fields.value(0);
-    return {m_store.voucherUsable(fields.at(2)) ? Success : QStringLiteral("失败"), name, {}};
+    const QString name = call.name();
+    return {m_store.voucherUsable(call.fields.at(2)) ? Success : QStringLiteral("失败"), name, {}};
 }
 
 // Fields: account, login password, voucher code or "wu", "kt".
-ScriptOutcome MembershipScripts::openLevel(const QStringList& fields)
+ScriptOutcome MembershipScripts::openLevel(const ScriptCall& call)
 {
-    const QString name = fields.value(0);
-    const QString voucher = fields.at(2) == QStringLiteral("wu") ? QString() : fields.at(2);
+    const QString name = call.name();
+    const QString voucher =
+        call.fields.at(2) == QStringLiteral("wu") ? QString() : call.fields.at(2);
     const auto result = m_store.openProfessional(name, voucher);
     if (result == MembershipStore::Result::WrongLevel)
         return {openedAlreadyReply(), name, {}};
@@ -98,10 +99,10 @@ ScriptOutcome MembershipScripts::openLevel(const QStringList& fields)
 }
 
 // Fields: account, login password, "升级", target level.
-ScriptOutcome MembershipScripts::upgradeLevel(const QStringList& fields)
+ScriptOutcome MembershipScripts::upgradeLevel(const ScriptCall& call)
 {
-    const QString name = fields.value(0);
-    const auto result = m_store.upgrade(name, fields.at(3));
+    const QString name = call.name();
+    const auto result = m_store.upgrade(name, call.fields.at(3));
     if (result == MembershipStore::Result::WrongLevel)
         return {upgradeRefusedReply(), name, {}};
     return refusalFor(result, name);
@@ -109,12 +110,12 @@ ScriptOutcome MembershipScripts::upgradeLevel(const QStringList& fields)
 
 // Fields: account, login password, terminal ("PC").
 // Success: 成功, new credit, amount, record number, time credited.
-ScriptOutcome MembershipScripts::claimSignIn(const QStringList& fields)
+ScriptOutcome MembershipScripts::claimSignIn(const ScriptCall& call)
 {
-    const QString name = fields.value(0);
+    const QString name = call.name();
     SignInEntry entry;
     qint64 credit = 0;
-    const auto result = m_store.claimSignIn(name, fields.at(2), &entry, &credit);
+    const auto result = m_store.claimSignIn(name, call.fields.at(2), &entry, &credit);
     if (result == MembershipStore::Result::WrongLevel)
         return {noSignInForLevelReply(), name, {}};
     if (result != MembershipStore::Result::Done)
@@ -125,32 +126,32 @@ ScriptOutcome MembershipScripts::claimSignIn(const QStringList& fields)
 }
 
 // Fields: account, login password, "0" (manual) or "1" (automatic). Success: 成功, the mode.
-ScriptOutcome MembershipScripts::setMode(const QStringList& fields)
+ScriptOutcome MembershipScripts::setMode(const ScriptCall& call)
 {
-    const QString name = fields.value(0);
-    const auto result = m_store.setAutoSignIn(name, fields.at(2) == QStringLiteral("1"));
+    const QString name = call.name();
+    const auto result = m_store.setAutoSignIn(name, call.fields.at(2) == QStringLiteral("1"));
     if (result == MembershipStore::Result::WrongLevel)
         return {modeRefusedReply(), name, {}};
     if (result != MembershipStore::Result::Done)
         return refusalFor(result, name);
-    return {ScriptOutcome::joined({Success, fields.at(2)}), name, Success};
+    return {ScriptOutcome::joined({Success, call.fields.at(2)}), name, Success};
 }
 
 // Fields: account, login password. Success: 成功, count, income, best day's amount, its
 // date, then "无记录" or the newest records joined by "*&*".
-ScriptOutcome MembershipScripts::signInRecords(const AccountRecord& account) const
+ScriptOutcome MembershipScripts::signInRecords(const ScriptCall& call) const
 {
-    const QString& name = account.name;
+    const QString& name = call.account->name;
     QStringList records;
     for (const SignInEntry& entry : m_store.latestSignIns(name, RecordLimit)) {
         records << QStringList{entry.id, entry.method, entry.terminal, Cents::text(entry.amount),
                                entry.creditedAt}
                        .join(QLatin1Char('#'));
     }
-    return {
-        ScriptOutcome::joined(
-            {Success, QString::number(account.signInCount), Cents::text(account.signInIncome),
-             account.signInStatAmount, account.signInStatNote,
-             records.isEmpty() ? QStringLiteral("无记录") : records.join(QStringLiteral("*&*"))}),
-        name, Success};
+    return {ScriptOutcome::joined({Success, QString::number(call.account->signInCount),
+                                   Cents::text(call.account->signInIncome),
+                                   call.account->signInStatAmount, call.account->signInStatNote,
+                                   records.isEmpty() ? QStringLiteral("无记录")
+                                                     : records.join(QStringLiteral("*&*"))}),
+            name, Success};
 }

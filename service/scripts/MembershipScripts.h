@@ -8,6 +8,7 @@
 
 class DemoDatabase;
 class ScriptRegistry;
+struct ScriptCall;
 struct AccountRecord;
 
 // The membership scripts: yanzhengdyj.php (voucher check), kaitong.php (opening
@@ -21,12 +22,12 @@ public:
     void registerInto(ScriptRegistry& registry);
 
     // The handlers, run after the registry's shared checks (field count and form, login).
-    ScriptOutcome checkVoucher(const QStringList& fields) const;
-    ScriptOutcome openLevel(const QStringList& fields);
-    ScriptOutcome upgradeLevel(const QStringList& fields);
-    ScriptOutcome claimSignIn(const QStringList& fields);
-    ScriptOutcome setMode(const QStringList& fields);
-    ScriptOutcome signInRecords(const AccountRecord& account) const;
+    ScriptOutcome checkVoucher(const ScriptCall& call) const;
+    ScriptOutcome openLevel(const ScriptCall& call);
+    ScriptOutcome upgradeLevel(const ScriptCall& call);
+    ScriptOutcome claimSignIn(const ScriptCall& call);
+    ScriptOutcome setMode(const ScriptCall& call);
+    ScriptOutcome signInRecords(const ScriptCall& call) const;
 
     // How many of the newest records the records reply carries.
     static constexpr int RecordLimit = 10;

@@ -4,7 +4,6 @@
 #include "stores/Cents.h"
 #include "stores/DemoDatabase.h"
 
-#include "protocol/Amount.h"
 #include "protocol/RequestFrame.h"
 
 namespace {
@@ -36,7 +35,7 @@ void RechargeScripts::registerInto(ScriptRegistry& registry)
                             {QStringLiteral("加油卡"), 5},
                             {QStringLiteral("固话"), 6}},
                   .unknownKind = QStringLiteral("查询类型无法识别"),
-                  .run = [](const ScriptCall& c) { return lookUpPrice(c.fields); }});
+                  .run = [](const ScriptCall& c) { return lookUpPrice(c); }});
     registry.add({.name = QStringLiteral("chongzhijiekou.php"),
                   .signedIn = true,
                   .payPasswordField = 2,
@@ -47,7 +46,7 @@ void RechargeScripts::registerInto(ScriptRegistry& registry)
                             {QStringLiteral("腾讯充值"), 9},
                             {QStringLiteral("固话充值"), 9}},
                   .unknownKind = QStringLiteral("充值业务类型无法识别"),
-                  .run = [this](const ScriptCall& c) { return placeOrder(c.fields); }});
+                  .run = [this](const ScriptCall& c) { return placeOrder(c); }});
 }
 
 QString RechargeScripts::recordType(const QString& business, const QString& lineType)
@@ -63,12 +62,12 @@ QString RechargeScripts::recordType(const QString& business, const QString& line
 //   话费: number, face value        流量: carrier, size
 //   腾讯系列: product code, count   加油卡: company, amount
 //   固话: carrier, face value, number
-ScriptOutcome RechargeScripts::lookUpPrice(const QStringList& fields)
+ScriptOutcome RechargeScripts::lookUpPrice(const ScriptCall& call)
 {
-    const QString name = fields.value(0);
-    const QString kind = fields.value(2);
-    const QString a = fields.at(3);
-    const QString b = fields.at(4);
+    const QString name = call.name();
+    const QString kind = call.fields.value(2);
+    const QString a = call.fields.at(3);
+    const QString b = call.fields.at(4);
     QString reply;
     if (kind == QStringLiteral("话费")) {
         const Quote quote = PriceTable::mobile(b);
@@ -112,30 +111,29 @@ PriceTable::Quote RechargeScripts::quoteForOrder(const QString& business, const 
 
 // Fields: account, login password, pay password, kind, target, denomination, price,
 // [detail1], [detail2] -- 7 fields for 话费充值, 8 for 流量充值, 9 for the others.
-ScriptOutcome RechargeScripts::placeOrder(const QStringList& fields) const
+ScriptOutcome RechargeScripts::placeOrder(const ScriptCall& call) const
 {
-    const QString name = fields.value(0);
-    const QString business = fields.at(3);
-    if (fields.at(4).trimmed().isEmpty())
+    const QString name = call.name();
+    const QString business = call.fields.at(3);
+    if (call.fields.at(4).trimmed().isEmpty())
         return {QStringLiteral("充值号码不能为空"), name, business};
 
-    const Quote quote = quoteForOrder(business, fields);
+    const Quote quote = quoteForOrder(business, call.fields);
     if (!quote.priced())
         return {errorWithCode(quote.code), name, business + QStringLiteral(" 错误 ") + quote.code};
-    const double sent = Amount::readDecimal(fields.at(6));
-    if (Cents::fromYuan(sent) != quote.cents)
+    if (Cents::parse(call.fields.at(6)) != quote.cents)
         return {errorWithCode(QString::fromLatin1(PriceTable::PriceMismatchCode)), name,
                 business + QStringLiteral(" 价格不符")};
 
     RechargeOrder order;
     order.account = name;
     order.business = business;
-    order.recordType = recordType(business, fields.value(8));
-    order.target = fields.at(4);
-    order.denomination = fields.at(5);
+    order.recordType = recordType(business, call.fields.value(8));
+    order.target = call.fields.at(4);
+    order.denomination = call.fields.at(5);
     order.price = quote.cents;
-    order.detail1 = fields.value(7);
-    order.detail2 = fields.value(8);
+    order.detail1 = call.fields.value(7);
+    order.detail2 = call.fields.value(8);
 
     AccountRecord after;
     switch (m_database->placeRechargeOrder(order, &after)) {

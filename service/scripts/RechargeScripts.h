@@ -8,6 +8,7 @@
 
 class DemoDatabase;
 class ScriptRegistry;
+struct ScriptCall;
 
 // chaxunjinhuojia.php (price lookup) and chongzhijiekou.php (recharge order).
 class RechargeScripts
@@ -17,8 +18,8 @@ public:
 
     void registerInto(ScriptRegistry& registry);
 
-    static ScriptOutcome lookUpPrice(const QStringList& fields);
-    ScriptOutcome placeOrder(const QStringList& fields) const;
+    static ScriptOutcome lookUpPrice(const ScriptCall& call);
+    ScriptOutcome placeOrder(const ScriptCall& call) const;
 
     static QString creditTooLowReply() { return QStringLiteral("信用点余额不足"); }
 

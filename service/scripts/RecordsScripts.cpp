@@ -11,25 +11,13 @@
 #include "protocol/GbkText.h"
 #include "protocol/RequestFrame.h"
 
-#include <QBuffer>
-#include <QImageReader>
+#include <QStringEncoder>
 
 #include <algorithm>
 
 namespace {
 
 const QString LineBreak = QStringLiteral("\r\n");
-
-bool isJpeg(const QByteArray& bytes)
-{
-    if (!bytes.startsWith(QByteArray("\xFF\xD8\xFF", 3)))
-        return false;
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "jpeg");
-    return reader.canRead() && !reader.read().isNull();
-}
 
 // A paid verification query as its record line: 3 name, 5 ID number, 6 phone or card
 // number (the enterprise in 6 for 企业工商查询), 8 charge, 9 state, 10 time, 13 result.
@@ -116,7 +104,7 @@ RecordEntry signInRecord(const SignInEntry& e)
 } // namespace
 
 RecordsScripts::RecordsScripts(DemoDatabase* database)
-    : m_database(database), m_store(database), m_clock([] { return QDateTime::currentDateTime(); })
+    : m_database(database), m_clock([] { return QDateTime::currentDateTime(); })
 {
     // Recharge orders keep their own table; every other type lives in `history`.
     addSource({[](DemoDatabase* db, const QString& account, const QStringList& types,
@@ -192,37 +180,27 @@ RecordsScripts::RecordsScripts(DemoDatabase* database)
 void RecordsScripts::registerInto(ScriptRegistry& registry)
 {
     // A long answer (thousands of records): it runs on a query worker.
-    registry.add(
-        {.name = QStringLiteral("chaxun.php"),
-         .fields = 7,
-         .signedIn = true,
-         .readOnly = true,
-         .run = [this](const ScriptCall& c) { return queryRecords(c.fields, c.database); }});
-    registry.add({.name = QStringLiteral("shezhixinqing.php"),
-                  .fields = 3,
+    registry.add({.name = QStringLiteral("chaxun.php"),
+                  .fields = 7,
                   .signedIn = true,
-                  .run = [this](const ScriptCall& c) { return setMood(c.fields); }});
-    registry.add({.name = QStringLiteral("touxiang.php"),
-                  .fields = 3,
-                  .signedIn = true,
-                  .digested = false,
-                  .run = [this](const ScriptCall& c) { return uploadAvatar(c.fields); }});
+                  .readOnly = true,
+                  .run = [this](const ScriptCall& c) { return queryRecords(c); }});
 }
 
 // Fields: account, login password, kind, preset, start, end, order number. Answers
 // "没有找到记录", or a header line (the kind and the count; for an order number the record's
 // type alone), the record lines and a trailer holding "查找完成", joined by CR LF.
-ScriptOutcome RecordsScripts::queryRecords(const QStringList& fields, DemoDatabase* database) const
+ScriptOutcome RecordsScripts::queryRecords(const ScriptCall& call) const
 {
-    const QString name = fields.value(0);
-    const QString kind = fields.at(2);
+    const QString name = call.name();
+    const QString kind = call.fields.at(2);
 
     if (kind == RecordCatalogue::orderNumberKind()) {
-        const QString id = fields.at(6).trimmed();
+        const QString id = call.fields.at(6).trimmed();
         for (const Source& source : m_sources) {
             if (id.size() != 16)
                 break;
-            const auto entry = source.find(database, name, id);
+            const auto entry = source.find(call.database, name, id);
             if (!entry || !RecordCatalogue::allTypes().contains(entry->type()))
                 continue;
             return {QStringList{entry->type(), entry->line(), doneMarker()}.join(LineBreak), name,
@@ -234,15 +212,16 @@ ScriptOutcome RecordsScripts::queryRecords(const QStringList& fields, DemoDataba
     const QStringList types = RecordCatalogue::typesOf(kind);
     if (types.isEmpty())
         return {QStringLiteral("查询类型无法识别"), name, {}};
-    const auto range =
-        RecordCatalogue::rangeOf(fields.at(3), fields.at(4), fields.at(5), m_clock());
+    const auto range = RecordCatalogue::rangeOf(call.fields.at(3), call.fields.at(4),
+                                                call.fields.at(5), m_clock());
     if (!range.error.isEmpty())
         return {range.error, name, kind};
 
     QList<RecordEntry> entries;
     int sourcesWithRecords = 0;
     for (const Source& source : m_sources) {
-        const QList<RecordEntry> found = source.list(database, name, types, range.from, range.to);
+        const QList<RecordEntry> found =
+            source.list(call.database, name, types, range.from, range.to);
         if (!found.isEmpty())
             ++sourcesWithRecords;
         entries << found;
@@ -255,42 +234,28 @@ ScriptOutcome RecordsScripts::queryRecords(const QStringList& fields, DemoDataba
             entries.begin(), entries.end(),
             [](const RecordEntry& a, const RecordEntry& b) { return a.occurredAt > b.occurredAt; });
 
-    QStringList lines;
-    lines.reserve(entries.size() + 2);
-    lines << QStringList{kind, QString::number(entries.size())}.join(RequestFrame::separator());
-    for (const RecordEntry& entry : entries)
-        lines << entry.line();
-    lines << QStringList{doneMarker(), QStringLiteral("共%1条记录").arg(entries.size())}.join(
-        RequestFrame::separator());
-    return {lines.join(LineBreak), name, QStringLiteral("%1 %2条").arg(kind).arg(entries.size())};
-}
-
-// Fields: account, login password, the new text (up to 100 GBK bytes). Answers "成功".
-ScriptOutcome RecordsScripts::setMood(const QStringList& fields) const
-{
-    const QString name = fields.value(0);
-    const QString& mood = fields.at(2);
-    if (GbkText::byteLength(mood) > MoodByteLimit)
-        return {QStringLiteral("心情内容不能超过100个字节"), name, {}};
-    if (!m_store.setMood(name, mood))
-        return {QStringLiteral("心情暂时无法保存，请稍后再试"), name, {}};
-    return {QStringLiteral("成功"), name, {}};
-}
-
-// Body without digest: tag, account, login password, the JPEG in Base64. Answers "成功".
-ScriptOutcome RecordsScripts::uploadAvatar(const QStringList& fields) const
-{
-    const QString name = fields.value(0);
-    const auto decoded = QByteArray::fromBase64Encoding(fields.at(2).toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty())
-        return {QStringLiteral("头像数据无法识别"), name, {}};
-    if (decoded.decoded.size() > AvatarByteLimit)
-        return {QStringLiteral("头像文件不能超过512KB"), name, {}};
-    if (!isJpeg(decoded.decoded))
-        return {QStringLiteral("头像必须是JPEG图片"), name, {}};
-    if (!m_database->storeAvatar(name, decoded.decoded))
-        return {QStringLiteral("头像暂时无法保存，请稍后再试"), name, {}};
-    return {QStringLiteral("成功"), name,
-            QStringLiteral("成功 %1 bytes").arg(decoded.decoded.size())};
+    // Written line by line in GBK: the reply is held once, as the bytes that are sent.
+    QStringEncoder gbk("GBK");
+    QByteArray reply;
+    reply.reserve(entries.size() * 160);
+    auto append = [&](const QString& line, bool last) {
+        reply += gbk.isValid() ? QByteArray(gbk.encode(line)) : line.toLatin1();
+        if (!last)
+            reply += "\r\n";
+    };
+    append(QStringList{kind, QString::number(entries.size())}.join(RequestFrame::separator()),
+           false);
+    const qsizetype count = entries.size();
+    for (RecordEntry& entry : entries) {
+        append(entry.line(), false);
+        entry = RecordEntry();
+    }
+    append(QStringList{doneMarker(), QStringLiteral("共%1条记录").arg(count)}.join(
+               RequestFrame::separator()),
+           true);
+    // What the port's budget counts is what is held: no spare capacity.
+    reply.squeeze();
+    ScriptOutcome outcome{{}, name, QStringLiteral("%1 %2条").arg(kind).arg(count)};
+    outcome.gbkReply = std::move(reply);
+    return outcome;
 }

@@ -13,8 +13,9 @@
 
 class DemoDatabase;
 class ScriptRegistry;
+struct ScriptCall;
 
-// chaxun.php (records query), shezhixinqing.php (mood text) and touxiang.php (avatar upload).
+// chaxun.php (records query).
 class RecordsScripts
 {
 public:
@@ -40,21 +41,16 @@ public:
 
     // The handlers, run after the registry's shared checks (field count, login). The records
     // query reads through the connection it is given; safe to call from any thread.
-    ScriptOutcome queryRecords(const QStringList& fields, DemoDatabase* database) const;
-    ScriptOutcome setMood(const QStringList& fields) const;
-    ScriptOutcome uploadAvatar(const QStringList& fields) const;
+    ScriptOutcome queryRecords(const ScriptCall& call) const;
 
     // The clock the presets are computed on; the current time unless a test sets one.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     static QString noRecordsReply() { return QStringLiteral("没有找到记录"); }
     static QString doneMarker() { return QStringLiteral("查找完成"); }
-    static constexpr int MoodByteLimit = 100;
-    static constexpr int AvatarByteLimit = 512 * 1024;
 
 private:
     DemoDatabase* m_database;
-    RecordStore m_store;
     QList<Source> m_sources;
     std::function<QDateTime()> m_clock;
 };

@@ -41,7 +41,7 @@ void VerifyScripts::registerInto(ScriptRegistry& registry)
                             {QStringLiteral("银行卡查询"), 7},
                             {QStringLiteral("企业工商查询"), 5}},
                   .unknownKind = QStringLiteral("查询业务类型无法识别"),
-                  .run = [this](const ScriptCall& c) { return query(c.fields, *c.account); }});
+                  .run = [this](const ScriptCall& c) { return query(c); }});
 }
 
 QString VerifyScripts::escapedPhoto(const QByteArray& imageBytes)
@@ -59,22 +59,22 @@ QString VerifyScripts::escapedPhoto(const QByteArray& imageBytes)
 // Fields: account, login password, pay password, kind, then
 //   身份证查询: name, ID number          手机号查询: name, ID number, phone number
 //   银行卡查询: holder, ID number, card   企业工商查询: enterprise name or licence number
-ScriptOutcome VerifyScripts::query(const QStringList& fields, const AccountRecord& account)
+ScriptOutcome VerifyScripts::query(const ScriptCall& call)
 {
-    const QString name = fields.value(0);
-    const QString kind = fields.at(3);
-    if (account.level == QStringLiteral("个人普通版"))
+    const QString name = call.name();
+    const QString kind = call.fields.at(3);
+    if (call.account->level == QStringLiteral("个人普通版"))
         return {levelRefusedReply(), name, kind + QStringLiteral(" 级别不足")};
-    if (account.credit < QueryPriceCents)
+    if (call.account->credit < QueryPriceCents)
         return {RechargeScripts::creditTooLowReply(), name, kind + QStringLiteral(" 信用点不足")};
 
     if (kind == QStringLiteral("身份证查询"))
-        return idCheck(name, fields);
+        return idCheck(name, call.fields);
     if (kind == QStringLiteral("手机号查询"))
-        return phoneCheck(name, fields);
+        return phoneCheck(name, call.fields);
     if (kind == QStringLiteral("银行卡查询"))
-        return bankCheck(name, fields);
-    return enterpriseLookup(name, fields);
+        return bankCheck(name, call.fields);
+    return enterpriseLookup(name, call.fields);
 }
 
 ScriptOutcome VerifyScripts::uncharged(VerifyLedger::Entry entry, const QString& reply)

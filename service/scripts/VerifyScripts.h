@@ -8,6 +8,7 @@
 
 class DemoDatabase;
 class ScriptRegistry;
+struct ScriptCall;
 struct AccountRecord;
 
 // bianminchaxun.php: the paid verification queries (ID card, mobile number and bank card
@@ -23,7 +24,7 @@ public:
     void registerInto(ScriptRegistry& registry);
 
     // After the shared checks: `account` is the signed-in account.
-    ScriptOutcome query(const QStringList& fields, const AccountRecord& account);
+    ScriptOutcome query(const ScriptCall& call);
 
     const VerifyLedger& ledger() const { return m_ledger; }
 

@@ -2,7 +2,7 @@
 
 #include "protocol/Amount.h"
 
-#include <cmath>
+#include <QRegularExpression>
 
 QString Cents::text(qint64 cents)
 {
@@ -19,13 +19,14 @@ QString Cents::plain(qint64 cents)
     return Amount::plain(static_cast<double>(cents) / 100.0);
 }
 
-qint64 Cents::fromYuan(double yuan)
+std::optional<qint64> Cents::parse(const QString& text)
 {
-    // Far beyond any balance; keeps absurd inputs from overflowing.
-    constexpr qint64 Limit = 100'000'000'000'000LL;
-    if (std::isnan(yuan))
-        return 0;
-    if (std::fabs(yuan) > 1e12)
-        return yuan < 0 ? -Limit : Limit;
-    return static_cast<qint64>(std::llround(yuan * 100.0));
+    static const QRegularExpression form(QStringLiteral("^([0-9]{1,9})(?:\\.([0-9]{1,2}))?$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    QString fraction = match.captured(2);
+    while (fraction.size() < 2)
+        fraction += QLatin1Char('0');
+    return match.captured(1).toLongLong() * 100 + fraction.toLongLong();
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 // Money is kept in whole cents (fen) so that balances never drift.
 class Cents
 {
@@ -11,6 +13,8 @@ public:
     static QString text(qint64 cents);
     // printf "%.13g" of the yuan value, as prices are shown and sent: 9850 -> "98.5".
     static QString plain(qint64 cents);
-    // A yuan amount rounded to the nearest cent.
-    static qint64 fromYuan(double yuan);
+    // The one reading of an amount text, as the client sends them and the data file keeps
+    // them ("150", "150.5", "150.00"): digits with at most two decimals; nothing for any other
+    // text (a sign, an exponent, "nan", blanks, ten digits or more before the point).
+    static std::optional<qint64> parse(const QString& text);
 };

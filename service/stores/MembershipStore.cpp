@@ -6,8 +6,6 @@
 #include "stores/OrderNumber.h"
 #include "stores/SqlTransaction.h"
 
-#include "protocol/Amount.h"
-
 #include <QDate>
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -58,7 +56,7 @@ std::optional<AccountRow> readAccount(QSqlDatabase db, const QString& name)
     row.available = query.value(3).toInt() != 0;
     row.automatic = query.value(4).toInt() != 0;
     row.amount = query.value(5).toString();
-    row.statCents = Cents::fromYuan(Amount::readDecimal(query.value(6).toString()));
+    row.statCents = Cents::parse(query.value(6).toString()).value_or(0);
     return row;
 }
 
@@ -328,7 +326,7 @@ MembershipStore::Result MembershipStore::claimSignIn(const QString& account,
         return Result::Failed;
     if (taken.next())
         return Result::AlreadyClaimed;
-    const qint64 amount = Cents::fromYuan(Amount::readDecimal(row->amount));
+    const qint64 amount = Cents::parse(row->amount).value_or(0);
     if (!row->available || row->automatic || amount <= 0)
         return Result::NotAvailable;
 

@@ -3,7 +3,6 @@
 #include "stores/DemoDatabase.h"
 
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 
 QueryWorkers::QueryWorkers()
 {
@@ -29,18 +28,4 @@ DemoDatabase* QueryWorkers::connectionTo(const QString& path)
     }
     m_connections.setLocalData(opened);
     return opened.get();
-}
-
-QFuture<HttpResponse> QueryWorkers::run(const QString& databasePath, Job job)
-{
-    return QtConcurrent::run(&m_pool, [this, databasePath, job = std::move(job)] {
-        DemoDatabase* database = connectionTo(databasePath);
-        if (!database)
-            return HttpResponse::gbkText(QStringLiteral("服务暂时不可用"), 503);
-        try {
-            return job(database);
-        } catch (...) {
-            return HttpResponse::gbkText(QStringLiteral("服务内部故障"), 500);
-        }
-    });
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "http/HttpResponse.h"
-
 #include <QFuture>
 #include <QString>
 #include <QThreadPool>
 #include <QThreadStorage>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <functional>
 #include <memory>
@@ -20,16 +19,22 @@ class DemoDatabase;
 class QueryWorkers
 {
 public:
-    using Job = std::function<HttpResponse(DemoDatabase* database)>;
-
     QueryWorkers();
     ~QueryWorkers();
     QueryWorkers(const QueryWorkers&) = delete;
     QueryWorkers& operator=(const QueryWorkers&) = delete;
 
-    // Runs job on a worker with that worker's connection to the file at databasePath. The
-    // job must touch nothing of the service thread but what is safe from any thread.
-    QFuture<HttpResponse> run(const QString& databasePath, Job job);
+    // Runs job on a worker with that worker's connection to the file at databasePath (null
+    // when the file cannot be opened there). The job must touch nothing of the service thread
+    // but what is safe from any thread.
+    template <typename Result>
+    QFuture<Result> run(const QString& databasePath,
+                        std::function<Result(DemoDatabase* database)> job)
+    {
+        return QtConcurrent::run(&m_pool, [this, databasePath, job = std::move(job)] {
+            return job(connectionTo(databasePath));
+        });
+    }
 
 private:
     // This thread's connection to the file; null when it cannot be opened.

@@ -5,6 +5,7 @@
 #include "data/DemoSeed.h"
 #include "http/RequestLog.h"
 #include "scripts/FundsScripts.h"
+#include "stores/Cents.h"
 #include "stores/DemoDatabase.h"
 
 #include "protocol/HttpTransport.h"
@@ -34,8 +35,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void parseYuan_data();
-    void parseYuan();
+    void parseCents_data();
+    void parseCents();
     void topUpReplies_data();
     void topUpReplies();
     void paymentPageCreditsOnce();
@@ -114,7 +115,7 @@ QString TestFundsService::call(const QString& script, const QStringList& fields)
     return QCoro::waitFor(m_client->call(script, fields)).text;
 }
 
-void TestFundsService::parseYuan_data()
+void TestFundsService::parseCents_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint64>("cents"); // -1: refused
@@ -130,11 +131,11 @@ void TestFundsService::parseYuan_data()
     QTest::newRow("ten digits") << "1234567890" << qint64(-1);
 }
 
-void TestFundsService::parseYuan()
+void TestFundsService::parseCents()
 {
     QFETCH(QString, text);
     QFETCH(qint64, cents);
-    const auto parsed = FundsScripts::parseYuan(text);
+    const auto parsed = Cents::parse(text);
     QCOMPARE(parsed.value_or(-1), cents);
 }
 
@@ -362,8 +363,8 @@ void TestFundsService::withdrawal()
     QCOMPARE(after.withdrawing, withdrawing);
     if (reply == QStringLiteral("成功")) {
         QCOMPARE(fields.count(), 4);
-        QCOMPARE(FundsScripts::parseYuan(fields.text(2)).value_or(-1), funds);
-        QCOMPARE(FundsScripts::parseYuan(fields.text(3)).value_or(-1), withdrawing);
+        QCOMPARE(Cents::parse(fields.text(2)).value_or(-1), funds);
+        QCOMPARE(Cents::parse(fields.text(3)).value_or(-1), withdrawing);
         QCOMPARE(fields.text(4), after.withdrawalDue);
         const QDateTime due =
             QDateTime::fromString(fields.text(4), QStringLiteral("yyyy-MM-dd HH:mm:ss"));

@@ -326,7 +326,7 @@ void TestRecordsService::tenThousandRecords()
         m_server->scripts()
             .run("chaxun.php", {RecordsSeed::bulkAccount(), Login, "缴费充值记录", "最近三十天",
                                 today + " 00:00:00", today + " 23:59:59", ""})
-            .reply;
+            .text();
     QCOMPARE(recordLines(reply).size(), RecordsSeed::BulkOrders);
     QVERIFY(reply.endsWith("查找完成#<>#共10000条记录"));
 }

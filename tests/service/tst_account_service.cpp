@@ -191,24 +191,26 @@ void TestAccountService::keptSmsCodesAreCapped()
     constexpr int Phones = 20000;
     AccountRecoveryScripts& scripts = m_server->accountRecovery();
     HttpRequest request;
+    auto ask = [&](const QString& phone) {
+        const QStringList fields{phone};
+        return scripts.requestSmsCode(ScriptCall{fields, request, nullptr, {}}).reply;
+    };
     QString last;
     for (int i = 0; i < Phones; ++i) {
         request.peer =
             QStringLiteral("10.0.%1.%2").arg(i % addresses / 256).arg(i % addresses % 256);
         last = QStringLiteral("135%1").arg(i, 8, 10, QLatin1Char('0'));
-        QCOMPARE(scripts.requestSmsCode({last}, request).reply, QStringLiteral("发送成功"));
+        QCOMPARE(ask(last), QStringLiteral("发送成功"));
         QVERIFY(scripts.smsCodesKept() <= cap);
         if (i % 50 == 0)
             m_now = m_now.addSecs(1);
     }
     QCOMPARE(scripts.smsCodesKept(), cap);
     // The newest code is among those kept: it still holds a phone for three minutes.
-    QCOMPARE(scripts.requestSmsCode({last}, request).reply,
-             QStringLiteral("3分钟内只能发送一次验证码"));
+    QCOMPARE(ask(last), QStringLiteral("3分钟内只能发送一次验证码"));
     // Once their lifetime is over they go.
     m_now = m_now.addSecs(AccountRecoveryScripts::SmsCodeLifetimeSeconds);
-    QCOMPARE(scripts.requestSmsCode({QStringLiteral("13900000001")}, request).reply,
-             QStringLiteral("发送成功"));
+    QCOMPARE(ask(QStringLiteral("13900000001")), QStringLiteral("发送成功"));
     QCOMPARE(scripts.smsCodesKept(), 1);
 }
 

@@ -81,6 +81,8 @@ private Q_SLOTS:
     void blankLinesDoNotKeepAConnectionOpen();
     void nonReadingConnectionsStayWithinTheBudget();
     void readOnlyScriptsRunOffTheEventLoop();
+    void workWaitsForRoom_data();
+    void workWaitsForRoom();
     void opensslKeysMatchQt();
     void credentialsAreCached();
     void passwordsAreCheckedOffTheEventLoop();
@@ -338,6 +340,74 @@ void TestServiceAbuse::readOnlyScriptsRunOffTheEventLoop()
     QVERIFY(QTest::qWaitFor([&] { return slow.responses() == 1; }));
     QVERIFY(slow.received.contains(GbkText::encode(QStringLiteral("慢查询完成"))));
     QVERIFY(ownConnection);
+}
+
+void TestServiceAbuse::workWaitsForRoom_data()
+{
+    QTest::addColumn<int>("queued");
+    QTest::addColumn<int>("perAddress");
+    QTest::addColumn<qsizetype>("reservation");
+    QTest::addColumn<int>("admitted");
+    // Six connections, three from each of two addresses, on a budget of 256 KiB.
+    QTest::newRow("queue cap") << 2 << 8 << qsizetype(1024) << 2;
+    QTest::newRow("per-address cap") << 8 << 1 << qsizetype(1024) << 2;
+    QTest::newRow("reply budget") << 8 << 8 << qsizetype(80 * 1024) << 3;
+    QTest::newRow("room for all") << 8 << 8 << qsizetype(1024) << 6;
+}
+
+void TestServiceAbuse::workWaitsForRoom()
+{
+    // Read-only work that holds its worker until let go: what the gate admits beyond the
+    // caps waits (its connection reads nothing more), cheap requests are still answered,
+    // and every request is answered once the work ends.
+    QFETCH(int, queued);
+    QFETCH(int, perAddress);
+    QFETCH(qsizetype, reservation);
+    QFETCH(int, admitted);
+    constexpr int Connections = 6;
+    HttpLimits limits = m_server->serviceListener().limits();
+    limits.maxBufferedBytes = 256 * 1024;
+    limits.maxQueuedWork = queued;
+    limits.maxQueuedWorkPerAddress = perAddress;
+    limits.workReservation = reservation;
+    restart(limits);
+    QSemaphore release;
+    std::atomic<int> ran{0};
+    m_server->scripts().add(
+        {.name = QStringLiteral("slow.php"), .readOnly = true, .run = [&](const ScriptCall&) {
+             release.tryAcquire(1, 20000);
+             ++ran;
+             return ScriptOutcome{QStringLiteral("慢查询完成"), {}, {}};
+         }});
+    const QByteArray slow = post(QStringLiteral("slow.php"), {});
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    QByteArray replies;
+    for (int i = 0; i < Connections; ++i) {
+        auto client = std::make_unique<QTcpSocket>();
+        QVERIFY(client->bind(
+            QHostAddress(i % 2 ? QStringLiteral("127.0.0.2") : QStringLiteral("127.0.0.1"))));
+        QObject::connect(client.get(), &QTcpSocket::readyRead,
+                         [&replies, socket = client.get()] { replies += socket->readAll(); });
+        client->connectToHost(QHostAddress::LocalHost, m_server->servicePort());
+        QVERIFY(client->waitForConnected(5000));
+        // The second request stays unread behind the first.
+        client->write(slow + slow);
+        clients.push_back(std::move(client));
+    }
+
+    const WorkGate& gate = m_server->serviceListener().workGate();
+    QVERIFY(QTest::qWaitFor(
+        [&] { return gate.queuedWork() + gate.waitingConnections() == Connections; }));
+    QCOMPARE(gate.queuedWork(), admitted);
+    QCOMPARE(gate.waitingConnections(), Connections - admitted);
+    const QString reply = exchange(login(QStringLiteral("demo2"), DemoSeed::loginPassword(), true));
+    QVERIFY2(reply.startsWith(QStringLiteral("登录成功")), qPrintable(reply));
+
+    release.release(2 * Connections);
+    QVERIFY(
+        QTest::qWaitFor([&] { return replies.count("HTTP/1.1 200") == 2 * Connections; }, 20000));
+    QCOMPARE(ran.load(), 2 * Connections);
+    QCOMPARE(gate.queuedWork(), 0);
 }
 
 void TestServiceAbuse::opensslKeysMatchQt()
