@@ -164,6 +164,7 @@ QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
     // A second press cannot place the order twice; the password stays as it was sent.
     BusyIndicator busy{m_pay, m_password};
     const PendingOrder order = m_order;
+    OrderSource* source = m_source;
     const Session& s = account.session();
     const QStringList fields =
         RechargeOrderExchange::requestFields(s.userName, s.loginPassword, payPassword, order);
@@ -178,6 +179,8 @@ QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
         MessageBox::show(owner, QStringLiteral("订单提交成功，等待充值"), MessageBox::Confirm,
                          QStringLiteral("成功"), MessageBox::InformationIcon);
         account.setCreditAfterOrder(askedUnder, outcome.creditBalance, outcome.frozenCredit);
+        if (source && account.isCurrent(askedUnder))
+            source->orderAccepted(order);
         if (self)
             close();
         co_return;

@@ -292,6 +292,14 @@ void MainWindow::connectView(ViewBase* built)
     } else if (auto* home = qobject_cast<AccountHomeView*>(built)) {
         connect(home, &AccountHomeView::autoSignInRequested, m_membership,
                 &MembershipActions::openAutoSignIn);
+    } else if (auto* records = qobject_cast<RecordsView*>(built)) {
+        // "再充一次": the record's recharge page, filled in and priced.
+        connect(records, &RecordsView::rechargeAgainRequested, this,
+                [this](const RechargeAgain& record) {
+                    navigateTo(Section::Recharge);
+                    view<RechargeView>()->rechargeAgain(record.page(), record.number,
+                                                        record.faceValue, record.broadband());
+                });
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class PaidQueryBranch;
 struct PendingOrder;
 
@@ -14,4 +16,6 @@ public:
     virtual void captureOrder(PendingOrder& order) = 0;
     // The query side of the dialog, for views whose orders are paid queries.
     virtual PaidQueryBranch* queryBranch() { return nullptr; }
+    // The service accepted this recharge order under the sign-in that is still current.
+    virtual void orderAccepted(const PendingOrder& order) { Q_UNUSED(order) }
 };
