@@ -5,6 +5,8 @@
 #include "funds/FundsSummaryView.h"
 #include "funds/TopUpView.h"
 #include "funds/WithdrawView.h"
+#include "funds/core/CreditReminder.h"
+#include "protocol/Amount.h"
 #include "recharge/GameRechargeView.h"
 #include "recharge/RechargeView.h"
 #include "records/RecordsView.h"
@@ -126,6 +128,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
     m_membership = new MembershipActions(m_context, *this, this);
     bindAccountState();
     connectOrderFollowUp();
+    connectCreditReminder();
 }
 
 MainWindow::~MainWindow() = default;
@@ -248,15 +251,39 @@ void MainWindow::connectOrderFollowUp()
     connect(&account, &AccountState::rechargeOrderPlaced, m_followUp,
             [this] { m_followUp->orderAccepted(m_context.account().generation()); });
     connect(m_followUp, &OrderFollowUp::orderSettled, this, [this](const SettledOrder& order) {
-        m_notice->addNotice(order.noticeTitle(), order.details(), order.succeeded,
-                            QRect(ContentPlace, QSize(width() - 2 * ContentPlace.x(),
-                                                      height() - ContentPlace.y())));
+        m_notice->addNotice(order.noticeTitle(), order.details(), order.succeeded, noticeArea());
         PlatformActions::instance().showDesktopNotice(order.noticeTitle(), order.noticeText());
     });
     connect(m_followUp, &OrderFollowUp::ordersSettled, this,
             [this] { view<UserCenterPanel>()->refresh(); });
     // The notices belong to the account.
     connect(&account, &AccountState::signedOut, m_notice, &OrderNoticeBar::clear);
+}
+
+QRect MainWindow::noticeArea() const
+{
+    return QRect(ContentPlace, QSize(width() - 2 * ContentPlace.x(), height() - ContentPlace.y()));
+}
+
+void MainWindow::connectCreditReminder()
+{
+    // A figures update that takes the available credit below the user's threshold is said
+    // once in the notice bar, never in a box; the next notice waits until it has been back
+    // at or above the threshold.
+    AccountState& account = m_context.account();
+    m_reminder = new CreditReminder(this);
+    connect(&account, &AccountState::figuresChanged, m_reminder, [this] {
+        const Session& s = m_context.session();
+        if (s.loggedIn)
+            m_reminder->observe(s.creditBalance);
+    });
+    connect(&account, &AccountState::signedOut, m_reminder, &CreditReminder::reset);
+    connect(m_reminder, &CreditReminder::fellBelow, this, [this](double credit, double threshold) {
+        m_notice->addNotice(QStringLiteral("信用点余额提醒"),
+                            QStringLiteral("可用信用点 %1，已低于您设的 %2")
+                                .arg(Amount::money(credit), Amount::money(threshold)),
+                            false, noticeArea());
+    });
 }
 
 void MainWindow::connectView(ViewBase* built)

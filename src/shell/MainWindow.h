@@ -10,6 +10,7 @@
 class AppContext;
 class MembershipActions;
 class NavigationBar;
+class CreditReminder;
 class OrderFollowUp;
 class OrderNoticeBar;
 class ViewBase;
@@ -61,6 +62,9 @@ private:
     void bindAccountState();
     void connectView(ViewBase* built);
     void connectOrderFollowUp();
+    void connectCreditReminder();
+    // The part of the window the notice bar sits over.
+    QRect noticeArea() const;
     QWidget* sectionView(Section section);
 
     AppContext& m_context;
@@ -72,4 +76,5 @@ private:
     ViewBindings m_bindings;
     OrderFollowUp* m_followUp = nullptr;
     OrderNoticeBar* m_notice = nullptr;
+    CreditReminder* m_reminder = nullptr;
 };
