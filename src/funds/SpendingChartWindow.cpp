@@ -100,7 +100,9 @@ void SpendingChartWindow::createChart()
 {
     m_chart = new QChart;
     m_chart->setObjectName(QStringLiteral("spendingChart"));
-    m_chart->setBackgroundVisible(false);
+    m_chart->setBackgroundBrush(Qt::white);
+    m_chart->setBackgroundPen(Qt::NoPen);
+    m_chart->setPlotAreaBackgroundVisible(false);
     m_chart->setMargins(QMargins(4, 4, 4, 4));
     m_chart->legend()->setAlignment(Qt::AlignTop);
     m_chart->legend()->setFont(Fonts::yahei(9));
@@ -133,6 +135,7 @@ void SpendingChartWindow::createChart()
     days->setLabelsFont(Fonts::yahei(8));
     days->setLabelsColor(Colours::caption());
     days->setGridLineVisible(false);
+    days->setTitleFont(Fonts::yahei(9));
     m_chart->addAxis(days, Qt::AlignBottom);
     m_bars->attachAxis(days);
     m_balance->attachAxis(days);
@@ -162,6 +165,7 @@ void SpendingChartWindow::createChart()
     m_view->setAccessibleName(QStringLiteral("近30天每日充值支出与信用点余额"));
     m_view->setRenderHint(QPainter::Antialiasing);
     m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setBackgroundBrush(Qt::white);
     m_view->setGeometry(8, 40, Size.width() - 16, Size.height() - 40 - 56);
     showSeries(SpendingSeries::of({}, {}, PlatformActions::instance().now().date(), 0));
 }
@@ -245,17 +249,21 @@ void SpendingChartWindow::showSeries(const SpendingSeries& series)
         set->remove(0, set->count());
         set->append(series.spend.value(kind));
     }
+    // Each bar is labelled with its day of the month (a wider label would not fit); the axis
+    // title names the first and the last day.
     QStringList labels;
     QList<QPointF> points;
     for (int day = 0; day < series.days.size(); ++day) {
-        // Day of the month; the first day and each new month also name the month.
-        const QDate date = series.days.at(day);
-        labels.append(day == 0 || date.day() == 1 ? date.toString(QStringLiteral("M/d"))
-                                                  : QString::number(date.day()));
+        labels.append(QString::number(series.days.at(day).day()));
         points.append(QPointF(day, series.balance.value(day)));
     }
     auto* days = qobject_cast<QBarCategoryAxis*>(m_chart->axes(Qt::Horizontal).value(0));
     days->setCategories(labels);
+    if (!series.days.isEmpty()) {
+        const QString format = QStringLiteral("yyyy年M月d日");
+        days->setTitleText(series.days.first().toString(format) + QStringLiteral(" — ") +
+                           series.days.last().toString(format));
+    }
     m_balance->replace(points);
 
     const QList<QAbstractAxis*> vertical = m_chart->axes(Qt::Vertical);

@@ -34,6 +34,10 @@ RecentNumbers::RecentNumbers(QLineEdit* edit, NumberBook& book, NumberBook::Fami
     popup->setAccessibleName(QStringLiteral("最近充值的号码"));
     popup->setFont(Fonts::yahei(10));
     popup->setMinimumWidth(PopupWidth);
+    popup->setStyleSheet(
+        QStringLiteral("QListView { background: #ffffff; border: 1px solid #c8d3e0; outline: 0; }"
+                       "QListView::item { padding: 5px 8px; color: #404040; }"
+                       "QListView::item:selected { background: #d9ecff; color: #202020; }"));
     edit->setCompleter(m_completer);
 
     edit->installEventFilter(this);

@@ -24,6 +24,7 @@
 #include <QLineSeries>
 #include <QSignalSpy>
 #include <QStackedBarSeries>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -195,10 +196,18 @@ void SpendingChartTest::windowDrawsTheReply()
     auto* days = qobject_cast<QBarCategoryAxis*>(window->chart()->axes(Qt::Horizontal).value(0));
     QVERIFY(days);
     QCOMPARE(days->count(), 30);
-    QCOMPARE(days->at(0), QStringLiteral("11/14"));
-    QCOMPARE(days->at(17), QStringLiteral("12/1"));
+    QCOMPARE(days->at(0), QStringLiteral("14"));
+    QCOMPARE(days->at(17), QStringLiteral("1"));
     QCOMPARE(days->at(29), QStringLiteral("13"));
+    QCOMPARE(days->titleText(), QStringLiteral("2026年11月14日 — 2026年12月13日"));
     QCOMPARE(MessageBoxHook::records().size(), 0);
+
+    // A bar's tool tip: its day, kind and amount, the day's total and the balance.
+    Q_EMIT bars->hovered(true, 27, sets[1]);
+    QTRY_COMPARE(QToolTip::text(),
+                 QStringLiteral("2026-12-11 流量：29.40 元\n当天合计 39.40 元，日终余额 149.50"));
+    Q_EMIT bars->hovered(false, 27, sets[1]);
+    QTRY_VERIFY(QToolTip::text().isEmpty());
 
     // The figures are the account's: a sign-out closes the window.
     m_shell->account().signOut();
