@@ -3,6 +3,7 @@
 #include "account/AccountHomeView.h"
 #include "funds/CreditTransferView.h"
 #include "funds/FundsSummaryView.h"
+#include "funds/SpendingChartWindow.h"
 #include "funds/TopUpView.h"
 #include "funds/WithdrawView.h"
 #include "funds/core/CreditReminder.h"
@@ -319,6 +320,8 @@ void MainWindow::connectView(ViewBase* built)
     } else if (auto* home = qobject_cast<AccountHomeView*>(built)) {
         connect(home, &AccountHomeView::autoSignInRequested, m_membership,
                 &MembershipActions::openAutoSignIn);
+        connect(home, &AccountHomeView::spendingChartRequested, this,
+                [this] { SpendingChartWindow::open(m_context, *this); });
     } else if (auto* records = qobject_cast<RecordsView*>(built)) {
         // "再充一次": the record's recharge page, filled in and priced.
         connect(records, &RecordsView::rechargeAgainRequested, this,

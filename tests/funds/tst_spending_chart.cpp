@@ -7,6 +7,7 @@
 #include "TestPlatform.h"
 #include "WidgetLookup.h"
 
+#include "account/AccountHomeView.h"
 #include "funds/FundsSummaryView.h"
 #include "funds/SpendingChartWindow.h"
 #include "funds/core/CreditReminder.h"
@@ -95,6 +96,7 @@ private Q_SLOTS:
     void cleanup();
     void seriesFromKnownRows();
     void windowDrawsTheReply();
+    void reachedFromTheAccountHome();
     void reminderOncePerCrossing();
     void reminderInTheNoticeBar();
 
@@ -212,6 +214,22 @@ void SpendingChartTest::windowDrawsTheReply()
     // The figures are the account's: a sign-out closes the window.
     m_shell->account().signOut();
     QTRY_VERIFY(window.isNull());
+}
+
+void SpendingChartTest::reachedFromTheAccountHome()
+{
+    auto* home = m_shell->window().view<AccountHomeView>();
+    auto* link = named<KitLink>(home, "homeSpendingChartLink");
+    QVERIFY(link->isHidden());
+    m_shell->signInLocally();
+    QVERIFY(!link->isHidden());
+    QTest::mouseClick(link, Qt::LeftButton);
+    QPointer<SpendingChartWindow> window = SpendingChartWindow::current();
+    QVERIFY(window);
+    QVERIFY(m_shell->waitIdle());
+    m_shell->account().signOut();
+    QTRY_VERIFY(window.isNull());
+    QVERIFY(link->isHidden());
 }
 
 void SpendingChartTest::reminderOncePerCrossing()
