@@ -16,20 +16,16 @@
 #include "ui/PlatformActions.h"
 #include "ui/ServiceNotices.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
-#include <QCursor>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDoubleSpinBox>
-#include <QLegendMarker>
-#include <QLineSeries>
-#include <QStackedBarSeries>
-#include <QToolTip>
-#include <QValueAxis>
+#include <QLibrary>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cmath>
+
+Q_LOGGING_CATEGORY(lcSpendingChart, "vardelo.chart")
 
 namespace {
 
@@ -50,6 +46,26 @@ double roundUp(double value)
             return step * power;
     }
     return 10 * power;
+}
+
+// The chart module, loaded once from the program's own folders (never from a path the
+// environment or a reply names).
+SpendingPlotFactory plotFactory()
+{
+    static SpendingPlotFactory factory = [] {
+        const QString program = QCoreApplication::applicationDirPath();
+        for (const QString& folder : {program, program + QStringLiteral("/../lib/vardelo")}) {
+            QLibrary module(QDir(folder).filePath(QStringLiteral("vardelo_spending_chart")));
+            if (!module.load())
+                continue;
+            if (auto create = reinterpret_cast<SpendingPlotFactory>(
+                    module.resolve("vardelo_create_spending_plot")))
+                return create;
+        }
+        qCWarning(lcSpendingChart) << "the chart module vardelo_spending_chart was not found";
+        return SpendingPlotFactory(nullptr);
+    }();
+    return factory;
 }
 
 } // namespace
@@ -98,75 +114,18 @@ SpendingChartWindow::SpendingChartWindow(AppContext& context, Shell& shell)
 
 void SpendingChartWindow::createChart()
 {
-    m_chart = new QChart;
-    m_chart->setObjectName(QStringLiteral("spendingChart"));
-    m_chart->setBackgroundBrush(Qt::white);
-    m_chart->setBackgroundPen(Qt::NoPen);
-    m_chart->setPlotAreaBackgroundVisible(false);
-    m_chart->setMargins(QMargins(4, 4, 4, 4));
-    m_chart->legend()->setAlignment(Qt::AlignTop);
-    m_chart->legend()->setFont(Fonts::yahei(9));
-    m_chart->legend()->setLabelColor(Colours::caption());
-
-    m_bars = new QStackedBarSeries;
-    m_bars->setObjectName(QStringLiteral("spendingBars"));
-    m_bars->setBarWidth(0.7);
-    const QStringList kinds = SpendingSeries::kinds();
-    for (int kind = 0; kind < kinds.size(); ++kind) {
-        auto* set = new QBarSet(kinds.at(kind));
-        set->setColor(KindColours[kind]);
-        set->setBorderColor(KindColours[kind]);
-        m_bars->append(set);
+    const QRect area(8, 40, Size.width() - 16, Size.height() - 40 - 56);
+    if (SpendingPlotFactory create = plotFactory())
+        m_plot = create(this);
+    if (m_plot) {
+        m_plot->setGeometry(area);
+    } else {
+        auto* missing = new KitLabel(QStringLiteral("图表组件缺失，无法显示图表"), Fonts::yahei(11),
+                                     Colours::caption(), this);
+        missing->setObjectName(QStringLiteral("spendingChartMissing"));
+        missing->setAlignment(Qt::AlignCenter);
+        missing->setGeometry(area);
     }
-    m_chart->addSeries(m_bars);
-    connect(m_bars, &QStackedBarSeries::hovered, this, &SpendingChartWindow::showBarTip);
-
-    m_balance = new QLineSeries;
-    m_balance->setObjectName(QStringLiteral("balanceLine"));
-    m_balance->setName(QStringLiteral("信用点余额"));
-    QPen line(QColor(40, 40, 40));
-    line.setWidthF(2);
-    m_balance->setPen(line);
-    m_balance->setPointsVisible(true);
-    m_chart->addSeries(m_balance);
-
-    auto* days = new QBarCategoryAxis;
-    days->setObjectName(QStringLiteral("dayAxis"));
-    days->setLabelsFont(Fonts::yahei(8));
-    days->setLabelsColor(Colours::caption());
-    days->setGridLineVisible(false);
-    days->setTitleFont(Fonts::yahei(9));
-    m_chart->addAxis(days, Qt::AlignBottom);
-    m_bars->attachAxis(days);
-    m_balance->attachAxis(days);
-
-    auto* spent = new QValueAxis;
-    spent->setObjectName(QStringLiteral("spendAxis"));
-    spent->setTitleText(QStringLiteral("支出（元）"));
-    spent->setTitleFont(Fonts::yahei(9));
-    spent->setLabelsFont(Fonts::yahei(8));
-    spent->setLabelFormat(QStringLiteral("%.0f"));
-    spent->setGridLineColor(QColor(232, 236, 242));
-    m_chart->addAxis(spent, Qt::AlignLeft);
-    m_bars->attachAxis(spent);
-
-    auto* credit = new QValueAxis;
-    credit->setObjectName(QStringLiteral("balanceAxis"));
-    credit->setTitleText(QStringLiteral("信用点余额"));
-    credit->setTitleFont(Fonts::yahei(9));
-    credit->setLabelsFont(Fonts::yahei(8));
-    credit->setLabelFormat(QStringLiteral("%.0f"));
-    credit->setGridLineVisible(false);
-    m_chart->addAxis(credit, Qt::AlignRight);
-    m_balance->attachAxis(credit);
-
-    m_view = new QChartView(m_chart, this);
-    m_view->setObjectName(QStringLiteral("spendingChartView"));
-    m_view->setAccessibleName(QStringLiteral("近30天每日充值支出与信用点余额"));
-    m_view->setRenderHint(QPainter::Antialiasing);
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setBackgroundBrush(Qt::white);
-    m_view->setGeometry(8, 40, Size.width() - 16, Size.height() - 40 - 56);
     showSeries(SpendingSeries::of({}, {}, PlatformActions::instance().now().date(), 0));
 }
 
@@ -243,60 +202,45 @@ QCoro::Task<> SpendingChartWindow::load()
 void SpendingChartWindow::showSeries(const SpendingSeries& series)
 {
     m_series = series;
-    const QList<QBarSet*> sets = m_bars->barSets();
-    for (int kind = 0; kind < sets.size(); ++kind) {
-        QBarSet* set = sets.at(kind);
-        set->remove(0, set->count());
-        set->append(series.spend.value(kind));
+    SpendingPlotData data;
+    data.kinds = SpendingSeries::kinds();
+    for (int kind = 0; kind < data.kinds.size(); ++kind) {
+        data.colours.append(KindColours[kind]);
+        QStringList tips;
+        for (int day = 0; day < series.days.size(); ++day) {
+            tips.append(series.days.at(day).toString(QStringLiteral("yyyy-MM-dd")) +
+                        QLatin1Char(' ') + data.kinds.at(kind) + QStringLiteral("：") +
+                        Amount::money(series.spend.value(kind).value(day)) +
+                        QStringLiteral(" 元\n当天合计 ") + Amount::money(series.dayTotal(day)) +
+                        QStringLiteral(" 元，日终余额 ") +
+                        Amount::money(series.balance.value(day)));
+        }
+        data.tips.append(tips);
     }
+    data.spend = series.spend;
+    data.balance = series.balance;
     // Each bar is labelled with its day of the month (a wider label would not fit); the axis
     // title names the first and the last day.
-    QStringList labels;
-    QList<QPointF> points;
-    for (int day = 0; day < series.days.size(); ++day) {
-        labels.append(QString::number(series.days.at(day).day()));
-        points.append(QPointF(day, series.balance.value(day)));
-    }
-    auto* days = qobject_cast<QBarCategoryAxis*>(m_chart->axes(Qt::Horizontal).value(0));
-    days->setCategories(labels);
+    for (const QDate& day : series.days)
+        data.dayLabels.append(QString::number(day.day()));
     if (!series.days.isEmpty()) {
         const QString format = QStringLiteral("yyyy年M月d日");
-        days->setTitleText(series.days.first().toString(format) + QStringLiteral(" — ") +
-                           series.days.last().toString(format));
+        data.dayTitle = series.days.first().toString(format) + QStringLiteral(" — ") +
+                        series.days.last().toString(format);
     }
-    m_balance->replace(points);
-
-    const QList<QAbstractAxis*> vertical = m_chart->axes(Qt::Vertical);
-    for (QAbstractAxis* axis : vertical) {
-        auto* values = qobject_cast<QValueAxis*>(axis);
-        if (!values)
-            continue;
-        if (values->objectName() == QStringLiteral("spendAxis")) {
-            values->setRange(0, roundUp(series.largestDay()));
-        } else {
-            const auto [low, high] =
-                std::minmax_element(series.balance.cbegin(), series.balance.cend());
-            const double top = series.balance.isEmpty() ? 10 : roundUp(*high);
-            const double bottom = series.balance.isEmpty() || *low >= 0 ? 0 : -roundUp(-*low);
-            values->setRange(bottom, top);
-        }
-        values->setTickCount(6);
+    data.spendTop = roundUp(series.largestDay());
+    if (!series.balance.isEmpty()) {
+        const auto [low, high] =
+            std::minmax_element(series.balance.cbegin(), series.balance.cend());
+        data.balanceHigh = roundUp(*high);
+        data.balanceLow = *low >= 0 ? 0 : -roundUp(-*low);
     }
+    data.labelFont = Fonts::yahei(8);
+    data.titleFont = Fonts::yahei(9);
+    m_plotData = data;
+    if (m_plot)
+        m_plot->showData(data);
     m_summary->setText(QStringLiteral("合计支出 ") + Amount::money(series.total()) +
                        QStringLiteral(" 元 · 当前可用信用点 ") +
                        Amount::money(series.balance.isEmpty() ? 0 : series.balance.last()));
-}
-
-void SpendingChartWindow::showBarTip(bool shown, int index, QBarSet* set)
-{
-    if (!shown || !set || index < 0 || index >= m_series.days.size()) {
-        QToolTip::hideText();
-        return;
-    }
-    const QString tip = m_series.days.at(index).toString(QStringLiteral("yyyy-MM-dd")) +
-                        QLatin1Char(' ') + set->label() + QStringLiteral("：") +
-                        Amount::money(set->at(index)) + QStringLiteral(" 元\n当天合计 ") +
-                        Amount::money(m_series.dayTotal(index)) + QStringLiteral(" 元，日终余额 ") +
-                        Amount::money(m_series.balance.value(index));
-    QToolTip::showText(QCursor::pos(), tip, m_view);
 }

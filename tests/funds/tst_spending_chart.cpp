@@ -21,6 +21,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
+#include <QChartView>
 #include <QDoubleSpinBox>
 #include <QLineSeries>
 #include <QSignalSpy>
@@ -176,7 +177,8 @@ void SpendingChartTest::windowDrawsTheReply()
     QVERIFY(sent.contains(QStringLiteral("缴费充值记录")));
     QVERIFY(sent.contains(QStringLiteral("最近三十天")));
 
-    auto* bars = named<QStackedBarSeries>(window->chart(), "spendingBars");
+    auto* view = named<QChartView>(window, "spendingChartView");
+    auto* bars = named<QStackedBarSeries>(view->chart(), "spendingBars");
     const QList<QBarSet*> sets = bars->barSets();
     QCOMPARE(sets.size(), 5);
     QCOMPARE(sets[0]->label(), QStringLiteral("话费"));
@@ -191,11 +193,11 @@ void SpendingChartTest::windowDrawsTheReply()
         drawn += set->sum();
     }
     QCOMPARE(drawn, 49.5 + 10.0 + 29.4 + 98.5);
-    auto* line = named<QLineSeries>(window->chart(), "balanceLine");
+    auto* line = named<QLineSeries>(view->chart(), "balanceLine");
     QCOMPARE(line->count(), 30);
     QCOMPARE(line->at(29), QPointF(29, 100.0));
     QCOMPARE(line->at(26), QPointF(26, 188.9));
-    auto* days = qobject_cast<QBarCategoryAxis*>(window->chart()->axes(Qt::Horizontal).value(0));
+    auto* days = qobject_cast<QBarCategoryAxis*>(view->chart()->axes(Qt::Horizontal).value(0));
     QVERIFY(days);
     QCOMPARE(days->count(), 30);
     QCOMPARE(days->at(0), QStringLiteral("14"));
