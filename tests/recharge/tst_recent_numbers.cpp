@@ -65,12 +65,7 @@ void RecentNumbersTest::initTestCase()
 
 void RecentNumbersTest::signIn(const QString& name)
 {
-    LoginView* login = m_shell->window().view<LoginView>();
-    named<QLineEdit>(login, "accountEdit")->setText(name);
-    named<QLineEdit>(login, "passwordEdit")->setText(QStringLiteral("pass1234"));
-    named<KitButton>(login, "loginButton")->click();
-    QTRY_VERIFY(m_shell->session().loggedIn);
-    QVERIFY(m_shell->waitIdle());
+    QVERIFY(m_shell->signInWithForm(name));
 }
 
 void RecentNumbersTest::signOut()

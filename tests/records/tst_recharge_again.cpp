@@ -52,12 +52,7 @@ void RechargeAgainTest::initTestCase()
                                              m_demo.outsideOrigin());
     m_shell->platform().clock = QDateTime::currentDateTime();
     m_shell->window().show();
-    LoginView* login = m_shell->window().view<LoginView>();
-    named<QLineEdit>(login, "accountEdit")->setText(QStringLiteral("demo2"));
-    named<QLineEdit>(login, "passwordEdit")->setText(QStringLiteral("pass1234"));
-    named<KitButton>(login, "loginButton")->click();
-    QTRY_VERIFY(m_shell->session().loggedIn);
-    QVERIFY(m_shell->waitIdle());
+    QVERIFY(m_shell->signInWithForm(QStringLiteral("demo2")));
 
     m_shell->window().navigateTo(Section::Records);
     m_records = m_shell->window().view<RecordsView>();

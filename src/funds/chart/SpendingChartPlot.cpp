@@ -10,8 +10,8 @@
 #include <QLineSeries>
 #include <QStackedBarSeries>
 #include <QToolTip>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 namespace {
 
@@ -33,8 +33,9 @@ public:
         m_bars->setObjectName(QStringLiteral("spendingBars"));
         m_bars->setBarWidth(0.7);
         m_chart->addSeries(m_bars);
-        QObject::connect(m_bars, &QStackedBarSeries::hovered, this,
-                         [this](bool shown, int index, QBarSet* set) { showTip(shown, index, set); });
+        QObject::connect(
+            m_bars, &QStackedBarSeries::hovered, this,
+            [this](bool shown, int index, QBarSet* set) { showTip(shown, index, set); });
 
         m_balance = new QLineSeries;
         m_balance->setObjectName(QStringLiteral("balanceLine"));
