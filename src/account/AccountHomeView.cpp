@@ -151,6 +151,15 @@ void AccountHomeView::createFigures()
         makeButton(QStringLiteral("刷新签到记录"), QStringLiteral("refreshSignInButton"), 754);
     connect(m_autoSignIn, &KitButton::clicked, this, &AccountHomeView::openAutoSignIn);
     connect(m_refresh, &KitButton::clicked, this, [this] { refreshSignInRecords(); });
+
+    // Between the buttons and the grid, right-aligned under "刷新签到记录".
+    m_spendingChart =
+        new KitLink(QStringLiteral("近30天消费 ›"), Fonts::song(9), Colours::highlight(), this);
+    m_spendingChart->setObjectName(QStringLiteral("homeSpendingChartLink"));
+    m_spendingChart->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_spendingChart->setGeometry(724, 212, 150, 20);
+    m_spendingChart->hide();
+    connect(m_spendingChart, &KitLink::clicked, this, &AccountHomeView::spendingChartRequested);
 }
 
 void AccountHomeView::createRecords()
@@ -221,6 +230,7 @@ void AccountHomeView::switchSignedIn(bool signedOut)
         BusyIndicator::setRuleEnabled(m_autoSignIn, true);
         BusyIndicator::setRuleEnabled(m_refresh, true);
         m_setMood->show();
+        m_spendingChart->show();
         return;
     }
     m_grid->clearBody();
@@ -228,6 +238,7 @@ void AccountHomeView::switchSignedIn(bool signedOut)
     BusyIndicator::setRuleEnabled(m_autoSignIn, false);
     BusyIndicator::setRuleEnabled(m_refresh, false);
     m_setMood->hide();
+    m_spendingChart->hide();
     m_income->setText(QStringLiteral("0元"));
     m_count->setText(QStringLiteral("0次"));
     m_best->setText(QStringLiteral("0元"));

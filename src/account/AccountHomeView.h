@@ -48,6 +48,8 @@ public:
 Q_SIGNALS:
     // "自动签到设置" passed its gate; the shell opens the dialog.
     void autoSignInRequested();
+    // "近30天消费 ›": the spending chart window of the funds feature; the shell opens it.
+    void spendingChartRequested();
 
 private:
     void createHeader();
@@ -65,6 +67,7 @@ private:
     QList<KitLabel*> m_registration; // caption, date, caption, days, "天"
     KitLabel* m_mood = nullptr;
     KitLink* m_setMood = nullptr;
+    KitLink* m_spendingChart = nullptr;
     KitLabel* m_income = nullptr;
     KitLabel* m_count = nullptr;
     KitLabel* m_best = nullptr;

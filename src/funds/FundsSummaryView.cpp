@@ -1,5 +1,6 @@
 #include "funds/FundsSummaryView.h"
 
+#include "funds/SpendingChartWindow.h"
 #include "protocol/Amount.h"
 #include "session/core/AppContext.h"
 #include "session/core/SignInLine.h"
@@ -38,6 +39,7 @@ FundsSummaryView::FundsSummaryView(AppContext& context, Shell& shell, QWidget* p
     createSignInLine();
     createFigures();
     createButtons();
+    createChartLink();
 }
 
 void FundsSummaryView::createLevelBlock()
@@ -174,6 +176,22 @@ void FundsSummaryView::createButtons()
     m_withdraw->setPurpose(QStringLiteral("资金提现"));
     m_toCredit->setPurpose(QStringLiteral("余额转信用点"));
     m_toCash->setPurpose(QStringLiteral("信用点转余额"));
+}
+
+void FundsSummaryView::createChartLink()
+{
+    // In the free space under the figures, right-aligned like "设置自动签到".
+    auto* link =
+        new KitLink(QStringLiteral("近30天消费 ›"), Fonts::song(9), Colours::highlight(), this);
+    link->setObjectName(QStringLiteral("spendingChartLink"));
+    link->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    link->setGeometry(529, 332, 150, 20);
+    connect(link, &KitLink::clicked, this, &FundsSummaryView::openSpendingChart);
+}
+
+void FundsSummaryView::openSpendingChart()
+{
+    SpendingChartWindow::open(context(), shell());
 }
 
 void FundsSummaryView::paintEvent(QPaintEvent*)

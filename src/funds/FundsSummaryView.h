@@ -25,6 +25,8 @@ public:
     void openAutoSignIn();
     // The four picture buttons: the funds page (1 top-up, 2 credit transfer, 3 withdrawal).
     void goToFundsPage(int page);
+    // "近30天消费": the spending chart window, built when first opened.
+    void openSpendingChart();
 
     // What the view shows of the account; the shell connects these to the account state.
     void fillLevel();
@@ -48,6 +50,7 @@ private:
     void createSignInLine();
     void createFigures();
     void createButtons();
+    void createChartLink();
     KitLabel* figure(const QString& icon, const QString& caption, const QString& name, QPoint at,
                      const QString& initial = QStringLiteral("0"));
     KitButton* fundsButton(const QString& picture, const QString& name, int left, int page);

@@ -212,6 +212,7 @@ QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
     Shell& shell = m_shell;
     PlacedOrder placed{m_order, QDateTime::currentDateTime(), {}};
     const PendingOrder& order = placed.order;
+    OrderSource* source = m_source;
     const Session& s = account.session();
     const QStringList fields =
         RechargeOrderExchange::requestFields(s.userName, s.loginPassword, payPassword, order);
@@ -229,6 +230,8 @@ QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
         placed.acceptedAt = QDateTime::currentDateTime();
         account.setCreditAfterOrder(askedUnder, outcome.creditBalance, outcome.frozenCredit,
                                     placed);
+        if (source && account.isCurrent(askedUnder))
+            source->orderAccepted(order);
         MessageBox::show(owner, QStringLiteral("订单提交成功，等待充值") + which,
                          MessageBox::Confirm, QStringLiteral("成功"), MessageBox::InformationIcon);
         if (self)

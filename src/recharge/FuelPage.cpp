@@ -116,6 +116,13 @@ void FuelPage::chooseSinopec()
     state().fuelCompany = QStringLiteral("中国石化");
 }
 
+void FuelPage::chooseCompanyOf(const QString& card)
+{
+    QRadioButton* company = card.startsWith(QStringLiteral("100011")) ? m_sinopec : m_petroChina;
+    if (!company->isChecked())
+        company->click();
+}
+
 bool FuelPage::checkCard()
 {
     if (PlaceholderRule::isMissing(m_card)) {

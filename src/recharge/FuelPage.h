@@ -20,6 +20,9 @@ public:
     QLineEdit* cardEdit() const { return m_card; }
     QLineEdit* phoneEdit() const { return m_phone; }
 
+    // The company whose cards begin like this one ("100011…" 中国石化, else 中国石油), as if
+    // its radio button were clicked.
+    void chooseCompanyOf(const QString& card);
     // The checks of the card number and the holder's phone before an order: false when
     // the order must not go on (the focus then shows the field to correct).
     bool checkCard();

@@ -81,6 +81,13 @@ LandlinePage::LandlinePage(RechargeView& view, QWidget* parent)
             [this] { chooseOption(&state().landlineCarrier, QStringLiteral("联通")); });
 }
 
+void LandlinePage::chooseLineType(bool broadband)
+{
+    QRadioButton* type = broadband ? m_broadband : m_landline;
+    if (!type->isChecked())
+        type->click();
+}
+
 void LandlinePage::chooseOption(QString* field, const QString& value)
 {
     *field = value;

@@ -15,6 +15,8 @@ public:
     explicit LandlinePage(RechargeView& view, QWidget* parent = nullptr);
 
     QLineEdit* numberEdit() const { return m_number; }
+    // "固话充值" or "宽带充值", as if its radio button were clicked.
+    void chooseLineType(bool broadband);
 
 private:
     void chooseOption(QString* field, const QString& value);

@@ -30,6 +30,11 @@ MobileNumberPage::MobileNumberPage(RechargeView& view, int page, const QString& 
     connect(m_number, &QLineEdit::textChanged, this, &MobileNumberPage::numberChanged);
 }
 
+QString MobileNumberPage::carrierText() const
+{
+    return m_carrierLine->text();
+}
+
 void MobileNumberPage::numberChanged()
 {
     // A price asked for the previous text no longer applies.

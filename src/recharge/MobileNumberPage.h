@@ -17,6 +17,8 @@ public:
     static constexpr int NumberTop = 30;
 
     QLineEdit* numberEdit() const { return m_number; }
+    // What the carrier line shows ("北京 移动运营商", "号码有误" or nothing).
+    QString carrierText() const;
 
 protected:
     MobileNumberPage(RechargeView& view, int page, const QString& placeholder, QWidget* parent);

@@ -10,8 +10,10 @@
 #include "recharge/GameRechargeView.h"
 #include "recharge/LandlinePage.h"
 #include "recharge/MobilePage.h"
+#include "recharge/RecentNumbers.h"
 #include "recharge/RechargeStrip.h"
 #include "recharge/TencentPage.h"
+#include "recharge/core/NumberBook.h"
 #include "recharge/core/PriceLookupExchange.h"
 #include "recharge/core/RechargeKinds.h"
 #include "session/core/AppContext.h"
@@ -20,6 +22,7 @@
 #include "ui/KitButton.h"
 #include "ui/MessageBox.h"
 #include "ui/PlaceholderRule.h"
+#include "ui/PlatformActions.h"
 #include "ui/ServiceNotices.h"
 
 #include <QApplication>
@@ -29,6 +32,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -67,6 +71,14 @@ RechargeView::RechargeView(AppContext& context, Shell& shell, QWidget* parent)
         page(number)->installEventFilter(this);
     PayPasswordDialog::waitForOrderOut(orderButtons());
     m_defaults.capture(this);
+
+    m_numbers = new NumberBook(this);
+    using Family = NumberBook::Family;
+    new RecentNumbers(m_mobile->numberEdit(), *m_numbers, Family::Mobile);
+    new RecentNumbers(m_data->numberEdit(), *m_numbers, Family::Mobile);
+    new RecentNumbers(m_tencent->qqEdit(), *m_numbers, Family::Tencent);
+    new RecentNumbers(m_fuel->cardEdit(), *m_numbers, Family::Fuel);
+    new RecentNumbers(m_landline->numberEdit(), *m_numbers, Family::Landline);
 }
 
 RechargePage* RechargeView::page(int number) const
@@ -89,6 +101,9 @@ RechargePage* RechargeView::page(int number) const
 
 void RechargeView::switchSignedIn(bool signedOut)
 {
+    // The recent numbers are the account's: none are offered while signed out.
+    m_numbers->open(signedOut ? QString() : session().userName);
+    m_linesAtCapture.clear();
     if (signedOut) {
         // The numbers and choices typed for one account are not offered to the next.
         m_defaults.restore();
@@ -343,11 +358,13 @@ void RechargeView::captureOrder(PendingOrder& order)
     case RechargeKinds::MobilePage:
         order.target = m_mobile->numberEdit()->text();
         order.denomination = m_state.mobileFaceValue;
+        m_linesAtCapture.insert({order.kind, order.target}, m_mobile->carrierText());
         break;
     case RechargeKinds::DataPage:
         order.target = m_data->numberEdit()->text();
         order.denomination = m_state.dataSize;
         order.detail1 = m_state.dataCarrier;
+        m_linesAtCapture.insert({order.kind, order.target}, m_data->carrierText());
         break;
     case RechargeKinds::TencentPage:
         order.target = m_tencent->qqEdit()->text();
@@ -370,4 +387,83 @@ void RechargeView::captureOrder(PendingOrder& order)
     default:
         break;
     }
+}
+
+void RechargeView::orderAccepted(const PendingOrder& order)
+{
+    // What the page showed of the line: the carrier of a mobile number, the company of a
+    // fuel card, the carrier and line type of a landline, the product of a QQ order.
+    QString line = m_linesAtCapture.take({order.kind, order.target});
+    QString product;
+    switch (RechargeKinds::pageOfBusinessKind(order.kind)) {
+    case RechargeKinds::TencentPage:
+        product = order.detail1;
+        break;
+    case RechargeKinds::FuelPage:
+        line = order.detail1;
+        break;
+    case RechargeKinds::LandlinePage:
+        line = order.detail1 + QLatin1Char(' ') + order.detail2;
+        break;
+    default:
+        break;
+    }
+    m_numbers->recordOrder(order.kind, order.target, line,
+                           NumberBook::faceText(order.kind, order.denomination, product),
+                           PlatformActions::instance().now());
+}
+
+void RechargeView::rechargeAgain(int page, const QString& number, const QString& faceValue,
+                                 bool broadband)
+{
+    RechargePage* target = this->page(page);
+    if (!target || !session().loggedIn || number.isEmpty())
+        return;
+    selectPage(page);
+    auto putNumber = [](QLineEdit* edit, const QString& text) {
+        if (PlaceholderRule* rule = PlaceholderRule::of(edit))
+            rule->setValue(text);
+        else
+            edit->setText(text);
+    };
+    switch (page) {
+    case RechargeKinds::MobilePage:
+    case RechargeKinds::DataPage: {
+        // The value first: the carrier lookup of the number prices the page's value.
+        storeValue(page, faceValue);
+        dropPriceReplies(page);
+        target->highlightOnly(target->tileOf(faceValue));
+        if (page == RechargeKinds::MobilePage) {
+            QComboBox* small = m_mobile->smallValueList();
+            QSignalBlocker quiet(small);
+            small->setCurrentIndex(target->tileOf(faceValue) ? -1 : small->findData(faceValue));
+        }
+        QLineEdit* edit =
+            page == RechargeKinds::MobilePage ? m_mobile->numberEdit() : m_data->numberEdit();
+        const bool same = edit->text() == number;
+        putNumber(edit, number);
+        // The same number again changes no text: the checked number is priced at once.
+        if (same && (page == RechargeKinds::MobilePage ? m_state.mobileNumberValid
+                                                       : m_state.dataNumberValid))
+            lookUpPrice(RechargeKinds::priceLookupKind(page));
+        return;
+    }
+    case RechargeKinds::TencentPage:
+        putNumber(m_tencent->qqEdit(), number);
+        m_tencent->chooseQCoins(faceValue);
+        m_tencent->queryTencentPrice();
+        return;
+    case RechargeKinds::FuelPage:
+        putNumber(m_fuel->cardEdit(), number);
+        m_fuel->chooseCompanyOf(number);
+        break;
+    case RechargeKinds::LandlinePage:
+        putNumber(m_landline->numberEdit(), number);
+        m_landline->chooseLineType(broadband);
+        break;
+    default:
+        return;
+    }
+    if (FaceValueTile* tile = target->tileOf(faceValue))
+        chooseValue(page, tile);
 }

@@ -5,6 +5,8 @@
 #include "shell/ViewBase.h"
 #include "ui/FormDefaults.h"
 
+#include <QHash>
+#include <QPair>
 #include <QString>
 
 #include <array>
@@ -16,6 +18,7 @@ class FaceValueTile;
 class FuelPage;
 class LandlinePage;
 class MobilePage;
+class NumberBook;
 class QTabWidget;
 class RechargePage;
 class RechargeStrip;
@@ -66,6 +69,16 @@ public:
     // The signed-in and signed-out forms; the shell connects this to the account state.
     void switchSignedIn(bool signedOut);
 
+    // The signed-in account's recent numbers, offered by the number boxes.
+    NumberBook& numbers() const { return *m_numbers; }
+    // "再充一次" from the records: the page (1 to 5) with the number and the face value
+    // filled in and priced as if the user had typed and chosen them; the order is still
+    // confirmed with the pay password.
+    void rechargeAgain(int page, const QString& number, const QString& faceValue,
+                       bool broadband = false);
+    // An accepted order's number enters the recent numbers.
+    void orderAccepted(const PendingOrder& order) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -89,4 +102,7 @@ private:
     std::array<quint64, 6> m_priceTickets{};
     // The inputs as built, put back at sign-out.
     FormDefaults m_defaults;
+    NumberBook* m_numbers = nullptr;
+    // The line a page showed for a number when its order was captured (kind, number).
+    QHash<QPair<QString, QString>, QString> m_linesAtCapture;
 };

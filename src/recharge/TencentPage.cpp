@@ -127,6 +127,13 @@ QString TencentPage::orderedProduct() const
     return m_qCoinBox->isChecked() ? TencentProducts::qCoinCaption() : m_products->currentText();
 }
 
+void TencentPage::chooseQCoins(const QString& count)
+{
+    chooseQCoin(true);
+    if (PlaceholderRule* rule = PlaceholderRule::of(m_count))
+        rule->setValue(count);
+}
+
 void TencentPage::chooseQCoin(bool qCoin)
 {
     m_qCoinBox->setChecked(qCoin);

@@ -26,6 +26,8 @@ public:
     // What an order names as its product: "Q币充值" or the chosen product's caption.
     QString orderedProduct() const;
 
+    // Q币 by this count, as if checked and typed (the price is forgotten).
+    void chooseQCoins(const QString& count);
     // The handler of "查询价格".
     void queryTencentPrice();
     // The handler of "查询昵称".

@@ -387,6 +387,33 @@ QMenu* RecordsView::showRecordMenu(const QPoint& pos)
     BusyIndicator::setRuleEnabled(receipt, m_receiptButton->isEnabled());
     QAction* all = menu->addAction(QStringLiteral("导出"), this, &RecordsView::exportRows);
     BusyIndicator::setRuleEnabled(all, m_exportButton->isEnabled());
+    if (session().loggedIn && selectedRecharge()) {
+        menu->addSeparator();
+        QAction* again =
+            menu->addAction(QStringLiteral("再充一次"), this, &RecordsView::rechargeAgain);
+        again->setObjectName(QStringLiteral("rechargeAgainAction"));
+    }
     menu->popup(m_grid->viewport()->mapToGlobal(pos));
     return menu;
+}
+
+std::optional<RechargeAgain> RecordsView::selectedRecharge() const
+{
+    const QModelIndexList selected = m_grid->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return std::nullopt;
+    const RecordsTableModel& records = m_grid->records();
+    const int row = selected.first().row();
+    QStringList cells;
+    for (int column = 0; column < records.columns().size(); ++column)
+        cells.append(records.cell(row, column));
+    return RechargeAgain::of(records.columns(), cells);
+}
+
+void RecordsView::rechargeAgain()
+{
+    if (!session().loggedIn)
+        return;
+    if (const std::optional<RechargeAgain> record = selectedRecharge())
+        Q_EMIT rechargeAgainRequested(*record);
 }

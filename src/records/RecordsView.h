@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/core/RechargeAgain.h"
 #include "shell/ViewBase.h"
 #include "ui/FormDefaults.h"
 
@@ -32,6 +33,12 @@ public:
     void exportReceipt();
     // The grid's context menu for the row at pos (viewport coordinates); shown, not run.
     QMenu* showRecordMenu(const QPoint& pos);
+    // "再充一次": the selected recharge record goes back to its recharge page.
+    void rechargeAgain();
+
+Q_SIGNALS:
+    // The recharge view takes the record's page, number and face value; the shell connects it.
+    void rechargeAgainRequested(const RechargeAgain& record);
 
 private:
     void createBar();
@@ -41,6 +48,8 @@ private:
     QString chooseSavePath(const QString& caption, const QString& suggestedName,
                            const QString& filter);
     void tellSaved(const QString& what, const QString& path);
+    // The selected row as a recharge to place again, if it is one.
+    std::optional<RechargeAgain> selectedRecharge() const;
 
     QComboBox* m_kind = nullptr;
     QLineEdit* m_orderNumber = nullptr;

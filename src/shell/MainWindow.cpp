@@ -3,8 +3,11 @@
 #include "account/AccountHomeView.h"
 #include "funds/CreditTransferView.h"
 #include "funds/FundsSummaryView.h"
+#include "funds/SpendingChartWindow.h"
 #include "funds/TopUpView.h"
 #include "funds/WithdrawView.h"
+#include "funds/core/CreditReminder.h"
+#include "protocol/Amount.h"
 #include "recharge/GameRechargeView.h"
 #include "recharge/RechargeView.h"
 #include "records/RecordsView.h"
@@ -132,6 +135,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
     bindAccountState();
     connectOrderFollowUp();
     connectAccountDialogs();
+    connectCreditReminder();
 }
 
 MainWindow::~MainWindow() = default;
@@ -314,6 +318,27 @@ QCoro::Task<> MainWindow::refreshInBackground()
     }
 }
 
+void MainWindow::connectCreditReminder()
+{
+    // A figures update that takes the available credit below the user's threshold is said
+    // once in the notice bar, never in a box; the next notice waits until it has been back
+    // at or above the threshold.
+    AccountState& account = m_context.account();
+    m_reminder = new CreditReminder(this);
+    connect(&account, &AccountState::figuresChanged, m_reminder, [this] {
+        const Session& s = m_context.session();
+        if (s.loggedIn)
+            m_reminder->observe(s.creditBalance);
+    });
+    connect(&account, &AccountState::signedOut, m_reminder, &CreditReminder::reset);
+    connect(m_reminder, &CreditReminder::fellBelow, this, [this](double credit, double threshold) {
+        m_notice->addNotice(QStringLiteral("信用点余额提醒"),
+                            QStringLiteral("可用信用点 %1，已低于您设的 %2")
+                                .arg(Amount::money(credit), Amount::money(threshold)),
+                            false, NoticeBand);
+    });
+}
+
 void MainWindow::connectView(ViewBase* built)
 {
     // The effects one view has on another, where the two are coupled by design; each is
@@ -350,6 +375,16 @@ void MainWindow::connectView(ViewBase* built)
     } else if (auto* home = qobject_cast<AccountHomeView*>(built)) {
         connect(home, &AccountHomeView::autoSignInRequested, m_membership,
                 &MembershipActions::openAutoSignIn);
+        connect(home, &AccountHomeView::spendingChartRequested, this,
+                [this] { SpendingChartWindow::open(m_context, *this); });
+    } else if (auto* records = qobject_cast<RecordsView*>(built)) {
+        // "再充一次": the record's recharge page, filled in and priced.
+        connect(records, &RecordsView::rechargeAgainRequested, this,
+                [this](const RechargeAgain& record) {
+                    navigateTo(Section::Recharge);
+                    view<RechargeView>()->rechargeAgain(record.page(), record.number,
+                                                        record.faceValue, record.broadband());
+                });
     }
 }
 

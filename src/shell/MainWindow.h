@@ -12,6 +12,7 @@
 class AppContext;
 class MembershipActions;
 class NavigationBar;
+class CreditReminder;
 class OrderFollowUp;
 class OrderNoticeBar;
 class ViewBase;
@@ -71,6 +72,7 @@ private:
     // replies crossed): no box; a failure is tried again at the follow-up's pace.
     QCoro::Task<> refreshInBackground();
     void makeRoomForNotice();
+    void connectCreditReminder();
     QWidget* sectionView(Section section);
 
     AppContext& m_context;
@@ -82,4 +84,5 @@ private:
     ViewBindings m_bindings;
     OrderFollowUp* m_followUp = nullptr;
     OrderNoticeBar* m_notice = nullptr;
+    CreditReminder* m_reminder = nullptr;
 };

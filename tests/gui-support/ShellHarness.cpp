@@ -1,9 +1,14 @@
 #include "ShellHarness.h"
 
+#include "WidgetLookup.h"
 #include "protocol/HttpTransport.h"
 #include "protocol/ReplyFields.h"
 #include "protocol/RequestFrame.h"
+#include "session/LoginView.h"
+#include "ui/KitButton.h"
 #include "ui/MessageBoxHook.h"
+
+#include <QLineEdit>
 
 #include <QDir>
 #include <QStandardPaths>
@@ -53,6 +58,15 @@ ShellHarness::~ShellHarness()
     m_context.reset();
     MessageBoxHook::clear();
     clearUserSettings();
+}
+
+bool ShellHarness::signInWithForm(const QString& userName, const QString& password)
+{
+    LoginView* login = m_window->view<LoginView>();
+    named<QLineEdit>(login, "accountEdit")->setText(userName);
+    named<QLineEdit>(login, "passwordEdit")->setText(password);
+    named<KitButton>(login, "loginButton")->click();
+    return QTest::qWaitFor([this] { return m_context->session().loggedIn; }, 20000) && waitIdle();
 }
 
 void ShellHarness::signInLocally(const QString& userName, const QString& level)

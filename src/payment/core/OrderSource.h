@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QtGlobal>
 
 class PaidQueryBranch;
 class QWidget;
@@ -19,4 +20,6 @@ public:
     virtual QList<QWidget*> orderButtons() const = 0;
     // The query side of the dialog, for views whose orders are paid queries.
     virtual PaidQueryBranch* queryBranch() { return nullptr; }
+    // The service accepted this recharge order under the sign-in that is still current.
+    virtual void orderAccepted(const PendingOrder& order) { Q_UNUSED(order) }
 };
