@@ -20,8 +20,6 @@ struct ServiceReply
 {
     // The frame was not sent: a field could not arrive intact (RequestFrame::obstacle).
     bool refused = false;
-    // What the user is told about a refused frame.
-    QString refusal;
     // The reply text as received; empty when no answer arrived.
     QString text;
     // The answer arrived after the sign-in it was asked under had ended (sign-out, forced
@@ -31,6 +29,8 @@ struct ServiceReply
     // "connection: …", "empty reply", with the HTTP status when one came), or "late reply"
     // for a stale one; empty when the service answered.
     QString failure;
+    // What the user is told about a refused frame.
+    QString refusal;
 
     bool empty() const { return text.isEmpty(); }
 };
