@@ -12,6 +12,7 @@
 #include "account/core/AvatarUploadExchange.h"
 #include "protocol/HttpTransport.h"
 #include "protocol/ReplyFields.h"
+#include "protocol/RequestFrame.h"
 #include "protocol/ServiceClient.h"
 #include "records/core/RecordKinds.h"
 #include "records/core/RecordLine.h"
@@ -81,7 +82,9 @@ private:
 
 QString TestRecordsService::call(const QString& script, const QStringList& fields)
 {
-    return QCoro::waitFor(m_client->call(script, fields)).text;
+    // Posted as built, so the service also meets texts the client refuses to send (a line
+    // break): another client could send them.
+    return QCoro::waitFor(m_client->postRaw(script, RequestFrame::build(fields))).text;
 }
 
 QString TestRecordsService::query(const QString& account, const QString& kind,
