@@ -2,6 +2,7 @@
 
 #include "recharge/NumberBookDialog.h"
 #include "recharge/core/NumberBookModel.h"
+#include "ui/BusyIndicator.h"
 #include "ui/Fonts.h"
 #include "ui/PlaceholderRule.h"
 
@@ -80,13 +81,13 @@ void RecentNumbers::showMenu(const QPoint& at)
     const bool open = m_book && !m_book->account().isEmpty();
     QAction* book = menu->addAction(QStringLiteral("号码簿…"));
     book->setObjectName(QStringLiteral("numberBookAction"));
-    book->setEnabled(open);
+    BusyIndicator::setRuleEnabled(book, open);
     connect(book, &QAction::triggered, this, [this] {
         if (m_edit && m_book)
             NumberBookDialog::open(m_edit->window(), *m_book, m_family);
     });
     QAction* recent = menu->addAction(QStringLiteral("显示最近号码"));
-    recent->setEnabled(open && m_model->rowCount() > 0);
+    BusyIndicator::setRuleEnabled(recent, open && m_model->rowCount() > 0);
     connect(recent, &QAction::triggered, this, [this] {
         if (!m_edit)
             return;

@@ -160,8 +160,8 @@ struct Case
     bool enabledForSecond = true;
     // Closes the window the request was made from (none: the request has no window of its
     // own), and tells whether the accepted change is on the account afterwards.
-    std::function<void(Bench&)> closeWindow;
-    std::function<bool(Bench&)> landed;
+    std::function<void(Bench&)> closeWindow = {};
+    std::function<bool(Bench&)> landed = {};
     // Whether the request holds what it returns (BusyIndicator), or these only wait for it.
     bool holds = true;
 };
