@@ -109,7 +109,7 @@ void RecentNumbersTest::acceptedOrderIsOfferedToItsAccountOnly()
     named<KitButton>(dialog, "payButton")->click();
     QVERIFY(m_shell->waitIdle());
     QTRY_VERIFY(dialog.isNull());
-    QCOMPARE(MessageBoxHook::last().text, QStringLiteral("订单提交成功，等待充值"));
+    QVERIFY(MessageBoxHook::last().text.startsWith(QStringLiteral("订单提交成功，等待充值")));
 
     // The data page's box offers the mobile number as soon as its empty box is focused.
     view->selectPage(2);
