@@ -182,7 +182,8 @@ QCoro::Task<> PayPasswordDialog::submit()
     const QString payPassword = m_password->text();
     const bool recharge = RechargeKinds::isRechargeKind(m_order.kind);
     PaidQueryBranch* branch = m_source ? m_source->queryBranch() : nullptr;
-    if (!recharge && !(RechargeKinds::isQueryKind(m_order.kind) && branch))
+    // Anything but a recharge is a paid query, which only a view with a query side places.
+    if (!recharge && !branch)
         co_return;
     // The order owns the dialog until its reply has been handled: a second press cannot
     // send it twice, the password stays as it was sent, and no other order can take the

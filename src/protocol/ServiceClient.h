@@ -30,7 +30,7 @@ struct ServiceReply
     // for a stale one; empty when the service answered.
     QString failure;
     // What the user is told about a refused frame.
-    QString refusal;
+    QString refusal = {};
 
     bool empty() const { return text.isEmpty(); }
 };

@@ -12,8 +12,9 @@ class DemoLaunch;
 class QLocale;
 class MainWindow;
 
-// Start-up: the splash picture first; when its timer fires, the start-up values, the
-// view tree and the main window with the login view, and the splash closes.
+// Start-up: the splash picture first; when its timer fires, the start-up values and the
+// main window with the login view (every other view is built when first asked for), and
+// the splash closes.
 class AppStartup : public QObject
 {
     Q_OBJECT

@@ -155,11 +155,6 @@ void OpenServiceView::setVoucherColour(const QColor& colour)
     m_voucher->setPalette(palette);
 }
 
-bool OpenServiceView::voucherVerified() const
-{
-    return m_voucherBox->isChecked() && m_voucherAccepted;
-}
-
 void OpenServiceView::switchSignedIn(bool signedOut)
 {
     if (!signedOut)

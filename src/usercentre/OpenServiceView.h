@@ -37,7 +37,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool voucherVerified() const;
     bool voucherFieldEmpty() const;
     void setVoucherColour(const QColor& colour);
 

@@ -42,13 +42,6 @@ int RechargeKinds::pageOfPriceLookupKind(const QString& kind)
     return int(priceLookupKinds().indexOf(kind)) + 1;
 }
 
-bool RechargeKinds::isQueryKind(const QString& kind)
-{
-    static const QStringList kinds{QStringLiteral("身份证查询"), QStringLiteral("手机号查询"),
-                                   QStringLiteral("银行卡查询"), QStringLiteral("企业工商查询")};
-    return kinds.contains(kind);
-}
-
 QString RechargeKinds::orderErrorPrefix(const QString& kind)
 {
     switch (pageOfBusinessKind(kind)) {

@@ -27,8 +27,6 @@ public:
     static int pageOfPriceLookupKind(const QString& kind);
 
     static bool isRechargeKind(const QString& kind) { return pageOfBusinessKind(kind) != 0; }
-    // "身份证查询", "手机号查询", "银行卡查询", "企业工商查询": paid verification queries.
-    static bool isQueryKind(const QString& kind);
 
     // The text put before the service's error code when an order is answered "错误".
     static QString orderErrorPrefix(const QString& kind);

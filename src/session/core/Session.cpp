@@ -53,11 +53,3 @@ void Session::readRefreshReply(const ReplyFields& f)
     withdrawalDueTime = f.text(15);
     signInAmount = f.text(16);
 }
-
-void Session::signOut()
-{
-    loggedIn = false;
-    userName.clear();
-    loginPassword.clear();
-    level.clear();
-}

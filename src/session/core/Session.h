@@ -51,6 +51,4 @@ struct Session
     void readLoginReply(const ReplyFields& fields);
     // Refresh reply fields 3 to 16 (field 10 is not used).
     void readRefreshReply(const ReplyFields& fields);
-    // Sign-out: the account name, password and level are forgotten.
-    void signOut();
 };
