@@ -79,7 +79,8 @@ HttpResponse RecoveryScripts::imageCode(const HttpRequest& request)
     QString session = cookieValue(request, cookieName());
     if (!isSessionValue(session) || !m_imageCodes.find(session))
         session = newSessionValue();
-    const QString code = RandomText::draw(ImageCodePainter::alphabet(), CredentialRules::ImageCodeLength);
+    const QString code =
+        RandomText::draw(ImageCodePainter::alphabet(), CredentialRules::ImageCodeLength);
     // A known session keeps its owner's count; it is stored anew as the newest entry.
     m_imageCodes.put(session, request.peer, code, time);
 

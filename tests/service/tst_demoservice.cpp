@@ -8,6 +8,7 @@
 #include "stores/DemoDatabase.h"
 #include "stores/DemoSchema.h"
 #include "stores/OrderNumber.h"
+#include "stores/RechargeOrderStore.h"
 #include "stores/SqlTransaction.h"
 
 #include "protocol/GbkText.h"
@@ -479,8 +480,9 @@ void TestDemoService::orderSuccess()
     QCOMPARE(refreshed.text(5), reply.text(3));
 
     // The order is kept, pending, under its record type.
-    const QList<RechargeOrder> stored = m_database.rechargeOrders(
-        account, start, QDateTime::currentDateTime().addSecs(1), recordType);
+    const QList<RechargeOrder> stored =
+        RechargeOrderStore(&m_database)
+            .orders(account, start, QDateTime::currentDateTime().addSecs(1), recordType);
     QVERIFY(!stored.isEmpty());
     const RechargeOrder& newest = stored.first();
     QCOMPARE(newest.id.size(), 16);
@@ -489,7 +491,7 @@ void TestDemoService::orderSuccess()
     QCOMPARE(newest.price, price);
     QCOMPARE(newest.state, QStringLiteral("处理中"));
     QCOMPARE(newest.feedbackAt, QStringLiteral("0000-00-00 00:00:00"));
-    QVERIFY(m_database.rechargeOrder(account, newest.id));
+    QVERIFY(RechargeOrderStore(&m_database).order(account, newest.id));
 }
 
 void TestDemoService::mobileInfo_data()

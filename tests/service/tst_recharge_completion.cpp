@@ -4,6 +4,7 @@
 #include "http/RequestLog.h"
 #include "stores/DemoDatabase.h"
 #include "stores/RechargeCompletion.h"
+#include "stores/RechargeOrderStore.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -83,15 +84,17 @@ void TestRechargeCompletion::answers()
     QVERIFY(before);
     RechargeOrder order = mobileOrder(account, target, 9850);
     AccountRecord placed;
-    QCOMPARE(database.placeRechargeOrder(order, &placed), DemoDatabase::OrderResult::Placed);
+    QCOMPARE(RechargeOrderStore(&database).place(order, &placed),
+             RechargeOrderStore::PlaceResult::Placed);
     QCOMPARE(placed.frozen, before->frozen + 9850);
     QCOMPARE(placed.credit, before->credit - 9850);
-    QCOMPARE(database.rechargeOrder(account, order.id)->state, QStringLiteral("处理中"));
+    QCOMPARE(RechargeOrderStore(&database).order(account, order.id)->state,
+             QStringLiteral("处理中"));
 
     QTRY_COMPARE(answered.size(), 1);
     QCOMPARE(answered.first().at(0).toString(), order.id);
     QCOMPARE(answered.first().at(1).toString(), state);
-    const auto stored = database.rechargeOrder(account, order.id);
+    const auto stored = RechargeOrderStore(&database).order(account, order.id);
     QVERIFY(stored);
     QCOMPARE(stored->state, state);
     const QDateTime answeredAt =
@@ -122,28 +125,31 @@ void TestRechargeCompletion::openOrdersSurviveARestart()
         QVERIFY(database.open(path, true));
         credit = database.account(account)->credit;
         RechargeOrder order = mobileOrder(account, QStringLiteral("13900004444"), 4950);
-        QCOMPARE(database.placeRechargeOrder(order, nullptr), DemoDatabase::OrderResult::Placed);
+        QCOMPARE(RechargeOrderStore(&database).place(order, nullptr),
+                 RechargeOrderStore::PlaceResult::Placed);
         pendingId = order.id;
         // The service stops before the order is due.
     }
     DemoDatabase database;
     QVERIFY(database.open(path));
-    QCOMPARE(database.rechargeOrder(account, pendingId)->state, QStringLiteral("处理中"));
+    QCOMPARE(RechargeOrderStore(&database).order(account, pendingId)->state,
+             QStringLiteral("处理中"));
     const QList<RechargeOrder> seeded =
-        database.rechargeOrders(account, QDateTime::currentDateTime().addDays(-40),
-                                QDateTime::currentDateTime().addDays(-1));
+        RechargeOrderStore(&database).orders(account, QDateTime::currentDateTime().addDays(-40),
+                                             QDateTime::currentDateTime().addDays(-1));
     QVERIFY(!seeded.isEmpty());
 
     RechargeCompletion completion(&database, 50ms);
     QSignalSpy answered(&completion, &RechargeCompletion::orderAnswered);
     completion.wake();
     QTRY_COMPARE(answered.size(), 1);
-    QCOMPARE(database.rechargeOrder(account, pendingId)->state, QStringLiteral("失败"));
+    QCOMPARE(RechargeOrderStore(&database).order(account, pendingId)->state,
+             QStringLiteral("失败"));
     QCOMPARE(database.account(account)->credit, credit);
     // The seeded history, never placed through the service, is left as it was.
     const QList<RechargeOrder> history =
-        database.rechargeOrders(account, QDateTime::currentDateTime().addDays(-40),
-                                QDateTime::currentDateTime().addDays(-1));
+        RechargeOrderStore(&database).orders(account, QDateTime::currentDateTime().addDays(-40),
+                                             QDateTime::currentDateTime().addDays(-1));
     QCOMPARE(history.size(), seeded.size());
     for (qsizetype i = 0; i < history.size(); ++i)
         QCOMPARE(history.at(i).state, seeded.at(i).state);
