@@ -1,6 +1,5 @@
 #include "stores/DemoDatabase.h"
 
-#include "data/DemoSeed.h"
 #include "stores/AccountColumns.h"
 #include "stores/BoundQuery.h"
 #include "stores/CredentialCache.h"
@@ -108,14 +107,6 @@ bool DemoDatabase::open(const QString& path, bool reset)
     if (!DemoSchema::apply(db(), reset, &m_error))
         return false;
 
-    QSqlQuery count(db());
-    if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM accounts")) || !count.next())
-        return fail(count);
-    if (count.value(0).toInt() == 0 && !DemoSeed::fill(*this)) {
-        if (m_error.isEmpty())
-            m_error = QStringLiteral("seeding the demo accounts failed");
-        return false;
-    }
     // Made now, so the first unknown name costs no more than any other.
     PasswordHash::dummyRecord();
     return true;

@@ -16,7 +16,8 @@ class QSqlQuery;
 
 // The demo service's data in one SQLite file: accounts (passwords as salted PBKDF2
 // records) and avatars, beside the stores' tables (all listed in DemoSchema; the recharge
-// orders are RechargeOrderStore's). Seeded with the demo accounts on first start.
+// orders are RechargeOrderStore's). The demo data is written by DemoSeed. Seeded with the demo
+// accounts on first start.
 class DemoDatabase
 {
 public:
@@ -26,7 +27,7 @@ public:
     DemoDatabase& operator=(const DemoDatabase&) = delete;
 
     // Opens (creating when needed) the file and creates the tables that are missing; reset
-    // drops every table first. Seeds the demo accounts when there are none.
+    // drops every table first. Writes no rows (DemoSeed::open also seeds a new file).
     bool open(const QString& path, bool reset = false);
     // Opens another connection to an existing file (a query worker's own, used for reading):
     // no schema, no seeding.

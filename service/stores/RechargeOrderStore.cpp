@@ -39,7 +39,8 @@ RechargeOrder orderFrom(const QSqlQuery& q)
 
 RechargeOrderStore::RechargeOrderStore(DemoDatabase* database) : m_database(database) {}
 
-RechargeOrderStore::PlaceResult RechargeOrderStore::place(RechargeOrder& order, AccountRecord* after)
+RechargeOrderStore::PlaceResult RechargeOrderStore::place(RechargeOrder& order,
+                                                          AccountRecord* after)
 {
     if (!m_database->isOpen() || order.price < 0)
         return PlaceResult::Failed;
@@ -69,7 +70,8 @@ RechargeOrderStore::PlaceResult RechargeOrderStore::place(RechargeOrder& order, 
     }
 
     const QDateTime now = QDateTime::currentDateTime();
-    const auto number = OrderNumber::next(m_database->connection(), QStringLiteral("recharge_orders"), now.date());
+    const auto number =
+        OrderNumber::next(m_database->connection(), QStringLiteral("recharge_orders"), now.date());
     if (!number)
         return PlaceResult::Failed;
     const qint64 seq = number->seq;
@@ -105,7 +107,8 @@ RechargeOrderStore::PlaceResult RechargeOrderStore::place(RechargeOrder& order, 
 }
 
 QList<RechargeOrder> RechargeOrderStore::orders(const QString& account, const QDateTime& from,
-                                                const QDateTime& to, const QString& recordType) const
+                                                const QDateTime& to,
+                                                const QString& recordType) const
 {
     QList<RechargeOrder> orders;
     if (!m_database->isOpen())
@@ -130,7 +133,8 @@ QList<RechargeOrder> RechargeOrderStore::orders(const QString& account, const QD
     return orders;
 }
 
-std::optional<RechargeOrder> RechargeOrderStore::order(const QString& account, const QString& id) const
+std::optional<RechargeOrder> RechargeOrderStore::order(const QString& account,
+                                                       const QString& id) const
 {
     if (!m_database->isOpen())
         return std::nullopt;

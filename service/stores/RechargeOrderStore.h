@@ -34,8 +34,8 @@ public:
 
     // Orders of an account submitted within [from, to], newest first; recordType filters
     // when not empty.
-    QList<RechargeOrder> orders(const QString& account, const QDateTime& from,
-                                const QDateTime& to, const QString& recordType = {}) const;
+    QList<RechargeOrder> orders(const QString& account, const QDateTime& from, const QDateTime& to,
+                                const QString& recordType = {}) const;
     std::optional<RechargeOrder> order(const QString& account, const QString& id) const;
 
 private:

@@ -87,7 +87,7 @@ void TestAccountService::initTestCase()
     RequestLog::setEnabled(false);
     QVERIFY(m_seeded.isValid());
     DemoDatabase seeded;
-    QVERIFY2(seeded.open(m_seeded.filePath(QStringLiteral("demo.sqlite"))),
+    QVERIFY2(DemoSeed::open(seeded, m_seeded.filePath(QStringLiteral("demo.sqlite"))),
              qPrintable(seeded.errorString()));
 }
 
@@ -100,7 +100,7 @@ void TestAccountService::init()
     QVERIFY(QFile::copy(m_seeded.filePath(QStringLiteral("demo.sqlite")), path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     m_database = std::make_unique<DemoDatabase>();
-    QVERIFY2(m_database->open(path), qPrintable(m_database->errorString()));
+    QVERIFY2(DemoSeed::open(*m_database, path), qPrintable(m_database->errorString()));
     m_server = std::make_unique<DemoServer>(m_database.get());
     QVERIFY2(m_server->listen(QHostAddress::LocalHost, 0, 0, 0),
              qPrintable(m_server->errorString()));

@@ -1,6 +1,7 @@
 // The demo service answering recharge orders after its delay: spent or returned credit,
 // state and answer time, one order at a time, and orders still open across a restart.
 
+#include "data/DemoSeed.h"
 #include "http/RequestLog.h"
 #include "stores/DemoDatabase.h"
 #include "stores/RechargeCompletion.h"
@@ -74,7 +75,7 @@ void TestRechargeCompletion::answers()
     QFETCH(bool, creditBack);
 
     DemoDatabase database;
-    QVERIFY(database.open(m_folder.filePath(QStringLiteral("answers.sqlite")), true));
+    QVERIFY(DemoSeed::open(database, m_folder.filePath(QStringLiteral("answers.sqlite")), true));
     RechargeCompletion completion(&database, 150ms);
     database.setOrderPlacedHook([&completion] { completion.wake(); });
     QSignalSpy answered(&completion, &RechargeCompletion::orderAnswered);
@@ -122,7 +123,7 @@ void TestRechargeCompletion::openOrdersSurviveARestart()
     qint64 credit = 0;
     {
         DemoDatabase database;
-        QVERIFY(database.open(path, true));
+        QVERIFY(DemoSeed::open(database, path, true));
         credit = database.account(account)->credit;
         RechargeOrder order = mobileOrder(account, QStringLiteral("13900004444"), 4950);
         QCOMPARE(RechargeOrderStore(&database).place(order, nullptr),
@@ -131,7 +132,7 @@ void TestRechargeCompletion::openOrdersSurviveARestart()
         // The service stops before the order is due.
     }
     DemoDatabase database;
-    QVERIFY(database.open(path));
+    QVERIFY(DemoSeed::open(database, path));
     QCOMPARE(RechargeOrderStore(&database).order(account, pendingId)->state,
              QStringLiteral("处理中"));
     const QList<RechargeOrder> seeded =
