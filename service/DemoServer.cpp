@@ -5,6 +5,7 @@
 #include "http/RequestReader.h"
 #include "stores/CredentialCache.h"
 #include "stores/DemoDatabase.h"
+#include "stores/RechargeCompletion.h"
 
 #include "protocol/RequestFrame.h"
 
@@ -39,6 +40,15 @@ DemoServer::DemoServer(DemoDatabase* database, QObject* parent)
 }
 
 DemoServer::~DemoServer() = default;
+
+void DemoServer::logOrderAnswers(const RechargeCompletion* completion)
+{
+    connect(completion, &RechargeCompletion::orderAnswered, completion,
+            [](const QString& orderId, const QString& state, const QString& account) {
+                RequestLog::write(QStringLiteral("operator"), QStringLiteral("recharge"), account,
+                                  state + QLatin1Char(' ') + orderId);
+            });
+}
 
 bool DemoServer::listen(const QHostAddress& address, quint16 servicePort, quint16 filePort,
                         quint16 outsidePort)

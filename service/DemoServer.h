@@ -30,6 +30,7 @@
 
 class DemoDatabase;
 class HttpListener;
+class RechargeCompletion;
 
 // The demo service on three ports: the service scripts (framed POSTs), the file server
 // (avatars) and the outside lookup stand-ins. Everything runs on the owning thread except
@@ -62,6 +63,8 @@ public:
     const DemoSmsInbox& smsInbox() const { return m_smsInbox; }
 
     HttpResponse handleService(const HttpRequest& request) const;
+    // Writes a request-log line for every recharge order the completion answers.
+    static void logOrderAnswers(const RechargeCompletion* completion);
     // "http://host:port" of the outside port, as links to its pages are written.
     QString outsideOrigin() const;
 

@@ -141,6 +141,7 @@ int main(int argc, char* argv[])
 
     RechargeCompletion completion(&database, std::chrono::milliseconds(answerAfter));
     database.setOrderPlacedHook([&completion] { completion.wake(); });
+    DemoServer::logOrderAnswers(&completion);
     completion.wake();
 
     const QString origin = QStringLiteral("http://%1:").arg(host.toString());

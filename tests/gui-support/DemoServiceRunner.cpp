@@ -43,5 +43,6 @@ void DemoServiceRunner::answerOrdersAfter(std::chrono::milliseconds delay)
     m_database->setOrderPlacedHook(nullptr);
     m_completion = std::make_unique<RechargeCompletion>(m_database.get(), delay);
     m_database->setOrderPlacedHook([completion = m_completion.get()] { completion->wake(); });
+    DemoServer::logOrderAnswers(m_completion.get());
     m_completion->wake();
 }

@@ -95,6 +95,7 @@ void TestRechargeCompletion::answers()
     QTRY_COMPARE(answered.size(), 1);
     QCOMPARE(answered.first().at(0).toString(), order.id);
     QCOMPARE(answered.first().at(1).toString(), state);
+    QCOMPARE(answered.first().at(2).toString(), account);
     const auto stored = RechargeOrderStore(&database).order(account, order.id);
     QVERIFY(stored);
     QCOMPARE(stored->state, state);
