@@ -66,7 +66,7 @@ ScriptOutcome MembershipScripts::refusalFor(MembershipStore::Result result,
         return {ScriptRegistry::badCredentialsReply(), account, {}};
     case Result::VoucherInvalid:
         return {voucherInvalidReply(), account, {}};
-    case Result::FundsTooLow:
+    case Result::BalanceTooLow:
         return {fundsTooLowReply(), account, {}};
     case Result::AlreadyClaimed:
         return {claimedAlreadyReply(), account, {}};

@@ -138,15 +138,15 @@ ScriptOutcome RechargeScripts::placeOrder(const ScriptCall& call) const
 
     AccountRecord after;
     switch (RechargeOrderStore(m_database).place(order, &after)) {
-    case RechargeOrderStore::PlaceResult::Placed:
+    case RechargeOrderStore::Result::Done:
         return {ScriptOutcome::joined(
                     {QStringLiteral("成功"), Cents::text(after.credit), Cents::text(after.frozen)}),
                 name, business + QStringLiteral(" 成功 ") + order.id};
-    case RechargeOrderStore::PlaceResult::CreditTooLow:
+    case RechargeOrderStore::Result::BalanceTooLow:
         return {creditTooLowReply(), name, business + QStringLiteral(" 信用点不足")};
-    case RechargeOrderStore::PlaceResult::UnknownAccount:
+    case RechargeOrderStore::Result::UnknownAccount:
         return {ScriptRegistry::badCredentialsReply(), name, {}};
-    case RechargeOrderStore::PlaceResult::Failed:
+    case RechargeOrderStore::Result::Failed:
         break;
     }
     return {QStringLiteral("订单暂时无法受理，请稍后再试"), name,

@@ -95,7 +95,7 @@ ScriptOutcome VerifyScripts::charged(VerifyLedger::Entry entry, const QStringLis
     switch (m_ledger.record(entry, &credit)) {
     case VerifyLedger::Result::Done:
         break;
-    case VerifyLedger::Result::CreditTooLow:
+    case VerifyLedger::Result::BalanceTooLow:
         return {RechargeScripts::creditTooLowReply(), entry.account, QStringLiteral("信用点不足")};
     case VerifyLedger::Result::UnknownAccount:
         return {ScriptRegistry::badCredentialsReply(), entry.account, {}};

@@ -39,25 +39,24 @@ RechargeOrder orderFrom(const QSqlQuery& q)
 
 RechargeOrderStore::RechargeOrderStore(DemoDatabase* database) : m_database(database) {}
 
-RechargeOrderStore::PlaceResult RechargeOrderStore::place(RechargeOrder& order,
-                                                          AccountRecord* after)
+RechargeOrderStore::Result RechargeOrderStore::place(RechargeOrder& order, AccountRecord* after)
 {
     if (!m_database->isOpen() || order.price < 0)
-        return PlaceResult::Failed;
+        return Result::Failed;
     SqlTransaction transaction(m_database->connection());
     if (!transaction.isOpen())
-        return PlaceResult::Failed;
+        return Result::Failed;
 
     QSqlQuery balance(m_database->connection());
     balance.prepare(QStringLiteral("SELECT credit FROM accounts WHERE name = ?"));
     balance.addBindValue(order.account);
     if (!balance.exec()) {
-        return PlaceResult::Failed;
+        return Result::Failed;
     }
     if (!balance.next())
-        return PlaceResult::UnknownAccount;
+        return Result::UnknownAccount;
     if (balance.value(0).toLongLong() < order.price)
-        return PlaceResult::CreditTooLow;
+        return Result::BalanceTooLow;
 
     QSqlQuery charge(m_database->connection());
     charge.prepare(QStringLiteral(
@@ -66,14 +65,14 @@ RechargeOrderStore::PlaceResult RechargeOrderStore::place(RechargeOrder& order,
     charge.addBindValue(order.price);
     charge.addBindValue(order.account);
     if (!charge.exec()) {
-        return PlaceResult::Failed;
+        return Result::Failed;
     }
 
     const QDateTime now = QDateTime::currentDateTime();
     const auto number =
         OrderNumber::next(m_database->connection(), QStringLiteral("recharge_orders"), now.date());
     if (!number)
-        return PlaceResult::Failed;
+        return Result::Failed;
     const qint64 seq = number->seq;
     order.submittedAt = DemoDatabase::timeText(now);
     order.feedbackAt = QStringLiteral("0000-00-00 00:00:00");
@@ -91,11 +90,11 @@ RechargeOrderStore::PlaceResult RechargeOrderStore::place(RechargeOrder& order,
     for (const QVariant& value : values)
         insert.addBindValue(BoundQuery::notNull(value));
     if (!insert.exec()) {
-        return PlaceResult::Failed;
+        return Result::Failed;
     }
     if (!RechargeCompletion::enqueue(m_database->connection(), order.id, now.toMSecsSinceEpoch()) ||
         !transaction.commit())
-        return PlaceResult::Failed;
+        return Result::Failed;
     m_database->notifyOrderPlaced();
 
     if (after) {
@@ -103,7 +102,7 @@ RechargeOrderStore::PlaceResult RechargeOrderStore::place(RechargeOrder& order,
         if (updated)
             *after = *updated;
     }
-    return PlaceResult::Placed;
+    return Result::Done;
 }
 
 QList<RechargeOrder> RechargeOrderStore::orders(const QString& account, const QDateTime& from,

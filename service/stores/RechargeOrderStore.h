@@ -2,6 +2,7 @@
 
 #include "stores/AccountRecord.h"
 #include "stores/RechargeOrder.h"
+#include "stores/StoreResult.h"
 
 #include <QDateTime>
 #include <QList>
@@ -17,20 +18,14 @@ class DemoDatabase;
 class RechargeOrderStore
 {
 public:
-    enum class PlaceResult
-    {
-        Placed,
-        UnknownAccount,
-        CreditTooLow,
-        Failed
-    };
+    using Result = StoreResult;
 
     explicit RechargeOrderStore(DemoDatabase* database);
 
     // Charges order.price to the credit points, moves it to the frozen credit and stores the
     // order "处理中", queued for its answer (RechargeCompletion), all in one transaction.
     // Fills order.id, state and times, and *after with the account as it now stands.
-    PlaceResult place(RechargeOrder& order, AccountRecord* after);
+    Result place(RechargeOrder& order, AccountRecord* after);
 
     // Orders of an account submitted within [from, to], newest first; recordType filters
     // when not empty.

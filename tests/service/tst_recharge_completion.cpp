@@ -85,8 +85,7 @@ void TestRechargeCompletion::answers()
     QVERIFY(before);
     RechargeOrder order = mobileOrder(account, target, 9850);
     AccountRecord placed;
-    QCOMPARE(RechargeOrderStore(&database).place(order, &placed),
-             RechargeOrderStore::PlaceResult::Placed);
+    QCOMPARE(RechargeOrderStore(&database).place(order, &placed), RechargeOrderStore::Result::Done);
     QCOMPARE(placed.frozen, before->frozen + 9850);
     QCOMPARE(placed.credit, before->credit - 9850);
     QCOMPARE(RechargeOrderStore(&database).order(account, order.id)->state,
@@ -128,7 +127,7 @@ void TestRechargeCompletion::openOrdersSurviveARestart()
         credit = database.account(account)->credit;
         RechargeOrder order = mobileOrder(account, QStringLiteral("13900004444"), 4950);
         QCOMPARE(RechargeOrderStore(&database).place(order, nullptr),
-                 RechargeOrderStore::PlaceResult::Placed);
+                 RechargeOrderStore::Result::Done);
         pendingId = order.id;
         // The service stops before the order is due.
     }
