@@ -5,14 +5,17 @@
 #include "http/RequestReader.h"
 #include "stores/CredentialCache.h"
 #include "stores/DemoDatabase.h"
+#include "stores/RechargeCompletion.h"
 
 #include "protocol/RequestFrame.h"
 
 DemoServer::DemoServer(DemoDatabase* database, QObject* parent)
     : QObject(parent), m_database(database), m_scripts(database), m_sessionScripts(database),
-      m_accountScripts(database), m_accountRecoveryScripts(database), m_rechargeScripts(database),
-      m_verifyScripts(database), m_fundsScripts(database, [this] { return outsideOrigin(); }),
-      m_membershipScripts(database), m_recordsScripts(database), m_files(database),
+      m_accountScripts(database), m_registrationScripts(database, &m_smsInbox),
+      m_recoveryScripts(database, &m_smsInbox), m_passwordScripts(database),
+      m_rechargeScripts(database), m_verifyScripts(database),
+      m_fundsScripts(database, [this] { return outsideOrigin(); }), m_membershipScripts(database),
+      m_recordsScripts(database), m_files(database),
       m_service(new HttpListener([this](const HttpRequest& r) { return handleService(r); }, this)),
       m_fileServer(
           new HttpListener([this](const HttpRequest& r) { return m_files.handle(r); }, this)),
@@ -21,12 +24,14 @@ DemoServer::DemoServer(DemoDatabase* database, QObject* parent)
 {
     m_outside.addPages([this](const HttpRequest& r) { return m_fundsScripts.handleOutside(r); });
     m_outside.addPages(
-        [this](const HttpRequest& r) { return m_accountRecoveryScripts.outsidePage(r); });
+        [this](const HttpRequest& r) { return m_registrationScripts.outsidePage(r); });
     m_service->setPrework([this](const HttpRequest& r) { return credentialPrework(r); });
     m_service->setOffload([this](const HttpRequest& r) { return readOnlyAnswer(r); });
     m_sessionScripts.registerInto(m_scripts);
     m_accountScripts.registerInto(m_scripts);
-    m_accountRecoveryScripts.registerInto(m_scripts);
+    m_registrationScripts.registerInto(m_scripts);
+    m_recoveryScripts.registerInto(m_scripts);
+    m_passwordScripts.registerInto(m_scripts);
     m_rechargeScripts.registerInto(m_scripts);
     m_verifyScripts.registerInto(m_scripts);
     m_fundsScripts.registerInto(m_scripts);
@@ -35,6 +40,15 @@ DemoServer::DemoServer(DemoDatabase* database, QObject* parent)
 }
 
 DemoServer::~DemoServer() = default;
+
+void DemoServer::logOrderAnswers(const RechargeCompletion* completion)
+{
+    connect(completion, &RechargeCompletion::orderAnswered, completion,
+            [](const QString& orderId, const QString& state, const QString& account) {
+                RequestLog::write(QStringLiteral("operator"), QStringLiteral("recharge"), account,
+                                  state + QLatin1Char(' ') + orderId);
+            });
+}
 
 bool DemoServer::listen(const QHostAddress& address, quint16 servicePort, quint16 filePort,
                         quint16 outsidePort)

@@ -4,13 +4,16 @@
 #include "http/HttpRequest.h"
 #include "http/HttpResponse.h"
 #include "outside/AvatarFiles.h"
+#include "outside/DemoSmsInbox.h"
 #include "outside/OutsideStandIns.h"
-#include "scripts/AccountRecoveryScripts.h"
 #include "scripts/AccountScripts.h"
 #include "scripts/FundsScripts.h"
 #include "scripts/MembershipScripts.h"
+#include "scripts/PasswordScripts.h"
 #include "scripts/RechargeScripts.h"
 #include "scripts/RecordsScripts.h"
+#include "scripts/RecoveryScripts.h"
+#include "scripts/RegistrationScripts.h"
 #include "scripts/ScriptRegistry.h"
 #include "scripts/SessionScripts.h"
 #include "scripts/VerifyScripts.h"
@@ -27,6 +30,7 @@
 
 class DemoDatabase;
 class HttpListener;
+class RechargeCompletion;
 
 // The demo service on three ports: the service scripts (framed POSTs), the file server
 // (avatars) and the outside lookup stand-ins. Everything runs on the owning thread except
@@ -53,9 +57,14 @@ public:
     DemoDatabase* database() const { return m_database; }
     // Scripts by name; further subsystems add theirs here.
     ScriptRegistry& scripts() { return m_scripts; }
-    AccountRecoveryScripts& accountRecovery() { return m_accountRecoveryScripts; }
+    RegistrationScripts& registration() { return m_registrationScripts; }
+    RecoveryScripts& recovery() { return m_recoveryScripts; }
+    // What the service would have sent as text messages (registration codes, new passwords).
+    const DemoSmsInbox& smsInbox() const { return m_smsInbox; }
 
     HttpResponse handleService(const HttpRequest& request) const;
+    // Writes a request-log line for every recharge order the completion answers.
+    static void logOrderAnswers(const RechargeCompletion* completion);
     // "http://host:port" of the outside port, as links to its pages are written.
     QString outsideOrigin() const;
 
@@ -81,7 +90,10 @@ private:
     ScriptRegistry m_scripts;
     SessionScripts m_sessionScripts;
     AccountScripts m_accountScripts;
-    AccountRecoveryScripts m_accountRecoveryScripts;
+    DemoSmsInbox m_smsInbox;
+    RegistrationScripts m_registrationScripts;
+    RecoveryScripts m_recoveryScripts;
+    PasswordScripts m_passwordScripts;
     RechargeScripts m_rechargeScripts;
     VerifyScripts m_verifyScripts;
     FundsScripts m_fundsScripts;

@@ -1,6 +1,7 @@
 // vardelo-service: the demo service for running the client on one machine.
 
 #include "DemoServer.h"
+#include "data/DemoSeed.h"
 #include "http/RequestLog.h"
 #include "stores/DemoDatabase.h"
 #include "stores/RechargeCompletion.h"
@@ -130,14 +131,17 @@ int main(int argc, char* argv[])
     }
 
     const QString dataPath = parser.value(QStringLiteral("data"));
-    if (!database.open(dataPath, parser.isSet(QStringLiteral("reset")))) {
-        say(QStringLiteral("cannot open the data file %1: %2")
-                .arg(dataPath, database.errorString()));
+    if (!DemoSeed::open(database, dataPath, parser.isSet(QStringLiteral("reset")))) {
+        const QString why = database.errorString().isEmpty()
+                                ? QStringLiteral("writing the demo data failed")
+                                : database.errorString();
+        say(QStringLiteral("cannot open the data file %1: %2").arg(dataPath, why));
         return 1;
     }
 
     RechargeCompletion completion(&database, std::chrono::milliseconds(answerAfter));
     database.setOrderPlacedHook([&completion] { completion.wake(); });
+    DemoServer::logOrderAnswers(&completion);
     completion.wake();
 
     const QString origin = QStringLiteral("http://%1:").arg(host.toString());

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSqlQuery>
 
 namespace {
 
@@ -181,4 +182,14 @@ bool DemoSeed::fill(DemoDatabase& database)
     }
     // Vouchers and sign-in history; the accounts' sign-in figures follow that history.
     return MembershipStore::seed(database) && RecordsSeed::fill(database);
+}
+
+bool DemoSeed::open(DemoDatabase& database, const QString& path, bool reset)
+{
+    if (!database.open(path, reset))
+        return false;
+    QSqlQuery count(database.connection());
+    if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM accounts")) || !count.next())
+        return false;
+    return count.value(0).toInt() > 0 || fill(database);
 }

@@ -1,6 +1,7 @@
 #include "outside/DemoSmsInbox.h"
 
 #include "protocol/GbkText.h"
+#include "session/core/CredentialRules.h"
 
 void DemoSmsInbox::deliver(const QString& phone, const QString& text, const QDateTime& sentAt)
 {
@@ -57,4 +58,15 @@ HttpResponse DemoSmsInbox::page(const HttpRequest& request) const
     HttpResponse response = HttpResponse::gbkText(html);
     response.headers.append(qMakePair(QByteArray("Cache-Control"), QByteArray("no-store")));
     return response;
+}
+
+bool DemoSmsInbox::reachable(const QString& phone)
+{
+    if (phone.size() != CredentialRules::PhoneLength || phone.at(0) != u'1' || phone.at(1) < u'3')
+        return false;
+    for (const QChar c : phone) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
 }

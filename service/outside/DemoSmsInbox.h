@@ -28,6 +28,9 @@ public:
     // Newest first; only that phone's messages when phone is not empty.
     QList<Message> messages(const QString& phone = QString()) const;
 
+    // Numbers a text message can reach: 11 digits starting 13 to 19.
+    static bool reachable(const QString& phone);
+
     // The inbox as an HTML page (GBK); "?phone=N" shows one number's messages.
     HttpResponse page(const HttpRequest& request) const;
 

@@ -158,7 +158,7 @@ ScriptOutcome FundsScripts::withdraw(const ScriptCall& call)
         return {QStringLiteral("您尚未绑定提现银行卡,请先进行银行卡绑定"), name, {}};
     case Result::PendingWithdrawal:
         return {pendingWithdrawalReply(), name, QStringLiteral("已有提现")};
-    case Result::Insufficient:
+    case Result::BalanceTooLow:
         return {QStringLiteral("提现金额不能大于账户资金"), name, QStringLiteral("资金不足")};
     case Result::UnknownAccount:
         return {ScriptRegistry::badCredentialsReply(), name, {}};
@@ -234,7 +234,7 @@ ScriptOutcome FundsScripts::transfer(const ScriptCall& call, bool toCredit)
         return {ScriptOutcome::joined(
                     {QStringLiteral("成功"), Cents::text(after.funds), Cents::text(after.credit)}),
                 name, QStringLiteral("成功 ") + Cents::text(*amount)};
-    case Result::Insufficient:
+    case Result::BalanceTooLow:
         return {toCredit ? QStringLiteral("转入的资金不能大于账户可用资金")
                          : QStringLiteral("转出的信用点不能大于账户可用信用点"),
                 name, QStringLiteral("余额不足")};

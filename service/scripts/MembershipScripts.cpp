@@ -66,14 +66,13 @@ ScriptOutcome MembershipScripts::refusalFor(MembershipStore::Result result,
         return {ScriptRegistry::badCredentialsReply(), account, {}};
     case Result::VoucherInvalid:
         return {voucherInvalidReply(), account, {}};
-    case Result::FundsTooLow:
+    case Result::BalanceTooLow:
         return {fundsTooLowReply(), account, {}};
     case Result::AlreadyClaimed:
         return {claimedAlreadyReply(), account, {}};
     case Result::NotAvailable:
         return {nothingToClaimReply(), account, {}};
-    case Result::WrongLevel:
-    case Result::Failed:
+    default: // the level, a failed transaction, or a refusal of another store
         break;
     }
     return {unavailableReply(), account, {}};

@@ -3,6 +3,7 @@
 #include "scripts/ScriptRegistry.h"
 #include "stores/Cents.h"
 #include "stores/DemoDatabase.h"
+#include "stores/RechargeOrderStore.h"
 
 #include "protocol/RequestFrame.h"
 
@@ -136,16 +137,16 @@ ScriptOutcome RechargeScripts::placeOrder(const ScriptCall& call) const
     order.detail2 = call.fields.value(8);
 
     AccountRecord after;
-    switch (m_database->placeRechargeOrder(order, &after)) {
-    case DemoDatabase::OrderResult::Placed:
+    switch (RechargeOrderStore(m_database).place(order, &after)) {
+    case RechargeOrderStore::Result::Done:
         return {ScriptOutcome::joined(
                     {QStringLiteral("成功"), Cents::text(after.credit), Cents::text(after.frozen)}),
                 name, business + QStringLiteral(" 成功 ") + order.id};
-    case DemoDatabase::OrderResult::CreditTooLow:
+    case RechargeOrderStore::Result::BalanceTooLow:
         return {creditTooLowReply(), name, business + QStringLiteral(" 信用点不足")};
-    case DemoDatabase::OrderResult::UnknownAccount:
+    case RechargeOrderStore::Result::UnknownAccount:
         return {ScriptRegistry::badCredentialsReply(), name, {}};
-    case DemoDatabase::OrderResult::Failed:
+    default: // a failed transaction
         break;
     }
     return {QStringLiteral("订单暂时无法受理，请稍后再试"), name,

@@ -95,11 +95,11 @@ ScriptOutcome VerifyScripts::charged(VerifyLedger::Entry entry, const QStringLis
     switch (m_ledger.record(entry, &credit)) {
     case VerifyLedger::Result::Done:
         break;
-    case VerifyLedger::Result::CreditTooLow:
+    case VerifyLedger::Result::BalanceTooLow:
         return {RechargeScripts::creditTooLowReply(), entry.account, QStringLiteral("信用点不足")};
     case VerifyLedger::Result::UnknownAccount:
         return {ScriptRegistry::badCredentialsReply(), entry.account, {}};
-    case VerifyLedger::Result::Failed:
+    default: // a failed transaction
         return {QStringLiteral("查询暂时无法受理，请稍后再试"), entry.account,
                 QStringLiteral("存储失败")};
     }

@@ -1,13 +1,10 @@
 #include "stores/DemoDatabase.h"
 
-#include "data/DemoSeed.h"
 #include "stores/AccountColumns.h"
+#include "stores/BoundQuery.h"
 #include "stores/CredentialCache.h"
 #include "stores/DemoSchema.h"
-#include "stores/OrderNumber.h"
 #include "stores/PasswordHash.h"
-#include "stores/RechargeCompletion.h"
-#include "stores/SqlTransaction.h"
 
 #include <QAtomicInt>
 #include <QDate>
@@ -23,10 +20,6 @@ namespace {
 
 QAtomicInt g_connections;
 
-const QString OrderColumns = QStringLiteral(
-    "id, account, business, record_type, target, denomination, price, detail1, detail2, state, "
-    "submitted_at, feedback_at");
-
 AccountRecord accountFrom(const QSqlQuery& q)
 {
     AccountRecord a;
@@ -38,33 +31,6 @@ AccountRecord accountFrom(const QSqlQuery& q)
     if (!codes.isEmpty())
         a.taskCodes = codes;
     return a;
-}
-
-RechargeOrder orderFrom(const QSqlQuery& q)
-{
-    RechargeOrder o;
-    int i = 0;
-    o.id = q.value(i++).toString();
-    o.account = q.value(i++).toString();
-    o.business = q.value(i++).toString();
-    o.recordType = q.value(i++).toString();
-    o.target = q.value(i++).toString();
-    o.denomination = q.value(i++).toString();
-    o.price = q.value(i++).toLongLong();
-    o.detail1 = q.value(i++).toString();
-    o.detail2 = q.value(i++).toString();
-    o.state = q.value(i++).toString();
-    o.submittedAt = q.value(i++).toString();
-    o.feedbackAt = q.value(i++).toString();
-    return o;
-}
-
-// An empty QString binds as NULL; the text columns want ''.
-QVariant notNull(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::QString && value.toString().isNull())
-        return QVariant(QStringLiteral(""));
-    return value;
 }
 
 } // namespace
@@ -141,14 +107,6 @@ bool DemoDatabase::open(const QString& path, bool reset)
     if (!DemoSchema::apply(db(), reset, &m_error))
         return false;
 
-    QSqlQuery count(db());
-    if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM accounts")) || !count.next())
-        return fail(count);
-    if (count.value(0).toInt() == 0 && !DemoSeed::fill(*this)) {
-        if (m_error.isEmpty())
-            m_error = QStringLiteral("seeding the demo accounts failed");
-        return false;
-    }
     // Made now, so the first unknown name costs no more than any other.
     PasswordHash::dummyRecord();
     return true;
@@ -275,7 +233,7 @@ bool DemoDatabase::addAccount(const AccountRecord& a, const QString& loginPasswo
     query.prepare(QStringLiteral("INSERT INTO accounts (%1, login_hash, pay_hash) VALUES (%2)")
                       .arg(AccountColumns::names(), marks.join(QLatin1Char(','))));
     for (const QVariant& value : values)
-        query.addBindValue(notNull(value));
+        query.addBindValue(BoundQuery::notNull(value));
     if (!query.exec())
         return fail(query);
     return true;
@@ -315,116 +273,8 @@ bool DemoDatabase::setPasswords(const QString& name, const QString& loginPasswor
                         {loginPassword, payPassword});
 }
 
-DemoDatabase::OrderResult DemoDatabase::placeRechargeOrder(RechargeOrder& order,
-                                                           AccountRecord* after)
+void DemoDatabase::notifyOrderPlaced() const
 {
-    if (!isOpen() || order.price < 0)
-        return OrderResult::Failed;
-    SqlTransaction transaction(db());
-    if (!transaction.isOpen())
-        return OrderResult::Failed;
-
-    QSqlQuery balance(db());
-    balance.prepare(QStringLiteral("SELECT credit FROM accounts WHERE name = ?"));
-    balance.addBindValue(order.account);
-    if (!balance.exec()) {
-        fail(balance);
-        return OrderResult::Failed;
-    }
-    if (!balance.next())
-        return OrderResult::UnknownAccount;
-    if (balance.value(0).toLongLong() < order.price)
-        return OrderResult::CreditTooLow;
-
-    QSqlQuery charge(db());
-    charge.prepare(QStringLiteral(
-        "UPDATE accounts SET credit = credit - ?, frozen = frozen + ? WHERE name = ?"));
-    charge.addBindValue(order.price);
-    charge.addBindValue(order.price);
-    charge.addBindValue(order.account);
-    if (!charge.exec()) {
-        fail(charge);
-        return OrderResult::Failed;
-    }
-
-    const QDateTime now = QDateTime::currentDateTime();
-    const auto number = OrderNumber::next(db(), QStringLiteral("recharge_orders"), now.date());
-    if (!number)
-        return OrderResult::Failed;
-    const qint64 seq = number->seq;
-    order.submittedAt = timeText(now);
-    order.feedbackAt = QStringLiteral("0000-00-00 00:00:00");
-    order.state = QStringLiteral("处理中");
-    order.id = number->id;
-
-    QSqlQuery insert(db());
-    insert.prepare(
-        QStringLiteral("INSERT INTO recharge_orders (seq, %1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)")
-            .arg(OrderColumns));
-    const QVariantList values = {
-        seq,          order.id,           order.account,   order.business, order.recordType,
-        order.target, order.denomination, order.price,     order.detail1,  order.detail2,
-        order.state,  order.submittedAt,  order.feedbackAt};
-    for (const QVariant& value : values)
-        insert.addBindValue(notNull(value));
-    if (!insert.exec()) {
-        fail(insert);
-        return OrderResult::Failed;
-    }
-    if (!RechargeCompletion::enqueue(db(), order.id, now.toMSecsSinceEpoch()) ||
-        !transaction.commit())
-        return OrderResult::Failed;
     if (m_orderPlaced)
         m_orderPlaced();
-
-    if (after) {
-        const auto updated = account(order.account);
-        if (updated)
-            *after = *updated;
-    }
-    return OrderResult::Placed;
-}
-
-QList<RechargeOrder> DemoDatabase::rechargeOrders(const QString& account, const QDateTime& from,
-                                                  const QDateTime& to,
-                                                  const QString& recordType) const
-{
-    QList<RechargeOrder> orders;
-    if (!isOpen())
-        return orders;
-    QSqlQuery query(db());
-    QString sql = QStringLiteral("SELECT %1 FROM recharge_orders WHERE account = ?"
-                                 " AND submitted_at >= ? AND submitted_at <= ?")
-                      .arg(OrderColumns);
-    if (!recordType.isEmpty())
-        sql += QStringLiteral(" AND record_type = ?");
-    sql += QStringLiteral(" ORDER BY submitted_at DESC, seq DESC");
-    query.prepare(sql);
-    query.addBindValue(account);
-    query.addBindValue(timeText(from));
-    query.addBindValue(timeText(to));
-    if (!recordType.isEmpty())
-        query.addBindValue(recordType);
-    if (!query.exec()) {
-        m_error = query.lastError().text();
-        return orders;
-    }
-    while (query.next())
-        orders.append(orderFrom(query));
-    return orders;
-}
-
-std::optional<RechargeOrder> DemoDatabase::rechargeOrder(const QString& account,
-                                                         const QString& id) const
-{
-    if (!isOpen())
-        return std::nullopt;
-    QSqlQuery query(db());
-    query.prepare(QStringLiteral("SELECT %1 FROM recharge_orders WHERE account = ? AND id = ?")
-                      .arg(OrderColumns));
-    query.addBindValue(account);
-    query.addBindValue(id);
-    if (!query.exec() || !query.next())
-        return std::nullopt;
-    return orderFrom(query);
 }

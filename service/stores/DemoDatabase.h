@@ -1,7 +1,6 @@
 #pragma once
 
 #include "stores/AccountRecord.h"
-#include "stores/RechargeOrder.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -16,26 +15,19 @@ class QSqlDatabase;
 class QSqlQuery;
 
 // The demo service's data in one SQLite file: accounts (passwords as salted PBKDF2
-// records), avatars and recharge orders, beside the stores' tables (all listed in
-// DemoSchema). Seeded with the demo accounts on first start.
+// records) and avatars, beside the stores' tables (all listed in DemoSchema; the recharge
+// orders are RechargeOrderStore's). The demo data is written by DemoSeed. Seeded with the demo
+// accounts on first start.
 class DemoDatabase
 {
 public:
-    enum class OrderResult
-    {
-        Placed,
-        UnknownAccount,
-        CreditTooLow,
-        Failed
-    };
-
     DemoDatabase();
     ~DemoDatabase();
     DemoDatabase(const DemoDatabase&) = delete;
     DemoDatabase& operator=(const DemoDatabase&) = delete;
 
     // Opens (creating when needed) the file and creates the tables that are missing; reset
-    // drops every table first. Seeds the demo accounts when there are none.
+    // drops every table first. Writes no rows (DemoSeed::open also seeds a new file).
     bool open(const QString& path, bool reset = false);
     // Opens another connection to an existing file (a query worker's own, used for reading):
     // no schema, no seeding.
@@ -69,18 +61,10 @@ public:
     bool setPasswords(const QString& name, const QString& loginPassword,
                       const QString& payPassword);
 
-    // Charges order.price to the credit points, moves it to the frozen credit and stores the
-    // order "处理中", queued for its answer (RechargeCompletion), all in one transaction.
-    // Fills order.id, state and times, and *after with the account as it now stands.
-    OrderResult placeRechargeOrder(RechargeOrder& order, AccountRecord* after);
-    // Called after every order placed (RechargeCompletion arms its timer).
+    // Called after every recharge order placed (RechargeCompletion arms its timer).
     void setOrderPlacedHook(std::function<void()> hook) { m_orderPlaced = std::move(hook); }
-
-    // Orders of an account submitted within [from, to], newest first; recordType filters
-    // when not empty.
-    QList<RechargeOrder> rechargeOrders(const QString& account, const QDateTime& from,
-                                        const QDateTime& to, const QString& recordType = {}) const;
-    std::optional<RechargeOrder> rechargeOrder(const QString& account, const QString& id) const;
+    // Runs that hook; RechargeOrderStore calls it once the order is committed.
+    void notifyOrderPlaced() const;
 
     static QString timeText(const QDateTime& time);
 

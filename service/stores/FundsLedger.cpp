@@ -194,7 +194,7 @@ FundsLedger::Result FundsLedger::withdraw(const QString& account, qint64 amount,
     if (withdrawing != 0)
         return Result::PendingWithdrawal;
     if (funds < amount)
-        return Result::Insufficient;
+        return Result::BalanceTooLow;
 
     const QDateTime now = QDateTime::currentDateTime();
     const auto number = OrderNumber::next(db(), QStringLiteral("withdrawals"), now.date());
@@ -282,7 +282,7 @@ FundsLedger::Result FundsLedger::transfer(const QString& account, qint64 amount,
     if (!before)
         return Result::UnknownAccount;
     if ((toCredit ? before->funds : before->credit) < amount)
-        return Result::Insufficient;
+        return Result::BalanceTooLow;
     QSqlQuery move(db());
     move.prepare(toCredit ? QStringLiteral("UPDATE accounts SET funds = funds - ?,"
                                            " credit = credit + ? WHERE name = ? AND funds >= ?")

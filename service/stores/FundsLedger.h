@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stores/StoreResult.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
@@ -16,17 +18,7 @@ class QSqlDatabase;
 class FundsLedger
 {
 public:
-    enum class Result
-    {
-        Done,
-        UnknownAccount,
-        Insufficient, // the balance the movement draws on is too low
-        PendingWithdrawal,
-        NoCard,
-        UnknownOrder,
-        AlreadyPaid,
-        Failed
-    };
+    using Result = StoreResult;
 
     // What the account holds after a movement, as the replies carry it.
     struct Balances

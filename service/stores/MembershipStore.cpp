@@ -266,7 +266,7 @@ MembershipStore::Result MembershipStore::openProfessional(const QString& account
         price -= VoucherCents;
     }
     if (row->funds < price)
-        return Result::FundsTooLow;
+        return Result::BalanceTooLow;
     QSqlQuery raise(db);
     raise.prepare(
         QStringLiteral("UPDATE accounts SET level = ?, funds = funds - ? WHERE name = ?"));
@@ -294,7 +294,7 @@ MembershipStore::Result MembershipStore::upgrade(const QString& account, const Q
         return Result::WrongLevel;
     const qint64 fee = levelPrice(target) - levelPrice(row->level);
     if (row->funds < fee)
-        return Result::FundsTooLow;
+        return Result::BalanceTooLow;
     QSqlQuery raise(db);
     raise.prepare(
         QStringLiteral("UPDATE accounts SET level = ?, funds = funds - ? WHERE name = ?"));

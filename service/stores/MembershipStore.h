@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stores/StoreResult.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -23,17 +25,7 @@ struct SignInEntry
 class MembershipStore
 {
 public:
-    enum class Result
-    {
-        Done,
-        UnknownAccount,
-        WrongLevel,     // the operation is not open to the account's level
-        VoucherInvalid, // unknown or already used voucher
-        FundsTooLow,
-        AlreadyClaimed, // today's sign-in is taken
-        NotAvailable,   // no sign-in reward today, or the automatic mode is on
-        Failed
-    };
+    using Result = StoreResult;
 
     // Prices in cents of the five levels in rank order (level 1 has none).
     static qint64 levelPrice(const QString& level);

@@ -1,6 +1,5 @@
 #include "stores/RechargeCompletion.h"
 
-#include "http/RequestLog.h"
 #include "stores/BoundQuery.h"
 #include "stores/DemoDatabase.h"
 #include "stores/SqlTransaction.h"
@@ -69,11 +68,11 @@ void RechargeCompletion::answerDue()
     due.finish();
     bool stuck = false;
     for (const QString& id : ids) {
-        const auto state = answer(id);
-        if (!state)
+        const auto answered = answer(id);
+        if (!answered)
             stuck = true;
-        else if (!state->isEmpty())
-            Q_EMIT orderAnswered(id, *state);
+        else if (!answered->state.isEmpty())
+            Q_EMIT orderAnswered(id, answered->state, answered->account);
     }
     // A transaction that could not be made (the file busy) is tried again a second later.
     if (stuck)
@@ -82,7 +81,7 @@ void RechargeCompletion::answerDue()
         wake();
 }
 
-std::optional<QString> RechargeCompletion::answer(const QString& orderId)
+std::optional<RechargeCompletion::Answer> RechargeCompletion::answer(const QString& orderId)
 {
     QSqlDatabase db = m_database->connection();
     SqlTransaction transaction(db);
@@ -124,9 +123,5 @@ std::optional<QString> RechargeCompletion::answer(const QString& orderId)
     dequeue.prepare(QStringLiteral("DELETE FROM recharge_completions WHERE order_id = ?"));
     if (!execBound(dequeue, {orderId}) || !transaction.commit())
         return std::nullopt;
-    if (state.isEmpty())
-        return QString();
-    RequestLog::write(QStringLiteral("operator"), QStringLiteral("recharge"), account,
-                      state + QLatin1Char(' ') + orderId);
-    return state;
+    return Answer{state, account};
 }

@@ -40,13 +40,19 @@ public:
     static bool enqueue(QSqlDatabase db, const QString& orderId, qint64 placedMs);
 
 Q_SIGNALS:
-    void orderAnswered(const QString& orderId, const QString& state);
+    // An order was answered: state "成功" or "失败" (the service's owner logs it).
+    void orderAnswered(const QString& orderId, const QString& state, const QString& account);
 
 private:
     void answerDue();
-    // "成功" or "失败" once answered; empty when the order was no longer open (it only leaves
-    // the queue); nothing when the transaction failed.
-    std::optional<QString> answer(const QString& orderId);
+    struct Answer
+    {
+        QString state; // "成功" or "失败"; empty when the order was no longer open
+        QString account;
+    };
+    // The answer given (an order no longer open only leaves the queue); nothing when the
+    // transaction failed.
+    std::optional<Answer> answer(const QString& orderId);
 
     DemoDatabase* m_database;
     std::chrono::milliseconds m_delay;

@@ -4,6 +4,7 @@
 #include "stores/Cents.h"
 #include "stores/DemoDatabase.h"
 #include "stores/RechargeOrder.h"
+#include "stores/RechargeOrderStore.h"
 #include "stores/SqlTransaction.h"
 
 #include "protocol/RequestFrame.h"
@@ -219,7 +220,7 @@ QList<RecordEntry> RecordStore::rechargeRecords(const QString& account, const QS
                                                 const QDateTime& from, const QDateTime& to) const
 {
     QList<RecordEntry> entries;
-    const QList<RechargeOrder> orders = m_database->rechargeOrders(account, from, to);
+    const QList<RechargeOrder> orders = RechargeOrderStore(m_database).orders(account, from, to);
     entries.reserve(orders.size());
     for (const RechargeOrder& order : orders) {
         if (types.contains(order.recordType))
@@ -231,7 +232,7 @@ QList<RecordEntry> RecordStore::rechargeRecords(const QString& account, const QS
 std::optional<RecordEntry> RecordStore::rechargeRecord(const QString& account,
                                                        const QString& id) const
 {
-    const auto order = m_database->rechargeOrder(account, id);
+    const auto order = RechargeOrderStore(m_database).order(account, id);
     if (!order)
         return std::nullopt;
     return RecordEntry::recharge(*order);

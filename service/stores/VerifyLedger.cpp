@@ -42,7 +42,7 @@ VerifyLedger::Result VerifyLedger::record(Entry& entry, qint64* creditAfter)
         return Result::UnknownAccount;
     const qint64 credit = balance.value(0).toLongLong();
     if (credit < entry.charge)
-        return Result::CreditTooLow;
+        return Result::BalanceTooLow;
 
     if (entry.charge > 0) {
         QSqlQuery charge(db);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stores/StoreResult.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -11,13 +13,7 @@ class DemoDatabase;
 class VerifyLedger
 {
 public:
-    enum class Result
-    {
-        Done,
-        UnknownAccount,
-        CreditTooLow,
-        Failed
-    };
+    using Result = StoreResult;
 
     struct Entry
     {

@@ -73,7 +73,7 @@ void TestFundsService::initTestCase()
     // Seeding hashes every password; it is done once and the file copied for each test.
     QVERIFY(m_seeded.isValid());
     DemoDatabase seeded;
-    QVERIFY2(seeded.open(m_seeded.filePath(QStringLiteral("seed.sqlite"))),
+    QVERIFY2(DemoSeed::open(seeded, m_seeded.filePath(QStringLiteral("seed.sqlite"))),
              qPrintable(seeded.errorString()));
     // The cases below are written for demo1 holding 120.00 in cash.
     QSqlQuery cash(seeded.connection());
@@ -87,7 +87,7 @@ void TestFundsService::init()
     const QString path = m_dir->filePath(QStringLiteral("demo%1.sqlite").arg(++m_runs));
     QVERIFY(QFile::copy(m_seeded.filePath(QStringLiteral("seed.sqlite")), path));
     m_database = std::make_unique<DemoDatabase>();
-    QVERIFY2(m_database->open(path), qPrintable(m_database->errorString()));
+    QVERIFY2(DemoSeed::open(*m_database, path), qPrintable(m_database->errorString()));
     m_server = std::make_unique<DemoServer>(m_database.get());
     QVERIFY2(m_server->listen(QHostAddress::LocalHost, 0, 0, 0),
              qPrintable(m_server->errorString()));

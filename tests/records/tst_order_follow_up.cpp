@@ -10,6 +10,7 @@
 #include "DemoServiceRunner.h"
 #include "stores/DemoDatabase.h"
 #include "stores/RechargeOrder.h"
+#include "stores/RechargeOrderStore.h"
 
 #include "payment/PayPasswordDialog.h"
 #include "protocol/HttpTransport.h"
@@ -165,7 +166,8 @@ void OrderFollowUpTest::reportsTheAnswer()
     QVERIFY2(text.startsWith(notice), qPrintable(text));
     // The order number of the service's record, and nothing else, closes the line.
     const QString orderNumber = text.mid(notice.size()).chopped(1);
-    const auto order = m_demo.database().rechargeOrder(QStringLiteral("demo2"), orderNumber);
+    const auto order =
+        RechargeOrderStore(&m_demo.database()).order(QStringLiteral("demo2"), orderNumber);
     QVERIFY(order);
     QCOMPARE(order->target, target);
     QCOMPARE(m_shell->platform().desktopNotices,
@@ -227,8 +229,8 @@ void OrderFollowUpTest::anotherChannelsOrder()
         other.target = otherTarget;
         other.denomination = QStringLiteral("50");
         other.price = 4950;
-        QCOMPARE(m_demo.database().placeRechargeOrder(other, nullptr),
-                 DemoDatabase::OrderResult::Placed);
+        QCOMPARE(RechargeOrderStore(&m_demo.database()).place(other, nullptr),
+                 RechargeOrderStore::Result::Done);
         otherNumber = other.id;
     });
     MessageBoxHook::clear();
@@ -285,10 +287,10 @@ void OrderFollowUpTest::nothingAfterSignOut()
     QVERIFY(!followUp->isActive());
 
     // The service answers the order; the signed-out window says nothing and asks nothing.
-    QTRY_VERIFY_WITH_TIMEOUT(m_demo.database()
-                                     .rechargeOrders(QStringLiteral("demo2"),
-                                                     QDateTime::currentDateTime().addSecs(-60),
-                                                     QDateTime::currentDateTime().addSecs(60), {})
+    QTRY_VERIFY_WITH_TIMEOUT(RechargeOrderStore(&m_demo.database())
+                                     .orders(QStringLiteral("demo2"),
+                                             QDateTime::currentDateTime().addSecs(-60),
+                                             QDateTime::currentDateTime().addSecs(60), {})
                                      .value(0)
                                      .state != QStringLiteral("处理中"),
                              10000);

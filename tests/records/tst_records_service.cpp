@@ -101,7 +101,7 @@ void TestRecordsService::initTestCase()
 {
     RequestLog::setEnabled(false);
     QVERIFY(m_dir.isValid());
-    QVERIFY2(m_database.open(m_dir.filePath(QStringLiteral("demo.sqlite"))),
+    QVERIFY2(DemoSeed::open(m_database, m_dir.filePath(QStringLiteral("demo.sqlite"))),
              qPrintable(m_database.errorString()));
     m_server = new DemoServer(&m_database, this);
     QVERIFY2(m_server->listen(QHostAddress::LocalHost, 0, 0, 0),

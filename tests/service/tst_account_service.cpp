@@ -5,7 +5,8 @@
 #include "data/DemoSeed.h"
 #include "http/RequestLog.h"
 #include "pictures/ImageCodePainter.h"
-#include "scripts/AccountRecoveryScripts.h"
+#include "scripts/RecoveryScripts.h"
+#include "scripts/RegistrationScripts.h"
 #include "stores/DemoDatabase.h"
 
 #include "protocol/GbkText.h"
@@ -86,7 +87,7 @@ void TestAccountService::initTestCase()
     RequestLog::setEnabled(false);
     QVERIFY(m_seeded.isValid());
     DemoDatabase seeded;
-    QVERIFY2(seeded.open(m_seeded.filePath(QStringLiteral("demo.sqlite"))),
+    QVERIFY2(DemoSeed::open(seeded, m_seeded.filePath(QStringLiteral("demo.sqlite"))),
              qPrintable(seeded.errorString()));
 }
 
@@ -99,12 +100,13 @@ void TestAccountService::init()
     QVERIFY(QFile::copy(m_seeded.filePath(QStringLiteral("demo.sqlite")), path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     m_database = std::make_unique<DemoDatabase>();
-    QVERIFY2(m_database->open(path), qPrintable(m_database->errorString()));
+    QVERIFY2(DemoSeed::open(*m_database, path), qPrintable(m_database->errorString()));
     m_server = std::make_unique<DemoServer>(m_database.get());
     QVERIFY2(m_server->listen(QHostAddress::LocalHost, 0, 0, 0),
              qPrintable(m_server->errorString()));
     m_now = QDateTime(QDate(2026, 12, 13), QTime(10, 0));
-    m_server->accountRecovery().setClock([this] { return m_now; });
+    m_server->registration().setClock([this] { return m_now; });
+    m_server->recovery().setClock([this] { return m_now; });
     m_transport = new HttpTransport(this);
     m_client = new ServiceClient(m_transport, serviceUrl(), this);
 }
@@ -132,7 +134,7 @@ QString TestAccountService::sendCode(const QString& phone)
 {
     if (call(QStringLiteral("zcyzm.php"), {phone}) != QStringLiteral("发送成功"))
         return {};
-    const auto messages = m_server->accountRecovery().inbox().messages(phone);
+    const auto messages = m_server->smsInbox().messages(phone);
     if (messages.isEmpty())
         return {};
     return QRegularExpression(QStringLiteral("验证码为(\\d{6})"))
@@ -145,8 +147,8 @@ QString TestAccountService::fetchImageCode()
     get(serviceUrl() + QStringLiteral("zhyzm.php"));
     const auto cookies = m_transport->cookieJar()->cookies();
     for (const QNetworkCookie& cookie : cookies) {
-        if (cookie.name() == AccountRecoveryScripts::cookieName())
-            return m_server->accountRecovery().imageCodeFor(QString::fromLatin1(cookie.value()));
+        if (cookie.name() == RecoveryScripts::cookieName())
+            return m_server->recovery().imageCodeFor(QString::fromLatin1(cookie.value()));
     }
     return {};
 }
@@ -167,7 +169,7 @@ void TestAccountService::smsCode()
     m_now = m_now.addSecs(1);
     const QString second = sendCode(phone);
     QCOMPARE(second.size(), 6);
-    QCOMPARE(m_server->accountRecovery().inbox().messages(phone).size(), 2);
+    QCOMPARE(m_server->smsInbox().messages(phone).size(), 2);
 
     for (const QString& unreachable : {QStringLiteral("12345678901"), QStringLiteral("1391111222"),
                                        QStringLiteral("1391111222x"), QString()})
@@ -179,8 +181,8 @@ void TestAccountService::keptSmsCodesAreCapped_data()
 {
     QTest::addColumn<int>("addresses");
     QTest::addColumn<int>("cap");
-    QTest::newRow("one address") << 1 << AccountRecoveryScripts::SmsCodesPerAddress;
-    QTest::newRow("many addresses") << 500 << AccountRecoveryScripts::SmsCodesKept;
+    QTest::newRow("one address") << 1 << RegistrationScripts::SmsCodesPerAddress;
+    QTest::newRow("many addresses") << 500 << RegistrationScripts::SmsCodesKept;
 }
 
 void TestAccountService::keptSmsCodesAreCapped()
@@ -189,7 +191,7 @@ void TestAccountService::keptSmsCodesAreCapped()
     QFETCH(int, addresses);
     QFETCH(int, cap);
     constexpr int Phones = 20000;
-    AccountRecoveryScripts& scripts = m_server->accountRecovery();
+    RegistrationScripts& scripts = m_server->registration();
     HttpRequest request;
     auto ask = [&](const QString& phone) {
         const QStringList fields{phone};
@@ -209,7 +211,7 @@ void TestAccountService::keptSmsCodesAreCapped()
     // The newest code is among those kept: it still holds a phone for three minutes.
     QCOMPARE(ask(last), QStringLiteral("3分钟内只能发送一次验证码"));
     // Once their lifetime is over they go.
-    m_now = m_now.addSecs(AccountRecoveryScripts::SmsCodeLifetimeSeconds);
+    m_now = m_now.addSecs(RegistrationScripts::SmsCodeLifetimeSeconds);
     QCOMPARE(ask(QStringLiteral("13900000001")), QStringLiteral("发送成功"));
     QCOMPARE(scripts.smsCodesKept(), 1);
 }
@@ -218,18 +220,18 @@ void TestAccountService::keptImageCodesAreCapped()
 {
     // Pictures fetched without the cookie from one address: each opens a session, and the
     // address keeps only its newest ones.
-    AccountRecoveryScripts& scripts = m_server->accountRecovery();
+    RecoveryScripts& scripts = m_server->recovery();
     HttpRequest request;
     request.method = "GET";
     request.peer = QStringLiteral("10.0.0.1");
-    const int asked = AccountRecoveryScripts::ImageCodeSessionsPerAddress + 20;
+    const int asked = RecoveryScripts::ImageCodeSessionsPerAddress + 20;
     QByteArray last;
     for (int i = 0; i < asked; ++i) {
         const HttpResponse picture = scripts.imageCode(request);
         QCOMPARE(picture.headers.first().first, QByteArray("Set-Cookie"));
         last = picture.headers.first().second;
     }
-    QCOMPARE(scripts.imageCodeSessions(), AccountRecoveryScripts::ImageCodeSessionsPerAddress);
+    QCOMPARE(scripts.imageCodeSessions(), RecoveryScripts::ImageCodeSessionsPerAddress);
     const QString session = QString::fromLatin1(last.mid(7, 32));
     QVERIFY(!scripts.imageCodeFor(session).isEmpty());
 }
@@ -298,18 +300,18 @@ void TestAccountService::registrationCodeRules()
     QCOMPARE(registerWith(QStringLiteral("newuser2"), code), QStringLiteral("验证码不正确"));
 
     // Five wrong tries drop the code.
-    m_now = m_now.addSecs(AccountRecoveryScripts::SmsResendSeconds);
+    m_now = m_now.addSecs(RegistrationScripts::SmsResendSeconds);
     code = sendCode(phone);
     const QString wrong =
         code == QLatin1String("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
-    for (int i = 0; i < AccountRecoveryScripts::SmsCodeAttempts; ++i)
+    for (int i = 0; i < RegistrationScripts::SmsCodeAttempts; ++i)
         QCOMPARE(registerWith(QStringLiteral("newuser3"), wrong), QStringLiteral("验证码不正确"));
     QCOMPARE(registerWith(QStringLiteral("newuser3"), code), QStringLiteral("验证码不正确"));
 
     // A code expires.
-    m_now = m_now.addSecs(AccountRecoveryScripts::SmsResendSeconds);
+    m_now = m_now.addSecs(RegistrationScripts::SmsResendSeconds);
     code = sendCode(phone);
-    m_now = m_now.addSecs(AccountRecoveryScripts::SmsCodeLifetimeSeconds);
+    m_now = m_now.addSecs(RegistrationScripts::SmsCodeLifetimeSeconds);
     QCOMPARE(registerWith(QStringLiteral("newuser4"), code), QStringLiteral("验证码不正确"));
 }
 
@@ -382,7 +384,7 @@ void TestAccountService::recovery()
     QCOMPARE(recover(name, phone, code.toLower()), QStringLiteral("成功"));
     QVERIFY(!m_database->authenticate(name, Login));
     QVERIFY(!m_database->checkPayPassword(name, Pay));
-    const auto messages = m_server->accountRecovery().inbox().messages(phone);
+    const auto messages = m_server->smsInbox().messages(phone);
     QCOMPARE(messages.size(), 1);
     const auto match =
         QRegularExpression(QStringLiteral("新登录密码：([0-9a-z]+)，新支付密码：([0-9a-z]+)。"))
@@ -394,7 +396,7 @@ void TestAccountService::recovery()
 
     code = fetchImageCode();
     QCOMPARE(recover(name, phone, code), QStringLiteral("一个小时内只能找回一次"));
-    m_now = m_now.addSecs(AccountRecoveryScripts::RecoveryIntervalSeconds);
+    m_now = m_now.addSecs(RecoveryScripts::RecoveryIntervalSeconds);
     code = fetchImageCode();
     QCOMPARE(recover(name, phone, code), QStringLiteral("成功"));
 }
@@ -412,7 +414,7 @@ void TestAccountService::recoveryCodeNeedsItsCookie()
 
     // A code is good for ten minutes.
     const QString late = fetchImageCode();
-    m_now = m_now.addSecs(AccountRecoveryScripts::ImageCodeLifetimeSeconds);
+    m_now = m_now.addSecs(RecoveryScripts::ImageCodeLifetimeSeconds);
     QCOMPARE(call(QStringLiteral("zhmm.php"),
                   {QStringLiteral("demo2"), QStringLiteral("13987654321"), late}),
              QStringLiteral("验证码不正确"));
@@ -488,7 +490,7 @@ void TestAccountService::outsidePages()
     const HttpResult escaped = get(outsideOrigin() + QStringLiteral("/sms-inbox?phone=%3Cb%3E"));
     QVERIFY(escaped.body.contains("&lt;b&gt;"));
 
-    const HttpResult agreement = get(outsideOrigin() + AccountRecoveryScripts::agreementPath());
+    const HttpResult agreement = get(outsideOrigin() + RegistrationScripts::agreementPath());
     QCOMPARE(agreement.status, 200);
     // The other stand-ins still answer.
     const HttpResult mobile =

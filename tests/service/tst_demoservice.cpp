@@ -8,6 +8,7 @@
 #include "stores/DemoDatabase.h"
 #include "stores/DemoSchema.h"
 #include "stores/OrderNumber.h"
+#include "stores/RechargeOrderStore.h"
 #include "stores/SqlTransaction.h"
 
 #include "protocol/GbkText.h"
@@ -111,7 +112,7 @@ void TestDemoService::initTestCase()
 {
     RequestLog::setEnabled(false);
     QVERIFY(m_dir.isValid());
-    QVERIFY2(m_database.open(m_dir.filePath(QStringLiteral("demo.sqlite"))),
+    QVERIFY2(DemoSeed::open(m_database, m_dir.filePath(QStringLiteral("demo.sqlite"))),
              qPrintable(m_database.errorString()));
     m_server = new DemoServer(&m_database, this);
     QVERIFY2(m_server->listen(QHostAddress::LocalHost, 0, 0, 0),
@@ -479,8 +480,9 @@ void TestDemoService::orderSuccess()
     QCOMPARE(refreshed.text(5), reply.text(3));
 
     // The order is kept, pending, under its record type.
-    const QList<RechargeOrder> stored = m_database.rechargeOrders(
-        account, start, QDateTime::currentDateTime().addSecs(1), recordType);
+    const QList<RechargeOrder> stored =
+        RechargeOrderStore(&m_database)
+            .orders(account, start, QDateTime::currentDateTime().addSecs(1), recordType);
     QVERIFY(!stored.isEmpty());
     const RechargeOrder& newest = stored.first();
     QCOMPARE(newest.id.size(), 16);
@@ -489,7 +491,7 @@ void TestDemoService::orderSuccess()
     QCOMPARE(newest.price, price);
     QCOMPARE(newest.state, QStringLiteral("处理中"));
     QCOMPARE(newest.feedbackAt, QStringLiteral("0000-00-00 00:00:00"));
-    QVERIFY(m_database.rechargeOrder(account, newest.id));
+    QVERIFY(RechargeOrderStore(&m_database).order(account, newest.id));
 }
 
 void TestDemoService::mobileInfo_data()
@@ -683,7 +685,7 @@ void TestDemoService::schemaOnOpenAndReset()
     {
         // A new file has every table at once, none made later by the store that uses it.
         DemoDatabase database;
-        QVERIFY2(database.open(path), qPrintable(database.errorString()));
+        QVERIFY2(DemoSeed::open(database, path), qPrintable(database.errorString()));
         const QStringList names = tables(database);
         for (const DemoSchema::Table& table : DemoSchema::tables())
             QVERIFY2(names.contains(table.name), qPrintable(table.name));
@@ -695,7 +697,7 @@ void TestDemoService::schemaOnOpenAndReset()
     {
         // It opens as it is and gains the missing table; its rows stay.
         DemoDatabase database;
-        QVERIFY2(database.open(path), qPrintable(database.errorString()));
+        QVERIFY2(DemoSeed::open(database, path), qPrintable(database.errorString()));
         QVERIFY(tables(database).contains(QStringLiteral("verify_queries")));
         QCOMPARE(count(database, QStringLiteral("history")), 0);
         QSqlQuery version(database.connection());
@@ -705,7 +707,7 @@ void TestDemoService::schemaOnOpenAndReset()
     {
         // A reset drops every table (those referring to others first) and seeds anew.
         DemoDatabase database;
-        QVERIFY2(database.open(path, true), qPrintable(database.errorString()));
+        QVERIFY2(DemoSeed::open(database, path, true), qPrintable(database.errorString()));
         QVERIFY(count(database, QStringLiteral("history")) > 0);
         QVERIFY(count(database, QStringLiteral("accounts")) > 0);
         QSqlQuery check(database.connection());

@@ -71,7 +71,7 @@ void TestMembershipService::initTestCase()
     RequestLog::setEnabled(false);
     QVERIFY(m_template.isValid());
     DemoDatabase seeded;
-    QVERIFY2(seeded.open(m_template.filePath(QStringLiteral("demo.sqlite"))),
+    QVERIFY2(DemoSeed::open(seeded, m_template.filePath(QStringLiteral("demo.sqlite"))),
              qPrintable(seeded.errorString()));
 }
 
@@ -82,7 +82,7 @@ void TestMembershipService::init()
     const QString path = m_dir->filePath(QStringLiteral("demo.sqlite"));
     QVERIFY(QFile::copy(m_template.filePath(QStringLiteral("demo.sqlite")), path));
     m_database = std::make_unique<DemoDatabase>();
-    QVERIFY2(m_database->open(path), qPrintable(m_database->errorString()));
+    QVERIFY2(DemoSeed::open(*m_database, path), qPrintable(m_database->errorString()));
     m_server = std::make_unique<DemoServer>(m_database.get());
     QVERIFY(m_server->listen(QHostAddress::LocalHost, 0, 0, 0));
     m_transport = std::make_unique<HttpTransport>();

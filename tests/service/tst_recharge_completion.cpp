@@ -1,9 +1,11 @@
 // The demo service answering recharge orders after its delay: spent or returned credit,
 // state and answer time, one order at a time, and orders still open across a restart.
 
+#include "data/DemoSeed.h"
 #include "http/RequestLog.h"
 #include "stores/DemoDatabase.h"
 #include "stores/RechargeCompletion.h"
+#include "stores/RechargeOrderStore.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -73,7 +75,7 @@ void TestRechargeCompletion::answers()
     QFETCH(bool, creditBack);
 
     DemoDatabase database;
-    QVERIFY(database.open(m_folder.filePath(QStringLiteral("answers.sqlite")), true));
+    QVERIFY(DemoSeed::open(database, m_folder.filePath(QStringLiteral("answers.sqlite")), true));
     RechargeCompletion completion(&database, 150ms);
     database.setOrderPlacedHook([&completion] { completion.wake(); });
     QSignalSpy answered(&completion, &RechargeCompletion::orderAnswered);
@@ -83,15 +85,17 @@ void TestRechargeCompletion::answers()
     QVERIFY(before);
     RechargeOrder order = mobileOrder(account, target, 9850);
     AccountRecord placed;
-    QCOMPARE(database.placeRechargeOrder(order, &placed), DemoDatabase::OrderResult::Placed);
+    QCOMPARE(RechargeOrderStore(&database).place(order, &placed), RechargeOrderStore::Result::Done);
     QCOMPARE(placed.frozen, before->frozen + 9850);
     QCOMPARE(placed.credit, before->credit - 9850);
-    QCOMPARE(database.rechargeOrder(account, order.id)->state, QStringLiteral("处理中"));
+    QCOMPARE(RechargeOrderStore(&database).order(account, order.id)->state,
+             QStringLiteral("处理中"));
 
     QTRY_COMPARE(answered.size(), 1);
     QCOMPARE(answered.first().at(0).toString(), order.id);
     QCOMPARE(answered.first().at(1).toString(), state);
-    const auto stored = database.rechargeOrder(account, order.id);
+    QCOMPARE(answered.first().at(2).toString(), account);
+    const auto stored = RechargeOrderStore(&database).order(account, order.id);
     QVERIFY(stored);
     QCOMPARE(stored->state, state);
     const QDateTime answeredAt =
@@ -119,31 +123,34 @@ void TestRechargeCompletion::openOrdersSurviveARestart()
     qint64 credit = 0;
     {
         DemoDatabase database;
-        QVERIFY(database.open(path, true));
+        QVERIFY(DemoSeed::open(database, path, true));
         credit = database.account(account)->credit;
         RechargeOrder order = mobileOrder(account, QStringLiteral("13900004444"), 4950);
-        QCOMPARE(database.placeRechargeOrder(order, nullptr), DemoDatabase::OrderResult::Placed);
+        QCOMPARE(RechargeOrderStore(&database).place(order, nullptr),
+                 RechargeOrderStore::Result::Done);
         pendingId = order.id;
         // The service stops before the order is due.
     }
     DemoDatabase database;
-    QVERIFY(database.open(path));
-    QCOMPARE(database.rechargeOrder(account, pendingId)->state, QStringLiteral("处理中"));
+    QVERIFY(DemoSeed::open(database, path));
+    QCOMPARE(RechargeOrderStore(&database).order(account, pendingId)->state,
+             QStringLiteral("处理中"));
     const QList<RechargeOrder> seeded =
-        database.rechargeOrders(account, QDateTime::currentDateTime().addDays(-40),
-                                QDateTime::currentDateTime().addDays(-1));
+        RechargeOrderStore(&database).orders(account, QDateTime::currentDateTime().addDays(-40),
+                                             QDateTime::currentDateTime().addDays(-1));
     QVERIFY(!seeded.isEmpty());
 
     RechargeCompletion completion(&database, 50ms);
     QSignalSpy answered(&completion, &RechargeCompletion::orderAnswered);
     completion.wake();
     QTRY_COMPARE(answered.size(), 1);
-    QCOMPARE(database.rechargeOrder(account, pendingId)->state, QStringLiteral("失败"));
+    QCOMPARE(RechargeOrderStore(&database).order(account, pendingId)->state,
+             QStringLiteral("失败"));
     QCOMPARE(database.account(account)->credit, credit);
     // The seeded history, never placed through the service, is left as it was.
     const QList<RechargeOrder> history =
-        database.rechargeOrders(account, QDateTime::currentDateTime().addDays(-40),
-                                QDateTime::currentDateTime().addDays(-1));
+        RechargeOrderStore(&database).orders(account, QDateTime::currentDateTime().addDays(-40),
+                                             QDateTime::currentDateTime().addDays(-1));
     QCOMPARE(history.size(), seeded.size());
     for (qsizetype i = 0; i < history.size(); ++i)
         QCOMPARE(history.at(i).state, seeded.at(i).state);

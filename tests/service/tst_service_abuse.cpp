@@ -106,7 +106,7 @@ void TestServiceAbuse::initTestCase()
 {
     RequestLog::setEnabled(false);
     QVERIFY(m_dir.isValid());
-    QVERIFY2(m_database.open(m_dir.filePath(QStringLiteral("demo.sqlite"))),
+    QVERIFY2(DemoSeed::open(m_database, m_dir.filePath(QStringLiteral("demo.sqlite"))),
              qPrintable(m_database.errorString()));
 }
 

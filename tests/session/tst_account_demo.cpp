@@ -5,7 +5,8 @@
 #include "WidgetLookup.h"
 
 #include "DemoServer.h"
-#include "scripts/AccountRecoveryScripts.h"
+#include "scripts/RecoveryScripts.h"
+#include "scripts/RegistrationScripts.h"
 #include "stores/DemoDatabase.h"
 
 #include "protocol/GbkText.h"
@@ -111,10 +112,10 @@ void AccountDemoTest::registerSignInChangeAndRecover()
     QTRY_VERIFY(!recovery->codePictureBytes().isEmpty());
     QString session;
     for (const QNetworkCookie& cookie : shell.context().transport()->cookieJar()->cookies()) {
-        if (cookie.name() == AccountRecoveryScripts::cookieName())
+        if (cookie.name() == RecoveryScripts::cookieName())
             session = QString::fromLatin1(cookie.value());
     }
-    const QString imageCode = service.server().accountRecovery().imageCodeFor(session);
+    const QString imageCode = service.server().recovery().imageCodeFor(session);
     QCOMPARE(imageCode.size(), 6);
     named<QLineEdit>(recovery, "accountEdit")->setText(QStringLiteral("newbie01"));
     named<QLineEdit>(recovery, "phoneEdit")->setText(phone);
@@ -122,7 +123,7 @@ void AccountDemoTest::registerSignInChangeAndRecover()
     named<KitButton>(recovery, "recoverButton")->click();
     QTRY_VERIFY(!recovery);
     QCOMPARE(MessageBoxHook::last().title, QStringLiteral("找回成功"));
-    const auto messages = service.server().accountRecovery().inbox().messages(phone);
+    const auto messages = service.server().smsInbox().messages(phone);
     const auto match =
         QRegularExpression(QStringLiteral("新登录密码：([0-9a-z]+)，新支付密码：([0-9a-z]+)。"))
             .match(messages.first().text);
