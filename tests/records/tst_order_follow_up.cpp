@@ -244,8 +244,8 @@ void OrderFollowUpTest::anotherChannelsOrder()
     QVERIFY2(text.startsWith(notice), qPrintable(text));
     QVERIFY(!text.contains(otherNumber));
     if (numbered) {
-        const auto order = m_demo.database().rechargeOrder(QStringLiteral("demo2"),
-                                                           text.mid(notice.size()).chopped(1));
+        const auto order = RechargeOrderStore(&m_demo.database())
+                               .order(QStringLiteral("demo2"), text.mid(notice.size()).chopped(1));
         QVERIFY(order);
         QCOMPARE(order->target, target);
     } else {
@@ -269,8 +269,8 @@ void OrderFollowUpTest::seededOrdersAreNotOurs()
         return;
     const QString text = awaitNotice();
     QVERIFY2(text.startsWith(notice), qPrintable(text));
-    const auto order = m_demo.database().rechargeOrder(QStringLiteral("demo10k"),
-                                                       text.mid(notice.size()).chopped(1));
+    const auto order = RechargeOrderStore(&m_demo.database())
+                           .order(QStringLiteral("demo10k"), text.mid(notice.size()).chopped(1));
     QVERIFY(order);
     QCOMPARE(order->target, QStringLiteral("13912345678"));
     QVERIFY(m_shell->waitIdle());
