@@ -16,7 +16,7 @@
 
 #include "StartupReport.h"
 
-#include "shell/SplashWindow.h"
+#include "app/SplashWindow.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>

@@ -6,13 +6,13 @@
 // view is up and no exchange is outstanding.
 #include "StartupReport.h"
 
+#include "app/AppStartup.h"
+#include "app/MainWindow.h"
+#include "app/NavigationBar.h"
 #include "protocol/HttpTransport.h"
 #include "recharge/RechargeView.h"
 #include "session/LoginView.h"
 #include "session/core/AppContext.h"
-#include "shell/AppStartup.h"
-#include "shell/MainWindow.h"
-#include "shell/NavigationBar.h"
 #include "ui/KitButton.h"
 #include "usercentre/UserCenterPanel.h"
 

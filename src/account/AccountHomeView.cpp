@@ -1,11 +1,11 @@
 #include "account/AccountHomeView.h"
 
 #include "account/AvatarChange.h"
+#include "account/SignInRecordsGrid.h"
 #include "account/core/MoodExchange.h"
 #include "account/core/RegistrationDays.h"
 #include "account/core/SettingsFile.h"
 #include "protocol/Amount.h"
-#include "records/SignInRecordsGrid.h"
 #include "records/core/SignInRecordsExchange.h"
 #include "session/core/AppContext.h"
 #include "shell/Shell.h"
@@ -13,13 +13,13 @@
 #include "ui/BusyIndicator.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
+#include "ui/GateNotice.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
 #include "ui/KitLink.h"
 #include "ui/MessageBox.h"
 #include "ui/PlatformActions.h"
 #include "ui/ServiceNotices.h"
-#include "usercentre/GateNotice.h"
 
 #include <QLabel>
 #include <QPixmap>

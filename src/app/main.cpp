@@ -1,4 +1,4 @@
-#include "shell/AppStartup.h"
+#include "app/AppStartup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

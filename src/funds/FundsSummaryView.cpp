@@ -8,12 +8,12 @@
 #include "ui/ArtLibrary.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
+#include "ui/GateNotice.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
 #include "ui/KitLink.h"
 #include "ui/KitPanel.h"
 #include "ui/MessageBox.h"
-#include "usercentre/GateNotice.h"
 #include "usercentre/core/AccountLevel.h"
 
 #include <QLabel>

@@ -5,9 +5,9 @@
 #include "shell/Shell.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
+#include "ui/GateNotice.h"
 #include "ui/MessageBox.h"
 #include "ui/SystemMessageBox.h"
-#include "usercentre/GateNotice.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -1,5 +1,6 @@
 #include "records/RecordsView.h"
 
+#include "base/RecentFolder.h"
 #include "records/ReceiptWriter.h"
 #include "records/RecordsGrid.h"
 #include "records/core/CsvWriter.h"
@@ -10,7 +11,6 @@
 #include "records/core/XlsxRecordsWriter.h"
 #include "session/core/AppContext.h"
 #include "shell/Shell.h"
-#include "shell/core/RecentFolder.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Colours.h"

@@ -1,7 +1,7 @@
 #include "ArtLibrary.h"
 
 #include "VardeloArt.h"
-#include "shell/core/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 
 #include <QFile>
 #include <QFileInfo>

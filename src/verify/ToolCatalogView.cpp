@@ -4,8 +4,8 @@
 #include "shell/Shell.h"
 #include "ui/ArtLibrary.h"
 #include "ui/Fonts.h"
+#include "ui/GateNotice.h"
 #include "ui/MessageBox.h"
-#include "usercentre/GateNotice.h"
 #include "verify/ToolBrowserHost.h"
 #include "verify/core/ToolPageTable.h"
 

@@ -8,13 +8,13 @@
 #include "WidgetLookup.h"
 
 #include "account/AccountHomeView.h"
+#include "app/MainWindow.h"
+#include "app/OrderNoticeBar.h"
 #include "funds/FundsSummaryView.h"
 #include "funds/SpendingChartWindow.h"
 #include "funds/core/CreditReminder.h"
 #include "funds/core/SpendingSeries.h"
 #include "protocol/GbkText.h"
-#include "shell/MainWindow.h"
-#include "shell/OrderNoticeBar.h"
 #include "ui/KitLink.h"
 #include "ui/MessageBoxHook.h"
 

@@ -2,8 +2,8 @@
 
 #include "TestPlatform.h"
 
+#include "app/MainWindow.h"
 #include "session/core/AppContext.h"
-#include "shell/MainWindow.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "RechargeBench.h"
 
+#include "app/MainWindow.h"
 #include "protocol/HttpTransport.h"
 #include "recharge/RechargeView.h"
-#include "shell/MainWindow.h"
 
 #include <QtTest>
 

@@ -2,11 +2,11 @@
 #include "RechargeBench.h"
 #include "WidgetLookup.h"
 
+#include "app/MainWindow.h"
 #include "recharge/GameRechargeView.h"
 #include "recharge/RechargeStrip.h"
 #include "recharge/RechargeStripEntry.h"
 #include "recharge/RechargeView.h"
-#include "shell/MainWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxHook.h"
 #include "ui/SystemMessageBox.h"

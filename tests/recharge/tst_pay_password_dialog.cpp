@@ -4,6 +4,7 @@
 #include "RechargeBench.h"
 #include "WidgetLookup.h"
 
+#include "app/MainWindow.h"
 #include "payment/PayPasswordDialog.h"
 #include "recharge/DataPage.h"
 #include "recharge/FaceValueTile.h"
@@ -12,7 +13,6 @@
 #include "recharge/MobilePage.h"
 #include "recharge/RechargeView.h"
 #include "recharge/TencentPage.h"
-#include "shell/MainWindow.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
 #include "ui/KitButton.h"

@@ -8,6 +8,7 @@
 
 #include "DemoServiceRunner.h"
 
+#include "app/MainWindow.h"
 #include "payment/PayPasswordDialog.h"
 #include "recharge/DataPage.h"
 #include "recharge/FaceValueTile.h"
@@ -16,7 +17,6 @@
 #include "recharge/RechargeView.h"
 #include "recharge/core/NumberBook.h"
 #include "session/LoginView.h"
-#include "shell/MainWindow.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
 #include "ui/MessageBoxHook.h"

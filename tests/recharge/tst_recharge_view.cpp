@@ -4,6 +4,7 @@
 #include "RechargeBench.h"
 #include "WidgetLookup.h"
 
+#include "app/MainWindow.h"
 #include "recharge/DataPage.h"
 #include "recharge/FaceValueTile.h"
 #include "recharge/FuelPage.h"
@@ -14,7 +15,6 @@
 #include "recharge/RechargeStripEntry.h"
 #include "recharge/RechargeView.h"
 #include "recharge/TencentPage.h"
-#include "shell/MainWindow.h"
 #include "ui/Colours.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"

@@ -12,6 +12,8 @@
 #include "stores/RechargeOrder.h"
 #include "stores/RechargeOrderStore.h"
 
+#include "app/MainWindow.h"
+#include "app/OrderNoticeBar.h"
 #include "payment/PayPasswordDialog.h"
 #include "protocol/HttpTransport.h"
 #include "protocol/ReplyFields.h"
@@ -21,8 +23,6 @@
 #include "records/core/OrderFollowUp.h"
 #include "session/LoginView.h"
 #include "session/core/AppContext.h"
-#include "shell/MainWindow.h"
-#include "shell/OrderNoticeBar.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
 #include "ui/MessageBoxHook.h"

@@ -6,6 +6,7 @@
 #include "TestPlatform.h"
 #include "WidgetLookup.h"
 
+#include "app/MainWindow.h"
 #include "payment/PayPasswordDialog.h"
 #include "recharge/FaceValueTile.h"
 #include "recharge/RechargePage.h"
@@ -13,7 +14,6 @@
 #include "records/RecordsGrid.h"
 #include "records/RecordsView.h"
 #include "session/LoginView.h"
-#include "shell/MainWindow.h"
 #include "ui/KitButton.h"
 
 #include <QAction>

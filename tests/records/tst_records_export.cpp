@@ -2,11 +2,11 @@
 // the CSV's formula guard, the PDF receipt through pdftotext, pdffonts and pdfinfo; and the
 // folder the file dialogs open in.
 
+#include "base/RecentFolder.h"
 #include "records/ReceiptWriter.h"
 #include "records/core/CsvWriter.h"
 #include "records/core/RecordReceipt.h"
 #include "records/core/XlsxRecordsWriter.h"
-#include "shell/core/RecentFolder.h"
 
 #include <QHash>
 #include <QProcess>

@@ -1,8 +1,8 @@
 // "vardelo --demo": the demo service beside the client starts on free loopback ports with
 // its data where it is told, the client's addresses point at it, and it ends when asked;
 // a service that cannot start says why. The addresses are also settings of the user.
+#include "app/DemoLaunch.h"
 #include "session/core/AppConfig.h"
-#include "shell/core/DemoLaunch.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,10 +6,10 @@
 #include "WidgetLookup.h"
 
 #include "account/AccountHomeView.h"
+#include "account/SignInRecordsGrid.h"
 #include "funds/QrPayWindow.h"
 #include "payment/PayPasswordDialog.h"
 #include "recharge/RechargeView.h"
-#include "records/SignInRecordsGrid.h"
 #include "session/RecoverPasswordView.h"
 #include "ui/KitButton.h"
 #include "ui/KitPanel.h"

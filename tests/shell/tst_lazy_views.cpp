@@ -3,9 +3,9 @@
 #include "LoopbackHttpFixture.h"
 
 #include "WidgetLookup.h"
+#include "app/NavigationBar.h"
+#include "app/OrderNoticeBar.h"
 #include "records/core/OrderFollowUp.h"
-#include "shell/NavigationBar.h"
-#include "shell/OrderNoticeBar.h"
 #include "shell/ViewBase.h"
 #include "ui/KitButton.h"
 

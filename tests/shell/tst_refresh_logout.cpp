@@ -5,10 +5,10 @@
 
 #include "account/AccountHomeView.h"
 #include "account/AvatarPicture.h"
+#include "app/NavigationBar.h"
 #include "funds/FundsSummaryView.h"
 #include "protocol/Amount.h"
 #include "session/LoginView.h"
-#include "shell/NavigationBar.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
 #include "ui/MessageBox.h"

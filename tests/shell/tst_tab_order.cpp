@@ -5,6 +5,7 @@
 #include "ShellHarness.h"
 #include "WidgetLookup.h"
 
+#include "app/NavigationBar.h"
 #include "funds/BankCardDialog.h"
 #include "funds/CreditTransferView.h"
 #include "funds/TopUpView.h"
@@ -18,7 +19,6 @@
 #include "session/LoginView.h"
 #include "session/RecoverPasswordView.h"
 #include "session/RegisterView.h"
-#include "shell/NavigationBar.h"
 #include "ui/BusyIndicator.h"
 #include "usercentre/ChangePasswordView.h"
 #include "usercentre/OpenServiceView.h"

@@ -1,6 +1,6 @@
 // The two message boxes as a user meets them: the button captions of each set, the answer
 // each button gives, the title, and what closing the box answers.
-#include "shell/AppStartup.h"
+#include "app/AppStartup.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxHook.h"
 #include "ui/SystemMessageBox.h"

@@ -4,7 +4,7 @@
 #include "ShellHarness.h"
 #include "WidgetLookup.h"
 
-#include "shell/MainWindow.h"
+#include "app/MainWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxHook.h"
 #include "verify/ToolBrowserHost.h"

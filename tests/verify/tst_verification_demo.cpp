@@ -5,8 +5,8 @@
 #include "ShellHarness.h"
 #include "WidgetLookup.h"
 
+#include "app/MainWindow.h"
 #include "payment/PayPasswordDialog.h"
-#include "shell/MainWindow.h"
 #include "stores/DemoDatabase.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"

@@ -4,9 +4,9 @@
 #include "RechargeBench.h"
 #include "WidgetLookup.h"
 
+#include "app/MainWindow.h"
 #include "payment/PayPasswordDialog.h"
 #include "protocol/GbkText.h"
-#include "shell/MainWindow.h"
 #include "ui/Colours.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"

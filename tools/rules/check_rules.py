@@ -51,8 +51,8 @@ for candidate in ("/usr/include/x86_64-linux-gnu/qt6/QtWidgets", "/usr/include/q
     if os.path.isdir(candidate):
         widgets_dir = candidate
 widget_headers = set(os.listdir(widgets_dir)) if widgets_dir else set()
-root_headers = {"shell/MainWindow.h", "shell/ViewBindings.h", "shell/AppStartup.h",
-                "shell/NavigationBar.h", "shell/OrderNoticeBar.h", "shell/SplashWindow.h"}
+root_headers = {"app/MainWindow.h", "app/ViewBindings.h", "app/AppStartup.h",
+                "app/NavigationBar.h", "app/OrderNoticeBar.h", "app/SplashWindow.h"}
 include = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 for path in sources(src):
     name = rel(path)

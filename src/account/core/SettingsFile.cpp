@@ -1,7 +1,7 @@
 #include "account/core/SettingsFile.h"
 
 #include "account/core/ProfileFile.h"
-#include "shell/core/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 
 #include <QStandardPaths>
 

@@ -1,4 +1,4 @@
-#include "shell/core/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/ViewBindings.h"
 #include "shell/Shell.h"
-#include "shell/ViewBindings.h"
 #include "ui/ViewPlace.h"
 
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "shell/ViewBindings.h"
+#include "app/ViewBindings.h"
 
 void ViewBindings::connectTo(AccountState& account, QObject* context, Lookup lookup)
 {

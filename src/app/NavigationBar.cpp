@@ -1,4 +1,4 @@
-#include "shell/NavigationBar.h"
+#include "app/NavigationBar.h"
 
 #include "ui/ArtLibrary.h"
 #include "ui/Fonts.h"

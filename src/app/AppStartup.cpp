@@ -1,10 +1,10 @@
-#include "shell/AppStartup.h"
+#include "app/AppStartup.h"
 
+#include "app/DemoLaunch.h"
+#include "app/MainWindow.h"
+#include "app/SplashWindow.h"
 #include "session/core/AppConfig.h"
 #include "session/core/AppContext.h"
-#include "shell/MainWindow.h"
-#include "shell/SplashWindow.h"
-#include "shell/core/DemoLaunch.h"
 #include "ui/Fonts.h"
 #include "ui/SystemMessageBox.h"
 

@@ -1,4 +1,4 @@
-#include "records/SignInRecordsGrid.h"
+#include "account/SignInRecordsGrid.h"
 
 #include "protocol/GbkText.h"
 #include "ui/BusyIndicator.h"

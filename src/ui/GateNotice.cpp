@@ -1,4 +1,4 @@
-#include "usercentre/GateNotice.h"
+#include "ui/GateNotice.h"
 
 #include "ui/MessageBox.h"
 

@@ -1,4 +1,4 @@
-#include "shell/OrderNoticeBar.h"
+#include "app/OrderNoticeBar.h"
 
 #include "ui/ArtLibrary.h"
 #include "ui/Colours.h"

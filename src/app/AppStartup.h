@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/SplashWindow.h"
+#include "app/SplashWindow.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "shell/core/DemoLaunch.h"
+#include "app/DemoLaunch.h"
 
 #include <QCoreApplication>
 #include <QDir>

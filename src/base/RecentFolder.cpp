@@ -1,4 +1,4 @@
-#include "shell/core/RecentFolder.h"
+#include "base/RecentFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
