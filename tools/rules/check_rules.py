@@ -92,7 +92,7 @@ for path in sources(src):
 
 # 4. Every script the client calls has a row of its own in the late-reply table; the login
 # is the one exchange no sign-in is waiting on (its reply starts the generation).
-late = (root / "tests/shell/tst_late_replies.cpp").read_text()
+late = (root / "tests/app/tst_late_replies.cpp").read_text()
 rows = set(re.findall(r'table\[[^\]]*\]\s*=\s*\{\s*"([a-z0-9_]+\.php)"', late))
 scripts = set()
 for path in sources(src):
@@ -100,7 +100,7 @@ for path in sources(src):
         scripts.update(re.findall(r'"([a-z0-9_]+\.php)"', path.read_text()))
 for script in sorted(scripts - {"denglu.php"}):
     if script not in rows:
-        breaches.append(f"tests/shell/tst_late_replies.cpp: no row for {script}")
+        breaches.append(f"tests/app/tst_late_replies.cpp: no row for {script}")
 
 for breach in breaches:
     print(breach)
