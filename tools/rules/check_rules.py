@@ -26,7 +26,7 @@ def rel(path):
 
 def is_core(path):
     parts = path.relative_to(src).parts
-    return parts[0] == "protocol" or "core" in parts[:-1]
+    return parts[0] in ("base", "protocol") or "core" in parts[:-1]
 
 
 def strip_comments(text):
@@ -45,26 +45,30 @@ for path in gui_program:
         if re.search(r"\bsetEnabled\s*\(", line):
             breaches.append(f"{rel(path)}:{number}: setEnabled outside BusyIndicator")
 
-# 2. Includes never run back up.
+# 2. Includes never run back up. The build proves most of it (each layer is a library that sees
+# only its own folders and those of the layers below: src/CMakeLists.txt); what it cannot see
+# is checked here: a path written relative to the file, Qt headers named with their module
+# (<QtWidgets/...> and <QtNetwork/...> resolve through Qt's common include folder), and the
+# composition root named by a file outside it.
 widgets_dir = None
 for candidate in ("/usr/include/x86_64-linux-gnu/qt6/QtWidgets", "/usr/include/qt6/QtWidgets"):
     if os.path.isdir(candidate):
         widgets_dir = candidate
 widget_headers = set(os.listdir(widgets_dir)) if widgets_dir else set()
-root_headers = {"app/MainWindow.h", "app/ViewBindings.h", "app/AppStartup.h",
-                "app/NavigationBar.h", "app/OrderNoticeBar.h", "app/SplashWindow.h"}
 include = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 for path in sources(src):
     name = rel(path)
     top = path.relative_to(src).parts[0]
     for kind, header in include.findall(path.read_text()):
         base = header.split("/")[-1]
+        if kind == '"' and ".." in header.split("/"):
+            breaches.append(f"{name}: includes {header}: name the folder from src/")
         if kind == "<" and (header.startswith("QtNetwork/") or base.startswith("QNetwork")
                             or base in ("QSslSocket", "QTcpSocket", "QSslConfiguration")):
             if top not in ("protocol",) and not name.startswith("src/verify/browser/"):
                 breaches.append(f"{name}: includes {header}: the network is src/protocol's")
         if not is_core(path):
-            if top not in ("shell", "app") and header in root_headers:
+            if top != "app" and header.startswith("app/"):
                 breaches.append(f"{name}: includes {header}: a feature knows the window as Shell")
             continue
         if kind == "<" and (header.startswith("QtWidgets") or base in widget_headers):
