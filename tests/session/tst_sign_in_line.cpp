@@ -1,68 +1,18 @@
 #include "session/core/SignInLine.h"
-#include "usercentre/core/AccountLevel.h"
 
 #include <QTest>
 
-// The level table and the sign-in line, as pure rules.
-class tst_shell_rules : public QObject
+// The sign-in line, as a pure rule: its text, width, amount and whether there is one to claim.
+class tst_sign_in_line : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void levels_data();
-    void levels();
     void signInLine_data();
     void signInLine();
 };
 
-using Route = AccountLevel::UpgradeRoute;
-Q_DECLARE_METATYPE(AccountLevel::UpgradeRoute)
-
-void tst_shell_rules::levels_data()
-{
-    QTest::addColumn<QString>("level");
-    QTest::addColumn<int>("rank");
-    QTest::addColumn<double>("price");
-    QTest::addColumn<int>("barWidth");
-    QTest::addColumn<QString>("badge");
-    QTest::addColumn<Route>("route");
-    QTest::addColumn<bool>("serviceContact");
-
-    QTest::newRow("个人普通版") << "个人普通版" << 1 << 0.0 << 70 << "badge_level1"
-                                << Route::OpenService << false;
-    QTest::newRow("个人专业版") << "个人专业版" << 2 << 990.0 << 200 << "badge_level2"
-                                << Route::Upgrade << false;
-    QTest::newRow("企业标准版") << "企业标准版" << 3 << 2590.0 << 250 << "badge_level34"
-                                << Route::Upgrade << true;
-    QTest::newRow("企业定制版") << "企业定制版" << 4 << 3490.0 << 300 << "badge_level34"
-                                << Route::Upgrade << true;
-    QTest::newRow("企业旗舰版") << "企业旗舰版" << 5 << 4990.0 << 378 << "badge_level5"
-                                << Route::Highest << true;
-    QTest::newRow("unknown") << "黄金版" << 0 << 0.0 << -1 << "" << Route::Upgrade << true;
-    QTest::newRow("empty") << "" << 0 << 0.0 << -1 << "" << Route::Upgrade << true;
-    QTest::newRow("trailing blank")
-        << "企业旗舰版 " << 0 << 0.0 << -1 << "" << Route::Upgrade << true;
-}
-
-void tst_shell_rules::levels()
-{
-    QFETCH(QString, level);
-    QFETCH(int, rank);
-    QFETCH(double, price);
-    QFETCH(int, barWidth);
-    QFETCH(QString, badge);
-    QFETCH(Route, route);
-    QFETCH(bool, serviceContact);
-
-    QCOMPARE(AccountLevel::rank(level), rank);
-    QCOMPARE(AccountLevel::price(level), price);
-    QCOMPARE(AccountLevel::barWidth(level), barWidth);
-    QCOMPARE(AccountLevel::badgeName(level), badge);
-    QCOMPARE(AccountLevel::upgradeRoute(level), route);
-    QCOMPARE(AccountLevel::hasServiceContact(level), serviceContact);
-}
-
-void tst_shell_rules::signInLine_data()
+void tst_sign_in_line::signInLine_data()
 {
     QTest::addColumn<bool>("available");
     QTest::addColumn<bool>("today");
@@ -102,7 +52,7 @@ void tst_shell_rules::signInLine_data()
     QTest::newRow("negative") << true << false << false << "-1" << manual << 465 << false << "0";
 }
 
-void tst_shell_rules::signInLine()
+void tst_sign_in_line::signInLine()
 {
     QFETCH(bool, available);
     QFETCH(bool, today);
@@ -122,5 +72,5 @@ void tst_shell_rules::signInLine()
     QCOMPARE(line.amountText(), shownAmount + QStringLiteral(" 信用点/元"));
 }
 
-QTEST_APPLESS_MAIN(tst_shell_rules)
-#include "tst_shell_rules.moc"
+QTEST_APPLESS_MAIN(tst_sign_in_line)
+#include "tst_sign_in_line.moc"
