@@ -34,7 +34,7 @@ int signInAndOpenRecharge(MainWindow& window)
     auto* navigation = window.findChild<NavigationBar*>(QStringLiteral("NavigationBar"));
     QTest::mouseClick(navigation->item(2), Qt::LeftButton);
     auto* recharge = window.view<RechargeView>();
-    HttpTransport* transport = window.context().transport();
+    HttpTransport* transport = window.context().client()->transport();
     if (!QTest::qWaitFor([&] { return recharge->isVisible() && transport->inFlight() == 0; },
                          30000))
         return 4;

@@ -68,11 +68,13 @@ QCoro::Task<> MobileNumberPage::lookUpCarrier()
     m_carrierLine->clear();
     forgetNumber();
     AppContext& context = view().context();
-    const CarrierInfo info = co_await CarrierLookup::run(
-        *context.transport(), context.config.mobileInfoOrigin, CarrierLookup::lookupNumber(typed));
-    // The field may have changed meanwhile; the answer then belongs to another text.
-    if (!self || m_number->text() != typed)
+    const CarrierOutcome outcome = co_await CarrierLookup::run(
+        *context.client(), context.config.mobileInfoOrigin, CarrierLookup::lookupNumber(typed));
+    // The field may have changed meanwhile; the answer then belongs to another text, or to
+    // a sign-in that has ended.
+    if (!self || outcome.stale || m_number->text() != typed)
         co_return;
+    const CarrierInfo& info = outcome.info;
     if (!info.known) {
         m_carrierLine->setText(QStringLiteral("号码有误"));
         forgetNumber();

@@ -163,19 +163,19 @@ QCoro::Task<> VerificationView::lookUpIdBasics()
     QPointer<VerificationView> self(this);
     // The paid check follows this lookup only: until it succeeds there is none.
     BusyIndicator::setRuleEnabled(page.paidButton(), false);
-    // This lookup leaves the service aside, so it checks its own sign-in afterwards.
-    const AccountState::Generation askedUnder = account().generation();
-    IdBasicInfo info;
+    IdInfoOutcome outcome;
     {
         // The name and number stay as they were looked up.
         BusyIndicator busy{page.freeButton(), page.nameEdit(), page.idEdit()};
-        info = co_await IdInfoLookup::run(*context().transport(), context().config.idInfoOrigin,
-                                          idNumber);
+        outcome = co_await IdInfoLookup::run(*context().client(), context().config.idInfoOrigin,
+                                             idNumber);
         if (!self)
             co_return;
     }
-    if (!account().isCurrent(askedUnder))
+    // An answer under a sign-in that has ended is dropped.
+    if (outcome.stale)
         co_return;
+    const IdBasicInfo& info = outcome.info;
     if (!info.found()) {
         SystemMessageBox::show(owner, QStringLiteral("身份证号码填写有误"));
         BusyIndicator::setRuleEnabled(page.paidButton(), false);

@@ -137,6 +137,6 @@ QString ShellHarness::loginReplyFor(const Session& s)
 
 bool ShellHarness::waitIdle(int timeoutMs)
 {
-    HttpTransport* transport = m_context->transport();
+    HttpTransport* transport = m_context->client()->transport();
     return QTest::qWaitFor([transport] { return transport->inFlight() == 0; }, timeoutMs);
 }

@@ -111,7 +111,8 @@ void AccountDemoTest::registerSignInChangeAndRecover()
         RecoverPasswordView::open(shell.context(), &shell.window());
     QTRY_VERIFY(!recovery->codePictureBytes().isEmpty());
     QString session;
-    for (const QNetworkCookie& cookie : shell.context().transport()->cookieJar()->cookies()) {
+    for (const QNetworkCookie& cookie :
+         shell.context().client()->transport()->cookieJar()->cookies()) {
         if (cookie.name() == RecoveryScripts::cookieName())
             session = QString::fromLatin1(cookie.value());
     }
