@@ -7,6 +7,7 @@
 #include "StartupReport.h"
 
 #include "protocol/HttpTransport.h"
+#include "protocol/ServiceClient.h"
 #include "recharge/RechargeView.h"
 #include "session/LoginView.h"
 #include "session/core/AppContext.h"

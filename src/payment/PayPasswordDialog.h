@@ -55,7 +55,6 @@ private:
     PayPasswordDialog(AppContext& context, Shell& shell);
     // Reads the skin and captures the order from its source.
     void capture(OrderSource& source);
-    QCoro::Task<> submitRecharge(QString payPassword);
     // The buttons of every view that asks for the dialog.
     QList<QWidget*> orderButtons() const;
 

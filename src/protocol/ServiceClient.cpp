@@ -64,35 +64,41 @@ QCoro::Task<ServiceReply> ServiceClient::postRaw(QString script, QString body)
 
 QCoro::Task<ServiceReply> ServiceClient::post(QString script, QString body, Scope scope)
 {
-    const quint64 askedUnder = currentGeneration();
-    QElapsedTimer elapsed;
-    elapsed.start();
-    const HttpResult result =
-        co_await m_transport->request(m_baseUrl + script, QStringLiteral("POST"), {}, {}, body);
-    ServiceReply reply = settle(scope, askedUnder, result, Body::Text);
-    log(script, reply, result.status, elapsed.elapsed());
-    co_return reply;
+    QString url = m_baseUrl + script;
+    co_return co_await send(std::move(script), std::move(url), Body::Text, scope, std::move(body));
 }
 
 QCoro::Task<ServiceReply> ServiceClient::getPage(QString name, QString url, Scope scope)
 {
-    const quint64 askedUnder = currentGeneration();
-    QElapsedTimer elapsed;
-    elapsed.start();
-    // A GET with no method written, no proxy, no headers of its own and no body.
-    const HttpResult result = co_await m_transport->request(std::move(url), QString());
-    ServiceReply reply = settle(scope, askedUnder, result, Body::Page);
-    log(name, reply, result.status, elapsed.elapsed());
-    co_return reply;
+    co_return co_await send(std::move(name), std::move(url), Body::Page, scope);
 }
 
 QCoro::Task<ServiceReply> ServiceClient::getFile(QString name, QString url, Scope scope)
 {
+    co_return co_await send(std::move(name), std::move(url), Body::File, scope);
+}
+
+QCoro::Task<ServiceReply> ServiceClient::send(QString name, QString url, Body body, Scope scope,
+                                              QString postBody)
+{
     const quint64 askedUnder = currentGeneration();
     QElapsedTimer elapsed;
     elapsed.start();
-    const HttpResult result = co_await m_transport->fileRequest(std::move(url));
-    ServiceReply reply = settle(scope, askedUnder, result, Body::File);
+    HttpResult result;
+    switch (body) {
+    case Body::Text:
+        result = co_await m_transport->request(std::move(url), QStringLiteral("POST"), {}, {},
+                                               std::move(postBody));
+        break;
+    case Body::Page:
+        // A GET with no method written, no proxy, no headers of its own and no body.
+        result = co_await m_transport->request(std::move(url), QString());
+        break;
+    case Body::File:
+        result = co_await m_transport->fileRequest(std::move(url));
+        break;
+    }
+    ServiceReply reply = settle(scope, askedUnder, result, body);
     log(name, reply, result.status, elapsed.elapsed());
     co_return reply;
 }

@@ -26,8 +26,6 @@ struct ServiceReply
     // The reply text as received (a service script, an outside page); empty when no answer
     // arrived.
     QString text;
-    // The bytes of a page or a file (getPage, getFile); empty when none came.
-    QByteArray bytes;
     // The answer arrived after the sign-in it was asked under had ended (sign-out, forced
     // re-login or another sign-in): its text is dropped and nobody acts on it.
     bool stale = false;
@@ -37,6 +35,8 @@ struct ServiceReply
     QString failure;
     // What the user is told about a refused frame.
     QString refusal = {};
+    // The bytes of a page or a file (getPage, getFile); empty when none came.
+    QByteArray bytes = {};
 
     bool empty() const { return text.isEmpty(); }
     // Something came back: the text of a script or page, or a file's bytes.
@@ -93,13 +93,17 @@ public:
 private:
     quint64 currentGeneration() const { return m_generation ? m_generation() : 0; }
     QCoro::Task<ServiceReply> post(QString script, QString body, Scope scope);
-    // What an answer keeps: a script's text, a page's text and bytes, a file's bytes (2xx).
+    // What is sent and what the answer keeps: a POST to a script and its text, a page's GET
+    // and its text and bytes, a file's GET and its bytes (2xx).
     enum class Body
     {
         Text,
         Page,
         File
     };
+    // Every call: the generation captured, the request, the answer settled, one log line.
+    QCoro::Task<ServiceReply> send(QString name, QString url, Body body, Scope scope,
+                                   QString postBody = {});
     ServiceReply settle(Scope scope, quint64 askedUnder, const HttpResult& result, Body body) const;
     static void log(const QString& name, const ServiceReply& reply, int status, qint64 elapsedMs);
 

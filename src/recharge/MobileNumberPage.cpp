@@ -51,10 +51,10 @@ void MobileNumberPage::forgetNumber()
 {
     if (page() == RechargeKinds::MobilePage) {
         state().mobileNumberValid = false;
-        state().mobilePriceKnown = false;
+        state().priceKnown(RechargeKinds::MobilePage) = false;
     } else {
         state().dataNumberValid = false;
-        state().dataPriceKnown = false;
+        state().priceKnown(RechargeKinds::DataPage) = false;
         state().dataCarrier.clear();
     }
     BusyIndicator::setRuleEnabled(submitButton(), false);
@@ -86,7 +86,7 @@ QCoro::Task<> MobileNumberPage::lookUpCarrier()
         BusyIndicator::setRuleEnabled(submitButton(), true);
     } else {
         state().dataNumberValid = true;
-        state().dataPriceKnown = false;
+        state().priceKnown(RechargeKinds::DataPage) = false;
         state().dataCarrier = info.carrier;
     }
     view().lookUpPrice(RechargeKinds::priceLookupKind(page()));

@@ -4,6 +4,7 @@
 #include "protocol/HttpTransport.h"
 #include "protocol/ReplyFields.h"
 #include "protocol/RequestFrame.h"
+#include "protocol/ServiceClient.h"
 #include "session/LoginView.h"
 #include "ui/KitButton.h"
 #include "ui/MessageBoxHook.h"

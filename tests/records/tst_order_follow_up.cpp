@@ -15,6 +15,7 @@
 #include "payment/PayPasswordDialog.h"
 #include "protocol/HttpTransport.h"
 #include "protocol/ReplyFields.h"
+#include "protocol/ServiceClient.h"
 #include "recharge/FaceValueTile.h"
 #include "recharge/MobilePage.h"
 #include "recharge/RechargeView.h"

@@ -12,6 +12,7 @@
 #include "protocol/GbkText.h"
 #include "protocol/HostCookieJar.h"
 #include "protocol/HttpTransport.h"
+#include "protocol/ServiceClient.h"
 #include "session/LoginView.h"
 #include "session/RecoverPasswordView.h"
 #include "session/RegisterView.h"

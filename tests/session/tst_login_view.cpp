@@ -8,6 +8,7 @@
 #include "account/core/SettingsFile.h"
 #include "protocol/HttpTransport.h"
 #include "protocol/RequestFrame.h"
+#include "protocol/ServiceClient.h"
 #include "session/LoginView.h"
 #include "session/core/RememberedAccount.h"
 #include "ui/KitButton.h"

@@ -4,6 +4,7 @@
 #include "WidgetLookup.h"
 
 #include "protocol/HttpTransport.h"
+#include "protocol/ServiceClient.h"
 #include "session/LoginView.h"
 #include "session/RecoverPasswordView.h"
 #include "ui/KitButton.h"

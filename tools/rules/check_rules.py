@@ -65,6 +65,9 @@ for path in sources(src):
                             or base in ("QSslSocket", "QTcpSocket", "QSslConfiguration")):
             if top not in ("protocol",) and not name.startswith("src/verify/browser/"):
                 breaches.append(f"{name}: includes {header}: the network is src/protocol's")
+        # The pay step sends what its branches give it and knows no feature above it.
+        if kind == '"' and top == "payment" and header.split("/")[0] in ("recharge", "verify"):
+            breaches.append(f"{name}: includes {header}: the pay step goes through its branches")
         # Every call goes through ServiceClient: the transport is src/protocol's own.
         if kind == '"' and header in transport_headers and top != "protocol":
             breaches.append(f"{name}: includes {header}: calls go through ServiceClient")
