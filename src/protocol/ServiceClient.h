@@ -30,8 +30,8 @@ struct ServiceReply
     // re-login or another sign-in): its text is dropped and nobody acts on it.
     bool stale = false;
     // Why the reply is empty ("refused frame: …", "deadline", "transfer timeout", "too large",
-    // "connection: …", "empty reply", with the HTTP status when one came), or "late reply"
-    // for a stale one; empty when the service answered.
+    // "connection: …", "empty reply", a file's "no file", with the HTTP status when one
+    // came), or "late reply" for a stale one; empty when the service answered.
     QString failure;
     // What the user is told about a refused frame.
     QString refusal = {};
