@@ -14,7 +14,9 @@
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
 #include "ui/KitPanel.h"
+#include "ui/MessageBox.h"
 #include "ui/PlaceholderRule.h"
+#include "ui/ServiceNotices.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -196,4 +198,24 @@ QCoro::Task<> PayPasswordDialog::submit()
     ordersOut().removeOne(&waiting);
     if (self)
         m_requestOut = false;
+}
+
+bool PayPasswordDialog::settleShared(QWidget* owner, const ServiceOutcome& outcome,
+                                     const QString& which)
+{
+    if (!outcome.stale && outcome.shared == ServiceOutcome::Shared::NetworkFailure) {
+        MessageBox::warn(owner, ServiceNotices::networkFailureText() + which);
+        return true;
+    }
+    return ServiceNotices::settleShared(owner, outcome);
+}
+
+void PayPasswordDialog::wrongPayPassword(QWidget* owner, PayPasswordDialog* open,
+                                         const QString& which)
+{
+    MessageBox::warn(owner, QStringLiteral("支付密码错误,请重新输入") + which);
+    if (open) {
+        open->m_password->clear();
+        open->m_password->setFocus();
+    }
 }

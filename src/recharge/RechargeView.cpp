@@ -398,30 +398,22 @@ QCoro::Task<> RechargeView::placeOrder(PayPasswordDialog& dialog, QString payPas
     if (!open)
         co_return;
 
-    if (outcome.kind == Kind::NetworkFailure) {
-        MessageBox::warn(owner, ServiceNotices::networkFailureText() + which);
-        co_return;
-    }
-    if (ServiceNotices::settleShared(owner, outcome))
+    if (PayPasswordDialog::settleShared(owner, outcome, which))
         co_return;
     switch (outcome.kind) {
-    case Kind::Refused:
-    case Kind::NetworkFailure:
-        break;
     case Kind::Error:
         MessageBox::warn(owner,
                          RechargeKinds::orderErrorPrefix(order.kind) + outcome.errorCode + which);
         break;
     case Kind::WrongPayPassword:
-        MessageBox::warn(owner, QStringLiteral("支付密码错误,请重新输入") + which);
-        if (open) {
-            open->payPasswordEdit()->clear();
-            open->payPasswordEdit()->setFocus();
-        }
+        PayPasswordDialog::wrongPayPassword(owner, open, which);
         break;
     case Kind::Other:
     case Kind::Success:
         MessageBox::warn(owner, outcome.text + which);
+        break;
+    case Kind::Refused:
+    case Kind::NetworkFailure: // settled above
         break;
     }
 }

@@ -288,22 +288,14 @@ QCoro::Task<> VerificationView::submitQuery(PayPasswordDialog& dialog, QString p
     using Kind = VerifyQueryOutcome::Kind;
     // Every box says which query it answers.
     const QString which = QLatin1Char('\n') + order.summary();
-    if (!outcome.stale && outcome.kind == Kind::NetworkFailure) {
-        MessageBox::warn(owner, ServiceNotices::networkFailureText() + which);
-        co_return;
-    }
-    if (ServiceNotices::settleShared(owner, outcome))
+    if (PayPasswordDialog::settleShared(owner, outcome, which))
         co_return;
     switch (outcome.kind) {
     case Kind::Refused:
     case Kind::NetworkFailure:
         break;
     case Kind::WrongPayPassword:
-        MessageBox::warn(owner, QStringLiteral("支付密码错误,请重新输入") + which);
-        if (open) {
-            open->payPasswordEdit()->clear();
-            open->payPasswordEdit()->setFocus();
-        }
+        PayPasswordDialog::wrongPayPassword(owner, open, which);
         break;
     case Kind::QueryFailed:
         MessageBox::show(owner, QueryKinds::failureText(kind) + outcome.errorCode + which,

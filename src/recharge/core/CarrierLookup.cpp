@@ -51,7 +51,6 @@ CarrierOutcome CarrierLookup::judge(const ServiceReply& reply)
 QCoro::Task<CarrierOutcome> CarrierLookup::run(ServiceClient& client, QString origin,
                                                QString number)
 {
-    const ServiceReply reply = co_await client.getFile(
-        QStringLiteral("mobinfo.do"), queryUrl(origin, number), ServiceClient::Scope::Account);
-    co_return judge(reply);
+    co_return judge(co_await client.getFile(QStringLiteral("mobinfo.do"), queryUrl(origin, number),
+                                            ServiceClient::Scope::Account));
 }

@@ -28,8 +28,7 @@ NicknameOutcome NicknameLookup::judge(const ServiceReply& reply)
 QCoro::Task<NicknameOutcome> NicknameLookup::run(ServiceClient& client, QString origin,
                                                  QString qqNumber)
 {
-    const ServiceReply reply =
-        co_await client.getPage(QStringLiteral("cgi_get_portrait.fcg"), queryUrl(origin, qqNumber),
-                                ServiceClient::Scope::Account);
-    co_return judge(reply);
+    co_return judge(co_await client.getPage(QStringLiteral("cgi_get_portrait.fcg"),
+                                            queryUrl(origin, qqNumber),
+                                            ServiceClient::Scope::Account));
 }

@@ -14,7 +14,6 @@ ImageCodeOutcome ImageCodeExchange::judge(const ServiceReply& reply)
 
 QCoro::Task<ImageCodeOutcome> ImageCodeExchange::run(ServiceClient& client)
 {
-    const ServiceReply reply =
-        co_await client.getPage(script(), url(client.baseUrl()), ServiceClient::Scope::NoAccount);
-    co_return judge(reply);
+    co_return judge(
+        co_await client.getPage(script(), url(client.baseUrl()), ServiceClient::Scope::NoAccount));
 }

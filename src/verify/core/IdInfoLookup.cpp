@@ -133,8 +133,7 @@ IdInfoOutcome IdInfoLookup::judge(const ServiceReply& reply)
 QCoro::Task<IdInfoOutcome> IdInfoLookup::run(ServiceClient& client, QString origin,
                                              QString idNumber)
 {
-    const ServiceReply reply =
-        co_await client.getFile(QStringLiteral("idsearch/index.asp"), queryUrl(origin, idNumber),
-                                ServiceClient::Scope::Account);
-    co_return judge(reply);
+    co_return judge(co_await client.getFile(QStringLiteral("idsearch/index.asp"),
+                                            queryUrl(origin, idNumber),
+                                            ServiceClient::Scope::Account));
 }
