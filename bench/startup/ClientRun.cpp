@@ -10,6 +10,7 @@
 #include "app/MainWindow.h"
 #include "app/NavigationBar.h"
 #include "protocol/HttpTransport.h"
+#include "protocol/ServiceClient.h"
 #include "recharge/RechargeView.h"
 #include "session/LoginView.h"
 #include "session/core/AppContext.h"
@@ -34,7 +35,7 @@ int signInAndOpenRecharge(MainWindow& window)
     auto* navigation = window.findChild<NavigationBar*>(QStringLiteral("NavigationBar"));
     QTest::mouseClick(navigation->item(2), Qt::LeftButton);
     auto* recharge = window.view<RechargeView>();
-    HttpTransport* transport = window.context().transport();
+    HttpTransport* transport = window.context().client()->transport();
     if (!QTest::qWaitFor([&] { return recharge->isVisible() && transport->inFlight() == 0; },
                          30000))
         return 4;

@@ -150,3 +150,80 @@ PriceTable::Quote PriceTable::landline(const QString& carrier, const QString& fa
         return refused(Quote::Kind::NoStock, NoStockCode);
     return priced(cents);
 }
+
+namespace {
+
+// A lookup's choices are fields 4 and 5 (the landline's number, field 6, is not priced); an
+// order's face value is field 6, its details fields 8 and 9.
+QList<PriceTable::Kind> kindRows()
+{
+    using Fields = const QStringList&;
+    QList<PriceTable::Kind> rows;
+    rows.append({QStringLiteral("话费充值"),
+                 QStringLiteral("话费"),
+                 5,
+                 7,
+                 [](Fields f) { return PriceTable::mobile(f.value(4)); },
+                 [](Fields f) { return PriceTable::mobile(f.value(5)); },
+                 QString(),
+                 {QStringLiteral("手机充值")}});
+    rows.append({QStringLiteral("流量充值"),
+                 QStringLiteral("流量"),
+                 5,
+                 8,
+                 [](Fields f) { return PriceTable::data(f.value(3), f.value(4)); },
+                 [](Fields f) { return PriceTable::data(f.value(7), f.value(5)); },
+                 QStringLiteral("无面值"),
+                 {QStringLiteral("流量充值")}});
+    rows.append({QStringLiteral("腾讯充值"),
+                 QStringLiteral("腾讯系列"),
+                 5,
+                 9,
+                 [](Fields f) { return PriceTable::tencent(f.value(3), f.value(4)); },
+                 [](Fields f) { return PriceTable::tencent(f.value(8), f.value(5)); },
+                 QStringLiteral("无库存"),
+                 {QStringLiteral("腾讯充值")}});
+    rows.append({QStringLiteral("油卡充值"),
+                 QStringLiteral("加油卡"),
+                 5,
+                 9,
+                 [](Fields f) { return PriceTable::fuel(f.value(3), f.value(4)); },
+                 [](Fields f) { return PriceTable::fuel(f.value(7), f.value(5)); },
+                 QStringLiteral("无面值"),
+                 {QStringLiteral("油卡充值")}});
+    rows.append({QStringLiteral("固话充值"),
+                 QStringLiteral("固话"),
+                 6,
+                 9,
+                 [](Fields f) { return PriceTable::landline(f.value(3), f.value(4)); },
+                 [](Fields f) { return PriceTable::landline(f.value(7), f.value(5)); },
+                 QStringLiteral("无库存"),
+                 {QStringLiteral("固话充值"), QStringLiteral("宽带充值")}});
+    return rows;
+}
+
+} // namespace
+
+const QList<PriceTable::Kind>& PriceTable::kinds()
+{
+    static const QList<Kind> rows = kindRows();
+    return rows;
+}
+
+const PriceTable::Kind* PriceTable::ofBusiness(const QString& business)
+{
+    for (const Kind& row : kinds()) {
+        if (row.business == business)
+            return &row;
+    }
+    return nullptr;
+}
+
+const PriceTable::Kind* PriceTable::ofLookup(const QString& lookup)
+{
+    for (const Kind& row : kinds()) {
+        if (row.lookup == lookup)
+            return &row;
+    }
+    return nullptr;
+}

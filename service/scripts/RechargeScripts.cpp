@@ -7,6 +7,8 @@
 
 #include "protocol/RequestFrame.h"
 
+#include <QHash>
+
 namespace {
 
 using Quote = PriceTable::Quote;
@@ -27,36 +29,36 @@ RechargeScripts::RechargeScripts(DemoDatabase* database) : m_database(database) 
 
 void RechargeScripts::registerInto(ScriptRegistry& registry)
 {
+    // The kinds and their field counts come from the kind table.
+    QHash<QString, int> lookups;
+    QHash<QString, int> orders;
+    for (const PriceTable::Kind& kind : PriceTable::kinds()) {
+        lookups.insert(kind.lookup, kind.lookupFields);
+        orders.insert(kind.business, kind.orderFields);
+    }
     registry.add({.name = QStringLiteral("chaxunjinhuojia.php"),
                   .signedIn = true,
                   .kindField = 2,
-                  .kinds = {{QStringLiteral("话费"), 5},
-                            {QStringLiteral("流量"), 5},
-                            {QStringLiteral("腾讯系列"), 5},
-                            {QStringLiteral("加油卡"), 5},
-                            {QStringLiteral("固话"), 6}},
+                  .kinds = lookups,
                   .unknownKind = QStringLiteral("查询类型无法识别"),
                   .run = [](const ScriptCall& c) { return lookUpPrice(c); }});
     registry.add({.name = QStringLiteral("chongzhijiekou.php"),
                   .signedIn = true,
                   .payPasswordField = 2,
                   .kindField = 3,
-                  .kinds = {{QStringLiteral("话费充值"), 7},
-                            {QStringLiteral("流量充值"), 8},
-                            {QStringLiteral("油卡充值"), 9},
-                            {QStringLiteral("腾讯充值"), 9},
-                            {QStringLiteral("固话充值"), 9}},
+                  .kinds = orders,
                   .unknownKind = QStringLiteral("充值业务类型无法识别"),
                   .run = [this](const ScriptCall& c) { return placeOrder(c); }});
 }
 
 QString RechargeScripts::recordType(const QString& business, const QString& lineType)
 {
-    if (business == QStringLiteral("话费充值"))
-        return QStringLiteral("手机充值");
-    if (business == QStringLiteral("固话充值") && lineType == QStringLiteral("宽带"))
-        return QStringLiteral("宽带充值");
-    return business;
+    const PriceTable::Kind* kind = PriceTable::ofBusiness(business);
+    if (!kind || kind->recordTypes.isEmpty())
+        return business;
+    if (lineType == QStringLiteral("宽带") && kind->recordTypes.size() > 1)
+        return kind->recordTypes.at(1);
+    return kind->recordTypes.first();
 }
 
 // Fields: account, login password, kind, then per kind
@@ -67,30 +69,18 @@ ScriptOutcome RechargeScripts::lookUpPrice(const ScriptCall& call)
 {
     const QString name = call.name();
     const QString kind = call.fields.value(2);
-    const QString a = call.fields.at(3);
-    const QString b = call.fields.at(4);
+    // The registry answers a kind the table does not have before this runs.
+    const PriceTable::Kind* row = PriceTable::ofLookup(kind);
+    const Quote quote = row ? row->lookupQuote(call.fields) : Quote{};
     QString reply;
-    if (kind == QStringLiteral("话费")) {
-        const Quote quote = PriceTable::mobile(b);
-        reply = quote.priced() ? successWithPrice(quote) : errorWithCode(quote.code);
-    } else if (kind == QStringLiteral("流量")) {
-        const Quote quote = PriceTable::data(a, b);
-        reply = quote.priced() ? successWithPrice(quote) : QStringLiteral("无面值");
-    } else if (kind == QStringLiteral("腾讯系列")) {
-        const Quote quote = PriceTable::tencent(a, b);
-        if (quote.priced())
-            reply = successWithPrice(quote);
-        else if (quote.kind == Quote::Kind::BadCount)
-            reply = QStringLiteral("充值数量不在可售范围内");
-        else
-            reply = QStringLiteral("无库存");
-    } else if (kind == QStringLiteral("加油卡")) {
-        const Quote quote = PriceTable::fuel(a, b);
-        reply = quote.priced() ? successWithPrice(quote) : QStringLiteral("无面值");
-    } else {
-        const Quote quote = PriceTable::landline(a, b);
-        reply = quote.priced() ? successWithPrice(quote) : QStringLiteral("无库存");
-    }
+    if (quote.priced())
+        reply = successWithPrice(quote);
+    else if (quote.kind == Quote::Kind::BadCount)
+        reply = QStringLiteral("充值数量不在可售范围内");
+    else if (!row || row->refusal.isEmpty())
+        reply = errorWithCode(quote.code);
+    else
+        reply = row->refusal;
     return {reply, name,
             kind + QLatin1Char(' ') +
                 QString(reply).replace(RequestFrame::separator(), QStringLiteral(" "))};
@@ -98,16 +88,8 @@ ScriptOutcome RechargeScripts::lookUpPrice(const ScriptCall& call)
 
 PriceTable::Quote RechargeScripts::quoteForOrder(const QString& business, const QStringList& f)
 {
-    const QString denomination = f.value(5);
-    if (business == QStringLiteral("话费充值"))
-        return PriceTable::mobile(denomination);
-    if (business == QStringLiteral("流量充值"))
-        return PriceTable::data(f.value(7), denomination);
-    if (business == QStringLiteral("油卡充值"))
-        return PriceTable::fuel(f.value(7), denomination);
-    if (business == QStringLiteral("腾讯充值"))
-        return PriceTable::tencent(f.value(8), denomination);
-    return PriceTable::landline(f.value(7), denomination);
+    const PriceTable::Kind* row = PriceTable::ofBusiness(business);
+    return row ? row->orderQuote(f) : Quote{};
 }
 
 // Fields: account, login password, pay password, kind, target, denomination, price,

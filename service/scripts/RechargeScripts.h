@@ -23,12 +23,12 @@ public:
 
     static QString creditTooLowReply() { return QStringLiteral("信用点余额不足"); }
 
-    // The record type an order is listed under: 话费充值 -> 手机充值, 固话充值 of a broadband
-    // line -> 宽带充值, the others under their own name.
+    // The record type an order is listed under, from the kind's row (PriceTable::Kind):
+    // 话费充值 -> 手机充值, 固话充值 of a broadband line -> 宽带充值, the others their own name.
     static QString recordType(const QString& business, const QString& lineType);
 
 private:
-    // The quote for an order's product, or nothing when the kind is unknown.
+    // The quote for an order's product, from the kind's row; a refusal when none has it.
     static PriceTable::Quote quoteForOrder(const QString& business, const QStringList& fields);
 
     DemoDatabase* m_database;

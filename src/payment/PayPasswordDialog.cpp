@@ -2,9 +2,7 @@
 
 #include "payment/core/OrderSource.h"
 #include "payment/core/PaidQueryBranch.h"
-#include "payment/core/PlacedOrder.h"
-#include "recharge/core/RechargeKinds.h"
-#include "recharge/core/RechargeOrderExchange.h"
+#include "payment/core/RechargeOrderBranch.h"
 #include "session/core/AppContext.h"
 #include "shell/Shell.h"
 #include "shell/ViewBase.h"
@@ -21,7 +19,6 @@
 #include "ui/ServiceNotices.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -180,10 +177,10 @@ QCoro::Task<> PayPasswordDialog::submit()
         co_return;
     }
     const QString payPassword = m_password->text();
-    const bool recharge = RechargeKinds::isRechargeKind(m_order.kind);
-    PaidQueryBranch* branch = m_source ? m_source->queryBranch() : nullptr;
-    // Anything but a recharge is a paid query, which only a view with a query side places.
-    if (!recharge && !branch)
+    // The view that captured the order sends it: a paid query or a recharge order.
+    PaidQueryBranch* query = m_source ? m_source->queryBranch() : nullptr;
+    RechargeOrderBranch* recharge = m_source ? m_source->rechargeBranch() : nullptr;
+    if (m_order.kind.isEmpty() || (!query && !recharge))
         co_return;
     // The order owns the dialog until its reply has been handled: a second press cannot
     // send it twice, the password stays as it was sent, and no other order can take the
@@ -194,79 +191,31 @@ QCoro::Task<> PayPasswordDialog::submit()
     ordersOut().append(&waiting);
     QPointer<PayPasswordDialog> self(this);
     m_requestOut = true;
-    if (recharge)
-        co_await submitRecharge(payPassword);
+    if (query)
+        co_await query->submitQuery(*this, payPassword);
     else
-        co_await branch->submitQuery(*this, payPassword);
+        co_await recharge->placeOrder(*this, payPassword);
     ordersOut().removeOne(&waiting);
     if (self)
         m_requestOut = false;
 }
 
-QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
+bool PayPasswordDialog::settleShared(QWidget* owner, const ServiceOutcome& outcome,
+                                     const QString& which)
 {
-    QPointer<PayPasswordDialog> self(this);
-    // The account and the main window outlive the dialog: an order the service accepted
-    // is reported and its balances taken even when the dialog was closed meanwhile (but
-    // not once its sign-in has ended).
-    AccountState& account = m_context.account();
-    Shell& shell = m_shell;
-    PlacedOrder placed{m_order, QDateTime::currentDateTime(), {}};
-    const PendingOrder& order = placed.order;
-    OrderSource* source = m_source;
-    const Session& s = account.session();
-    const QStringList fields =
-        RechargeOrderExchange::requestFields(s.userName, s.loginPassword, payPassword, order);
-    const AccountState::Generation askedUnder = account.generation();
-    const RechargeOrderOutcome outcome =
-        co_await RechargeOrderExchange::run(*m_context.client(), fields);
-    if (outcome.stale)
-        co_return;
-    QWidget* owner = shell.messageOwner();
-    // Every box says which order it answers.
-    const QString which = QLatin1Char('\n') + order.summary();
-    using Kind = RechargeOrderOutcome::Kind;
-    if (outcome.kind == Kind::Success) {
-        // The balances and the follow-up start at once; the box only tells the user.
-        placed.acceptedAt = QDateTime::currentDateTime();
-        account.setCreditAfterOrder(askedUnder, outcome.creditBalance, outcome.frozenCredit,
-                                    placed);
-        if (source && account.isCurrent(askedUnder))
-            source->orderAccepted(order);
-        MessageBox::show(owner, QStringLiteral("订单提交成功，等待充值") + which,
-                         MessageBox::Confirm, QStringLiteral("成功"), MessageBox::InformationIcon);
-        if (self)
-            close();
-        co_return;
-    }
-    // Every other outcome concerns the open dialog only.
-    if (!self)
-        co_return;
-
-    if (outcome.kind == Kind::NetworkFailure) {
+    if (!outcome.stale && outcome.shared == ServiceOutcome::Shared::NetworkFailure) {
         MessageBox::warn(owner, ServiceNotices::networkFailureText() + which);
-        co_return;
+        return true;
     }
-    if (ServiceNotices::settleShared(owner, outcome))
-        co_return;
-    switch (outcome.kind) {
-    case Kind::Refused:
-    case Kind::NetworkFailure:
-        break;
-    case Kind::Error:
-        MessageBox::warn(owner,
-                         RechargeKinds::orderErrorPrefix(order.kind) + outcome.errorCode + which);
-        break;
-    case Kind::WrongPayPassword:
-        MessageBox::warn(owner, QStringLiteral("支付密码错误,请重新输入") + which);
-        if (self) {
-            m_password->clear();
-            m_password->setFocus();
-        }
-        break;
-    case Kind::Other:
-    case Kind::Success:
-        MessageBox::warn(owner, outcome.text + which);
-        break;
+    return ServiceNotices::settleShared(owner, outcome);
+}
+
+void PayPasswordDialog::wrongPayPassword(QWidget* owner, PayPasswordDialog* open,
+                                         const QString& which)
+{
+    MessageBox::warn(owner, QStringLiteral("支付密码错误,请重新输入") + which);
+    if (open) {
+        open->m_password->clear();
+        open->m_password->setFocus();
     }
 }

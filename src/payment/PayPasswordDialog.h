@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 class AppContext;
+struct ServiceOutcome;
 class KitButton;
 class KitLabel;
 class OrderSource;
@@ -48,6 +49,13 @@ public:
     // The handler of "支付".
     QCoro::Task<> submit();
 
+    // The answers every order's reply shares, each box naming the order (`which`): one under
+    // an ended sign-in (nothing), a lost answer, a refused frame. True when it was one.
+    static bool settleShared(QWidget* owner, const ServiceOutcome& outcome, const QString& which);
+    // "支付密码错误,请重新输入" naming the order; the password is typed again in the dialog
+    // when it is still open.
+    static void wrongPayPassword(QWidget* owner, PayPasswordDialog* open, const QString& which);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -55,7 +63,6 @@ private:
     PayPasswordDialog(AppContext& context, Shell& shell);
     // Reads the skin and captures the order from its source.
     void capture(OrderSource& source);
-    QCoro::Task<> submitRecharge(QString payPassword);
     // The buttons of every view that asks for the dialog.
     QList<QWidget*> orderButtons() const;
 

@@ -269,13 +269,18 @@ QCoro::Task<QString> HttpTransport::requestText(QString url, QString method, QSt
 
 QCoro::Task<QByteArray> HttpTransport::getFile(QString url)
 {
+    const HttpResult result = co_await fileRequest(std::move(url));
+    if (result.status < 200 || result.status > 299)
+        co_return QByteArray();
+    co_return result.body;
+}
+
+QCoro::Task<HttpResult> HttpTransport::fileRequest(QString url)
+{
     const InFlight counted(m_inFlight);
     QNetworkRequest request{QUrl(url, QUrl::TolerantMode)};
     prepare(request);
     request.setRawHeader("User-Agent", userAgent().toLatin1());
-    const HttpResult result = co_await exchange(m_manager, request, QByteArrayLiteral("GET"), {},
-                                                MaxFileBytes, m_deadlineMs);
-    if (result.status < 200 || result.status > 299)
-        co_return QByteArray();
-    co_return result.body;
+    co_return co_await exchange(m_manager, request, QByteArrayLiteral("GET"), {}, MaxFileBytes,
+                                m_deadlineMs);
 }

@@ -64,6 +64,8 @@ public:
     // A plain GET of a file: the body bytes, empty when the fetch fails (including any
     // status other than 2xx).
     QCoro::Task<QByteArray> getFile(QString url);
+    // The same GET, with its status and why it failed.
+    QCoro::Task<HttpResult> fileRequest(QString url);
 
     HostCookieJar* cookieJar() const { return m_jar; }
     // Exchanges started and not yet handed back to their callers.

@@ -6,7 +6,7 @@
 
 #include <QElapsedTimer>
 
-Q_LOGGING_CATEGORY(lcService, "vardelo.service")
+Q_LOGGING_CATEGORY(lcService, "vardelo.service", QtInfoMsg)
 
 namespace {
 
@@ -27,6 +27,12 @@ QString obstacleName(RequestFrame::Obstacle::Kind kind)
 }
 
 } // namespace
+
+ServiceClient::ServiceClient(QString baseUrl, QObject* parent)
+    : ServiceClient(new HttpTransport, std::move(baseUrl), parent)
+{
+    m_transport->setParent(this);
+}
 
 ServiceClient::ServiceClient(HttpTransport* transport, QString baseUrl, QObject* parent)
     : QObject(parent), m_transport(transport), m_baseUrl(std::move(baseUrl))
@@ -58,25 +64,63 @@ QCoro::Task<ServiceReply> ServiceClient::postRaw(QString script, QString body)
 
 QCoro::Task<ServiceReply> ServiceClient::post(QString script, QString body, Scope scope)
 {
+    QString url = m_baseUrl + script;
+    co_return co_await send(std::move(script), std::move(url), Body::Text, scope, std::move(body));
+}
+
+QCoro::Task<ServiceReply> ServiceClient::getPage(QString name, QString url, Scope scope)
+{
+    co_return co_await send(std::move(name), std::move(url), Body::Page, scope);
+}
+
+QCoro::Task<ServiceReply> ServiceClient::getFile(QString name, QString url, Scope scope)
+{
+    co_return co_await send(std::move(name), std::move(url), Body::File, scope);
+}
+
+QCoro::Task<ServiceReply> ServiceClient::send(QString name, QString url, Body body, Scope scope,
+                                              QString postBody)
+{
     const quint64 askedUnder = currentGeneration();
     QElapsedTimer elapsed;
     elapsed.start();
-    const HttpResult result =
-        co_await m_transport->request(m_baseUrl + script, QStringLiteral("POST"), {}, {}, body);
-    ServiceReply reply = settle(scope, askedUnder, result);
-    if (reply.stale)
-        qCInfo(lcService).noquote() << script << "answer dropped: came back under another sign-in"
-                                    << "after" << elapsed.elapsed() << "ms";
-    else if (!reply.failure.isEmpty())
-        qCWarning(lcService).noquote()
-            << script << "failed:" << reply.failure << "after" << elapsed.elapsed() << "ms";
-    else if (result.status < 200 || result.status > 299)
-        qCWarning(lcService).noquote() << script << "answered with HTTP" << result.status << "after"
-                                       << elapsed.elapsed() << "ms";
+    HttpResult result;
+    switch (body) {
+    case Body::Text:
+        result = co_await m_transport->request(std::move(url), QStringLiteral("POST"), {}, {},
+                                               std::move(postBody));
+        break;
+    case Body::Page:
+        // A GET with no method written, no proxy, no headers of its own and no body.
+        result = co_await m_transport->request(std::move(url), QString());
+        break;
+    case Body::File:
+        result = co_await m_transport->fileRequest(std::move(url));
+        break;
+    }
+    ServiceReply reply = settle(scope, askedUnder, result, body);
+    log(name, reply, result.status, elapsed.elapsed());
     co_return reply;
 }
 
-ServiceReply ServiceClient::settle(Scope scope, quint64 askedUnder, const HttpResult& result) const
+void ServiceClient::log(const QString& name, const ServiceReply& reply, int status,
+                        qint64 elapsedMs)
+{
+    if (reply.stale)
+        qCInfo(lcService).noquote() << name << "answer dropped: came back under another sign-in"
+                                    << "after" << elapsedMs << "ms";
+    else if (!reply.failure.isEmpty())
+        qCWarning(lcService).noquote()
+            << name << "failed:" << reply.failure << "after" << elapsedMs << "ms";
+    else if (status < 200 || status > 299)
+        qCWarning(lcService).noquote()
+            << name << "answered with HTTP" << status << "after" << elapsedMs << "ms";
+    else
+        qCDebug(lcService).noquote() << name << "answered after" << elapsedMs << "ms";
+}
+
+ServiceReply ServiceClient::settle(Scope scope, quint64 askedUnder, const HttpResult& result,
+                                   Body body) const
 {
     ServiceReply reply;
     if (scope == Scope::Account && currentGeneration() != askedUnder) {
@@ -84,13 +128,18 @@ ServiceReply ServiceClient::settle(Scope scope, quint64 askedUnder, const HttpRe
         reply.failure = QStringLiteral("late reply");
         return reply;
     }
-    reply.text = GbkText::decode(result.body);
+    const bool success = result.status >= 200 && result.status <= 299;
+    if (body != Body::File)
+        reply.text = GbkText::decode(result.body);
+    if (body == Body::Page || (body == Body::File && success))
+        reply.bytes = result.body;
     if (!result.failure.isEmpty())
         reply.failure = result.failure;
-    else if (reply.text.isEmpty())
+    else if (body == Body::File && !success)
+        reply.failure = QStringLiteral("no file");
+    else if (!reply.answered())
         reply.failure = QStringLiteral("empty reply");
-    if (!reply.failure.isEmpty() && result.status != 0 &&
-        (result.status < 200 || result.status > 299))
+    if (!reply.failure.isEmpty() && result.status != 0 && !success)
         reply.failure += QStringLiteral(" (HTTP %1)").arg(result.status);
     return reply;
 }

@@ -1,30 +1,30 @@
 #pragma once
 
 #include "protocol/ServiceClient.h"
+#include "protocol/ServiceOutcome.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
+#include <type_traits>
 #include <utility>
 
-// Every exchange's outcome has the reply text, the stale flag and the kinds Refused and
-// NetworkFailure. Settles the shared answers (a stale reply reads as an empty one, marked
-// stale; a refused one carries what the user is told as its text); false when the reply
-// still needs the exchange's own judging.
+// Every exchange's outcome derives from ServiceOutcome (the reply text, the stale flag, the
+// failure reason and the shared answers) and names the shared answers Refused and
+// NetworkFailure in its own Kind. Settles the shared answers (a stale reply reads as an empty
+// one, marked stale; a refused one carries what the user is told as its text); false when
+// the reply still needs the exchange's own judging.
 template <typename Outcome> bool settleSharedReply(const ServiceReply& reply, Outcome& outcome)
 {
-    outcome.text = reply.refused ? reply.refusal : reply.text;
-    outcome.stale = reply.stale;
-    if (reply.stale)
-        outcome.kind = Outcome::Kind::NetworkFailure;
-    else if (reply.refused)
-        outcome.kind = Outcome::Kind::Refused;
-    else if (reply.empty())
-        outcome.kind = Outcome::Kind::NetworkFailure;
-    else
+    static_assert(std::is_base_of_v<ServiceOutcome, Outcome>,
+                  "an exchange's outcome derives from ServiceOutcome");
+    if (!outcome.settle(reply))
         return false;
+    outcome.kind = outcome.shared == ServiceOutcome::Shared::Refused
+                       ? Outcome::Kind::Refused
+                       : Outcome::Kind::NetworkFailure;
     return true;
 }
 
@@ -37,6 +37,9 @@ template <typename Outcome> bool settleSharedReply(const ServiceReply& reply, Ou
 // and returns what judge() makes of the reply. What judge() needs besides the reply (the
 // top-up method, the price page, the query kind, the account a refresh must name) is the
 // context: given to run() after the fields and handed to judge() before the reply.
+// An exchange that picks its script from what the user asked for declares
+//     static QString script(context...);            (the credit transfer's direction)
+// and gets the context there; judge() then takes the reply alone when it needs no more.
 // An exchange whose body goes without a digest declares
 //     static constexpr ServiceClient::Framing framing = ServiceClient::Framing::NoDigest;
 // and one that belongs to no sign-in (its answer counts whoever signs in meanwhile)
@@ -50,17 +53,21 @@ public:
     template <typename... Context>
     static QCoro::Task<Outcome> run(ServiceClient& client, QStringList fields, Context... context)
     {
-        return runScript(client, Derived::script(), std::move(fields), std::move(context)...);
-    }
-
-protected:
-    // For an exchange that picks its script from what the user asked for.
-    template <typename... Context>
-    static QCoro::Task<Outcome> runScript(ServiceClient& client, QString script, QStringList fields,
-                                          Context... context)
-    {
+        QString script = scriptFor(context...);
         const ServiceReply reply = co_await client.call(std::move(script), std::move(fields),
                                                         Derived::framing, Derived::scope);
-        co_return Derived::judge(context..., reply);
+        if constexpr (requires { Derived::judge(context..., reply); })
+            co_return Derived::judge(context..., reply);
+        else
+            co_return Derived::judge(reply);
+    }
+
+private:
+    template <typename... Context> static QString scriptFor(const Context&... context)
+    {
+        if constexpr (requires { Derived::script(context...); })
+            return Derived::script(context...);
+        else
+            return Derived::script();
     }
 };

@@ -51,10 +51,10 @@ void MobileNumberPage::forgetNumber()
 {
     if (page() == RechargeKinds::MobilePage) {
         state().mobileNumberValid = false;
-        state().mobilePriceKnown = false;
+        state().priceKnown(RechargeKinds::MobilePage) = false;
     } else {
         state().dataNumberValid = false;
-        state().dataPriceKnown = false;
+        state().priceKnown(RechargeKinds::DataPage) = false;
         state().dataCarrier.clear();
     }
     BusyIndicator::setRuleEnabled(submitButton(), false);
@@ -68,11 +68,13 @@ QCoro::Task<> MobileNumberPage::lookUpCarrier()
     m_carrierLine->clear();
     forgetNumber();
     AppContext& context = view().context();
-    const CarrierInfo info = co_await CarrierLookup::run(
-        *context.transport(), context.config.mobileInfoOrigin, CarrierLookup::lookupNumber(typed));
-    // The field may have changed meanwhile; the answer then belongs to another text.
-    if (!self || m_number->text() != typed)
+    const CarrierOutcome outcome = co_await CarrierLookup::run(
+        *context.client(), context.config.mobileInfoOrigin, CarrierLookup::lookupNumber(typed));
+    // The field may have changed meanwhile; the answer then belongs to another text, or to
+    // a sign-in that has ended.
+    if (!self || outcome.stale || m_number->text() != typed)
         co_return;
+    const CarrierInfo& info = outcome.info;
     if (!info.known) {
         m_carrierLine->setText(QStringLiteral("号码有误"));
         forgetNumber();
@@ -84,7 +86,7 @@ QCoro::Task<> MobileNumberPage::lookUpCarrier()
         BusyIndicator::setRuleEnabled(submitButton(), true);
     } else {
         state().dataNumberValid = true;
-        state().dataPriceKnown = false;
+        state().priceKnown(RechargeKinds::DataPage) = false;
         state().dataCarrier = info.carrier;
     }
     view().lookUpPrice(RechargeKinds::priceLookupKind(page()));

@@ -12,26 +12,22 @@ RechargeStrip::RechargeStrip(QWidget* parent) : QWidget(parent)
     resize(156, 477);
     struct Item
     {
-        const char* caption;
-        const char* icon;
-        const char* name;
+        QString caption;
+        QString icon;
+        QString name;
     };
-    static const Item items[EntryCount] = {
-        {"手机充值", "strip_mobile", "stripMobile"},
-        {"流量直充", "strip_data", "stripData"},
-        {"腾讯系列直充", "strip_tencent", "stripTencent"},
-        {"加油卡充值", "strip_fuel", "stripFuel"},
-        {"固话/宽带充值", "strip_landline", "stripLandline"},
-        {"游戏充值", "strip_game", "stripGame"},
-    };
+    // The recharge kinds' entries, then the game page's.
+    QList<Item> items;
+    for (const RechargeKind& kind : RechargeKinds::all())
+        items.append({kind.stripCaption, kind.stripIcon, kind.stripName});
+    items.append(
+        {QStringLiteral("游戏充值"), QStringLiteral("strip_game"), QStringLiteral("stripGame")});
     for (int i = 0; i < EntryCount; ++i) {
-        const Item& item = items[i];
+        const Item& item = items.at(i);
         // The first entry's caption is one size larger; sizes never change afterwards.
         auto* entry = new RechargeStripEntry(
-            QString::fromUtf8(item.caption),
-            ArtLibrary::pixmap(QString::fromLatin1(item.icon), QSize(40, 40)), i == 0 ? 16 : 15,
-            this);
-        entry->setObjectName(QString::fromLatin1(item.name));
+            item.caption, ArtLibrary::pixmap(item.icon, QSize(40, 40)), i == 0 ? 16 : 15, this);
+        entry->setObjectName(item.name);
         entry->move(1, i * RechargeStripEntry::EntrySize.height());
         const int number = i + 1;
         connect(entry, &RechargeStripEntry::clicked, this,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "recharge/core/RechargeKinds.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -13,7 +15,8 @@ class RechargeStrip : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int EntryCount = 6;
+    // An entry per recharge kind, then the game page's.
+    static constexpr int EntryCount = RechargeKinds::GamePage;
 
     explicit RechargeStrip(QWidget* parent = nullptr);
 

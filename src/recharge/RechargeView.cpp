@@ -2,6 +2,7 @@
 
 #include "payment/PayPasswordDialog.h"
 #include "payment/core/PendingOrder.h"
+#include "payment/core/PlacedOrder.h"
 #include "protocol/Amount.h"
 #include "protocol/ServiceClient.h"
 #include "recharge/DataPage.h"
@@ -16,6 +17,7 @@
 #include "recharge/core/NumberBook.h"
 #include "recharge/core/PriceLookupExchange.h"
 #include "recharge/core/RechargeKinds.h"
+#include "recharge/core/RechargeOrderExchange.h"
 #include "session/core/AppContext.h"
 #include "shell/Shell.h"
 #include "ui/BusyIndicator.h"
@@ -27,6 +29,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,11 +64,9 @@ RechargeView::RechargeView(AppContext& context, Shell& shell, QWidget* parent)
     m_tencent = new TencentPage(*this);
     m_fuel = new FuelPage(*this);
     m_landline = new LandlinePage(*this);
-    m_pages->addTab(m_mobile, QStringLiteral("手机充值"));
-    m_pages->addTab(m_data, QStringLiteral("流量充值"));
-    m_pages->addTab(m_tencent, QStringLiteral("腾讯充值"));
-    m_pages->addTab(m_fuel, QStringLiteral("加油卡充值"));
-    m_pages->addTab(m_landline, QStringLiteral("固话宽带充值"));
+    m_pageOf = {nullptr, m_mobile, m_data, m_tencent, m_fuel, m_landline};
+    for (const RechargeKind& kind : RechargeKinds::all())
+        m_pages->addTab(page(kind.page), kind.tabCaption);
     m_pages->setCurrentIndex(0);
     for (int number = 1; number <= RechargeKinds::PageCount; ++number)
         page(number)->installEventFilter(this);
@@ -83,20 +84,7 @@ RechargeView::RechargeView(AppContext& context, Shell& shell, QWidget* parent)
 
 RechargePage* RechargeView::page(int number) const
 {
-    switch (number) {
-    case RechargeKinds::MobilePage:
-        return m_mobile;
-    case RechargeKinds::DataPage:
-        return m_data;
-    case RechargeKinds::TencentPage:
-        return m_tencent;
-    case RechargeKinds::FuelPage:
-        return m_fuel;
-    case RechargeKinds::LandlinePage:
-        return m_landline;
-    default:
-        return nullptr;
-    }
+    return number >= 1 && number <= RechargeKinds::PageCount ? m_pageOf[number] : nullptr;
 }
 
 void RechargeView::switchSignedIn(bool signedOut)
@@ -125,11 +113,11 @@ void RechargeView::switchSignedIn(bool signedOut)
 
 void RechargeView::selectPage(int number)
 {
-    if (number < 1 || number > RechargeStrip::EntryCount)
+    if (number < 1 || number > RechargeKinds::GamePage)
         return;
     m_strip->select(number);
     // The game page is a view of its own, laid over the page area and built when first shown.
-    if (number == RechargeStrip::EntryCount) {
+    if (number == RechargeKinds::GamePage) {
         if (auto* game = shell().view<GameRechargeView>()) {
             game->show();
             game->raise();
@@ -140,7 +128,7 @@ void RechargeView::selectPage(int number)
     if (number <= RechargeKinds::PageCount)
         m_pages->setCurrentIndex(number - 1);
     // The game view covers the pages; hidden, their controls are out of Tab's way too.
-    m_pages->setVisible(number != RechargeStrip::EntryCount);
+    m_pages->setVisible(number != RechargeKinds::GamePage);
     takeFocusOffEdits();
 }
 
@@ -173,22 +161,9 @@ void RechargeView::dropPriceReplies(int page)
 
 void RechargeView::storeValue(int page, const QString& value)
 {
-    switch (page) {
-    case RechargeKinds::MobilePage:
-        m_state.mobileFaceValue = value;
-        break;
-    case RechargeKinds::DataPage:
-        m_state.dataSize = value;
-        break;
-    case RechargeKinds::FuelPage:
-        m_state.fuelAmount = value;
-        break;
-    case RechargeKinds::LandlinePage:
-        m_state.landlineFaceValue = value;
-        break;
-    default:
-        break;
-    }
+    const RechargeKind* kind = RechargeKinds::ofPage(page);
+    if (kind && kind->chosenValue)
+        m_state.*(kind->chosenValue) = value;
 }
 
 void RechargeView::chooseValue(int page, FaceValueTile* tile)
@@ -294,17 +269,12 @@ void RechargeView::applyPriceReply(int page, const PriceLookupOutcome& outcome)
             m_state.dataNumberValid = true;
         return;
     case Kind::Error:
-        refuse(QStringLiteral("地区维护或无面值，暂不能充值 错误代码：") + outcome.errorCode);
+        refuse(RechargeKinds::ofPage(page)->priceRefusal.message + outcome.errorCode);
         return;
     case Kind::NoFaceValue:
-        refuse(page == RechargeKinds::DataPage
-                   ? QStringLiteral("无流量面值，暂不能充值 错误代码：10112")
-                   : QStringLiteral("无加油卡面值，暂不能充值 错误代码：10112"));
-        return;
     case Kind::NoStock:
-        refuse(page == RechargeKinds::TencentPage
-                   ? QStringLiteral("无库存，暂不能充值 错误代码：10112")
-                   : QString());
+        // The kind's own wording (none for a landline: the price line says it).
+        refuse(RechargeKinds::ofPage(page)->priceRefusal.message);
         return;
     case Kind::Other:
         return;
@@ -385,6 +355,65 @@ void RechargeView::captureOrder(PendingOrder& order)
         order.detail2 = m_state.landlineType;
         break;
     default:
+        break;
+    }
+}
+
+QCoro::Task<> RechargeView::placeOrder(PayPasswordDialog& dialog, QString payPassword)
+{
+    QPointer<RechargeView> self(this);
+    QPointer<PayPasswordDialog> open(&dialog);
+    // The account and the main window outlive the dialog: an order the service accepted
+    // is reported and its balances taken even when the dialog was closed meanwhile (but
+    // not once its sign-in has ended).
+    AccountState& account = this->account();
+    QWidget* owner = shell().messageOwner();
+    PlacedOrder placed{dialog.order(), QDateTime::currentDateTime(), {}};
+    const PendingOrder& order = placed.order;
+    const Session& s = session();
+    const QStringList fields =
+        RechargeOrderExchange::requestFields(s.userName, s.loginPassword, payPassword, order);
+    const AccountState::Generation askedUnder = account.generation();
+    const RechargeOrderOutcome outcome =
+        co_await RechargeOrderExchange::run(*context().client(), fields);
+    if (outcome.stale)
+        co_return;
+    // Every box says which order it answers.
+    const QString which = QLatin1Char('\n') + order.summary();
+    using Kind = RechargeOrderOutcome::Kind;
+    if (outcome.kind == Kind::Success) {
+        // The balances and the follow-up start at once; the box only tells the user.
+        placed.acceptedAt = QDateTime::currentDateTime();
+        account.setCreditAfterOrder(askedUnder, outcome.creditBalance, outcome.frozenCredit,
+                                    placed);
+        if (self && account.isCurrent(askedUnder))
+            orderAccepted(order);
+        MessageBox::show(owner, QStringLiteral("订单提交成功，等待充值") + which,
+                         MessageBox::Confirm, QStringLiteral("成功"), MessageBox::InformationIcon);
+        if (open)
+            open->close();
+        co_return;
+    }
+    // Every other outcome concerns the open dialog only.
+    if (!open)
+        co_return;
+
+    if (PayPasswordDialog::settleShared(owner, outcome, which))
+        co_return;
+    switch (outcome.kind) {
+    case Kind::Error:
+        MessageBox::warn(owner,
+                         RechargeKinds::orderErrorPrefix(order.kind) + outcome.errorCode + which);
+        break;
+    case Kind::WrongPayPassword:
+        PayPasswordDialog::wrongPayPassword(owner, open, which);
+        break;
+    case Kind::Other:
+    case Kind::Success:
+        MessageBox::warn(owner, outcome.text + which);
+        break;
+    case Kind::Refused:
+    case Kind::NetworkFailure: // settled above
         break;
     }
 }

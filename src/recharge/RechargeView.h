@@ -1,6 +1,7 @@
 #pragma once
 
 #include "payment/core/OrderSource.h"
+#include "payment/core/RechargeOrderBranch.h"
 #include "recharge/core/RechargeState.h"
 #include "shell/ViewBase.h"
 #include "ui/FormDefaults.h"
@@ -19,6 +20,7 @@ class FuelPage;
 class LandlinePage;
 class MobilePage;
 class NumberBook;
+class PayPasswordDialog;
 class QTabWidget;
 class RechargePage;
 class RechargeStrip;
@@ -31,7 +33,7 @@ struct PriceLookupOutcome;
 // the strip's sixth entry lays the game recharge view over the pages. On every page the
 // user gives the account, chooses a value, the service prices the choice, and the submit
 // button opens the pay-password dialog for the order.
-class RechargeView : public ViewBase, public OrderSource
+class RechargeView : public ViewBase, public OrderSource, public RechargeOrderBranch
 {
     Q_OBJECT
 public:
@@ -76,8 +78,11 @@ public:
     // confirmed with the pay password.
     void rechargeAgain(int page, const QString& number, const QString& faceValue,
                        bool broadband = false);
+    RechargeOrderBranch* rechargeBranch() override { return this; }
+    // Places the dialog's order ("chongzhijiekou.php") and shows its outcome.
+    QCoro::Task<> placeOrder(PayPasswordDialog& dialog, QString payPassword) override;
     // An accepted order's number enters the recent numbers.
-    void orderAccepted(const PendingOrder& order) override;
+    void orderAccepted(const PendingOrder& order);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -98,8 +103,10 @@ private:
     LandlinePage* m_landline = nullptr;
     QString m_pendingRechargeKind;
     QString m_landlineNumberAtSubmission;
+    // Per page (index 0: none): the page's widget.
+    std::array<RechargePage*, RechargeKinds::PageCount + 1> m_pageOf{};
     // Per page: the number of the latest price lookup or change of choice.
-    std::array<quint64, 6> m_priceTickets{};
+    std::array<quint64, RechargeKinds::PageCount + 1> m_priceTickets{};
     // The inputs as built, put back at sign-out.
     FormDefaults m_defaults;
     NumberBook* m_numbers = nullptr;

@@ -190,11 +190,13 @@ QCoro::Task<> TencentPage::lookUpNickname()
     m_nickname->clear();
     const QString typed = m_qq->text();
     AppContext& context = view().context();
-    const QString nickname =
-        co_await NicknameLookup::run(*context.transport(), context.config.qqPortraitOrigin, typed);
-    // An answer for a number the field no longer holds is dropped.
-    if (!self || m_qq->text() != typed)
+    const NicknameOutcome outcome =
+        co_await NicknameLookup::run(*context.client(), context.config.qqPortraitOrigin, typed);
+    // An answer for a number the field no longer holds, or for a sign-in that has ended, is
+    // dropped.
+    if (!self || outcome.stale || m_qq->text() != typed)
         co_return;
+    const QString& nickname = outcome.nickname;
     if (!nickname.isEmpty()) {
         m_nickname->setText(nickname);
         co_return;

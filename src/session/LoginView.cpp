@@ -1,6 +1,5 @@
 #include "session/LoginView.h"
 
-#include "protocol/HttpTransport.h"
 #include "session/RecoverPasswordView.h"
 #include "session/core/AppContext.h"
 #include "session/core/LoginExchange.h"
@@ -238,11 +237,12 @@ QCoro::Task<> LoginView::completeLogin(const LoginOutcome& outcome, QString acco
     RememberedAccount::store(account);
     QByteArray avatar;
     if (outcome.fields.text(33) == QLatin1String("1")) {
-        const QString url =
-            context().config.fileBaseUrl + QStringLiteral("zb_") + account + QStringLiteral(".a");
-        avatar = co_await context().transport()->getFile(url);
-        if (!self)
+        const ServiceReply saved = co_await LoginExchange::fetchSavedAvatar(
+            *context().client(), context().config.fileBaseUrl, account);
+        // Another sign-in meanwhile: this one is not made.
+        if (!self || saved.stale)
             co_return;
+        avatar = saved.bytes;
     } else {
         avatar = ArtLibrary::bytes(QStringLiteral("default_avatar.gif"));
     }

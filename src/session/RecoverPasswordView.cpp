@@ -191,12 +191,11 @@ QCoro::Task<> RecoverPasswordView::fetchImageCode()
     // Only the newest fetch may set the picture: its code is the one the cookie holds.
     const int ticket = ++m_fetchTicket;
     QPointer<RecoverPasswordView> self(this);
-    const QByteArray bytes =
-        co_await ImageCodeExchange::run(*m_context.transport(), m_context.config.serviceBaseUrl);
+    const ImageCodeOutcome outcome = co_await ImageCodeExchange::run(*m_context.client());
     // A closed window is gone: nothing is set on it.
     if (!self || ticket != m_fetchTicket)
         co_return;
-    showCodePicture(bytes);
+    showCodePicture(outcome.picture);
 }
 
 void RecoverPasswordView::clearCode()

@@ -37,3 +37,21 @@ bool ServiceNotices::openWebAddress(QWidget* owner, const QString& address)
     PlatformActions::instance().openAddress(address);
     return true;
 }
+
+bool ServiceNotices::settleShared(QWidget* owner, const ServiceOutcome& outcome,
+                                  const FailureBox& failureBox)
+{
+    if (outcome.stale)
+        return true;
+    switch (outcome.shared) {
+    case ServiceOutcome::Shared::None:
+        return false;
+    case ServiceOutcome::Shared::Refused:
+        showRefusedInput(owner, outcome.text);
+        return true;
+    case ServiceOutcome::Shared::NetworkFailure:
+        showNetworkFailure(owner, failureBox);
+        return true;
+    }
+    return false;
+}

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "protocol/ServiceOutcome.h"
 #include "ui/MessageBox.h"
 
 class QWidget;
@@ -55,20 +56,6 @@ public:
     // not be sent) and an empty reply (the network failure in the caller's box). True when the
     // outcome was one of them; the handler then stops, otherwise it goes on with the
     // exchange's own reply forms.
-    template <typename Outcome>
-    static bool settleShared(QWidget* owner, const Outcome& outcome,
-                             const FailureBox& failureBox = FailureBox::kit())
-    {
-        if (outcome.stale)
-            return true;
-        if (outcome.kind == Outcome::Kind::Refused) {
-            showRefusedInput(owner, outcome.text);
-            return true;
-        }
-        if (outcome.kind == Outcome::Kind::NetworkFailure) {
-            showNetworkFailure(owner, failureBox);
-            return true;
-        }
-        return false;
-    }
+    static bool settleShared(QWidget* owner, const ServiceOutcome& outcome,
+                             const FailureBox& failureBox = FailureBox::kit());
 };

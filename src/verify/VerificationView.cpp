@@ -163,19 +163,19 @@ QCoro::Task<> VerificationView::lookUpIdBasics()
     QPointer<VerificationView> self(this);
     // The paid check follows this lookup only: until it succeeds there is none.
     BusyIndicator::setRuleEnabled(page.paidButton(), false);
-    // This lookup leaves the service aside, so it checks its own sign-in afterwards.
-    const AccountState::Generation askedUnder = account().generation();
-    IdBasicInfo info;
+    IdInfoOutcome outcome;
     {
         // The name and number stay as they were looked up.
         BusyIndicator busy{page.freeButton(), page.nameEdit(), page.idEdit()};
-        info = co_await IdInfoLookup::run(*context().transport(), context().config.idInfoOrigin,
-                                          idNumber);
+        outcome = co_await IdInfoLookup::run(*context().client(), context().config.idInfoOrigin,
+                                             idNumber);
         if (!self)
             co_return;
     }
-    if (!account().isCurrent(askedUnder))
+    // An answer under a sign-in that has ended is dropped.
+    if (outcome.stale)
         co_return;
+    const IdBasicInfo& info = outcome.info;
     if (!info.found()) {
         SystemMessageBox::show(owner, QStringLiteral("身份证号码填写有误"));
         BusyIndicator::setRuleEnabled(page.paidButton(), false);
@@ -288,22 +288,14 @@ QCoro::Task<> VerificationView::submitQuery(PayPasswordDialog& dialog, QString p
     using Kind = VerifyQueryOutcome::Kind;
     // Every box says which query it answers.
     const QString which = QLatin1Char('\n') + order.summary();
-    if (!outcome.stale && outcome.kind == Kind::NetworkFailure) {
-        MessageBox::warn(owner, ServiceNotices::networkFailureText() + which);
-        co_return;
-    }
-    if (ServiceNotices::settleShared(owner, outcome))
+    if (PayPasswordDialog::settleShared(owner, outcome, which))
         co_return;
     switch (outcome.kind) {
     case Kind::Refused:
     case Kind::NetworkFailure:
         break;
     case Kind::WrongPayPassword:
-        MessageBox::warn(owner, QStringLiteral("支付密码错误,请重新输入") + which);
-        if (open) {
-            open->payPasswordEdit()->clear();
-            open->payPasswordEdit()->setFocus();
-        }
+        PayPasswordDialog::wrongPayPassword(owner, open, which);
         break;
     case Kind::QueryFailed:
         MessageBox::show(owner, QueryKinds::failureText(kind) + outcome.errorCode + which,

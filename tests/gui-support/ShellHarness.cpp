@@ -4,6 +4,7 @@
 #include "protocol/HttpTransport.h"
 #include "protocol/ReplyFields.h"
 #include "protocol/RequestFrame.h"
+#include "protocol/ServiceClient.h"
 #include "session/LoginView.h"
 #include "ui/KitButton.h"
 #include "ui/MessageBoxHook.h"
@@ -137,6 +138,6 @@ QString ShellHarness::loginReplyFor(const Session& s)
 
 bool ShellHarness::waitIdle(int timeoutMs)
 {
-    HttpTransport* transport = m_context->transport();
+    HttpTransport* transport = m_context->client()->transport();
     return QTest::qWaitFor([transport] { return transport->inFlight() == 0; }, timeoutMs);
 }

@@ -237,7 +237,7 @@ void PayPasswordDialogTest::priceReadFromItsStart()
     m_view->selectPage(5);
     named<QLineEdit>(page, "landlineNumberEdit")->setText(QStringLiteral("021-88888888"));
     named<QLabel>(page, "landlinePriceLine")->setText(QStringLiteral("98.50-100.00元"));
-    m_view->state().landlinePriceKnown = true;
+    m_view->state().priceKnown(RechargeKinds::LandlinePage) = true;
     named<KitButton>(page, "landlineSubmitButton")->setEnabled(true);
     named<KitButton>(page, "landlineSubmitButton")->click();
     PayPasswordDialog* dialog = PayPasswordDialog::current();
@@ -403,7 +403,7 @@ void PayPasswordDialogTest::replies()
         QCOMPARE(m_bench->session().creditBalance, 900.5);
         QCOMPARE(m_bench->session().frozenCredit, 12.25);
         // The page keeps its choice and price, so the order can be placed again.
-        QVERIFY(m_view->state().mobilePriceKnown);
+        QVERIFY(m_view->state().priceKnown(RechargeKinds::MobilePage));
         QVERIFY(named<KitButton>(named<MobilePage>(m_view, "mobilePage"), "mobileSubmitButton")
                     ->isEnabled());
         QCOMPARE(named<QLabel>(named<MobilePage>(m_view, "mobilePage"), "mobilePriceLine")->text(),
@@ -510,7 +510,7 @@ void PayPasswordDialogTest::oneDialogAtATime()
     m_view->selectPage(5);
     named<QLineEdit>(landline, "landlineNumberEdit")->setText(QStringLiteral("021-88888888"));
     named<QLabel>(landline, "landlinePriceLine")->setText(QStringLiteral("29.7元"));
-    m_view->state().landlinePriceKnown = true;
+    m_view->state().priceKnown(RechargeKinds::LandlinePage) = true;
     named<KitButton>(landline, "landlineSubmitButton")->setEnabled(true);
     named<KitButton>(landline, "landlineSubmitButton")->click();
     QCOMPARE(PayPasswordDialog::current(), dialog);
@@ -544,7 +544,7 @@ void PayPasswordDialogTest::requestOwnsItsDialog()
     LandlinePage* landline = named<LandlinePage>(m_view, "landlinePage");
     named<QLineEdit>(landline, "landlineNumberEdit")->setText(QStringLiteral("021-88888888"));
     named<QLabel>(landline, "landlinePriceLine")->setText(QStringLiteral("29.7元"));
-    m_view->state().landlinePriceKnown = true;
+    m_view->state().priceKnown(RechargeKinds::LandlinePage) = true;
     KitButton* submitB = named<KitButton>(landline, "landlineSubmitButton");
     BusyIndicator::setRuleEnabled(submitB, true);
 

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void call();
     void failureReason_data();
     void failureReason();
+    void outsideCall_data();
+    void outsideCall();
 
 private:
     LoopbackHttpFixture m_server;
@@ -228,6 +230,108 @@ void TestServiceClient::failureReason()
         QVERIFY2(lines.first().contains(reply.failure), qPrintable(lines.first()));
     QVERIFY(!lines.first().contains(secret));
     QVERIFY(!lines.first().contains(QStringLiteral("demo2")));
+}
+
+void TestServiceClient::outsideCall_data()
+{
+    QTest::addColumn<QString>("how");   // "page" or "file"
+    QTest::addColumn<QString>("setup"); // what happens while the call is out
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("reason"); // the failure's start; empty when it answered
+    QTest::addColumn<bool>("stale");
+
+    const QByteArray page = GbkText::encode(QStringLiteral("1|北京|移动"));
+    const QByteArray picture("GIF89a\x01\x00\x01\x00", 10);
+    QTest::newRow("page answered") << "page"
+                                   << "answer" << page << "" << false;
+    QTest::newRow("file answered") << "file"
+                                   << "answer" << picture << "" << false;
+    QTest::newRow("page with a status still answers") << "page"
+                                                      << "status 500" << page << "" << false;
+    QTest::newRow("file not there") << "file"
+                                    << "status 404" << picture << "no file (HTTP 404)" << false;
+    QTest::newRow("empty page") << "page"
+                                << "answer" << QByteArray() << "empty reply" << false;
+    QTest::newRow("nobody listening") << "file"
+                                      << "down" << picture << "connection: " << false;
+    QTest::newRow("page past the deadline") << "page"
+                                            << "hold" << page << "deadline" << false;
+    QTest::newRow("page after another sign-in: dropped") << "page"
+                                                         << "stale" << page << "late reply" << true;
+    QTest::newRow("file after a sign-out: dropped") << "file"
+                                                    << "stale" << picture << "late reply" << true;
+    QTest::newRow("file of no account lands whoever signs in")
+        << "file"
+        << "no account" << picture << "" << false;
+}
+
+void TestServiceClient::outsideCall()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, setup);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, reason);
+    QFETCH(bool, stale);
+    // The number looked up travels in the query; the log names the page only.
+    const QByteArray path = "/mobinfo.do";
+    const QString number = QStringLiteral("13800138000");
+    int status = 200;
+    if (setup.startsWith(QLatin1String("status ")))
+        status = setup.mid(7).toInt();
+    m_server.setResponse(path, {status, {}, body});
+    const bool held = setup == QLatin1String("hold") || setup == QLatin1String("stale") ||
+                      setup == QLatin1String("no account");
+    m_server.holdReplies(held);
+
+    HttpTransport transport;
+    transport.setExchangeDeadline(setup == QLatin1String("hold") ? 300 : 20000);
+    ServiceClient client(&transport, m_server.baseUrl());
+    quint64 generation = 1;
+    client.setGenerationSource([&generation] { return generation; });
+    if (setup == QLatin1String("stale") || setup == QLatin1String("no account")) {
+        QObject::connect(&m_server, &LoopbackHttpFixture::requestReceived, &m_server, [&] {
+            generation = 2;
+            m_server.releaseHeld();
+        });
+    }
+    const QString origin = setup == QLatin1String("down")
+                               ? QStringLiteral("http://127.0.0.1:%1").arg(m_deadPort)
+                               : m_server.baseUrl().chopped(1);
+    const QString url = origin + QString::fromLatin1(path) + QStringLiteral("?mobilenum=") + number;
+    const ServiceClient::Scope scope = setup == QLatin1String("no account")
+                                           ? ServiceClient::Scope::NoAccount
+                                           : ServiceClient::Scope::Account;
+
+    QLoggingCategory::setFilterRules(QStringLiteral("vardelo.service.debug=true"));
+    ServiceLogCapture log;
+    const ServiceReply reply = QCoro::waitFor(
+        how == QLatin1String("page") ? client.getPage(QStringLiteral("mobinfo.do"), url, scope)
+                                     : client.getFile(QStringLiteral("mobinfo.do"), url, scope));
+    QLoggingCategory::setFilterRules(QString());
+    m_server.holdReplies(false);
+    m_server.releaseHeld();
+    QObject::disconnect(&m_server, &LoopbackHttpFixture::requestReceived, nullptr, nullptr);
+
+    QCOMPARE(reply.stale, stale);
+    QVERIFY2(reason.isEmpty() ? reply.failure.isEmpty() : reply.failure.startsWith(reason),
+             qPrintable(reply.failure));
+    // An answer is kept only when it counts: a late one keeps nothing at all.
+    const bool lands = reason.isEmpty();
+    QCOMPARE(reply.answered(), lands);
+    QCOMPARE(reply.bytes, lands ? body : QByteArray());
+    if (how == QLatin1String("page"))
+        QCOMPARE(reply.text, lands ? GbkText::decode(body) : QString());
+    else
+        QVERIFY(reply.text.isEmpty());
+
+    // One line naming the page and the time it took, never the number it asked about.
+    const QStringList lines = ServiceLogCapture::lines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(QStringLiteral("mobinfo.do ")), qPrintable(lines.first()));
+    QVERIFY2(lines.first().endsWith(QStringLiteral(" ms")), qPrintable(lines.first()));
+    if (!reason.isEmpty() && !stale)
+        QVERIFY2(lines.first().contains(reply.failure), qPrintable(lines.first()));
+    QVERIFY(!lines.first().contains(number));
 }
 
 QTEST_GUILESS_MAIN(TestServiceClient)

@@ -95,7 +95,7 @@ void NumberEntryTest::typingLooksUpOnceAtEleven()
     QCOMPARE(m_bench->lastFields(PriceScript),
              (QStringList{"demo2", "pass1234", "话费", "13800138000", "100"}));
     QCOMPARE(named<QLabel>(page, "mobilePriceLine")->text(), QStringLiteral("99.5元"));
-    QVERIFY(m_view->state().mobilePriceKnown);
+    QVERIFY(m_view->state().priceKnown(RechargeKinds::MobilePage));
     QVERIFY(named<KitButton>(page, "mobileSubmitButton")->isEnabled());
 }
 
@@ -111,7 +111,8 @@ void NumberEntryTest::deletingForgetsTheNumber()
     named<QLineEdit>(page, "mobileNumberEdit")->end(false);
     QTest::keyClick(named<QLineEdit>(page, "mobileNumberEdit"), Qt::Key_Backspace);
     QVERIFY(named<KitLabel>(page, "mobileCarrierLine")->text().isEmpty());
-    QVERIFY(!m_view->state().mobileNumberValid && !m_view->state().mobilePriceKnown);
+    QVERIFY(!m_view->state().mobileNumberValid &&
+            !m_view->state().priceKnown(RechargeKinds::MobilePage));
     QVERIFY(!named<KitButton>(page, "mobileSubmitButton")->isEnabled());
     QCOMPARE(named<QLabel>(page, "mobilePriceLine")->text(), QStringLiteral("99.5元"));
     // Another eleven-character text is looked up again.
@@ -200,10 +201,10 @@ void NumberEntryTest::dataCarrier()
 
     // A new lookup forgets the price even for the same carrier.
     m_bench->answer(PriceScript, QStringLiteral("其他答复"));
-    m_view->state().dataPriceKnown = true;
+    m_view->state().priceKnown(RechargeKinds::DataPage) = true;
     named<QLineEdit>(page, "dataNumberEdit")->setText(QStringLiteral("13800138001"));
     QVERIFY(m_bench->waitIdle());
-    QVERIFY(!m_view->state().dataPriceKnown);
+    QVERIFY(!m_view->state().priceKnown(RechargeKinds::DataPage));
     QCOMPARE(m_bench->requestsTo(PriceScript).size(), 2);
 }
 
@@ -359,7 +360,7 @@ void NumberEntryTest::fuelCardCheck()
         named<QLineEdit>(page, "fuelCardEdit")->setText(card);
     if (!phone.isEmpty())
         named<QLineEdit>(page, "fuelPhoneEdit")->setText(phone);
-    m_view->state().fuelPriceKnown = true;
+    m_view->state().priceKnown(RechargeKinds::FuelPage) = true;
     named<QLabel>(page, "fuelPriceLine")->setText(QStringLiteral("495元"));
     named<KitButton>(page, "fuelSubmitButton")->setEnabled(true);
     named<KitButton>(page, "fuelSubmitButton")->click();

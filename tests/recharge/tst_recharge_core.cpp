@@ -13,6 +13,8 @@
 #include "recharge/core/RechargeOrderExchange.h"
 #include "recharge/core/RechargeState.h"
 #include "recharge/core/TencentProducts.h"
+#include "records/core/RechargeAgain.h"
+#include "records/core/RecordKinds.h"
 
 #include <QtTest>
 
@@ -35,6 +37,7 @@ private Q_SLOTS:
     void orderReplies();
     void orderErrorPrefixes_data();
     void orderErrorPrefixes();
+    void kindRows();
     void extractKeyedValue_data();
     void extractKeyedValue();
     void carrierReplies_data();
@@ -241,6 +244,29 @@ void RechargeCoreTest::orderErrorPrefixes()
     QFETCH(QString, kind);
     QFETCH(QString, prefix);
     QCOMPARE(RechargeKinds::orderErrorPrefix(kind), prefix);
+}
+
+// Whoever reads a kind by its page, its names or a record type finds the same row: the
+// records' layout, "再充一次" and the recent numbers included.
+void RechargeCoreTest::kindRows()
+{
+    QCOMPARE(RechargeKinds::all().size(), RechargeKinds::PageCount);
+    for (const RechargeKind& kind : RechargeKinds::all()) {
+        QCOMPARE(RechargeKinds::ofPage(kind.page), &kind);
+        QCOMPARE(RechargeKinds::ofBusiness(kind.business), &kind);
+        QCOMPARE(RechargeKinds::ofLookup(kind.lookup), &kind);
+        QVERIFY(NumberBook::familyOfKind(kind.business) == kind.numbers);
+        QVERIFY(!kind.recordTypes.isEmpty());
+        for (const QString& type : kind.recordTypes) {
+            QCOMPARE(RechargeKinds::ofRecordType(type), &kind);
+            QCOMPARE(RecordKinds::layoutForType(type), QStringLiteral("缴费充值记录"));
+            RechargeAgain again;
+            again.type = type;
+            QCOMPARE(again.page(), kind.page);
+        }
+    }
+    QCOMPARE(RechargeKinds::ofPage(RechargeKinds::GamePage), nullptr);
+    QCOMPARE(RechargeKinds::ofRecordType(QStringLiteral("提现")), nullptr);
 }
 
 void RechargeCoreTest::extractKeyedValue_data()

@@ -4,6 +4,7 @@
 #include "WidgetLookup.h"
 
 #include "DemoServiceRunner.h"
+#include "data/PriceTable.h"
 #include "stores/DemoDatabase.h"
 
 #include "app/MainWindow.h"
@@ -12,6 +13,8 @@
 #include "recharge/FaceValueTile.h"
 #include "recharge/MobilePage.h"
 #include "recharge/RechargeView.h"
+#include "recharge/core/RechargeKinds.h"
+#include "recharge/core/RechargeState.h"
 #include "session/LoginView.h"
 #include "ui/KitButton.h"
 #include "ui/KitLabel.h"
@@ -27,6 +30,7 @@ class RechargeDemoTest : public QObject
 private Q_SLOTS:
     void initTestCase();
     void mobileRecharge();
+    void kindTablesAgree();
 
 private:
     DemoServiceRunner m_demo;
@@ -82,6 +86,24 @@ void RechargeDemoTest::mobileRecharge()
     QCOMPARE(after.frozen, before.frozen + 4950);
     QCOMPARE(m_shell->session().creditBalance, after.credit / 100.0);
     QCOMPARE(m_shell->session().frozenCredit, after.frozen / 100.0);
+}
+
+// The client's kind table and the demo service's are two rows of one shape: every kind the
+// client offers, the service prices and takes with the same names, field counts and
+// record types.
+void RechargeDemoTest::kindTablesAgree()
+{
+    QCOMPARE(PriceTable::kinds().size(), RechargeKinds::all().size());
+    const RechargeState state;
+    for (const RechargeKind& kind : RechargeKinds::all()) {
+        const PriceTable::Kind* served = PriceTable::ofBusiness(kind.business);
+        QVERIFY2(served, qPrintable(kind.business));
+        QCOMPARE(served->lookup, kind.lookup);
+        // Account, login password and keyword, then the page's choices.
+        QCOMPARE(served->lookupFields, 3 + int(kind.priceFields(state, QString()).size()));
+        QCOMPARE(served->orderFields, 7 + kind.orderDetails);
+        QCOMPARE(served->recordTypes, kind.recordTypes);
+    }
 }
 
 QTEST_MAIN(RechargeDemoTest)

@@ -489,7 +489,7 @@ void RechargeViewTest::tencentReset()
     named<KitButton>(page, "tencentQueryPriceButton")->click();
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(named<QLabel>(page, "tencentPriceLine")->text(), QStringLiteral("19.8元"));
-    QVERIFY(m_view->state().tencentPriceKnown &&
+    QVERIFY(m_view->state().priceKnown(RechargeKinds::TencentPage) &&
             named<KitButton>(page, "tencentSubmitButton")->isEnabled());
 
     if (change == QLatin1String("qcoin")) {
@@ -508,7 +508,7 @@ void RechargeViewTest::tencentReset()
     }
     QCOMPARE(named<QLabel>(page, "tencentPriceLine")->text(),
              forgets ? QStringLiteral("--") : QStringLiteral("19.8元"));
-    QCOMPARE(m_view->state().tencentPriceKnown, !forgets);
+    QCOMPARE(m_view->state().priceKnown(RechargeKinds::TencentPage), !forgets);
     QCOMPARE(named<KitButton>(page, "tencentSubmitButton")->isEnabled(), !forgets);
 }
 
@@ -596,11 +596,11 @@ void RechargeViewTest::landlineNumberEditForgetsPrice()
     named<QLineEdit>(page, "landlineNumberEdit")->setText(QStringLiteral("010-12345678"));
     press(page->tileOf(QStringLiteral("30")));
     QVERIFY(m_bench->waitIdle());
-    QVERIFY(m_view->state().landlinePriceKnown &&
+    QVERIFY(m_view->state().priceKnown(RechargeKinds::LandlinePage) &&
             named<KitButton>(page, "landlineSubmitButton")->isEnabled());
     named<QLineEdit>(page, "landlineNumberEdit")->setText(QStringLiteral("010-1234567"));
     QCOMPARE(named<QLabel>(page, "landlinePriceLine")->text(), QStringLiteral("--"));
-    QVERIFY(!m_view->state().landlinePriceKnown &&
+    QVERIFY(!m_view->state().priceKnown(RechargeKinds::LandlinePage) &&
             !named<KitButton>(page, "landlineSubmitButton")->isEnabled());
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->requestsTo(PriceScript).size(), 1);

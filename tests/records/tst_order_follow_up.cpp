@@ -17,6 +17,7 @@
 #include "payment/PayPasswordDialog.h"
 #include "protocol/HttpTransport.h"
 #include "protocol/ReplyFields.h"
+#include "protocol/ServiceClient.h"
 #include "recharge/FaceValueTile.h"
 #include "recharge/MobilePage.h"
 #include "recharge/RechargeView.h"
@@ -347,7 +348,7 @@ void OrderFollowUpTest::heldQueryIsDropped()
                        ReplyFields(QStringLiteral("成功#<>#demo3#<>#企业标准版")), {});
     }
     service.releaseHeld();
-    QTRY_COMPARE(context.transport()->inFlight(), 0);
+    QTRY_COMPARE(context.client()->transport()->inFlight(), 0);
     QVERIFY(!followUp.isActive());
     QCOMPARE(settled.size(), 0);
     QCOMPARE(service.requestCount(), 1);

@@ -12,6 +12,7 @@
 #include "protocol/GbkText.h"
 #include "protocol/HostCookieJar.h"
 #include "protocol/HttpTransport.h"
+#include "protocol/ServiceClient.h"
 #include "session/LoginView.h"
 #include "session/RecoverPasswordView.h"
 #include "session/RegisterView.h"
@@ -111,7 +112,8 @@ void AccountDemoTest::registerSignInChangeAndRecover()
         RecoverPasswordView::open(shell.context(), &shell.window());
     QTRY_VERIFY(!recovery->codePictureBytes().isEmpty());
     QString session;
-    for (const QNetworkCookie& cookie : shell.context().transport()->cookieJar()->cookies()) {
+    for (const QNetworkCookie& cookie :
+         shell.context().client()->transport()->cookieJar()->cookies()) {
         if (cookie.name() == RecoveryScripts::cookieName())
             session = QString::fromLatin1(cookie.value());
     }

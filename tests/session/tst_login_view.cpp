@@ -8,6 +8,7 @@
 #include "account/core/SettingsFile.h"
 #include "protocol/HttpTransport.h"
 #include "protocol/RequestFrame.h"
+#include "protocol/ServiceClient.h"
 #include "session/LoginView.h"
 #include "session/core/RememberedAccount.h"
 #include "ui/KitButton.h"
@@ -126,7 +127,7 @@ void LoginViewTest::missingInputOnlyMovesFocus()
     named<QLineEdit>(m_view, "passwordEdit")->setText(QStringLiteral("登录密码"));
     named<QPushButton>(m_view, "defaultLoginButton")->click();
     QTRY_VERIFY(named<QLineEdit>(m_view, "passwordEdit")->hasFocus());
-    QCOMPARE(m_shell->context().transport()->inFlight(), 0);
+    QCOMPARE(m_shell->context().client()->transport()->inFlight(), 0);
     QCOMPARE(m_server->requestCount(), 0);
     QVERIFY(MessageBoxHook::records().isEmpty());
 }

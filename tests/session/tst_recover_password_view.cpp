@@ -4,6 +4,7 @@
 #include "WidgetLookup.h"
 
 #include "protocol/HttpTransport.h"
+#include "protocol/ServiceClient.h"
 #include "session/LoginView.h"
 #include "session/RecoverPasswordView.h"
 #include "ui/KitButton.h"
@@ -282,7 +283,7 @@ void RecoverPasswordViewTest::closingDuringAFetch()
 {
     // The window closes at once, with its fetch still on the way; the answer that arrives
     // later finds no window to set a picture on.
-    auto* manager = m_shell->context().transport()->findChild<QNetworkAccessManager*>();
+    auto* manager = m_shell->context().client()->transport()->findChild<QNetworkAccessManager*>();
     QVERIFY(manager);
     QSignalSpy finished(manager, &QNetworkAccessManager::finished);
     m_shell->window()

@@ -265,7 +265,7 @@ void VerifyServiceTest::idPage()
     QFETCH(QString, gender);
     QFETCH(QString, birth);
     QFETCH(QString, place);
-    const IdBasicInfo info = QCoro::waitFor(IdInfoLookup::run(*m_transport, origin(), number));
+    const IdBasicInfo info = QCoro::waitFor(IdInfoLookup::run(*m_client, origin(), number)).info;
     QCOMPARE(info.matches, matches);
     QCOMPARE(info.gender, gender);
     QCOMPARE(info.birthDate, birth);

@@ -55,6 +55,8 @@ for candidate in ("/usr/include/x86_64-linux-gnu/qt6/QtWidgets", "/usr/include/q
     if os.path.isdir(candidate):
         widgets_dir = candidate
 widget_headers = set(os.listdir(widgets_dir)) if widgets_dir else set()
+transport_headers = {"protocol/HttpTransport.h", "protocol/HostCookieJar.h",
+                     "protocol/OneShotUpload.h"}
 include = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 for path in sources(src):
     name = rel(path)
@@ -67,6 +69,12 @@ for path in sources(src):
                             or base in ("QSslSocket", "QTcpSocket", "QSslConfiguration")):
             if top not in ("protocol",) and not name.startswith("src/verify/browser/"):
                 breaches.append(f"{name}: includes {header}: the network is src/protocol's")
+        # The pay step sends what its branches give it and knows no feature above it.
+        if kind == '"' and top == "payment" and header.split("/")[0] in ("recharge", "verify"):
+            breaches.append(f"{name}: includes {header}: the pay step goes through its branches")
+        # Every call goes through ServiceClient: the transport is src/protocol's own.
+        if kind == '"' and header in transport_headers and top != "protocol":
+            breaches.append(f"{name}: includes {header}: calls go through ServiceClient")
         if not is_core(path):
             if top != "app" and header.startswith("app/"):
                 breaches.append(f"{name}: includes {header}: a feature knows the window as Shell")
@@ -77,6 +85,18 @@ for path in sources(src):
             target = src / header
             if target.exists() and not is_core(target):
                 breaches.append(f"{name}: includes {header}: the core includes only the core")
+
+# The network classes and the transport are named only inside src/protocol (a declaration
+# without its include would still hand them around).
+network_names = re.compile(r"\b(QNetworkAccessManager|QNetworkReply|QNetworkRequest|HttpTransport)\b")
+for path in sources(src):
+    name = rel(path)
+    if name.startswith(("src/protocol/", "src/verify/browser/")):
+        continue
+    for number, line in enumerate(strip_comments(path.read_text()).splitlines(), 1):
+        found = network_names.search(line)
+        if found and not line.lstrip().startswith("#"):
+            breaches.append(f"{name}:{number}: names {found.group(1)}: calls go through ServiceClient")
 
 # 3. Every judge() settles the shared replies before it reads the reply.
 judge = re.compile(r"\bjudge\s*\(([^)]*)\)\s*(?:const\s*)?\{", re.S)

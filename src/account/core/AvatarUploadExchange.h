@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // touxiang.php: account, login password, the JPEG in Base64; the frame goes without a digest.
-struct AvatarUploadOutcome
+struct AvatarUploadOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -17,9 +17,6 @@ struct AvatarUploadOutcome
         NotStored       // anything else
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
-    bool stale = false;
 };
 
 class AvatarUploadExchange : public ServiceExchange<AvatarUploadExchange, AvatarUploadOutcome>

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // shezhixinqing.php: account, login password, the new mood text.
-struct MoodOutcome
+struct MoodOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -16,9 +16,6 @@ struct MoodOutcome
         Other           // the service's message
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
-    bool stale = false;
 };
 
 class MoodExchange : public ServiceExchange<MoodExchange, MoodOutcome>

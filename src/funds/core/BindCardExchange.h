@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // bdyhk.php: account, login password, card number, bank name, remark.
-struct BindCardOutcome
+struct BindCardOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -16,9 +16,6 @@ struct BindCardOutcome
         Rejected        // anything else: the service's message
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
-    bool stale = false;
 };
 
 class BindCardExchange : public ServiceExchange<BindCardExchange, BindCardOutcome>

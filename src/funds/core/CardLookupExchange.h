@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // chaxunkaxinxi.php: account, login password, card number.
-struct CardLookupOutcome
+struct CardLookupOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -19,9 +19,6 @@ struct CardLookupOutcome
         Unidentified    // anything else: bank and remark are filled in by hand
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
-    bool stale = false;
     QString bankName;
     QString remark;
     // Unidentified: the reply says the service has no record of the card.

@@ -7,7 +7,7 @@
 
 // zhuanru.php (cash into credit points) and zhuanchu.php (credit points into cash):
 // account, login password, the normalised amount.
-struct CreditTransferOutcome
+struct CreditTransferOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -17,9 +17,6 @@ struct CreditTransferOutcome
         Rejected        // anything else, a "成功" short of its fields included: shown as it is
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
-    bool stale = false;
     double fundsBalance = 0;
     double creditBalance = 0;
 };
@@ -27,6 +24,7 @@ struct CreditTransferOutcome
 class CreditTransferExchange : public ServiceExchange<CreditTransferExchange, CreditTransferOutcome>
 {
 public:
+    // The direction picks the script.
     static QString script(bool toCredit)
     {
         return toCredit ? QStringLiteral("zhuanru.php") : QStringLiteral("zhuanchu.php");
@@ -34,11 +32,5 @@ public:
 
     static QStringList requestFields(const QString& userName, const QString& loginPassword,
                                      const QString& amountText);
-    // The direction picks the script.
-    static QCoro::Task<CreditTransferOutcome> run(ServiceClient& client, QStringList fields,
-                                                  bool toCredit)
-    {
-        return runScript(client, script(toCredit), std::move(fields));
-    }
     static CreditTransferOutcome judge(const ServiceReply& reply);
 };

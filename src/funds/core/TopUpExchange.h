@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // jiakuan.php: account, login password, method code, the normalised amount, "1".
-struct TopUpOutcome
+struct TopUpOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -19,9 +19,6 @@ struct TopUpOutcome
         Other           // anything else: nothing is shown
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
-    bool stale = false;
     // QrLink: the reply; BrowserLink: the second field, still to be judged by the browser
     // rule when the user agrees to open it.
     QString link;

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // tixian.php: account, login password, pay password, the normalised amount.
-struct WithdrawOutcome
+struct WithdrawOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -17,9 +17,6 @@ struct WithdrawOutcome
         Rejected // anything else, a "成功" short of its fields included: shown as it is
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
-    bool stale = false;
     double fundsBalance = 0;
     double withdrawingFunds = 0;
     QString dueTime;

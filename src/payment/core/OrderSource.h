@@ -4,11 +4,13 @@
 #include <QtGlobal>
 
 class PaidQueryBranch;
+class RechargeOrderBranch;
 class QWidget;
 struct PendingOrder;
 
 // The view a pay-password dialog is opened for. It captures the order when the dialog
-// opens; views whose orders are paid queries also send them (their query branch).
+// opens and sends it: a paid query through its query branch, a recharge order through its
+// recharge branch.
 class OrderSource
 {
 public:
@@ -20,6 +22,6 @@ public:
     virtual QList<QWidget*> orderButtons() const = 0;
     // The query side of the dialog, for views whose orders are paid queries.
     virtual PaidQueryBranch* queryBranch() { return nullptr; }
-    // The service accepted this recharge order under the sign-in that is still current.
-    virtual void orderAccepted(const PendingOrder& order) { Q_UNUSED(order) }
+    // The order side of the dialog, for views whose orders are recharge orders.
+    virtual RechargeOrderBranch* rechargeBranch() { return nullptr; }
 };

@@ -1,7 +1,7 @@
 #include "recharge/core/CarrierLookup.h"
 
 #include "protocol/GbkText.h"
-#include "protocol/HttpTransport.h"
+#include "protocol/ServiceExchange.h"
 
 #include <QStringList>
 
@@ -37,9 +37,20 @@ CarrierInfo CarrierLookup::parse(const QString& reply)
     return info;
 }
 
-QCoro::Task<CarrierInfo> CarrierLookup::run(HttpTransport& transport, QString origin,
-                                            QString number)
+CarrierOutcome CarrierLookup::judge(const ServiceReply& reply)
 {
-    const QByteArray body = co_await transport.getFile(queryUrl(origin, number));
-    co_return parse(GbkText::decode(body));
+    CarrierOutcome outcome;
+    if (settleSharedReply(reply, outcome))
+        return outcome;
+    outcome.kind = CarrierOutcome::Kind::Answered;
+    outcome.text = GbkText::decode(reply.bytes);
+    outcome.info = parse(outcome.text);
+    return outcome;
+}
+
+QCoro::Task<CarrierOutcome> CarrierLookup::run(ServiceClient& client, QString origin,
+                                               QString number)
+{
+    co_return judge(co_await client.getFile(QStringLiteral("mobinfo.do"), queryUrl(origin, number),
+                                            ServiceClient::Scope::Account));
 }

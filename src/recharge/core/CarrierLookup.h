@@ -1,10 +1,12 @@
 #pragma once
 
+#include "protocol/ServiceOutcome.h"
+
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
-class HttpTransport;
+class ServiceClient;
 
 // What the mobile-number information service said about a number.
 struct CarrierInfo
@@ -15,6 +17,11 @@ struct CarrierInfo
 
     // The carrier line under the number field, "北京 移动运营商".
     QString line() const;
+};
+
+struct CarrierOutcome : PageOutcome
+{
+    CarrierInfo info; // not known unless the page answered
 };
 
 // The carrier of a mobile number, from the outside mobile-number information service:
@@ -28,5 +35,7 @@ public:
     // The number is percent-encoded (digits travel unchanged).
     static QString queryUrl(const QString& origin, const QString& number);
     static CarrierInfo parse(const QString& reply);
-    static QCoro::Task<CarrierInfo> run(HttpTransport& transport, QString origin, QString number);
+    static CarrierOutcome judge(const ServiceReply& reply);
+    // Under the signed-in account: an answer after a sign-in or sign-out comes back stale.
+    static QCoro::Task<CarrierOutcome> run(ServiceClient& client, QString origin, QString number);
 };

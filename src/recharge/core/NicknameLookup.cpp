@@ -1,7 +1,7 @@
 #include "recharge/core/NicknameLookup.h"
 
 #include "protocol/GbkText.h"
-#include "protocol/HttpTransport.h"
+#include "protocol/ServiceExchange.h"
 #include "recharge/core/ExtractKeyedValue.h"
 
 QString NicknameLookup::queryUrl(const QString& origin, const QString& qqNumber)
@@ -15,9 +15,20 @@ QString NicknameLookup::parse(const QString& reply)
     return extractKeyedValue(reply, QStringLiteral(",\""), QStringLiteral("\",0"));
 }
 
-QCoro::Task<QString> NicknameLookup::run(HttpTransport& transport, QString origin, QString qqNumber)
+NicknameOutcome NicknameLookup::judge(const ServiceReply& reply)
 {
-    // A GET with an empty method, no proxy, no headers and no body.
-    const QString reply = co_await transport.requestText(queryUrl(origin, qqNumber), QString());
-    co_return parse(reply);
+    NicknameOutcome outcome;
+    if (settleSharedReply(reply, outcome))
+        return outcome;
+    outcome.kind = NicknameOutcome::Kind::Answered;
+    outcome.nickname = parse(reply.text);
+    return outcome;
+}
+
+QCoro::Task<NicknameOutcome> NicknameLookup::run(ServiceClient& client, QString origin,
+                                                 QString qqNumber)
+{
+    co_return judge(co_await client.getPage(QStringLiteral("cgi_get_portrait.fcg"),
+                                            queryUrl(origin, qqNumber),
+                                            ServiceClient::Scope::Account));
 }

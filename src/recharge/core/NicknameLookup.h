@@ -1,10 +1,17 @@
 #pragma once
 
+#include "protocol/ServiceOutcome.h"
+
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
-class HttpTransport;
+class ServiceClient;
+
+struct NicknameOutcome : PageOutcome
+{
+    QString nickname; // empty when the page holds none
+};
 
 // The nickname of a QQ account, from the outside QQ portrait service: a plain GET of
 // origin + "/fcg-bin/cgi_get_portrait.fcg?uins=" + QQ number, not framed, no session data.
@@ -16,5 +23,8 @@ public:
     static QString queryUrl(const QString& origin, const QString& qqNumber);
     // Empty when the reply holds no nickname.
     static QString parse(const QString& reply);
-    static QCoro::Task<QString> run(HttpTransport& transport, QString origin, QString qqNumber);
+    static NicknameOutcome judge(const ServiceReply& reply);
+    // Under the signed-in account: an answer after a sign-in or sign-out comes back stale.
+    static QCoro::Task<NicknameOutcome> run(ServiceClient& client, QString origin,
+                                            QString qqNumber);
 };

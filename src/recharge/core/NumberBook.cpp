@@ -43,16 +43,8 @@ NumberBook::NumberBook(QObject* parent) : QObject(parent) {}
 
 NumberBook::Family NumberBook::familyOfPage(int page)
 {
-    switch (page) {
-    case RechargeKinds::TencentPage:
-        return Family::Tencent;
-    case RechargeKinds::FuelPage:
-        return Family::Fuel;
-    case RechargeKinds::LandlinePage:
-        return Family::Landline;
-    default:
-        return Family::Mobile;
-    }
+    const RechargeKind* kind = RechargeKinds::ofPage(page);
+    return kind ? kind->numbers : Family::Mobile;
 }
 
 NumberBook::Family NumberBook::familyOfKind(const QString& businessKind)

@@ -9,29 +9,11 @@ QStringList PriceLookupExchange::requestFields(const QString& userName,
                                                const RechargeState& state, int page,
                                                const QString& numberText)
 {
-    QStringList fields{userName, loginPassword, RechargeKinds::priceLookupKind(page)};
-    switch (page) {
-    case RechargeKinds::MobilePage:
-        fields << numberText << state.mobileFaceValue;
-        break;
-    case RechargeKinds::DataPage:
-        // The carrier, not the number.
-        fields << state.dataCarrier << state.dataSize;
-        break;
-    case RechargeKinds::TencentPage:
-        fields << state.tencentProductCode << state.tencentCount;
-        break;
-    case RechargeKinds::FuelPage:
-        fields << state.fuelCompany << state.fuelAmount;
-        break;
-    case RechargeKinds::LandlinePage:
-        // The line type travels only with the order.
-        fields << state.landlineCarrier << state.landlineFaceValue << numberText;
-        break;
-    default:
-        break;
-    }
-    return fields;
+    const RechargeKind* kind = RechargeKinds::ofPage(page);
+    if (!kind)
+        return {userName, loginPassword, QString()};
+    return QStringList{userName, loginPassword, kind->lookup} +
+           kind->priceFields(state, numberText);
 }
 
 PriceLookupOutcome PriceLookupExchange::judge(int page, const ServiceReply& reply)
@@ -51,28 +33,15 @@ PriceLookupOutcome PriceLookupExchange::judge(int page, const ServiceReply& repl
         }
         return outcome;
     }
-    switch (page) {
-    case RechargeKinds::MobilePage:
-        if (status == QStringLiteral("错误")) {
-            outcome.kind = Kind::Error;
+    // Each kind has its own refusal: a first field, or the whole reply.
+    const RechargeKind* kind = RechargeKinds::ofPage(page);
+    if (!kind)
+        return outcome;
+    const RechargeKind::PriceRefusal& refusal = kind->priceRefusal;
+    if ((refusal.wholeReply ? reply.text : status) == refusal.status) {
+        outcome.kind = refusal.kind;
+        if (refusal.kind == Kind::Error)
             outcome.errorCode = fields.text(2);
-        }
-        break;
-    case RechargeKinds::DataPage:
-    case RechargeKinds::FuelPage:
-        if (status == QStringLiteral("无面值"))
-            outcome.kind = Kind::NoFaceValue;
-        break;
-    case RechargeKinds::TencentPage:
-        if (status == QStringLiteral("无库存"))
-            outcome.kind = Kind::NoStock;
-        break;
-    case RechargeKinds::LandlinePage:
-        if (reply.text == QStringLiteral("无库存"))
-            outcome.kind = Kind::NoStock;
-        break;
-    default:
-        break;
     }
     return outcome;
 }

@@ -9,7 +9,7 @@ struct RechargeState;
 
 // chaxunjinhuojia.php: account, login password, the page's lookup keyword, then two
 // fields of the page's choice (the landline page adds its number).
-struct PriceLookupOutcome
+struct PriceLookupOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -22,9 +22,6 @@ struct PriceLookupOutcome
         Other           // anything else: nothing changes
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
-    bool stale = false;
     QString price;     // field 2 of a priced reply
     QString errorCode; // field 2 of an "错误" reply
 };

@@ -1,10 +1,58 @@
 #pragma once
 
-#include <QString>
+#include "recharge/core/NumberBook.h"
+#include "recharge/core/PriceLookupExchange.h"
 
-// The five recharge pages and the texts that name them towards the service: the business
-// kind of an order, the keyword of a price lookup and the wording of an order refused
-// with "错误". Pages are numbered 1 to 5 as the navigation strip orders them.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct RechargeState;
+
+// One recharge kind: everything the client sends, shows and reads back for it. The table
+// (RechargeKinds::all) has one row per kind, in the order of the navigation strip.
+struct RechargeKind
+{
+    // What the service answers to a price it will not give, and what the page says then.
+    struct PriceRefusal
+    {
+        QString status; // field 1 of the reply, or the whole reply when wholeReply is set
+        bool wholeReply = false;
+        PriceLookupOutcome::Kind kind = PriceLookupOutcome::Kind::Other;
+        // The box; an Error's code follows it. Empty: the price goes back to "--" silently.
+        QString message;
+    };
+
+    int page = 0;     // 1 to RechargeKinds::PageCount, as the strip orders the pages
+    QString business; // the order's business kind ("话费充值")
+    QString lookup;   // the price lookup's keyword ("话费")
+    // The navigation strip's entry and the page's tab.
+    QString stripCaption;
+    QString stripIcon; // built-in picture (assets/)
+    QString stripName; // objectName of the entry
+    QString tabCaption;
+    // Which recent numbers its number box offers (NumberBook).
+    NumberBook::Family numbers = NumberBook::Family::Mobile;
+    // Where the page keeps the value its tiles choose; null when it has no tiles.
+    QString RechargeState::*chosenValue = nullptr;
+    // The price lookup's fields after the keyword, from the page's choices and the number
+    // as typed.
+    QStringList (*priceFields)(const RechargeState& state, const QString& numberText) = nullptr;
+    PriceRefusal priceRefusal;
+    // How many of the order's details (detail 1, detail 2) follow its price: 0 to 2.
+    int orderDetails = 0;
+    // The record types its orders are listed under in "缴费充值记录".
+    QStringList recordTypes;
+    // Put before the service's error code when an order is answered "错误".
+    QString orderError;
+    // Two orders of the same number, face value and price are still told apart by their
+    // detail 2 (the landline's line type: landline or broadband).
+    bool detail2TellsApart = false;
+};
+
+// The recharge kinds and the texts that name them towards the service. Pages are numbered
+// 1 to PageCount as the navigation strip orders them; the strip's last entry, GamePage, lays
+// the game recharge view over the pages.
 class RechargeKinds
 {
 public:
@@ -16,7 +64,17 @@ public:
         FuelPage = 4,
         LandlinePage = 5
     };
+    // The table's rows (all()); the game page comes after them.
     static constexpr int PageCount = 5;
+    static constexpr int GamePage = PageCount + 1;
+    static const QList<RechargeKind>& all();
+
+    // The row of a page, a business kind, a lookup keyword or a record type; null when
+    // nothing names one.
+    static const RechargeKind* ofPage(int page);
+    static const RechargeKind* ofBusiness(const QString& kind);
+    static const RechargeKind* ofLookup(const QString& kind);
+    static const RechargeKind* ofRecordType(const QString& type);
 
     // "话费充值", "流量充值", "腾讯充值", "油卡充值", "固话充值"; empty for another number.
     static QString businessKind(int page);
@@ -26,7 +84,7 @@ public:
     static int pageOfBusinessKind(const QString& kind);
     static int pageOfPriceLookupKind(const QString& kind);
 
-    static bool isRechargeKind(const QString& kind) { return pageOfBusinessKind(kind) != 0; }
+    static bool isRechargeKind(const QString& kind) { return ofBusiness(kind) != nullptr; }
 
     // The text put before the service's error code when an order is answered "错误".
     static QString orderErrorPrefix(const QString& kind);

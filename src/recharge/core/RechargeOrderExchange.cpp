@@ -10,10 +10,12 @@ QStringList RechargeOrderExchange::requestFields(const QString& userName,
 {
     QStringList fields{userName,     loginPassword,      payPassword,      order.kind,
                        order.target, order.denomination, order.priceText()};
-    const int page = RechargeKinds::pageOfBusinessKind(order.kind);
-    if (page != RechargeKinds::MobilePage)
+    // As many details as the kind sends; an unknown kind sends both.
+    const RechargeKind* kind = RechargeKinds::ofBusiness(order.kind);
+    const int details = kind ? kind->orderDetails : 2;
+    if (details >= 1)
         fields.append(order.detail1);
-    if (page != RechargeKinds::MobilePage && page != RechargeKinds::DataPage)
+    if (details >= 2)
         fields.append(order.detail2);
     return fields;
 }

@@ -11,7 +11,7 @@ struct PendingOrder;
 
 // chongzhijiekou.php: account, login password, pay password, kind, target, denomination,
 // price, then the carrier of a data order, or detail 1 and detail 2 of the other kinds.
-struct RechargeOrderOutcome
+struct RechargeOrderOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -23,9 +23,6 @@ struct RechargeOrderOutcome
         Other // anything else (a "成功" without both balances included), shown as it is
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
-    bool stale = false;
     QString errorCode;
     double creditBalance = 0;
     double frozenCredit = 0;

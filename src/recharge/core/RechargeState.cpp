@@ -1,21 +1,8 @@
 #include "recharge/core/RechargeState.h"
 
-#include "recharge/core/RechargeKinds.h"
-
 bool& RechargeState::priceKnown(int page)
 {
-    switch (page) {
-    case RechargeKinds::MobilePage:
-        return mobilePriceKnown;
-    case RechargeKinds::DataPage:
-        return dataPriceKnown;
-    case RechargeKinds::TencentPage:
-        return tencentPriceKnown;
-    case RechargeKinds::FuelPage:
-        return fuelPriceKnown;
-    default:
-        return landlinePriceKnown;
-    }
+    return pricesKnown[page >= 1 && page <= RechargeKinds::PageCount ? page : 0];
 }
 
 bool RechargeState::priceKnown(int page) const

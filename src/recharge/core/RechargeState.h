@@ -1,6 +1,10 @@
 #pragma once
 
+#include "recharge/core/RechargeKinds.h"
+
 #include <QString>
+
+#include <array>
 
 // The choices of the recharge view, one record for all five pages. Every text that is
 // sent to the service travels exactly as it is held here.
@@ -8,27 +12,25 @@ struct RechargeState
 {
     QString mobileFaceValue = QStringLiteral("100");
     bool mobileNumberValid = false;
-    bool mobilePriceKnown = false;
 
     QString dataSize = QStringLiteral("100");
     bool dataNumberValid = false;
     QString dataCarrier;
-    bool dataPriceKnown = false;
 
     QString tencentProductCode;
     QString tencentCount;
-    bool tencentPriceKnown = false;
 
     QString fuelAmount = QStringLiteral("500");
     QString fuelCompany = QStringLiteral("中国石油");
-    bool fuelPriceKnown = false;
 
     QString landlineFaceValue = QStringLiteral("100");
     QString landlineCarrier = QStringLiteral("电信");
     QString landlineType = QStringLiteral("固话");
-    bool landlinePriceKnown = false;
 
-    // The price-known flag of page 1 to 5 (RechargeKinds::Page).
+    // Whether the service has priced the page's choice, per page 1 to PageCount
+    // (RechargeKinds::Page); index 0 stands for no page.
+    std::array<bool, RechargeKinds::PageCount + 1> pricesKnown{};
+
     bool& priceKnown(int page);
     bool priceKnown(int page) const;
 };

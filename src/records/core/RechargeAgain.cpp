@@ -1,19 +1,11 @@
 #include "records/core/RechargeAgain.h"
 
-namespace {
-
-const char* const RechargeTypes[] = {"手机充值", "流量充值", "腾讯充值",
-                                     "油卡充值", "固话充值", "宽带充值"};
-
-} // namespace
+#include "recharge/core/RechargeKinds.h"
 
 int RechargeAgain::page() const
 {
-    for (int index = 0; index < 6; ++index) {
-        if (type == QString::fromUtf8(RechargeTypes[index]))
-            return index < 5 ? index + 1 : 5;
-    }
-    return 0;
+    const RechargeKind* kind = RechargeKinds::ofRecordType(type);
+    return kind ? kind->page : 0;
 }
 
 std::optional<RechargeAgain> RechargeAgain::of(const QList<RecordKinds::Column>& columns,

@@ -12,11 +12,11 @@
 // of its type, the number and the face value as the order sent them.
 struct RechargeAgain
 {
-    QString type; // "手机充值", "流量充值", "腾讯充值", "油卡充值", "固话充值" or "宽带充值"
+    QString type; // a record type of a recharge kind (RechargeKind::recordTypes)
     QString number;
     QString faceValue;
 
-    // The recharge page of the type: 1 mobile credit … 5 landline and broadband.
+    // The recharge page of the type (RechargeKinds::ofRecordType); 0 for no recharge.
     int page() const;
     bool broadband() const { return type == QStringLiteral("宽带充值"); }
 

@@ -2,6 +2,7 @@
 
 #include "payment/core/PendingOrder.h"
 #include "protocol/Amount.h"
+#include "recharge/core/RechargeKinds.h"
 
 #include <cmath>
 
@@ -17,18 +18,16 @@ bool sameOrderPrice(double a, double b)
 
 QStringList RechargeRecordMatch::recordTypes(const QString& kind)
 {
-    if (kind == QStringLiteral("话费充值"))
-        return {QStringLiteral("手机充值")};
-    if (kind == QStringLiteral("固话充值"))
-        return {QStringLiteral("固话充值"), QStringLiteral("宽带充值")};
-    return {kind};
+    const RechargeKind* row = RechargeKinds::ofBusiness(kind);
+    return row ? row->recordTypes : QStringList{kind};
 }
 
 bool RechargeRecordMatch::sameOrder(const PendingOrder& a, const PendingOrder& b)
 {
+    const RechargeKind* row = RechargeKinds::ofBusiness(a.kind);
     return a.kind == b.kind && a.target == b.target && a.denomination == b.denomination &&
            sameOrderPrice(a.price, b.price) &&
-           (a.kind != QStringLiteral("固话充值") || a.detail2 == b.detail2);
+           (!row || !row->detail2TellsApart || a.detail2 == b.detail2);
 }
 
 bool RechargeRecordMatch::matches(const PendingOrder& order, const QStringList& row,

@@ -25,10 +25,11 @@ public:
         ColumnCount
     };
 
-    // The record types an order of this kind is listed under ("话费充值" is "手机充值"; a
-    // landline order is "固话充值" or, for broadband, "宽带充值").
+    // The record types an order of this kind is listed under (RechargeKind::recordTypes:
+    // "话费充值" is "手机充值"; a landline order is "固话充值" or, for broadband, "宽带充值").
     static QStringList recordTypes(const QString& kind);
-    // Two orders no record could tell apart: same kind, number, face value, price and line.
+    // Two orders no record could tell apart: same kind, number, face value, price and, where
+    // the kind tells them apart by it, line type (RechargeKind::detail2TellsApart).
     static bool sameOrder(const PendingOrder& a, const PendingOrder& b);
     // The row lists the order and was submitted within [from, to]; a submission time that
     // cannot be read does not rule the row out.

@@ -1,5 +1,7 @@
 #include "records/core/RecordKinds.h"
 
+#include "recharge/core/RechargeKinds.h"
+
 QStringList RecordKinds::kinds()
 {
     return {QStringLiteral("缴费充值记录"),
@@ -55,12 +57,12 @@ QList<RecordKinds::Column> RecordKinds::layout(const QString& kind)
 
 QString RecordKinds::layoutForType(const QString& type)
 {
+    // The recharge kinds' record types are the recharge table's.
+    if (RechargeKinds::ofRecordType(type))
+        return QStringLiteral("缴费充值记录");
     static const QList<QPair<QStringList, QString>> table = {
         {{QStringLiteral("提现")}, QStringLiteral("资金提现记录")},
         {{QStringLiteral("开通"), QStringLiteral("升级")}, QStringLiteral("开通升级记录")},
-        {{QStringLiteral("手机充值"), QStringLiteral("油卡充值"), QStringLiteral("流量充值"),
-          QStringLiteral("腾讯充值"), QStringLiteral("固话充值"), QStringLiteral("宽带充值")},
-         QStringLiteral("缴费充值记录")},
         {{QStringLiteral("身份证效验"), QStringLiteral("手机号效验"), QStringLiteral("银行卡效验"),
           QStringLiteral("企业工商查询")},
          QStringLiteral("综合查询记录")},

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // chaxun.php: account, login password, kind, preset, start, end, order number.
-struct RecordsQueryOutcome
+struct RecordsQueryOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -18,9 +18,6 @@ struct RecordsQueryOutcome
         Other           // any other text: the service's message
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
-    bool stale = false;
     // Found: the reply's first line and its record lines (without header and trailer).
     QString header;
     QStringList lines;

@@ -22,7 +22,7 @@ struct SignInRecord
 };
 
 // qiandaojilu.php: account and login password.
-struct SignInRecordsOutcome
+struct SignInRecordsOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -32,9 +32,6 @@ struct SignInRecordsOutcome
         Other           // anything else, a short success included: shown whole
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
-    bool stale = false;
     int count = 0;               // field 2
     double income = 0;           // field 3
     QString bestDay;             // field 4, the highest single-day income

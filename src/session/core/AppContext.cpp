@@ -1,11 +1,10 @@
 #include "session/core/AppContext.h"
 
-#include "protocol/HttpTransport.h"
 #include "protocol/ServiceClient.h"
 
 AppContext::AppContext(AppConfig cfg, QObject* parent)
-    : QObject(parent), config(std::move(cfg)), m_transport(new HttpTransport(this)),
-      m_client(new ServiceClient(m_transport, config.serviceBaseUrl, this))
+    : QObject(parent), config(std::move(cfg)),
+      m_client(new ServiceClient(config.serviceBaseUrl, this))
 {
     // Replies are judged against the sign-in they were asked under.
     m_client->setGenerationSource([this] { return m_account.signInGeneration(); });

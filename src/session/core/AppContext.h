@@ -5,7 +5,6 @@
 
 #include <QObject>
 
-class HttpTransport;
 class ServiceClient;
 
 // What every view needs from the core: the start-up values, the signed-in account and
@@ -20,11 +19,10 @@ public:
     // The signed-in account; changed only through its events.
     AccountState& account() { return m_account; }
     const Session& session() const { return m_account.session(); }
-    HttpTransport* transport() const { return m_transport; }
+    // Every call the program makes goes through it.
     ServiceClient* client() const { return m_client; }
 
 private:
     AccountState m_account;
-    HttpTransport* m_transport;
     ServiceClient* m_client;
 };

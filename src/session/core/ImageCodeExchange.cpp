@@ -1,9 +1,19 @@
 #include "session/core/ImageCodeExchange.h"
 
-#include "protocol/HttpTransport.h"
+#include "protocol/ServiceExchange.h"
 
-QCoro::Task<QByteArray> ImageCodeExchange::run(HttpTransport& transport, QString serviceBaseUrl)
+ImageCodeOutcome ImageCodeExchange::judge(const ServiceReply& reply)
 {
-    const HttpResult result = co_await transport.request(url(serviceBaseUrl), QString());
-    co_return result.body;
+    ImageCodeOutcome outcome;
+    if (settleSharedReply(reply, outcome))
+        return outcome;
+    outcome.kind = ImageCodeOutcome::Kind::Answered;
+    outcome.picture = reply.bytes;
+    return outcome;
+}
+
+QCoro::Task<ImageCodeOutcome> ImageCodeExchange::run(ServiceClient& client)
+{
+    co_return judge(
+        co_await client.getPage(script(), url(client.baseUrl()), ServiceClient::Scope::NoAccount));
 }

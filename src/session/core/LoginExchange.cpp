@@ -24,3 +24,17 @@ LoginOutcome LoginExchange::judge(const ServiceReply& reply)
         outcome.kind = Kind::Other;
     return outcome;
 }
+
+QString LoginExchange::savedAvatarUrl(const QString& fileBaseUrl, const QString& account)
+{
+    return fileBaseUrl + QStringLiteral("zb_") + account + QStringLiteral(".a");
+}
+
+QCoro::Task<ServiceReply> LoginExchange::fetchSavedAvatar(ServiceClient& client,
+                                                          QString fileBaseUrl, QString account)
+{
+    // The log names the file's kind, never the account in its name.
+    co_return co_await client.getFile(QStringLiteral("saved avatar"),
+                                      savedAvatarUrl(fileBaseUrl, account),
+                                      ServiceClient::Scope::Account);
+}

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // denglu.php: account, password, client version, "PC".
-struct LoginOutcome
+struct LoginOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -19,9 +19,6 @@ struct LoginOutcome
         Other           // any other text, shown as it is
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
-    bool stale = false;
     ReplyFields fields;
 };
 
@@ -37,4 +34,11 @@ public:
     static QStringList requestFields(const QString& account, const QString& password,
                                      const QString& clientVersion);
     static LoginOutcome judge(const ServiceReply& reply);
+
+    // The saved avatar a login reply announces (field 33 "1"): a plain GET of the file
+    // fileBaseUrl + "zb_" + account + ".a", under the sign-in being made; its bytes, empty
+    // when the fetch failed.
+    static QString savedAvatarUrl(const QString& fileBaseUrl, const QString& account);
+    static QCoro::Task<ServiceReply> fetchSavedAvatar(ServiceClient& client, QString fileBaseUrl,
+                                                      QString account);
 };

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // zx.php: account, password. The whole reply is compared with "成功".
-struct LogoutOutcome
+struct LogoutOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -16,9 +16,6 @@ struct LogoutOutcome
         Other           // any other text, shown as it is
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
-    bool stale = false;
 };
 
 class LogoutExchange : public ServiceExchange<LogoutExchange, LogoutOutcome>

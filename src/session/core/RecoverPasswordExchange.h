@@ -7,7 +7,7 @@
 
 // zhmm.php: account, phone, image code. The service matches the code against the picture
 // it drew for the cookie that travels with the request.
-struct RecoverPasswordOutcome
+struct RecoverPasswordOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -21,9 +21,6 @@ struct RecoverPasswordOutcome
         Other           // anything else: nothing changes
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // Never set: no sign-in owns this exchange (the shared settling reads the flag).
-    bool stale = false;
 };
 
 class RecoverPasswordExchange

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // shuaxin.php: account, password. Success carries the account's figures in fields 3 to 16.
-struct RefreshOutcome
+struct RefreshOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -18,9 +18,6 @@ struct RefreshOutcome
         Ignored         // anything else, including a success reply cut short
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
-    bool stale = false;
     ReplyFields fields;
 };
 

@@ -17,7 +17,7 @@ struct Registration
 };
 
 // zhuce.php: account, login password, pay password, name, phone, SMS code.
-struct RegisterOutcome
+struct RegisterOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -29,9 +29,6 @@ struct RegisterOutcome
         Other           // anything else, shown as it is
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // Never set: no sign-in owns this exchange (the shared settling reads the flag).
-    bool stale = false;
 };
 
 class RegisterExchange : public ServiceExchange<RegisterExchange, RegisterOutcome>

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // zcyzm.php: the phone number a registration code is to be sent to.
-struct SmsCodeOutcome
+struct SmsCodeOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -18,9 +18,6 @@ struct SmsCodeOutcome
         Other           // anything else
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // Never set: no sign-in owns this exchange (the shared settling reads the flag).
-    bool stale = false;
 };
 
 class SmsCodeExchange : public ServiceExchange<SmsCodeExchange, SmsCodeOutcome>

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // xgmm.php: account, current login password, new login password.
-struct ChangeLoginPasswordOutcome
+struct ChangeLoginPasswordOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -16,9 +16,6 @@ struct ChangeLoginPasswordOutcome
         Other           // anything else, shown as it is
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
-    bool stale = false;
 };
 
 class ChangeLoginPasswordExchange

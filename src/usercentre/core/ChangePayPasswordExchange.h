@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // xgzfmm.php: account, login password, current pay password, new pay password.
-struct ChangePayPasswordOutcome
+struct ChangePayPasswordOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -17,9 +17,6 @@ struct ChangePayPasswordOutcome
         Other           // anything else, shown as it is
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
-    bool stale = false;
 };
 
 class ChangePayPasswordExchange

@@ -7,7 +7,7 @@
 
 // kaitong.php: account, login password, the voucher code ("wu" without one), "kt".
 // The whole reply is compared with "成功".
-struct OpenServiceOutcome
+struct OpenServiceOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -17,9 +17,6 @@ struct OpenServiceOutcome
         Other           // any other text, shown as it came
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
-    bool stale = false;
 };
 
 class OpenServiceExchange : public ServiceExchange<OpenServiceExchange, OpenServiceOutcome>

@@ -7,7 +7,7 @@
 
 // qiandao.php: account, login password, the terminal "PC". A reply holding "成功"
 // anywhere is a claim: field 2 the new credit balance, 3 the amount, 5 the time credited.
-struct SignInClaimOutcome
+struct SignInClaimOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -17,9 +17,6 @@ struct SignInClaimOutcome
         Other           // anything else, a short "成功" reply too: shown as a refusal
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
-    bool stale = false;
     double creditBalance = 0; // field 2
     QString amount;           // field 3
     QString creditedAt;       // field 5

@@ -7,7 +7,7 @@
 
 // moshi.php: account, login password, the mode "0" (manual) or "1" (automatic). A
 // reply of exactly two fields is a success; their content is not read.
-struct SignInModeOutcome
+struct SignInModeOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -17,9 +17,6 @@ struct SignInModeOutcome
         Other           // anything else, shown as it came
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
-    bool stale = false;
 };
 
 class SignInModeExchange : public ServiceExchange<SignInModeExchange, SignInModeOutcome>

@@ -7,7 +7,7 @@
 
 // shengji.php: account, login password, "升级", the target level. The whole reply is
 // compared with "成功".
-struct UpgradeOutcome
+struct UpgradeOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -17,9 +17,6 @@ struct UpgradeOutcome
         Other           // any other text, shown as it came
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
-    bool stale = false;
 };
 
 class UpgradeExchange : public ServiceExchange<UpgradeExchange, UpgradeOutcome>

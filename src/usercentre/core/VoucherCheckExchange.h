@@ -7,7 +7,7 @@
 
 // yanzhengdyj.php: account, login password, the voucher code. The whole reply is
 // compared with the keywords.
-struct VoucherCheckOutcome
+struct VoucherCheckOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -18,9 +18,6 @@ struct VoucherCheckOutcome
         Other           // any other text, shown as it came
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
-    bool stale = false;
 };
 
 class VoucherCheckExchange : public ServiceExchange<VoucherCheckExchange, VoucherCheckOutcome>

@@ -1,7 +1,7 @@
 #include "verify/core/IdInfoLookup.h"
 
 #include "protocol/GbkText.h"
-#include "protocol/HttpTransport.h"
+#include "protocol/ServiceExchange.h"
 
 #include <QList>
 
@@ -120,9 +120,20 @@ IdBasicInfo IdInfoLookup::scrape(const QByteArray& page)
     return info;
 }
 
-QCoro::Task<IdBasicInfo> IdInfoLookup::run(HttpTransport& transport, QString origin,
-                                           QString idNumber)
+IdInfoOutcome IdInfoLookup::judge(const ServiceReply& reply)
 {
-    const QByteArray page = co_await transport.getFile(queryUrl(origin, idNumber));
-    co_return scrape(page);
+    IdInfoOutcome outcome;
+    if (settleSharedReply(reply, outcome))
+        return outcome;
+    outcome.kind = IdInfoOutcome::Kind::Answered;
+    outcome.info = scrape(reply.bytes);
+    return outcome;
+}
+
+QCoro::Task<IdInfoOutcome> IdInfoLookup::run(ServiceClient& client, QString origin,
+                                             QString idNumber)
+{
+    co_return judge(co_await client.getFile(QStringLiteral("idsearch/index.asp"),
+                                            queryUrl(origin, idNumber),
+                                            ServiceClient::Scope::Account));
 }

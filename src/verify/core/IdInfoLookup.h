@@ -1,11 +1,13 @@
 #pragma once
 
+#include "protocol/ServiceOutcome.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
-class HttpTransport;
+class ServiceClient;
 
 // What the ID-number information page says about a number.
 struct IdBasicInfo
@@ -16,6 +18,11 @@ struct IdBasicInfo
     QString issuingPlace; // empty when the page has no issuing-place marker
 
     bool found() const { return matches == 3; }
+};
+
+struct IdInfoOutcome : PageOutcome
+{
+    IdBasicInfo info; // nothing found unless the page answered
 };
 
 // The free lookup of the basic data an ID number encodes, scraped from the outside ID-number
@@ -29,5 +36,7 @@ public:
     // An ID number is looked up only when it is 15 or 18 GBK bytes long.
     static bool hasLookupLength(const QString& idNumber);
     static IdBasicInfo scrape(const QByteArray& page);
-    static QCoro::Task<IdBasicInfo> run(HttpTransport& transport, QString origin, QString idNumber);
+    static IdInfoOutcome judge(const ServiceReply& reply);
+    // Under the signed-in account: an answer after a sign-in or sign-out comes back stale.
+    static QCoro::Task<IdInfoOutcome> run(ServiceClient& client, QString origin, QString idNumber);
 };

@@ -9,7 +9,7 @@
 // bianminchaxun.php: account, login password, pay password, kind, then the query's own
 // fields (ID check: name, ID number; phone check: name, ID number, phone number; bank
 // check: holder, ID number, card number; enterprise lookup: name or licence number).
-struct VerifyQueryOutcome
+struct VerifyQueryOutcome : ServiceOutcome
 {
     enum class Kind
     {
@@ -23,9 +23,6 @@ struct VerifyQueryOutcome
         Other             // anything else, including a reply too short for its form
     };
     Kind kind = Kind::NetworkFailure;
-    QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
-    bool stale = false;
     QString errorCode;        // QueryFailed
     QString verdict;          // IdMatch, IdVerdict; the result text (or record) of Result
     QByteArray photo;         // IdMatch: the decoded photo bytes; empty when they did not decode
