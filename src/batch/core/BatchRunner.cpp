@@ -2,6 +2,7 @@
 
 #include "batch/core/BatchJournal.h"
 #include "payment/core/PendingOrder.h"
+#include "protocol/HttpTransport.h"
 #include "recharge/core/RechargeKinds.h"
 #include "recharge/core/RechargeOrderExchange.h"
 #include "records/core/RechargeRecordMatch.h"
@@ -30,15 +31,6 @@ PendingOrder batchOrderOf(const BatchRow& row)
     return order;
 }
 
-// The latest the row's request can have reached the service: when its failure came back, or,
-// for a row a crash left 提交中, its send time plus the longest a request is out.
-QDateTime batchRowReachedBy(const BatchRow& row)
-{
-    if (row.answeredAt.isValid())
-        return row.answeredAt;
-    return row.sentAt.addSecs(BatchRunner::LongestRequest.count());
-}
-
 bool batchRowPastSending(BatchRowStatus status)
 {
     switch (status) {
@@ -57,17 +49,23 @@ bool batchRowPastSending(BatchRowStatus status)
 
 BatchRunner::Pace BatchRunner::defaultPace()
 {
-    return {{5s, 15s, 30s, 60s}, 120s};
+    return {
+        {5s, 15s, 30s, 60s}, 120s, std::chrono::milliseconds(HttpTransport::ExchangeDeadlineMs)};
+}
+
+QDateTime BatchRunner::reachedBy(const BatchRow& row) const
+{
+    // When its failure came back or, for a row a crash left 提交中, its send time plus the
+    // longest a request is out.
+    if (row.answeredAt.isValid())
+        return row.answeredAt;
+    return row.sentAt.addMSecs(m_pace.longestRequest.count());
 }
 
 BatchRunner::BatchRunner(AccountState& account, ServiceClient& client, BatchJournal& journal,
                          QObject* parent)
-    : QObject(parent),
-      m_account(account),
-      m_client(client),
-      m_journal(journal),
-      m_followUp(account, client),
-      m_pace(defaultPace())
+    : QObject(parent), m_account(account), m_client(client), m_journal(journal),
+      m_followUp(account, client), m_pace(defaultPace())
 {
     m_lookTimer.setSingleShot(true);
     connect(&m_lookTimer, &QTimer::timeout, this, [this] { look(); });
@@ -247,7 +245,7 @@ void BatchRunner::advance()
     for (int i = 0; i < m_rows.size(); ++i) {
         looking = looking || awaitsLook(i);
         following = following || (m_rows.at(i).status == BatchRowStatus::Processing &&
-                                   !m_rows.at(i).orderNumber.isEmpty());
+                                  !m_rows.at(i).orderNumber.isEmpty());
     }
     if ((looking || following) && !m_lookOut && !m_lookTimer.isActive())
         scheduleLook();
@@ -365,7 +363,7 @@ void BatchRunner::follow(int index)
 {
     const BatchRow& row = m_rows.at(index);
     m_followUp.orderAccepted(m_generation,
-                             PlacedOrder{batchOrderOf(row), row.sentAt, batchRowReachedBy(row)});
+                             PlacedOrder{batchOrderOf(row), row.sentAt, reachedBy(row)});
 }
 
 void BatchRunner::takeAnswer(const SettledOrder& order)
@@ -464,9 +462,8 @@ void BatchRunner::takeRecords(const RecordsQueryOutcome& outcome)
         if (awaitsLook(i))
             unknown.append(i);
     }
-    std::stable_sort(unknown.begin(), unknown.end(), [this](int a, int b) {
-        return m_rows.at(a).sentAt < m_rows.at(b).sentAt;
-    });
+    std::stable_sort(unknown.begin(), unknown.end(),
+                     [this](int a, int b) { return m_rows.at(a).sentAt < m_rows.at(b).sentAt; });
     QSet<QString> claimed = m_journal.claimedOrderNumbers();
     for (const BatchRow& row : std::as_const(m_rows)) {
         if (!row.orderNumber.isEmpty())
@@ -478,7 +475,7 @@ void BatchRunner::takeRecords(const RecordsQueryOutcome& outcome)
         const BatchRow& row = m_rows.at(i);
         const PendingOrder order = batchOrderOf(row);
         const QDateTime from = row.sentAt.addSecs(-slack);
-        const QDateTime to = batchRowReachedBy(row).addSecs(slack);
+        const QDateTime to = reachedBy(row).addSecs(slack);
         // Accepted rows of the same look, not yet told apart, in the same span have a record
         // of their own among the matches.
         qsizetype reserved = 0;
@@ -487,7 +484,7 @@ void BatchRunner::takeRecords(const RecordsQueryOutcome& outcome)
             if (j != i && other.status == BatchRowStatus::Processing &&
                 other.orderNumber.isEmpty() &&
                 RechargeRecordMatch::sameOrder(order, batchOrderOf(other)) &&
-                other.sentAt.addSecs(-slack) <= to && batchRowReachedBy(other).addSecs(slack) >= from)
+                other.sentAt.addSecs(-slack) <= to && reachedBy(other).addSecs(slack) >= from)
                 ++reserved;
         }
         QList<const QStringList*> matches;
@@ -511,7 +508,7 @@ void BatchRunner::takeRecords(const RecordsQueryOutcome& outcome)
         } else {
             changed.status = BatchRowStatus::Unconfirmed;
             // Not listed once the service has had time: the user may send it again.
-            if (now >= batchRowReachedBy(changed).addMSecs(m_pace.settle.count()))
+            if (now >= reachedBy(changed).addMSecs(m_pace.settle.count()))
                 m_offered.insert(i);
         }
         if (!commitRow(i))
@@ -553,8 +550,8 @@ void BatchRunner::emitProgress()
     if (pending == 0)
         secondsLeft = 0;
     else if (m_replies > 0)
-        secondsLeft = qint64(std::ceil(double(m_replyMsTotal) / m_replies * pending /
-                                       m_concurrency / 1000.0));
+        secondsLeft = qint64(
+            std::ceil(double(m_replyMsTotal) / m_replies * pending / m_concurrency / 1000.0));
     Q_EMIT progressChanged(settled, total, secondsLeft);
 }
 
