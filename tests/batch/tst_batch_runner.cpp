@@ -4,8 +4,8 @@
 // and never sent again, a request that never arrived is offered for resending after the
 // service has had time; a runner gone mid-run (a crash) leaves a journal that reopens with
 // the row that was out looked for and the rest waiting for the user.
-#include "DemoServiceRunner.h"
 #include "DemoServer.h"
+#include "DemoServiceRunner.h"
 #include "DroppingProxy.h"
 #include "data/DemoSeed.h"
 #include "stores/DemoDatabase.h"
@@ -112,8 +112,8 @@ void BatchRunnerTest::cleanup()
 
 std::unique_ptr<BatchRunner> BatchRunnerTest::makeRunner()
 {
-    auto runner = std::make_unique<BatchRunner>(m_context->account(), *m_context->client(),
-                                                *m_journal);
+    auto runner =
+        std::make_unique<BatchRunner>(m_context->account(), *m_context->client(), *m_journal);
     runner->setPace(shortPace());
     runner->setFollowUpPace({{100ms, 200ms}, 30s});
     return runner;
@@ -184,10 +184,8 @@ void BatchRunnerTest::sendsBatch()
     for (int i = 0; i < rows.size(); ++i) {
         const BatchRow& row = runner->rows().at(i);
         QCOMPARE(row.status, expected.at(i));
-        QCOMPARE(ordersFor(row.number), row.status == Status::Succeeded ||
-                                                row.status == Status::Failed
-                                            ? 1
-                                            : 0);
+        QCOMPARE(ordersFor(row.number),
+                 row.status == Status::Succeeded || row.status == Status::Failed ? 1 : 0);
         if (row.status == Status::Succeeded || row.status == Status::Failed) {
             const auto order =
                 RechargeOrderStore(&m_demo.database()).order(Account, row.orderNumber);
@@ -219,9 +217,10 @@ void BatchRunnerTest::sendsBatch()
 void BatchRunnerTest::wrongPayPasswordStops()
 {
     auto runner = makeRunner();
-    const QList<BatchRow> rows{mobileRow(QStringLiteral("13500000001"), QStringLiteral("50"), 49.5),
-                               mobileRow(QStringLiteral("13500000002"), QStringLiteral("50"), 49.5),
-                               mobileRow(QStringLiteral("13500000003"), QStringLiteral("50"), 49.5)};
+    const QList<BatchRow> rows{
+        mobileRow(QStringLiteral("13500000001"), QStringLiteral("50"), 49.5),
+        mobileRow(QStringLiteral("13500000002"), QStringLiteral("50"), 49.5),
+        mobileRow(QStringLiteral("13500000003"), QStringLiteral("50"), 49.5)};
     QVERIFY(runner->create(rows) > 0);
     runner->start(QStringLiteral("wrong-pay"));
     QTRY_COMPARE(runner->state(), BatchRunner::State::Idle);
@@ -317,9 +316,10 @@ void BatchRunnerTest::reopensAfterCrash()
     const QString order = QStringLiteral("chongzhijiekou.php");
     if (!reachedService)
         m_proxy->loseRequests(order, 1);
-    const QList<BatchRow> rows{mobileRow(prefix + QStringLiteral("0001"), QStringLiteral("50"), 49.5),
-                               mobileRow(prefix + QStringLiteral("0002"), QStringLiteral("50"), 49.5),
-                               mobileRow(prefix + QStringLiteral("0003"), QStringLiteral("20"), 19.8)};
+    const QList<BatchRow> rows{
+        mobileRow(prefix + QStringLiteral("0001"), QStringLiteral("50"), 49.5),
+        mobileRow(prefix + QStringLiteral("0002"), QStringLiteral("50"), 49.5),
+        mobileRow(prefix + QStringLiteral("0003"), QStringLiteral("20"), 19.8)};
 
     auto runner = makeRunner();
     const qint64 id = runner->create(rows);

@@ -1,6 +1,7 @@
 #include "batch/core/BatchRunner.h"
 
 #include "batch/core/BatchJournal.h"
+#include "batch/core/LostOrderSearch.h"
 #include "payment/core/PendingOrder.h"
 #include "protocol/HttpTransport.h"
 #include "recharge/core/RechargeKinds.h"
@@ -426,19 +427,7 @@ QCoro::Task<> BatchRunner::look()
 
 void BatchRunner::takeRecords(const RecordsQueryOutcome& outcome)
 {
-    const QList<QStringList> records =
-        outcome.kind == RecordsQueryOutcome::Kind::Found
-            ? OrderFollowUp::rechargeRows(
-                  RecordsQueryExchange::table(outcome, QStringLiteral("缴费充值记录")).rows)
-            : QList<QStringList>();
-    const QString succeededState = QStringLiteral("成功");
-    const QString failedState = QStringLiteral("失败");
-    const auto statusOf = [&](const QStringList& record) {
-        const QString& state = record.at(RechargeRecordMatch::State);
-        return state == succeededState ? BatchRowStatus::Succeeded
-               : state == failedState  ? BatchRowStatus::Failed
-                                       : BatchRowStatus::Processing;
-    };
+    const QList<QStringList> records = LostOrderSearch::recharges(outcome);
 
     // Rows already told apart follow their record.
     for (int i = 0; i < m_rows.size(); ++i) {
@@ -447,8 +436,8 @@ void BatchRunner::takeRecords(const RecordsQueryOutcome& outcome)
             continue;
         for (const QStringList& record : records) {
             if (record.at(RechargeRecordMatch::OrderNumber) == row.orderNumber &&
-                statusOf(record) != BatchRowStatus::Processing) {
-                row.status = statusOf(record);
+                LostOrderSearch::statusOf(record) != BatchRowStatus::Processing) {
+                row.status = LostOrderSearch::statusOf(record);
                 if (!commitRow(i))
                     return;
                 break;
@@ -470,12 +459,10 @@ void BatchRunner::takeRecords(const RecordsQueryOutcome& outcome)
             claimed.insert(row.orderNumber);
     }
     const QDateTime now = QDateTime::currentDateTime();
-    const qint64 slack = OrderFollowUp::ClockSlack.count();
     for (int i : std::as_const(unknown)) {
-        const BatchRow& row = m_rows.at(i);
-        const PendingOrder order = batchOrderOf(row);
-        const QDateTime from = row.sentAt.addSecs(-slack);
-        const QDateTime to = reachedBy(row).addSecs(slack);
+        const PendingOrder order = batchOrderOf(m_rows.at(i));
+        const QDateTime sentAt = m_rows.at(i).sentAt;
+        const QDateTime reached = reachedBy(m_rows.at(i));
         // Accepted rows of the same look, not yet told apart, in the same span have a record
         // of their own among the matches.
         qsizetype reserved = 0;
@@ -484,31 +471,20 @@ void BatchRunner::takeRecords(const RecordsQueryOutcome& outcome)
             if (j != i && other.status == BatchRowStatus::Processing &&
                 other.orderNumber.isEmpty() &&
                 RechargeRecordMatch::sameOrder(order, batchOrderOf(other)) &&
-                other.sentAt.addSecs(-slack) <= to && reachedBy(other).addSecs(slack) >= from)
+                LostOrderSearch::spansMeet(sentAt, reached, other.sentAt, reachedBy(other)))
                 ++reserved;
         }
-        QList<const QStringList*> matches;
-        for (const QStringList& record : records) {
-            if (!claimed.contains(record.at(RechargeRecordMatch::OrderNumber)) &&
-                RechargeRecordMatch::matches(order, record, from, to))
-                matches.append(&record);
-        }
-        BatchRow& changed = m_rows[i];
-        if (matches.size() > reserved) {
-            std::stable_sort(matches.begin(), matches.end(),
-                             [](const QStringList* a, const QStringList* b) {
-                                 return a->at(RechargeRecordMatch::Submitted) <
-                                        b->at(RechargeRecordMatch::Submitted);
-                             });
-            const QStringList& record = *matches.at(reserved);
-            changed.orderNumber = record.at(RechargeRecordMatch::OrderNumber);
-            changed.status = statusOf(record);
-            claimed.insert(changed.orderNumber);
+        BatchRow& row = m_rows[i];
+        if (const QStringList* record =
+                LostOrderSearch::find(order, sentAt, reached, records, claimed, reserved)) {
+            row.orderNumber = record->at(RechargeRecordMatch::OrderNumber);
+            row.status = LostOrderSearch::statusOf(*record);
+            claimed.insert(row.orderNumber);
             qCInfo(lcBatchRunner) << "a row without an answer was found in the records";
         } else {
-            changed.status = BatchRowStatus::Unconfirmed;
+            row.status = BatchRowStatus::Unconfirmed;
             // Not listed once the service has had time: the user may send it again.
-            if (now >= reachedBy(changed).addMSecs(m_pace.settle.count()))
+            if (now >= reached.addMSecs(m_pace.settle.count()))
                 m_offered.insert(i);
         }
         if (!commitRow(i))
