@@ -64,6 +64,7 @@ private Q_SLOTS:
     void reopensAfterCrash_data();
     void reopensAfterCrash();
     void pauseAndCancel();
+    void signOutEndsRun();
 
 private:
     std::unique_ptr<BatchRunner> makeRunner();
@@ -384,6 +385,28 @@ void BatchRunnerTest::pauseAndCancel()
     QCOMPARE(runner->rows().at(1).status, Status::Succeeded);
     for (const BatchRow& row : runner->rows())
         QCOMPARE(ordersFor(row.number), row.status == Status::Succeeded ? 1 : 0);
+}
+
+void BatchRunnerTest::signOutEndsRun()
+{
+    auto runner = makeRunner();
+    const QList<BatchRow> rows{mobileRow(QStringLiteral("13000000001"), QStringLiteral("10"), 9.9),
+                               mobileRow(QStringLiteral("13000000002"), QStringLiteral("10"), 9.9)};
+    const qint64 id = runner->create(rows);
+    runner->start(DemoSeed::payPassword());
+    // Signed out with the first order out: its answer is dropped, nothing more is sent or
+    // written, and the journal keeps the row to be looked for at the next sign-in.
+    m_context->account().signOut();
+    QCOMPARE(runner->state(), BatchRunner::State::Idle);
+    QTRY_COMPARE(m_context->transport()->inFlight(), 0);
+    QCOMPARE(m_proxy->forwarded(QStringLiteral("chongzhijiekou.php")), 1);
+    const auto journaled = m_journal->batchRows(id);
+    QCOMPARE(journaled->at(0).status, Status::Submitting);
+    QCOMPARE(journaled->at(1).status, Status::Pending);
+    QCOMPARE(runner->rows().at(1).status, Status::Pending);
+    runner->start(DemoSeed::payPassword());
+    QCOMPARE(runner->state(), BatchRunner::State::Idle);
+    QCOMPARE(m_proxy->forwarded(QStringLiteral("chongzhijiekou.php")), 1);
 }
 
 QTEST_MAIN(BatchRunnerTest)

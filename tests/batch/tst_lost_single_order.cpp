@@ -41,6 +41,7 @@ private Q_SLOTS:
     void cleanup();
     void lostOrderIsReconciled_data();
     void lostOrderIsReconciled();
+    void followedAfterRestart();
 
 private:
     // Fills the mobile page with a 50 order for target and presses "支付" in its dialog.
@@ -62,8 +63,8 @@ void LostSingleOrderTest::initTestCase()
 void LostSingleOrderTest::init()
 {
     m_proxy = std::make_unique<DroppingProxy>(m_demo.server().servicePort());
-    m_shell = std::make_unique<ShellHarness>(m_proxy->url(), m_demo.fileUrl(),
-                                             m_demo.outsideOrigin());
+    m_shell =
+        std::make_unique<ShellHarness>(m_proxy->url(), m_demo.fileUrl(), m_demo.outsideOrigin());
     m_shell->context().transport()->setExchangeDeadline(2000);
     m_shell->window().orderFollowUp()->setPace({{100ms, 200ms}, 30s});
     m_shell->window().orderLedger()->setPace({{400ms}, 1500ms, 2000ms});
@@ -100,9 +101,9 @@ QPointer<PayPasswordDialog> LostSingleOrderTest::pay(const QString& target)
 int LostSingleOrderTest::ordersFor(const QString& target)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    const QList<RechargeOrder> orders = RechargeOrderStore(&m_demo.database())
-                                            .orders(QStringLiteral("demo2"), now.addDays(-1),
-                                                    now.addDays(1));
+    const QList<RechargeOrder> orders =
+        RechargeOrderStore(&m_demo.database())
+            .orders(QStringLiteral("demo2"), now.addDays(-1), now.addDays(1));
     return int(std::count_if(orders.cbegin(), orders.cend(),
                              [&](const RechargeOrder& order) { return order.target == target; }));
 }
@@ -151,9 +152,8 @@ void LostSingleOrderTest::lostOrderIsReconciled()
     QCOMPARE(m_proxy->forwarded(script), reachedService ? 1 : 0);
     if (reachedService) {
         // Found answered already, or followed to its answer like any accepted order.
-        QTRY_VERIFY_WITH_TIMEOUT(bar->notices().join(QLatin1Char('\n')).contains(
-                                     QStringLiteral("充值成功")),
-                                 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            bar->notices().join(QLatin1Char('\n')).contains(QStringLiteral("充值成功")), 15000);
         QCOMPARE(ordersFor(target), 1);
     } else {
         // Now it may be placed again, once.
@@ -162,6 +162,37 @@ void LostSingleOrderTest::lostOrderIsReconciled()
         QCOMPARE(ordersFor(target), 1);
     }
     QVERIFY(m_shell->waitIdle());
+}
+
+void LostSingleOrderTest::followedAfterRestart()
+{
+    const QString target = QStringLiteral("13800138013");
+    // The program ends right after the service accepted the order, before its answer.
+    m_demo.answerOrdersAfter(1500ms);
+    QPointer<PayPasswordDialog> dialog = pay(target);
+    QTRY_VERIFY(dialog.isNull());
+    OrderNoticeBar* bar = named<OrderNoticeBar>(m_shell->window(), "orderNoticeBar");
+    QVERIFY(!bar->isVisible());
+    QVERIFY(m_shell->waitIdle());
+    m_shell.reset();
+
+    // The next start: the follow-up resumes at the account's sign-in and reports the answer.
+    m_shell =
+        std::make_unique<ShellHarness>(m_proxy->url(), m_demo.fileUrl(), m_demo.outsideOrigin());
+    m_shell->window().orderFollowUp()->setPace({{100ms, 200ms}, 30s});
+    m_shell->window().show();
+    QVERIFY(m_shell->signInWithForm(QStringLiteral("demo2")));
+    bar = named<OrderNoticeBar>(m_shell->window(), "orderNoticeBar");
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), 15000);
+    QVERIFY2(bar->notices().constFirst().startsWith(
+                 QStringLiteral("充值成功：手机充值 13800138013，面额 50，支出 49.50 元（订单号 ")),
+             qPrintable(bar->notices().constFirst()));
+    m_demo.answerOrdersAfter(300ms);
+    QCOMPARE(ordersFor(target), 1);
+    // Answered: not followed again at the next sign-in.
+    BatchJournal journal;
+    QVERIFY(journal.open(QStringLiteral("demo2")));
+    QTRY_VERIFY(journal.ordersAwaiting().isEmpty());
 }
 
 QTEST_MAIN(LostSingleOrderTest)

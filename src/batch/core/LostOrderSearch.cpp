@@ -49,10 +49,9 @@ const QStringList* LostOrderSearch::find(const PendingOrder& order, const QDateT
     }
     if (matches.size() <= reserved)
         return nullptr;
-    std::stable_sort(matches.begin(), matches.end(),
-                     [](const QStringList* a, const QStringList* b) {
-                         return a->at(RechargeRecordMatch::Submitted) <
-                                b->at(RechargeRecordMatch::Submitted);
-                     });
+    std::stable_sort(
+        matches.begin(), matches.end(), [](const QStringList* a, const QStringList* b) {
+            return a->at(RechargeRecordMatch::Submitted) < b->at(RechargeRecordMatch::Submitted);
+        });
     return matches.at(reserved);
 }

@@ -34,10 +34,7 @@ QString ledgerStateText(BatchRowStatus status)
 
 OrderLedger::OrderLedger(AccountState& account, ServiceClient& client, OrderFollowUp& followUp,
                          QObject* parent)
-    : QObject(parent),
-      m_account(account),
-      m_client(client),
-      m_followUp(followUp),
+    : QObject(parent), m_account(account), m_client(client), m_followUp(followUp),
       m_pace(BatchRunner::defaultPace())
 {
     m_lookTimer.setSingleShot(true);
