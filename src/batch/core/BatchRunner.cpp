@@ -70,7 +70,7 @@ BatchRunner::BatchRunner(AccountState& account, ServiceClient& client, BatchJour
 {
     m_lookTimer.setSingleShot(true);
     connect(&m_lookTimer, &QTimer::timeout, this, [this] { look(); });
-    connect(&m_followUp, &OrderFollowUp::orderSettled, this, &BatchRunner::takeAnswer);
+    connect(&m_followUp, &OrderFollowUp::placedOrderSettled, this, &BatchRunner::takeAnswer);
     connect(&m_followUp, &OrderFollowUp::ordersSettled, this, &BatchRunner::ordersAnswered);
     // A run belongs to one sign-in.
     connect(&account, &AccountState::signedOut, this, &BatchRunner::detach);
@@ -367,12 +367,12 @@ void BatchRunner::follow(int index)
                              PlacedOrder{batchOrderOf(row), row.sentAt, reachedBy(row)});
 }
 
-void BatchRunner::takeAnswer(const SettledOrder& order)
+void BatchRunner::takeAnswer(const PlacedOrder& placed, const SettledOrder& order)
 {
     for (int i = 0; i < m_rows.size(); ++i) {
         BatchRow& row = m_rows[i];
         if (row.status != BatchRowStatus::Processing || !row.orderNumber.isEmpty() ||
-            row.number != order.target || row.sentAt != order.sentAt)
+            row.number != placed.order.target || row.sentAt != placed.sentAt)
             continue;
         if (order.outcomeKnown) {
             row.status = order.succeeded ? BatchRowStatus::Succeeded : BatchRowStatus::Failed;

@@ -114,7 +114,7 @@ private:
     void scheduleLook();
     QCoro::Task<> look();
     void takeRecords(const RecordsQueryOutcome& outcome);
-    void takeAnswer(const SettledOrder& order);
+    void takeAnswer(const PlacedOrder& placed, const SettledOrder& order);
     void follow(int index);
     // Writes the row and tells; false (and the sending stops) when the journal refused it.
     bool commitRow(int index);
