@@ -3,9 +3,12 @@
 // pasted tab-separated text, header rows, bad rows, duplicates) against the rows expected.
 #include "batch/core/BatchChecks.h"
 #include "batch/core/BatchImport.h"
+#include "batch/core/BatchPrices.h"
+#include "batch/core/BatchSummary.h"
 #include "batch/core/DelimitedText.h"
 #include "batch/core/XlsxSheetReader.h"
 #include "protocol/GbkText.h"
+#include "recharge/core/PriceLookupExchange.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -73,6 +76,7 @@ private Q_SLOTS:
     void numberCells();
     void duplicatesKeepTheirFirst();
     void ordersOfRows();
+    void pricesOncePerKey();
 
 private:
     QTemporaryDir m_dir;
@@ -81,8 +85,8 @@ private:
 void BatchImportTest::sources_data()
 {
     QTest::addColumn<QString>("fileName");
-    QTest::addColumn<QByteArray>("bytes");   // the file's bytes (text sources)
-    QTest::addColumn<QVariant>("workbook");  // or the sheet of an .xlsx fixture
+    QTest::addColumn<QByteArray>("bytes");     // the file's bytes (text sources)
+    QTest::addColumn<QVariant>("workbook");    // or the sheet of an .xlsx fixture
     QTest::addColumn<QStringList>("expected"); // describe() of each row, after the checks
     const QVariant none;
     const auto sheet = [](const Sheet& s) { return QVariant::fromValue(s); };
@@ -126,9 +130,10 @@ void BatchImportTest::sources_data()
 
     // What a spreadsheet puts on the clipboard: cells by tabs, lines by CR LF.
     QTest::newRow("pasted TSV with header")
-        << "" << QStringLiteral("号码\t面值\t类型\r\n13700000100\t100\t话费\r\n"
-                                "15000000000\t2G\t流量\r\n")
-                     .toUtf8()
+        << ""
+        << QStringLiteral("号码\t面值\t类型\r\n13700000100\t100\t话费\r\n"
+                          "15000000000\t2G\t流量\r\n")
+               .toUtf8()
         << none << QStringList{"2|话费充值|13700000100|100||ok", "3|流量充值|15000000000|2048||ok"};
     QTest::newRow("pasted TSV, bad rows with reasons")
         << ""
@@ -148,7 +153,8 @@ void BatchImportTest::sources_data()
                "2|话费充值||100||invalid:缺少号码",
                "3|话费充值|13700000100|||invalid:缺少面值",
                "4|话费充值|1370000010a|100||invalid:号码有误：应为以1开头的11位手机号码",
-               "5|油卡充值|9000000000000000|100||invalid:批量充值不支持加油卡：订单还需持卡人手机号，"
+               "5|油卡充值|9000000000000000|100||invalid:"
+               "批量充值不支持加油卡：订单还需持卡人手机号，"
                "请在“加油卡充值”逐笔充值",
                "6|流量充值|12000000000|100||invalid:号码有误：应为以1开头的11位手机号码",
                "7|游戏|13700000100|100||invalid:无法识别的类型“游戏”：可填 话费 或 流量",
@@ -220,11 +226,16 @@ void BatchImportTest::numberCells_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("text");
-    QTest::newRow("whole") << "13700000100" << "13700000100";
-    QTest::newRow("exponent") << "1.37000001E10" << "13700000100";
-    QTest::newRow("whole as decimal") << "100.0" << "100";
-    QTest::newRow("fraction") << "98.5" << "98.5";
-    QTest::newRow("not a number") << "abc" << "abc";
+    QTest::newRow("whole") << "13700000100"
+                           << "13700000100";
+    QTest::newRow("exponent") << "1.37000001E10"
+                              << "13700000100";
+    QTest::newRow("whole as decimal") << "100.0"
+                                      << "100";
+    QTest::newRow("fraction") << "98.5"
+                              << "98.5";
+    QTest::newRow("not a number") << "abc"
+                                  << "abc";
 }
 
 void BatchImportTest::numberCells()
@@ -266,6 +277,59 @@ void BatchImportTest::ordersOfRows()
     QCOMPARE(data.denomination, QStringLiteral("1"));
     QCOMPARE(data.detail1, QStringLiteral("联通"));
     QCOMPARE(BatchChecks::priceLookupKind(result.rows.at(1)), QStringLiteral("流量"));
+}
+
+void BatchImportTest::pricesOncePerKey()
+{
+    using Kind = PriceLookupOutcome::Kind;
+    BatchImportResult result = BatchImport::fromText(
+        QStringLiteral("13700000100\t100\n13700000101\t100\n13700000102\t300\n"
+                       "13700000103\t100M\t流量\n18600000000\t100M\t流量\n"
+                       "13700000104\t50\n13700000103\t100M\t流量\n"));
+    BatchChecks::check(result.rows);
+    BatchPrices prices;
+    // One lookup per kind, face value and (for data) carrier: 100元, 300元, 100M 移动,
+    // 100M 联通, 50元.
+    const QList<BatchRow> asked = prices.toLookUp(result.rows);
+    QCOMPARE(asked.size(), 5);
+    QCOMPARE(BatchPrices::requestFields(QStringLiteral("u"), QStringLiteral("p"), asked.at(2)),
+             (QStringList{"u", "p", "流量", "移动", "100"}));
+    QCOMPARE(BatchPrices::requestFields(QStringLiteral("u"), QStringLiteral("p"), asked.at(0)),
+             (QStringList{"u", "p", "话费", "13700000100", "100"}));
+    const auto outcome = [](Kind kind, const QString& price, const QString& code = {}) {
+        PriceLookupOutcome o;
+        o.kind = kind;
+        o.price = price;
+        o.errorCode = code;
+        return o;
+    };
+    prices.store(asked.at(0), outcome(Kind::Priced, QStringLiteral("98.5")));
+    prices.store(asked.at(1), outcome(Kind::Error, {}, QStringLiteral("10111")));
+    prices.store(asked.at(2), outcome(Kind::Priced, QStringLiteral("9.7")));
+    prices.store(asked.at(3), outcome(Kind::NoFaceValue, {}));
+    prices.store(asked.at(4), outcome(Kind::NetworkFailure, {}));
+    prices.apply(result.rows);
+    // The lost answer is asked again; nothing else is.
+    QCOMPARE(prices.toLookUp(result.rows).size(), 1);
+    QCOMPARE(result.rows.at(1).price, 98.5);
+    QCOMPARE(result.rows.at(2).status, BatchRowStatus::Invalid);
+    QCOMPARE(result.rows.at(2).invalidReason,
+             QStringLiteral("地区维护或无面值，暂不能充值 错误代码：10111"));
+    QCOMPARE(result.rows.at(4).status, BatchRowStatus::Invalid);
+    QCOMPARE(result.rows.at(5).price, 0.0);
+
+    const BatchSummary summary = BatchSummary::of(result.rows, 200);
+    QCOMPARE(summary.rows, 7);
+    QCOMPARE(summary.sendable, 3); // two 100元 and one 100M; the second 100M is a duplicate
+    QCOMPARE(summary.invalid, 2);
+    QCOMPARE(summary.duplicates, 1);
+    QCOMPARE(summary.unpriced, 1);
+    QCOMPARE(summary.faceTotal, 200.0);
+    QCOMPARE(summary.dataTotalMb, qint64(100));
+    QVERIFY(qAbs(summary.costTotal - 206.7) < 1e-9);
+    QVERIFY(!summary.creditCovers());
+    QCOMPARE(summary.countsText(),
+             QStringLiteral("共 7 行：可提交 3 行，无效 2 行，重复待定 1 行，待询价 1 行"));
 }
 
 QTEST_MAIN(BatchImportTest)
