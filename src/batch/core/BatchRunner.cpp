@@ -62,8 +62,12 @@ BatchRunner::Pace BatchRunner::defaultPace()
 
 BatchRunner::BatchRunner(AccountState& account, ServiceClient& client, BatchJournal& journal,
                          QObject* parent)
-    : QObject(parent), m_account(account), m_client(client), m_journal(journal),
-      m_followUp(account, client), m_pace(defaultPace())
+    : QObject(parent),
+      m_account(account),
+      m_client(client),
+      m_journal(journal),
+      m_followUp(account, client),
+      m_pace(defaultPace())
 {
     m_lookTimer.setSingleShot(true);
     connect(&m_lookTimer, &QTimer::timeout, this, [this] { look(); });
@@ -243,7 +247,7 @@ void BatchRunner::advance()
     for (int i = 0; i < m_rows.size(); ++i) {
         looking = looking || awaitsLook(i);
         following = following || (m_rows.at(i).status == BatchRowStatus::Processing &&
-                                  !m_rows.at(i).orderNumber.isEmpty());
+                                   !m_rows.at(i).orderNumber.isEmpty());
     }
     if ((looking || following) && !m_lookOut && !m_lookTimer.isActive())
         scheduleLook();
@@ -460,8 +464,9 @@ void BatchRunner::takeRecords(const RecordsQueryOutcome& outcome)
         if (awaitsLook(i))
             unknown.append(i);
     }
-    std::stable_sort(unknown.begin(), unknown.end(),
-                     [this](int a, int b) { return m_rows.at(a).sentAt < m_rows.at(b).sentAt; });
+    std::stable_sort(unknown.begin(), unknown.end(), [this](int a, int b) {
+        return m_rows.at(a).sentAt < m_rows.at(b).sentAt;
+    });
     QSet<QString> claimed = m_journal.claimedOrderNumbers();
     for (const BatchRow& row : std::as_const(m_rows)) {
         if (!row.orderNumber.isEmpty())
@@ -482,8 +487,7 @@ void BatchRunner::takeRecords(const RecordsQueryOutcome& outcome)
             if (j != i && other.status == BatchRowStatus::Processing &&
                 other.orderNumber.isEmpty() &&
                 RechargeRecordMatch::sameOrder(order, batchOrderOf(other)) &&
-                other.sentAt.addSecs(-slack) <= to &&
-                batchRowReachedBy(other).addSecs(slack) >= from)
+                other.sentAt.addSecs(-slack) <= to && batchRowReachedBy(other).addSecs(slack) >= from)
                 ++reserved;
         }
         QList<const QStringList*> matches;
@@ -549,8 +553,8 @@ void BatchRunner::emitProgress()
     if (pending == 0)
         secondsLeft = 0;
     else if (m_replies > 0)
-        secondsLeft = qint64(
-            std::ceil(double(m_replyMsTotal) / m_replies * pending / m_concurrency / 1000.0));
+        secondsLeft = qint64(std::ceil(double(m_replyMsTotal) / m_replies * pending /
+                                       m_concurrency / 1000.0));
     Q_EMIT progressChanged(settled, total, secondsLeft);
 }
 
