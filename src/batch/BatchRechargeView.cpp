@@ -110,7 +110,7 @@ BatchRechargeView::BatchRechargeView(AppContext& context, Shell& shell, QWidget*
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(24);
     m_table->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {40, 44, 100, 52, 58, 58, 140};
+    const int widths[] = {36, 40, 96, 50, 56, 52, 128};
     for (int column = 0; column < int(std::size(widths)); ++column)
         m_table->setColumnWidth(column, widths[column]);
 
@@ -123,6 +123,8 @@ BatchRechargeView::BatchRechargeView(AppContext& context, Shell& shell, QWidget*
     m_progress->setFormat(QStringLiteral("%v / %m"));
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
+    // No figures until a batch runs.
+    m_progress->setTextVisible(false);
     m_timeLeft = batchLabel(this, "batchTimeLeftLabel", QStringLiteral("剩余时间"),
                             QRect(448, 390, 261, 22));
     m_runLine =
@@ -211,6 +213,7 @@ void BatchRechargeView::switchSignedIn(bool signedOut)
     m_timeLeft->clear();
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
+    m_progress->setTextVisible(false);
     if (!signedOut && m_journal.open(userName)) {
         makeRunner();
         openUnfinished();
@@ -341,6 +344,7 @@ void BatchRechargeView::loadRows(const QList<BatchRow>& rows)
     m_model->setRows(m_rows);
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
+    m_progress->setTextVisible(false);
     m_timeLeft->clear();
     m_runLine->clear();
     showSummary();
@@ -404,6 +408,7 @@ void BatchRechargeView::showSummary()
         m_counts->setText(QStringLiteral("每行：号码、面值，可选类型（话费/流量，默认话费）和备注；"
                                          "首行可为表头"));
         m_money->clear();
+        m_money->setStyleSheet(QString());
         return;
     }
     if (hasBatch()) {
@@ -438,6 +443,7 @@ void BatchRechargeView::showProgress(int settled, int total, qint64 secondsLeft)
 {
     m_progress->setRange(0, std::max(total, 1));
     m_progress->setValue(settled);
+    m_progress->setTextVisible(true);
     m_timeLeft->setText(settled >= total ? QStringLiteral("全部完成") : timeLeftText(secondsLeft));
 }
 
