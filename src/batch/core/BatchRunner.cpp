@@ -1,5 +1,6 @@
 #include "batch/core/BatchRunner.h"
 
+#include "batch/core/BatchChecks.h"
 #include "batch/core/BatchJournal.h"
 #include "batch/core/LostOrderSearch.h"
 #include "payment/core/PendingOrder.h"
@@ -20,17 +21,6 @@ Q_LOGGING_CATEGORY(lcBatchRunner, "vardelo.batch.runner")
 using namespace std::chrono_literals;
 
 namespace {
-
-// What a row sends: the kind, number, face value and price it was checked and priced with.
-PendingOrder batchOrderOf(const BatchRow& row)
-{
-    PendingOrder order;
-    order.kind = row.kind;
-    order.target = row.number;
-    order.denomination = row.faceValue;
-    order.price = row.price;
-    return order;
-}
 
 bool batchRowPastSending(BatchRowStatus status)
 {
@@ -294,7 +284,7 @@ QCoro::Task<> BatchRunner::send(int index)
         co_return;
     }
     const Session& s = m_account.session();
-    const PendingOrder order = batchOrderOf(m_rows.at(index));
+    const PendingOrder order = BatchChecks::orderOf(m_rows.at(index));
     const QStringList fields =
         RechargeOrderExchange::requestFields(s.userName, s.loginPassword, m_payPassword, order);
     const AccountState::Generation askedUnder = m_account.generation();
@@ -364,7 +354,7 @@ void BatchRunner::follow(int index)
 {
     const BatchRow& row = m_rows.at(index);
     m_followUp.orderAccepted(m_generation,
-                             PlacedOrder{batchOrderOf(row), row.sentAt, reachedBy(row)});
+                             PlacedOrder{BatchChecks::orderOf(row), row.sentAt, reachedBy(row)});
 }
 
 void BatchRunner::takeAnswer(const PlacedOrder& placed, const SettledOrder& order)
@@ -460,7 +450,7 @@ void BatchRunner::takeRecords(const RecordsQueryOutcome& outcome)
     }
     const QDateTime now = QDateTime::currentDateTime();
     for (int i : std::as_const(unknown)) {
-        const PendingOrder order = batchOrderOf(m_rows.at(i));
+        const PendingOrder order = BatchChecks::orderOf(m_rows.at(i));
         const QDateTime sentAt = m_rows.at(i).sentAt;
         const QDateTime reached = reachedBy(m_rows.at(i));
         // Accepted rows of the same look, not yet told apart, in the same span have a record
@@ -470,7 +460,7 @@ void BatchRunner::takeRecords(const RecordsQueryOutcome& outcome)
             const BatchRow& other = m_rows.at(j);
             if (j != i && other.status == BatchRowStatus::Processing &&
                 other.orderNumber.isEmpty() &&
-                RechargeRecordMatch::sameOrder(order, batchOrderOf(other)) &&
+                RechargeRecordMatch::sameOrder(order, BatchChecks::orderOf(other)) &&
                 LostOrderSearch::spansMeet(sentAt, reached, other.sentAt, reachedBy(other)))
                 ++reserved;
         }
