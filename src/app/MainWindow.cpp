@@ -4,6 +4,9 @@
 #include "app/NavigationBar.h"
 #include "app/OrderNoticeBar.h"
 #include "app/ViewBindings.h"
+#include "batch/BatchRechargeView.h"
+#include "batch/core/BatchJournal.h"
+#include "batch/core/OrderLedger.h"
 #include "funds/CreditTransferView.h"
 #include "funds/FundsSummaryView.h"
 #include "funds/SpendingChartWindow.h"
@@ -109,6 +112,8 @@ const ViewRow Views[] = {
                             Place::None),
     row<GameRechargeView>(&RechargeView::staticMetaObject, QPoint(158, 0), QSize(717, 477),
                           Place::None),
+    row<BatchRechargeView>(&RechargeView::staticMetaObject, QPoint(158, 0), QSize(717, 477),
+                           Place::None),
 };
 
 const ViewRow* rowOf(const QMetaObject& type)
@@ -231,6 +236,7 @@ void MainWindow::bindAccountState()
     b.bindForm(&VerificationView::switchSignedIn);
     b.bindForm(&RecordsView::switchSignedIn);
     b.bindForm(&RechargeView::switchSignedIn);
+    b.bindForm(&BatchRechargeView::switchSignedIn);
     b.bindForm(&AccountHomeView::switchSignedIn);
     b.bindForm(&TopUpView::switchSignedIn);
     b.bindForm(&WithdrawView::switchSignedIn);
@@ -246,7 +252,12 @@ void MainWindow::bindAccountState()
     // Sign-in: after the fill, the signed-in form of every view. Sign-out and a forced
     // re-login: the login view with the focus on its default button, then the signed-out
     // form of every view, which clears what belonged to the account.
-    connect(&account, &AccountState::signedIn, this, [this] { m_bindings.switchForms(false); });
+    // A batch recharge left unfinished opens again (its page is built for it) and is offered.
+    connect(&account, &AccountState::signedIn, this, [this] {
+        m_bindings.switchForms(false);
+        if (BatchJournal::unfinishedBatch(m_context.session().userName))
+            view<BatchRechargeView>();
+    });
     connect(&account, &AccountState::signedOut, this, [this] {
         showLoginView();
         view<LoginView>()->defaultButton()->setFocus();
@@ -271,6 +282,15 @@ void MainWindow::connectOrderFollowUp()
         PlatformActions::instance().showDesktopNotice(order.noticeTitle(), order.noticeText());
     });
     connect(m_followUp, &OrderFollowUp::ordersSettled, this, [this] { refreshInBackground(); });
+    // A single order whose answer was lost is looked for in the records; what was found is
+    // a notice like an answer (the order's own box said the network failed).
+    m_ledger = new OrderLedger(account, *m_context.client(), *m_followUp, this);
+    connect(m_ledger, &OrderLedger::lostOrderFound, this,
+            [this](const QString& outcome, const QString& details, bool placed) {
+                m_notice->addNotice(outcome, details, placed, NoticeBand);
+                PlatformActions::instance().showDesktopNotice(
+                    outcome, outcome + QStringLiteral("：") + details);
+            });
     // A reply older than the figures shown was left out: the service's figures, once.
     connect(&account, &AccountState::repliesCrossed, this, [this] { refreshInBackground(); });
     // The notices belong to the account.
@@ -377,6 +397,8 @@ void MainWindow::connectView(ViewBase* built)
                 &MembershipActions::openAutoSignIn);
         connect(home, &AccountHomeView::spendingChartRequested, this,
                 [this] { SpendingChartWindow::open(m_context, *this); });
+    } else if (auto* batch = qobject_cast<BatchRechargeView*>(built)) {
+        connect(batch, &BatchRechargeView::ordersAnswered, this, [this] { refreshInBackground(); });
     } else if (auto* records = qobject_cast<RecordsView*>(built)) {
         // "再充一次": the record's recharge page, filled in and priced.
         connect(records, &RecordsView::rechargeAgainRequested, this,

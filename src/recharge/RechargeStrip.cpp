@@ -16,12 +16,14 @@ RechargeStrip::RechargeStrip(QWidget* parent) : QWidget(parent)
         QString icon;
         QString name;
     };
-    // The recharge kinds' entries, then the game page's.
+    // The recharge kinds' entries, then the game page's and the batch page's.
     QList<Item> items;
     for (const RechargeKind& kind : RechargeKinds::all())
         items.append({kind.stripCaption, kind.stripIcon, kind.stripName});
     items.append(
         {QStringLiteral("游戏充值"), QStringLiteral("strip_game"), QStringLiteral("stripGame")});
+    items.append(
+        {QStringLiteral("批量充值"), QStringLiteral("strip_batch"), QStringLiteral("stripBatch")});
     for (int i = 0; i < EntryCount; ++i) {
         const Item& item = items.at(i);
         // The first entry's caption is one size larger; sizes never change afterwards.
@@ -34,6 +36,8 @@ RechargeStrip::RechargeStrip(QWidget* parent) : QWidget(parent)
                 [this, number] { Q_EMIT entryClicked(number); });
         m_entries.append(entry);
     }
+    // Shown once an account that may order signs in.
+    m_entries.at(BatchEntry - 1)->hide();
     m_keys = new StripKeys({m_entries.begin(), m_entries.end()}, this);
     select(1);
 }

@@ -1,5 +1,7 @@
 #include "recharge/RechargeView.h"
 
+#include "batch/BatchRechargeView.h"
+#include "batch/core/OrderLedger.h"
 #include "payment/PayPasswordDialog.h"
 #include "payment/core/PendingOrder.h"
 #include "payment/core/PlacedOrder.h"
@@ -13,6 +15,7 @@
 #include "recharge/MobilePage.h"
 #include "recharge/RecentNumbers.h"
 #include "recharge/RechargeStrip.h"
+#include "recharge/RechargeStripEntry.h"
 #include "recharge/TencentPage.h"
 #include "recharge/core/NumberBook.h"
 #include "recharge/core/PriceLookupExchange.h"
@@ -38,6 +41,23 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
+
+namespace {
+
+// A page that is a view of its own, laid over the page area: built when first shown.
+template <typename View> void showLaidOver(Shell& shell, bool shown)
+{
+    if (shown) {
+        if (auto* view = shell.view<View>()) {
+            view->show();
+            view->raise();
+        }
+    } else if (auto* view = shell.builtView<View>()) {
+        view->hide();
+    }
+}
+
+} // namespace
 
 RechargeView::RechargeView(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
@@ -89,6 +109,11 @@ RechargePage* RechargeView::page(int number) const
 
 void RechargeView::switchSignedIn(bool signedOut)
 {
+    // Batch recharge is offered to the accounts that may order.
+    const bool batch = !signedOut && BatchRechargeView::offeredTo(session().level);
+    m_strip->entry(RechargeStrip::BatchEntry)->setVisible(batch);
+    if (!batch && m_strip->selected() == RechargeStrip::BatchEntry)
+        selectPage(1);
     // The recent numbers are the account's: none are offered while signed out.
     m_numbers->open(signedOut ? QString() : session().userName);
     m_linesAtCapture.clear();
@@ -113,22 +138,17 @@ void RechargeView::switchSignedIn(bool signedOut)
 
 void RechargeView::selectPage(int number)
 {
-    if (number < 1 || number > RechargeKinds::GamePage)
+    if (number < 1 || number > RechargeStrip::EntryCount)
         return;
     m_strip->select(number);
-    // The game page is a view of its own, laid over the page area and built when first shown.
-    if (number == RechargeKinds::GamePage) {
-        if (auto* game = shell().view<GameRechargeView>()) {
-            game->show();
-            game->raise();
-        }
-    } else if (auto* game = shell().builtView<GameRechargeView>()) {
-        game->hide();
-    }
+    // The game and batch pages are views of their own, laid over the page area and built when
+    // first shown.
+    showLaidOver<GameRechargeView>(shell(), number == RechargeStrip::GameEntry);
+    showLaidOver<BatchRechargeView>(shell(), number == RechargeStrip::BatchEntry);
     if (number <= RechargeKinds::PageCount)
         m_pages->setCurrentIndex(number - 1);
-    // The game view covers the pages; hidden, their controls are out of Tab's way too.
-    m_pages->setVisible(number != RechargeKinds::GamePage);
+    // A laid-over view covers the pages; hidden, their controls are out of Tab's way too.
+    m_pages->setVisible(number <= RechargeKinds::PageCount);
     takeFocusOffEdits();
 }
 
@@ -374,6 +394,9 @@ QCoro::Task<> RechargeView::placeOrder(PayPasswordDialog& dialog, QString payPas
     const QStringList fields =
         RechargeOrderExchange::requestFields(s.userName, s.loginPassword, payPassword, order);
     const AccountState::Generation askedUnder = account.generation();
+    // Its intent is in the account's journal before it goes out.
+    OrderLedger* ledger = shell().orderLedger();
+    const qint64 entry = ledger ? ledger->orderSent(askedUnder, placed) : 0;
     const RechargeOrderOutcome outcome =
         co_await RechargeOrderExchange::run(*context().client(), fields);
     if (outcome.stale)
@@ -381,6 +404,11 @@ QCoro::Task<> RechargeView::placeOrder(PayPasswordDialog& dialog, QString payPas
     // Every box says which order it answers.
     const QString which = QLatin1Char('\n') + order.summary();
     using Kind = RechargeOrderOutcome::Kind;
+    if (ledger) {
+        PlacedOrder answered = placed;
+        answered.acceptedAt = QDateTime::currentDateTime();
+        ledger->orderAnswered(entry, outcome.kind, answered);
+    }
     if (outcome.kind == Kind::Success) {
         // The balances and the follow-up start at once; the box only tells the user.
         placed.acceptedAt = QDateTime::currentDateTime();

@@ -52,6 +52,30 @@ OrderFollowUp::Pace OrderFollowUp::defaultPace()
     return {{5s, 10s, 30s, 60s}, 30min};
 }
 
+QStringList OrderFollowUp::rechargeRecordsFields(const Session& session, const QDate& since)
+{
+    // Today's records; from the day of the first order when midnight has passed since.
+    const QDate today = QDate::currentDate();
+    const QString preset =
+        since < today ? RecordKinds::customPreset() : RecordKinds::presets().constFirst();
+    const QString dateForm = QStringLiteral("yyyy-MM-dd");
+    return RecordsQueryExchange::requestFields(
+        session.userName, session.loginPassword, rechargeKind(), preset,
+        since.toString(dateForm) + QStringLiteral(" 00:00:00"),
+        today.toString(dateForm) + QStringLiteral(" 23:59:59"), QString());
+}
+
+QList<QStringList> OrderFollowUp::rechargeRows(const QList<QStringList>& rows)
+{
+    QList<QStringList> recharges;
+    for (const QStringList& row : rows) {
+        if (row.size() == RechargeRecordMatch::ColumnCount &&
+            RecordKinds::layoutForType(row.at(RechargeRecordMatch::Type)) == rechargeKind())
+            recharges.append(row);
+    }
+    return recharges;
+}
+
 OrderFollowUp::OrderFollowUp(AccountState& account, ServiceClient& client, QObject* parent)
     : QObject(parent), m_account(account), m_client(client), m_pace(defaultPace())
 {
@@ -114,18 +138,7 @@ QCoro::Task<> OrderFollowUp::query()
         stop();
         co_return;
     }
-    // Today's records, as the records view asks for them; from the day of the first
-    // accepted order when midnight has passed since.
-    const QDate today = QDate::currentDate();
-    const QString preset =
-        m_since < today ? RecordKinds::customPreset() : RecordKinds::presets().constFirst();
-    const QString dateForm = QStringLiteral("yyyy-MM-dd");
-    const Session& s = m_account.session();
-    const QStringList fields = RecordsQueryExchange::requestFields(
-        s.userName, s.loginPassword, rechargeKind(), preset,
-        m_since.toString(dateForm) + QStringLiteral(" 00:00:00"),
-        today.toString(dateForm) + QStringLiteral(" 23:59:59"), QString());
-
+    const QStringList fields = rechargeRecordsFields(m_account.session(), m_since);
     const quint64 run = m_run;
     // An order accepted while the query is out may be missing from its reply: only the
     // orders accepted before it was sent are looked for in it.
@@ -219,7 +232,7 @@ void OrderFollowUp::takeRows(const QList<QStringList>& rows, quint64 acceptedBef
 
     const QString succeededState = QStringLiteral("成功");
     const QString failedState = QStringLiteral("失败");
-    QList<SettledOrder> settled;
+    QList<std::pair<PlacedOrder, SettledOrder>> settled;
     for (Followed& order : m_orders) {
         if (order.reported)
             continue;
@@ -231,10 +244,12 @@ void OrderFollowUp::takeRows(const QList<QStringList>& rows, quint64 acceptedBef
             if (state != succeededState && state != failedState)
                 continue;
             order.reported = true;
-            settled.append({order.number, row->at(RechargeRecordMatch::Type),
-                            row->at(RechargeRecordMatch::Target),
-                            row->at(RechargeRecordMatch::FaceValue),
-                            row->at(RechargeRecordMatch::Price), state == succeededState, true});
+            settled.append(
+                {order.placed,
+                 SettledOrder{order.number, row->at(RechargeRecordMatch::Type),
+                              row->at(RechargeRecordMatch::Target),
+                              row->at(RechargeRecordMatch::FaceValue),
+                              row->at(RechargeRecordMatch::Price), state == succeededState, true}});
             continue;
         }
         if (order.lookalikes.isEmpty())
@@ -257,11 +272,15 @@ void OrderFollowUp::takeRows(const QList<QStringList>& rows, quint64 acceptedBef
         for (const QString& number : std::as_const(order.lookalikes))
             m_claimed.insert(number);
         const PendingOrder& sent = order.placed.order;
-        settled.append({QString(), type, sent.target, sent.denomination, sent.priceText(),
-                        failed == 0, succeeded == 0 || failed == 0});
+        settled.append({order.placed, SettledOrder{QString(), type, sent.target, sent.denomination,
+                                                   sent.priceText(), failed == 0,
+                                                   succeeded == 0 || failed == 0}});
     }
     const quint64 run = m_run;
-    for (const SettledOrder& order : std::as_const(settled)) {
+    for (const auto& [placed, order] : std::as_const(settled)) {
+        Q_EMIT placedOrderSettled(placed, order);
+        if (run != m_run)
+            return;
         Q_EMIT orderSettled(order);
         if (run != m_run)
             return;

@@ -77,6 +77,12 @@ public:
 
     OrderFollowUp(AccountState& account, ServiceClient& client, QObject* parent = nullptr);
 
+    // The query for the account's recharge records from since to today, as the records view
+    // asks for them ("缴费充值记录", today's preset or, from an earlier day, custom dates).
+    static QStringList rechargeRecordsFields(const Session& session, const QDate& since);
+    // The recharge rows of a found records reply.
+    static QList<QStringList> rechargeRows(const QList<QStringList>& rows);
+
     void setPace(Pace pace) { m_pace = std::move(pace); }
     const Pace& pace() const { return m_pace; }
 
@@ -91,6 +97,9 @@ public:
 
 Q_SIGNALS:
     void orderSettled(const SettledOrder& order);
+    // The same answer with the order as it was handed over (just before orderSettled): which
+    // of the client's orders it answers, for those that keep their own record of them.
+    void placedOrderSettled(const PlacedOrder& placed, const SettledOrder& order);
     // After the orders one reply settled were reported (once per reply that settled any).
     void ordersSettled();
 
