@@ -394,8 +394,16 @@ QCoro::Task<> RechargeView::placeOrder(PayPasswordDialog& dialog, QString payPas
     const QStringList fields =
         RechargeOrderExchange::requestFields(s.userName, s.loginPassword, payPassword, order);
     const AccountState::Generation askedUnder = account.generation();
-    // Its intent is in the account's journal before it goes out.
     OrderLedger* ledger = shell().orderLedger();
+    // An order of the same look whose answer was lost may have been placed: it is looked for
+    // in the records first, and the notice bar says when it may be sent again.
+    if (ledger && ledger->isLookingFor(order)) {
+        MessageBox::warn(owner, QStringLiteral("上一笔相同订单的结果尚未确认，正在核对充值记录，"
+                                               "请稍候再提交")
+                                    + QLatin1Char('\n') + order.summary());
+        co_return;
+    }
+    // Its intent is in the account's journal before it goes out.
     const qint64 entry = ledger ? ledger->orderSent(askedUnder, placed) : 0;
     const RechargeOrderOutcome outcome =
         co_await RechargeOrderExchange::run(*context().client(), fields);

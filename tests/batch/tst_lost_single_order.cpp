@@ -138,6 +138,13 @@ void LostSingleOrderTest::lostOrderIsReconciled()
     QVERIFY(dialog);
 
     QVERIFY(m_shell->window().orderLedger()->isLookingFor(dialog->order()));
+    // Pressed again while it is looked for, the order is not sent a second time.
+    MessageBoxHook::clear();
+    named<KitButton>(dialog, "payButton")->click();
+    QTRY_VERIFY(!MessageBoxHook::records().isEmpty());
+    QVERIFY2(MessageBoxHook::last().text.contains(QStringLiteral("正在核对充值记录")),
+             qPrintable(MessageBoxHook::last().text));
+    QVERIFY(dialog);
 
     OrderNoticeBar* bar = named<OrderNoticeBar>(m_shell->window(), "orderNoticeBar");
     QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), 15000);
