@@ -78,7 +78,8 @@ BatchRechargeView* BatchRechargeViewTest::openPage()
 QList<RechargeOrder> BatchRechargeViewTest::ordersOf(const QString& account)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    return RechargeOrderStore(&m_demo.database()).orders(account, now.addSecs(-600), now.addSecs(60));
+    return RechargeOrderStore(&m_demo.database())
+        .orders(account, now.addSecs(-600), now.addSecs(60));
 }
 
 void BatchRechargeViewTest::entryFollowsTheSignIn()
@@ -109,13 +110,12 @@ void BatchRechargeViewTest::pasteCheckPriceAndRun()
     const double creditBefore = m_shell->session().creditBalance;
     const int ordersBefore = int(ordersOf(QStringLiteral("demo3")).size());
 
-    m_shell->platform().clipboard = QStringLiteral(
-        "号码\t面值\t类型\t备注\r\n"
-        "13700000100\t100\t话费\t张三\r\n"
-        "13700000101\t50\t\t\r\n"
-        "13700000101\t50\t话费\t又一行\r\n"
-        "13800004444\t20\t话费\t会失败\r\n"
-        "1380000\t20\t话费\t\r\n");
+    m_shell->platform().clipboard = QStringLiteral("号码\t面值\t类型\t备注\r\n"
+                                                   "13700000100\t100\t话费\t张三\r\n"
+                                                   "13700000101\t50\t\t\r\n"
+                                                   "13700000101\t50\t话费\t又一行\r\n"
+                                                   "13800004444\t20\t话费\t会失败\r\n"
+                                                   "1380000\t20\t话费\t\r\n");
     named<QPushButton>(page, "batchPasteButton")->click();
     QVERIFY(m_shell->waitIdle());
     QTRY_COMPARE(named<QLabel>(page, "batchCountsLabel")->text(),
@@ -124,7 +124,9 @@ void BatchRechargeViewTest::pasteCheckPriceAndRun()
     QCOMPARE(page->rows().at(1).price, 49.5);
     QVERIFY(page->rows().at(2).duplicate);
     QCOMPARE(page->rows().at(4).status, BatchRowStatus::Invalid);
-    QVERIFY(named<QLabel>(page, "batchMoneyLabel")->text().contains(QStringLiteral("成本合计 167.80元")));
+    QVERIFY(named<QLabel>(page, "batchMoneyLabel")
+                ->text()
+                .contains(QStringLiteral("成本合计 167.80元")));
 
     // Undecided duplicates stop the confirmation; dropping it (none selected: all) goes on.
     auto* start = named<QPushButton>(page, "batchStartButton");
@@ -150,14 +152,13 @@ void BatchRechargeViewTest::pasteCheckPriceAndRun()
     QVERIFY(password->text().isEmpty());
 
     // Every valid row goes once; the one ending in 4444 fails and its credit comes back.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        std::all_of(page->rows().cbegin(), page->rows().cend(),
-                    [](const BatchRow& row) {
-                        return row.status == BatchRowStatus::Invalid ||
-                               row.status == BatchRowStatus::Succeeded ||
-                               row.status == BatchRowStatus::Failed;
-                    }),
-        60000);
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(page->rows().cbegin(), page->rows().cend(),
+                                         [](const BatchRow& row) {
+                                             return row.status == BatchRowStatus::Invalid ||
+                                                    row.status == BatchRowStatus::Succeeded ||
+                                                    row.status == BatchRowStatus::Failed;
+                                         }),
+                             60000);
     QCOMPARE(page->rows().at(0).status, BatchRowStatus::Succeeded);
     QCOMPARE(page->rows().at(2).status, BatchRowStatus::Failed);
     QVERIFY(!page->rows().at(0).orderNumber.isEmpty());
