@@ -444,7 +444,17 @@ void BatchRechargeView::showProgress(int settled, int total, qint64 secondsLeft)
     m_progress->setRange(0, std::max(total, 1));
     m_progress->setValue(settled);
     m_progress->setTextVisible(true);
-    m_timeLeft->setText(settled >= total ? QStringLiteral("全部完成") : timeLeftText(secondsLeft));
+    const bool awaited =
+        hasBatch() &&
+        std::any_of(m_runner->rows().cbegin(), m_runner->rows().cend(),
+                    [](const BatchRow& row) { return row.status == BatchRowStatus::Processing; });
+    if (hasBatch() && m_runner->state() == BatchRunner::State::Paused)
+        m_timeLeft->setText(QStringLiteral("已暂停"));
+    else if (settled < total)
+        m_timeLeft->setText(timeLeftText(secondsLeft));
+    else
+        m_timeLeft->setText(awaited ? QStringLiteral("已全部提交，等待充值结果")
+                                    : QStringLiteral("全部完成"));
 }
 
 void BatchRechargeView::showRunState()
@@ -475,6 +485,8 @@ void BatchRechargeView::showRunState()
         break;
     }
     m_runLine->setText(line);
+    if (m_runner->state() == State::Paused)
+        m_timeLeft->setText(QStringLiteral("已暂停"));
     showSummary();
     applyRules();
 }
@@ -505,7 +517,9 @@ void BatchRechargeView::applyRules()
     for (int index : selectedRows())
         resendable = resendable || (batch && m_runner->canResend(index));
 
-    m_startButton->setText(batch ? QStringLiteral("继续充值") : QStringLiteral("开始充值"));
+    // A batch in the journal with rows still to send goes on once the pay password is typed.
+    const bool resumable = batch && pending && state == BatchRunner::State::Idle;
+    m_startButton->setText(resumable ? QStringLiteral("继续充值") : QStringLiteral("开始充值"));
     m_startButton->setAccessibleName(m_startButton->text());
     BusyIndicator::setRuleEnabled(m_importButton, signedIn && !running);
     BusyIndicator::setRuleEnabled(m_pasteButton, signedIn && !running);

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void entryFollowsTheSignIn();
     void pasteCheckPriceAndRun();
     void cancelKeepsAcceptedOrders();
+    void unfinishedBatchAtNextSignIn();
 
 private:
     BatchRechargeView* openPage();
@@ -219,6 +220,72 @@ void BatchRechargeViewTest::cancelKeepsAcceptedOrders()
     // Only the rows sent before the cancel reached the service; none of them was "cancelled".
     QTRY_COMPARE(int(ordersOf(QStringLiteral("demo5")).size()), sent);
     QVERIFY(MessageBoxHook::last().text.contains(QStringLiteral("已受理的订单无法取消")));
+}
+
+void BatchRechargeViewTest::unfinishedBatchAtNextSignIn()
+{
+    QVERIFY(m_shell->signInWithForm(QStringLiteral("demo4")));
+    BatchRechargeView* page = openPage();
+    QString text;
+    for (int i = 0; i < 20; ++i)
+        text += QStringLiteral("139%1\t5\n").arg(30000000 + i, 8, 10, QLatin1Char('0'));
+    m_shell->platform().clipboard = text;
+    named<QPushButton>(page, "batchPasteButton")->click();
+    QVERIFY(m_shell->waitIdle());
+    named<QPushButton>(page, "batchStartButton")->click();
+    auto* confirm = named<BatchConfirmDialog>(page, "batchConfirmDialog");
+    QTRY_VERIFY(confirm->isVisible());
+    named<QLineEdit>(confirm, "batchPayPasswordEdit")->setText(QStringLiteral("pay123456"));
+    named<QPushButton>(confirm, "batchConfirmButton")->click();
+    QTRY_VERIFY(std::any_of(page->rows().cbegin(), page->rows().cend(), [](const BatchRow& row) {
+        return row.status == BatchRowStatus::Processing;
+    }));
+    // The sign-in ends mid-run: the page forgets the batch, the journal keeps it.
+    m_shell->account().signOut();
+    QVERIFY(page->rows().isEmpty());
+    QVERIFY(m_shell->waitIdle());
+
+    // At the next sign-in it is offered; "是" shows it with its rows, whatever went out looked
+    // for in the records first.
+    MessageBoxHook::clear();
+    MessageBoxHook::setNextAnswer(MessageBox::Yes);
+    QVERIFY(m_shell->signInWithForm(QStringLiteral("demo4")));
+    QTRY_VERIFY(page->isVisible());
+    QVERIFY(MessageBoxHook::last().text.startsWith(QStringLiteral("上次的批量充值尚未完成")));
+    QCOMPARE(page->rows().size(), 20);
+    const auto unsure = [page] {
+        return std::any_of(page->rows().cbegin(), page->rows().cend(), [](const BatchRow& row) {
+            return row.status == BatchRowStatus::Submitting ||
+                   row.status == BatchRowStatus::Unconfirmed;
+        });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!unsure(), 30000);
+    auto* start = named<QPushButton>(page, "batchStartButton");
+    if (std::any_of(page->rows().cbegin(), page->rows().cend(),
+                    [](const BatchRow& row) { return row.status == BatchRowStatus::Pending; })) {
+        QTRY_VERIFY(start->isEnabled());
+        QCOMPARE(start->text(), QStringLiteral("继续充值"));
+        start->click();
+        QTRY_VERIFY(confirm->isVisible());
+        QVERIFY(named<QLabel>(confirm, "batchConfirmFigures")
+                    ->text()
+                    .startsWith(QStringLiteral("继续提交本批剩余的")));
+        named<QLineEdit>(confirm, "batchPayPasswordEdit")->setText(QStringLiteral("pay123456"));
+        named<QPushButton>(confirm, "batchConfirmButton")->click();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(std::none_of(page->rows().cbegin(), page->rows().cend(),
+                                          [](const BatchRow& row) {
+                                              return row.status == BatchRowStatus::Pending ||
+                                                     row.status == BatchRowStatus::Submitting ||
+                                                     row.status == BatchRowStatus::Unconfirmed;
+                                          }),
+                             30000);
+    // Exactly one order per row at the service, across the sign-out.
+    const QList<RechargeOrder> orders = ordersOf(QStringLiteral("demo4"));
+    int batchOrders = 0;
+    for (const RechargeOrder& order : orders)
+        batchOrders += order.target.startsWith(QStringLiteral("1393000")) ? 1 : 0;
+    QCOMPARE(batchOrders, 20);
 }
 
 QTEST_MAIN(BatchRechargeViewTest)
