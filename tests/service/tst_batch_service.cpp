@@ -98,18 +98,17 @@ QList<RechargeOrder> TestBatchService::ordersSince(const QString& account,
 void TestBatchService::triggers_data()
 {
     QTest::addColumn<QString>("payPassword");
-    QTest::addColumn<QStringList>("order"); // kind onwards
-    QTest::addColumn<QString>("reply");     // "" for no reply at all
-    QTest::addColumn<bool>("heldBack");     // stored well before its reply is sent
+    QTest::addColumn<QStringList>("order");  // kind onwards
+    QTest::addColumn<QString>("reply");      // "" for no reply at all
+    QTest::addColumn<bool>("heldBack");      // stored well before its reply is sent
     QTest::addColumn<QString>("finalState"); // "" when no order is kept
     QTest::addColumn<qint64>("spent");       // cents, once answered
 
     const QString accepted = QStringLiteral("成功");
     QTest::newRow("plain number") << Pay << QStringList{"话费充值", "13800001234", "10", "9.9"}
                                   << accepted << false << "成功" << qint64(990);
-    QTest::newRow("refused number")
-        << Pay << QStringList{"话费充值", "13800004040", "10", "9.9"} << "错误#<>#10024" << false
-        << "" << qint64(0);
+    QTest::newRow("refused number") << Pay << QStringList{"话费充值", "13800004040", "10", "9.9"}
+                                    << "错误#<>#10024" << false << "" << qint64(0);
     QTest::newRow("refused data number")
         << Pay << QStringList{"流量充值", "13800004040", "100", "9.7", "移动"} << "错误#<>#10024"
         << false << "" << qint64(0);
@@ -120,13 +119,14 @@ void TestBatchService::triggers_data()
                                    << accepted << false << "失败" << qint64(0);
     QTest::newRow("slow reply") << Pay << QStringList{"话费充值", "13800007777", "10", "9.9"}
                                 << accepted << true << "成功" << qint64(990);
-    QTest::newRow("lost reply") << Pay << QStringList{"话费充值", "13800005555", "20", "19.8"}
-                                << "" << false << "成功" << qint64(1980);
+    QTest::newRow("lost reply") << Pay << QStringList{"话费充值", "13800005555", "20", "19.8"} << ""
+                                << false << "成功" << qint64(1980);
     QTest::newRow("lost data reply")
         << Pay << QStringList{"流量充值", "13800005555", "100", "9.7", "移动"} << "" << false
         << "成功" << qint64(970);
     QTest::newRow("fuel card ending 5555 is no trigger")
-        << Pay << QStringList{"油卡充值", "1000113200000005555", "50", "49.8", "中国石化", "13900000000"}
+        << Pay
+        << QStringList{"油卡充值", "1000113200000005555", "50", "49.8", "中国石化", "13900000000"}
         << accepted << false << "成功" << qint64(4980);
 }
 
@@ -201,8 +201,13 @@ void TestBatchService::thousandOrders()
         const QString number = fails ? QStringLiteral("1390%1").arg(i, 3, 10, QLatin1Char('0')) +
                                            QStringLiteral("4444")
                                      : QStringLiteral("1390000%1").arg(i, 4, 10, QLatin1Char('0'));
-        orders << QStringList{account, Login, Pay, QStringLiteral("话费充值"), number,
-                              QStringLiteral("1"), QStringLiteral("1.05")};
+        orders << QStringList{account,
+                              Login,
+                              Pay,
+                              QStringLiteral("话费充值"),
+                              number,
+                              QStringLiteral("1"),
+                              QStringLiteral("1.05")};
     }
     const QString script = QStringLiteral("chongzhijiekou.php");
     const QString accepted = QStringLiteral("成功");
