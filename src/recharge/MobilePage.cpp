@@ -20,9 +20,8 @@ MobilePage::MobilePage(RechargeView& view, QWidget* parent)
 {
     setObjectName(QStringLiteral("mobilePage"));
     addCaption(QStringLiteral("充值面值："), ValuesTop);
-    const QStringList values{QStringLiteral("10"),  QStringLiteral("20"),  QStringLiteral("30"),
-                             QStringLiteral("50"),  QStringLiteral("100"), QStringLiteral("200"),
-                             QStringLiteral("300"), QStringLiteral("500")};
+    // The first four values are the small ones of the list below, the others tiles.
+    const QStringList values = RechargeKinds::faceValues(RechargeKinds::MobilePage).mid(4);
     for (int i = 0; i < values.size(); ++i) {
         addTile(QStringLiteral("Tile") + values.at(i), values.at(i) + QStringLiteral("元"),
                 values.at(i), InputLeft + (i % 4) * TileStep, ValuesTop + (i / 4) * 46);
@@ -35,9 +34,8 @@ MobilePage::MobilePage(RechargeView& view, QWidget* parent)
     smallCaption->setBuddy(m_smallValues);
     m_smallValues->setFont(Fonts::yahei(11));
     m_smallValues->setGeometry(InputLeft, 206, 120, 32);
-    for (const char* value : {"1", "2", "3", "5"})
-        m_smallValues->addItem(QString::fromLatin1(value) + QStringLiteral("元"),
-                               QString::fromLatin1(value));
+    for (const QString& value : RechargeKinds::faceValues(RechargeKinds::MobilePage).first(4))
+        m_smallValues->addItem(value + QStringLiteral("元"), value);
     m_smallValues->setCurrentIndex(-1);
     connect(m_smallValues, &QComboBox::activated, this,
             [this](int index) { this->view().chooseSmallValue(index); });

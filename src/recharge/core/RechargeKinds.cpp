@@ -42,6 +42,24 @@ int RechargeKinds::pageOfPriceLookupKind(const QString& kind)
     return int(priceLookupKinds().indexOf(kind)) + 1;
 }
 
+const QStringList& RechargeKinds::faceValues(int page)
+{
+    static const QStringList mobile{
+        QStringLiteral("1"),   QStringLiteral("2"),   QStringLiteral("3"),   QStringLiteral("5"),
+        QStringLiteral("10"),  QStringLiteral("20"),  QStringLiteral("30"),  QStringLiteral("50"),
+        QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("300"), QStringLiteral("500")};
+    static const QStringList data{
+        QStringLiteral("10"),  QStringLiteral("20"),  QStringLiteral("30"),
+        QStringLiteral("50"),  QStringLiteral("100"), QStringLiteral("200"),
+        QStringLiteral("500"), QStringLiteral("1"),   QStringLiteral("2048")};
+    static const QStringList none;
+    if (page == MobilePage)
+        return mobile;
+    if (page == DataPage)
+        return data;
+    return none;
+}
+
 QString RechargeKinds::orderErrorPrefix(const QString& kind)
 {
     switch (pageOfBusinessKind(kind)) {

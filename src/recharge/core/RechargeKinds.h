@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The five recharge pages and the texts that name them towards the service: the business
 // kind of an order, the keyword of a price lookup and the wording of an order refused
@@ -27,6 +28,11 @@ public:
     static int pageOfPriceLookupKind(const QString& kind);
 
     static bool isRechargeKind(const QString& kind) { return pageOfBusinessKind(kind) != 0; }
+
+    // The face values page 1 or 2 offers, as they travel to the service: mobile credit's
+    // small values "1" to "5", then its tiles "10" to "500"; mobile data's sizes in
+    // megabytes, "1" for 1G and "2048" for 2G. Empty for the other pages.
+    static const QStringList& faceValues(int page);
 
     // The text put before the service's error code when an order is answered "错误".
     static QString orderErrorPrefix(const QString& kind);
