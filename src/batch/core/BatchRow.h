@@ -24,9 +24,9 @@ enum class BatchRowStatus
 // checks found and, once sent, what became of the order.
 struct BatchRow
 {
-    int line = 0;     // the row's line in its source, from 1, for messages
-    QString kind;     // the business kind ("话费充值", "流量充值", ...)
-    QString number;   // the number recharged
+    int line = 0;   // the row's line in its source, from 1, for messages
+    QString kind;   // the business kind ("话费充值", "流量充值", ...)
+    QString number; // the number recharged
     QString faceValue;
     QString note;
 

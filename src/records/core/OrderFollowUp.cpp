@@ -52,6 +52,30 @@ OrderFollowUp::Pace OrderFollowUp::defaultPace()
     return {{5s, 10s, 30s, 60s}, 30min};
 }
 
+QStringList OrderFollowUp::rechargeRecordsFields(const Session& session, const QDate& since)
+{
+    // Today's records; from the day of the first order when midnight has passed since.
+    const QDate today = QDate::currentDate();
+    const QString preset =
+        since < today ? RecordKinds::customPreset() : RecordKinds::presets().constFirst();
+    const QString dateForm = QStringLiteral("yyyy-MM-dd");
+    return RecordsQueryExchange::requestFields(
+        session.userName, session.loginPassword, rechargeKind(), preset,
+        since.toString(dateForm) + QStringLiteral(" 00:00:00"),
+        today.toString(dateForm) + QStringLiteral(" 23:59:59"), QString());
+}
+
+QList<QStringList> OrderFollowUp::rechargeRows(const QList<QStringList>& rows)
+{
+    QList<QStringList> recharges;
+    for (const QStringList& row : rows) {
+        if (row.size() == RechargeRecordMatch::ColumnCount &&
+            RecordKinds::layoutForType(row.at(RechargeRecordMatch::Type)) == rechargeKind())
+            recharges.append(row);
+    }
+    return recharges;
+}
+
 OrderFollowUp::OrderFollowUp(AccountState& account, ServiceClient& client, QObject* parent)
     : QObject(parent), m_account(account), m_client(client), m_pace(defaultPace())
 {
@@ -114,18 +138,7 @@ QCoro::Task<> OrderFollowUp::query()
         stop();
         co_return;
     }
-    // Today's records, as the records view asks for them; from the day of the first
-    // accepted order when midnight has passed since.
-    const QDate today = QDate::currentDate();
-    const QString preset =
-        m_since < today ? RecordKinds::customPreset() : RecordKinds::presets().constFirst();
-    const QString dateForm = QStringLiteral("yyyy-MM-dd");
-    const Session& s = m_account.session();
-    const QStringList fields = RecordsQueryExchange::requestFields(
-        s.userName, s.loginPassword, rechargeKind(), preset,
-        m_since.toString(dateForm) + QStringLiteral(" 00:00:00"),
-        today.toString(dateForm) + QStringLiteral(" 23:59:59"), QString());
-
+    const QStringList fields = rechargeRecordsFields(m_account.session(), m_since);
     const quint64 run = m_run;
     // An order accepted while the query is out may be missing from its reply: only the
     // orders accepted before it was sent are looked for in it.
@@ -234,7 +247,8 @@ void OrderFollowUp::takeRows(const QList<QStringList>& rows, quint64 acceptedBef
             settled.append({order.number, row->at(RechargeRecordMatch::Type),
                             row->at(RechargeRecordMatch::Target),
                             row->at(RechargeRecordMatch::FaceValue),
-                            row->at(RechargeRecordMatch::Price), state == succeededState, true});
+                            row->at(RechargeRecordMatch::Price), state == succeededState, true,
+                            order.placed.sentAt});
             continue;
         }
         if (order.lookalikes.isEmpty())
@@ -258,7 +272,7 @@ void OrderFollowUp::takeRows(const QList<QStringList>& rows, quint64 acceptedBef
             m_claimed.insert(number);
         const PendingOrder& sent = order.placed.order;
         settled.append({QString(), type, sent.target, sent.denomination, sent.priceText(),
-                        failed == 0, succeeded == 0 || failed == 0});
+                        failed == 0, succeeded == 0 || failed == 0, order.placed.sentAt});
     }
     const quint64 run = m_run;
     for (const SettledOrder& order : std::as_const(settled)) {

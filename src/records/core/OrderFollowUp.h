@@ -4,6 +4,7 @@
 #include "session/core/AccountState.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QList>
 #include <QMetaType>
@@ -30,6 +31,8 @@ struct SettledOrder
     // False when the order could not be told apart from another one and their outcomes
     // differ: the user is sent to the records.
     bool outcomeKnown = true;
+    // When the order went out (PlacedOrder::sentAt): which of the client's orders it answers.
+    QDateTime sentAt;
 
     // "充值成功", "充值失败", or "充值已处理" when the outcome is not known.
     QString noticeTitle() const;
@@ -76,6 +79,12 @@ public:
     static constexpr std::chrono::seconds ClockSlack{120};
 
     OrderFollowUp(AccountState& account, ServiceClient& client, QObject* parent = nullptr);
+
+    // The query for the account's recharge records from since to today, as the records view
+    // asks for them ("缴费充值记录", today's preset or, from an earlier day, custom dates).
+    static QStringList rechargeRecordsFields(const Session& session, const QDate& since);
+    // The recharge rows of a found records reply.
+    static QList<QStringList> rechargeRows(const QList<QStringList>& rows);
 
     void setPace(Pace pace) { m_pace = std::move(pace); }
     const Pace& pace() const { return m_pace; }
