@@ -48,8 +48,8 @@ QString BatchChecks::businessKindOf(const QString& text)
         add(RechargeKinds::DataPage, {u"流量", u"流量充值", u"流量直充", u"手机流量"});
         add(RechargeKinds::TencentPage, {u"腾讯", u"腾讯充值", u"腾讯系列", u"Q币", u"q币", u"QQ"});
         add(RechargeKinds::FuelPage, {u"加油卡", u"油卡", u"油卡充值", u"加油卡充值"});
-        add(RechargeKinds::LandlinePage, {u"固话", u"宽带", u"固话充值", u"宽带充值",
-                                          u"固话宽带", u"固话/宽带"});
+        add(RechargeKinds::LandlinePage,
+            {u"固话", u"宽带", u"固话充值", u"宽带充值", u"固话宽带", u"固话/宽带"});
         return map;
     }();
     const QString trimmed = text.trimmed();
@@ -83,8 +83,8 @@ QString BatchChecks::faceValueOf(const QString& kind, const QString& text)
         value = value.trimmed();
         // "100.00" as a spreadsheet may write a whole amount.
         const qsizetype point = value.indexOf(QLatin1Char('.'));
-        if (point > 0 && QStringView(value).mid(point + 1).count(QLatin1Char('0')) ==
-                             value.size() - point - 1)
+        if (point > 0 &&
+            QStringView(value).mid(point + 1).count(QLatin1Char('0')) == value.size() - point - 1)
             value.truncate(point);
     }
     return RechargeKinds::faceValues(page).contains(value) ? value : QString();
@@ -98,11 +98,14 @@ QString BatchChecks::problemOf(const BatchRow& row)
     case RechargeKinds::DataPage:
         break;
     case RechargeKinds::TencentPage:
-        return QStringLiteral("批量充值不支持腾讯系列：订单还需产品和数量，请在“腾讯系列直充”逐笔充值");
+        return QStringLiteral(
+            "批量充值不支持腾讯系列：订单还需产品和数量，请在“腾讯系列直充”逐笔充值");
     case RechargeKinds::FuelPage:
-        return QStringLiteral("批量充值不支持加油卡：订单还需持卡人手机号，请在“加油卡充值”逐笔充值");
+        return QStringLiteral(
+            "批量充值不支持加油卡：订单还需持卡人手机号，请在“加油卡充值”逐笔充值");
     case RechargeKinds::LandlinePage:
-        return QStringLiteral("批量充值不支持固话/宽带：订单还需运营商和类型，请在“固话/宽带充值”逐笔充值");
+        return QStringLiteral(
+            "批量充值不支持固话/宽带：订单还需运营商和类型，请在“固话/宽带充值”逐笔充值");
     default:
         return QStringLiteral("无法识别的类型“%1”：可填 话费 或 流量").arg(row.kind);
     }
@@ -137,8 +140,8 @@ void BatchChecks::check(QList<BatchRow>& rows)
         }
         if (row.status == BatchRowStatus::Invalid)
             continue;
-        const QString key = row.kind + QLatin1Char('\n') + row.number + QLatin1Char('\n') +
-                            row.faceValue;
+        const QString key =
+            row.kind + QLatin1Char('\n') + row.number + QLatin1Char('\n') + row.faceValue;
         if (seen.contains(key)) {
             if (unsent)
                 row.duplicate = true;

@@ -3,27 +3,62 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
+#include <QFile>
+
+#include <minizip/unzip.h>
 
 #include <cmath>
 
 namespace {
 
-// One part of the package, or nothing when it is missing or too large.
-bool readPart(QuaZip& zip, const QString& name, QByteArray* bytes)
+// The workbook's zip container, closed when it goes.
+class ZipPackage
 {
-    if (!zip.setCurrentFile(name, QuaZip::csInsensitive))
-        return false;
-    QuaZipFile file(&zip);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    if (file.usize() > XlsxSheetReader::MaxPartBytes)
-        return false;
-    *bytes = file.read(XlsxSheetReader::MaxPartBytes + 1);
-    file.close();
-    return bytes->size() <= XlsxSheetReader::MaxPartBytes;
-}
+public:
+    explicit ZipPackage(const QString& path) : m_zip(unzOpen64(QFile::encodeName(path).constData()))
+    {
+    }
+    ~ZipPackage()
+    {
+        if (m_zip)
+            unzClose(m_zip);
+    }
+    ZipPackage(const ZipPackage&) = delete;
+    ZipPackage& operator=(const ZipPackage&) = delete;
+
+    bool isOpen() const { return m_zip != nullptr; }
+
+    // One part of the package, or nothing when it is missing, damaged or too large.
+    bool read(const QString& name, QByteArray* bytes)
+    {
+        bytes->clear();
+        // 2: names compared without regard to case, as the package's readers do.
+        if (!m_zip || unzLocateFile(m_zip, name.toUtf8().constData(), 2) != UNZ_OK)
+            return false;
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+            info.uncompressed_size > quint64(XlsxSheetReader::MaxPartBytes))
+            return false;
+        if (unzOpenCurrentFile(m_zip) != UNZ_OK)
+            return false;
+        char buffer[65536];
+        int got = 0;
+        while ((got = unzReadCurrentFile(m_zip, buffer, sizeof buffer)) > 0) {
+            // The size the directory gives is not trusted: the reading stops at the limit.
+            if (bytes->size() + got > XlsxSheetReader::MaxPartBytes) {
+                got = -1;
+                break;
+            }
+            bytes->append(buffer, got);
+        }
+        // The checksum is checked on closing.
+        const bool intact = unzCloseCurrentFile(m_zip) == UNZ_OK;
+        return got == 0 && intact;
+    }
+
+private:
+    unzFile m_zip;
+};
 
 // The text of an element with runs of text inside (a shared string, an inline string):
 // every <t> below it, phonetic hints (<rPh>) left out. The reader stands on its start.
@@ -62,13 +97,13 @@ QStringList sharedStrings(const QByteArray& bytes)
 }
 
 // The first sheet's part: the workbook names its sheets in order, its relations their parts.
-QString firstSheetPart(QuaZip& zip)
+QString firstSheetPart(ZipPackage& zip)
 {
     const QString fallback = QStringLiteral("xl/worksheets/sheet1.xml");
     QByteArray workbook;
     QByteArray relations;
-    if (!readPart(zip, QStringLiteral("xl/workbook.xml"), &workbook) ||
-        !readPart(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), &relations))
+    if (!zip.read(QStringLiteral("xl/workbook.xml"), &workbook) ||
+        !zip.read(QStringLiteral("xl/_rels/workbook.xml.rels"), &relations))
         return fallback;
     QString firstId;
     QXmlStreamReader book(workbook);
@@ -136,18 +171,18 @@ int XlsxSheetReader::columnOf(const QString& reference)
 bool XlsxSheetReader::read(const QString& path, QList<QStringList>* rows, QString* error)
 {
     rows->clear();
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdUnzip)) {
+    ZipPackage zip(path);
+    if (!zip.isOpen()) {
         *error = QStringLiteral("无法打开该文件，它不是有效的 .xlsx 工作簿");
         return false;
     }
     QByteArray stringsPart;
     // A workbook of numbers only has no shared strings.
-    const QStringList strings = readPart(zip, QStringLiteral("xl/sharedStrings.xml"), &stringsPart)
+    const QStringList strings = zip.read(QStringLiteral("xl/sharedStrings.xml"), &stringsPart)
                                     ? sharedStrings(stringsPart)
                                     : QStringList();
     QByteArray sheet;
-    if (!readPart(zip, firstSheetPart(zip), &sheet)) {
+    if (!zip.read(firstSheetPart(zip), &sheet)) {
         *error = QStringLiteral("工作簿中没有可读取的工作表");
         return false;
     }
