@@ -3,6 +3,8 @@
 #include "batch/core/BatchChecks.h"
 #include "batch/core/BatchImport.h"
 #include "batch/core/BatchRunner.h"
+#include "batch/core/BatchSummary.h"
+#include "recharge/core/PriceLookupExchange.h"
 #include "session/core/AppContext.h"
 #include "session/core/LoginExchange.h"
 
@@ -14,8 +16,6 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include <cmath>
-
 namespace {
 
 const QChar Tab = QLatin1Char('\t');
@@ -26,11 +26,6 @@ QString runsFile()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
         .filePath(QStringLiteral("batches/vardelo-batch-runs.ini"));
-}
-
-QString money(double yuan)
-{
-    return QString::number(yuan, 'f', 2);
 }
 
 bool rowIsOver(BatchRowStatus status)
@@ -70,8 +65,7 @@ QString signInFailure(const LoginOutcome& outcome)
 } // namespace
 
 BatchCommand::BatchCommand(AppContext& context, Options options, QTextStream& out, QTextStream& err)
-    : m_context(context), m_options(std::move(options)), m_out(out), m_err(err),
-      m_prices(context.account(), *context.client())
+    : m_context(context), m_options(std::move(options)), m_out(out), m_err(err)
 {
 }
 
@@ -157,7 +151,7 @@ QCoro::Task<> BatchCommand::run(QString loginPassword, QString payPassword)
             co_return;
         }
     } else {
-        const bool priced = co_await m_prices.price(&m_rows);
+        const bool priced = co_await priceRows();
         if (!priced) {
             payPassword.fill(QLatin1Char('\0'));
             end(NotStarted, QStringLiteral("无法查询进货价：无法连接服务"));
@@ -191,9 +185,13 @@ bool BatchCommand::readRows()
     BatchChecks::check(m_rows);
     bool any = false;
     for (BatchRow& row : m_rows) {
-        if (row.status == BatchRowStatus::Pending && row.duplicate && !m_options.sendDuplicates) {
-            row.status = BatchRowStatus::Invalid;
-            row.invalidReason = duplicateReason();
+        if (row.status == BatchRowStatus::Pending && row.duplicate) {
+            // Decided here, once: sent as asked, or left out.
+            row.duplicate = false;
+            if (!m_options.sendDuplicates) {
+                row.status = BatchRowStatus::Invalid;
+                row.invalidReason = duplicateReason();
+            }
         }
         any = any || row.status == BatchRowStatus::Pending;
     }
@@ -220,6 +218,22 @@ QCoro::Task<bool> BatchCommand::signIn(QString loginPassword)
         co_return false;
     }
     m_context.account().signIn(m_options.account, loginPassword, outcome.fields, {});
+    co_return true;
+}
+
+QCoro::Task<bool> BatchCommand::priceRows()
+{
+    for (const BatchRow& row : m_prices.toLookUp(m_rows)) {
+        const Session& session = m_context.session();
+        const QStringList fields =
+            BatchPrices::requestFields(session.userName, session.loginPassword, row);
+        const PriceLookupOutcome outcome = co_await PriceLookupExchange::run(
+            *m_context.client(), fields, BatchPrices::pageOf(row));
+        m_prices.store(row, outcome);
+        if (!m_prices.isKnown(row))
+            co_return false;
+    }
+    m_prices.apply(m_rows);
     co_return true;
 }
 
@@ -296,24 +310,9 @@ qint64 BatchCommand::rememberedRun() const
 
 void BatchCommand::printCosts() const
 {
-    int count = 0;
-    double faces = 0;
-    double costs = 0;
-    for (const BatchRow& row : m_rows) {
-        if (row.status != BatchRowStatus::Pending)
-            continue;
-        ++count;
-        faces += row.faceValue.toDouble();
-        costs += row.price;
-    }
-    const double credit = m_context.session().creditBalance;
-    m_err << QStringLiteral(
-                 "共 %1 行，可提交 %2 行，面值合计 %3 元，成本合计 %4 元，信用点余额 %5 元")
-                 .arg(m_rows.size())
-                 .arg(count)
-                 .arg(money(faces), money(costs), money(credit))
-          << Qt::endl;
-    if (costs > credit + 0.005)
+    const BatchSummary summary = BatchSummary::of(m_rows, m_context.session().creditBalance);
+    m_err << summary.countsText() << QStringLiteral("；") << summary.moneyText() << Qt::endl;
+    if (!summary.creditCovers())
         m_err << QStringLiteral("信用点余额不足以提交全部的行：余额用完后的行会被拒绝") << Qt::endl;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "BatchPriceList.h"
-
 #include "batch/core/BatchJournal.h"
+#include "batch/core/BatchPrices.h"
 #include "batch/core/BatchRow.h"
 
 #include <QList>
@@ -61,6 +60,9 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<bool> signIn(QString loginPassword);
+    // Prices the rows (BatchPrices: one lookup per kind, face value and carrier); false when
+    // the service could not be reached.
+    QCoro::Task<bool> priceRows();
     // The rows of the file, checked; duplicates left out unless asked for.
     bool readRows();
     // Which batch of the journal this run carries on, or -1 for a new one; false when it
@@ -82,7 +84,7 @@ private:
     QTextStream& m_out;
     QTextStream& m_err;
     QList<BatchRow> m_rows;
-    BatchPriceList m_prices;
+    BatchPrices m_prices;
     BatchJournal m_journal;
     std::unique_ptr<QLockFile> m_lock;
     BatchRunner* m_runner = nullptr;
