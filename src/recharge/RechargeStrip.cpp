@@ -23,6 +23,7 @@ RechargeStrip::RechargeStrip(QWidget* parent) : QWidget(parent)
         {"加油卡充值", "strip_fuel", "stripFuel"},
         {"固话/宽带充值", "strip_landline", "stripLandline"},
         {"游戏充值", "strip_game", "stripGame"},
+        {"批量充值", "strip_batch", "stripBatch"},
     };
     for (int i = 0; i < EntryCount; ++i) {
         const Item& item = items[i];
@@ -38,6 +39,8 @@ RechargeStrip::RechargeStrip(QWidget* parent) : QWidget(parent)
                 [this, number] { Q_EMIT entryClicked(number); });
         m_entries.append(entry);
     }
+    // Shown once an account that may order signs in.
+    m_entries.at(BatchEntry - 1)->hide();
     m_keys = new StripKeys({m_entries.begin(), m_entries.end()}, this);
     select(1);
 }

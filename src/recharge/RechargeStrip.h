@@ -7,17 +7,20 @@ class RechargeStripEntry;
 class StripKeys;
 
 // The navigation strip at the left of the recharge view: a light grey panel (156 × 477)
-// with six entries stacked from the top. Entry 1 is selected at creation. One Tab stop (the
+// with seven entries stacked from the top (the seventh, batch recharge, only while an
+// account that may order is signed in). Entry 1 is selected at creation. One Tab stop (the
 // selected entry); the arrow keys move between the entries, Enter or Space chooses one.
 class RechargeStrip : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int EntryCount = 6;
+    static constexpr int EntryCount = 7;
+    static constexpr int GameEntry = 6;
+    static constexpr int BatchEntry = 7;
 
     explicit RechargeStrip(QWidget* parent = nullptr);
 
-    // Entry 1 to 6.
+    // Entry 1 to 7.
     RechargeStripEntry* entry(int number) const;
     int selected() const { return m_selected; }
     void select(int number);

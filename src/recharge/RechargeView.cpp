@@ -1,5 +1,6 @@
 #include "recharge/RechargeView.h"
 
+#include "batch/BatchRechargeView.h"
 #include "payment/PayPasswordDialog.h"
 #include "payment/core/PendingOrder.h"
 #include "protocol/Amount.h"
@@ -12,6 +13,7 @@
 #include "recharge/MobilePage.h"
 #include "recharge/RecentNumbers.h"
 #include "recharge/RechargeStrip.h"
+#include "recharge/RechargeStripEntry.h"
 #include "recharge/TencentPage.h"
 #include "recharge/core/NumberBook.h"
 #include "recharge/core/PriceLookupExchange.h"
@@ -35,6 +37,23 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
+
+namespace {
+
+// A page that is a view of its own, laid over the page area: built when first shown.
+template <typename View> void showLaidOver(Shell& shell, bool shown)
+{
+    if (shown) {
+        if (auto* view = shell.view<View>()) {
+            view->show();
+            view->raise();
+        }
+    } else if (auto* view = shell.builtView<View>()) {
+        view->hide();
+    }
+}
+
+} // namespace
 
 RechargeView::RechargeView(AppContext& context, Shell& shell, QWidget* parent)
     : ViewBase(context, shell, parent)
@@ -101,6 +120,11 @@ RechargePage* RechargeView::page(int number) const
 
 void RechargeView::switchSignedIn(bool signedOut)
 {
+    // Batch recharge is offered to the accounts that may order.
+    const bool batch = !signedOut && BatchRechargeView::offeredTo(session().level);
+    m_strip->entry(RechargeStrip::BatchEntry)->setVisible(batch);
+    if (!batch && m_strip->selected() == RechargeStrip::BatchEntry)
+        selectPage(1);
     // The recent numbers are the account's: none are offered while signed out.
     m_numbers->open(signedOut ? QString() : session().userName);
     m_linesAtCapture.clear();
@@ -128,19 +152,14 @@ void RechargeView::selectPage(int number)
     if (number < 1 || number > RechargeStrip::EntryCount)
         return;
     m_strip->select(number);
-    // The game page is a view of its own, laid over the page area and built when first shown.
-    if (number == RechargeStrip::EntryCount) {
-        if (auto* game = shell().view<GameRechargeView>()) {
-            game->show();
-            game->raise();
-        }
-    } else if (auto* game = shell().builtView<GameRechargeView>()) {
-        game->hide();
-    }
+    // The game and batch pages are views of their own, laid over the page area and built when
+    // first shown.
+    showLaidOver<GameRechargeView>(shell(), number == RechargeStrip::GameEntry);
+    showLaidOver<BatchRechargeView>(shell(), number == RechargeStrip::BatchEntry);
     if (number <= RechargeKinds::PageCount)
         m_pages->setCurrentIndex(number - 1);
-    // The game view covers the pages; hidden, their controls are out of Tab's way too.
-    m_pages->setVisible(number != RechargeStrip::EntryCount);
+    // A laid-over view covers the pages; hidden, their controls are out of Tab's way too.
+    m_pages->setVisible(number <= RechargeKinds::PageCount);
     takeFocusOffEdits();
 }
 

@@ -1,6 +1,8 @@
 #include "shell/MainWindow.h"
 
 #include "account/AccountHomeView.h"
+#include "batch/BatchRechargeView.h"
+#include "batch/core/BatchJournal.h"
 #include "funds/CreditTransferView.h"
 #include "funds/FundsSummaryView.h"
 #include "funds/SpendingChartWindow.h"
@@ -109,6 +111,8 @@ const ViewRow Views[] = {
                             Place::None),
     row<GameRechargeView>(&RechargeView::staticMetaObject, QPoint(158, 0), QSize(717, 477),
                           Place::None),
+    row<BatchRechargeView>(&RechargeView::staticMetaObject, QPoint(158, 0), QSize(717, 477),
+                           Place::None),
 };
 
 const ViewRow* rowOf(const QMetaObject& type)
@@ -231,6 +235,7 @@ void MainWindow::bindAccountState()
     b.bindForm(&VerificationView::switchSignedIn);
     b.bindForm(&RecordsView::switchSignedIn);
     b.bindForm(&RechargeView::switchSignedIn);
+    b.bindForm(&BatchRechargeView::switchSignedIn);
     b.bindForm(&AccountHomeView::switchSignedIn);
     b.bindForm(&TopUpView::switchSignedIn);
     b.bindForm(&WithdrawView::switchSignedIn);
@@ -246,7 +251,12 @@ void MainWindow::bindAccountState()
     // Sign-in: after the fill, the signed-in form of every view. Sign-out and a forced
     // re-login: the login view with the focus on its default button, then the signed-out
     // form of every view, which clears what belonged to the account.
-    connect(&account, &AccountState::signedIn, this, [this] { m_bindings.switchForms(false); });
+    // A batch recharge left unfinished opens again (its page is built for it) and is offered.
+    connect(&account, &AccountState::signedIn, this, [this] {
+        m_bindings.switchForms(false);
+        if (BatchJournal::unfinishedBatch(m_context.session().userName))
+            view<BatchRechargeView>();
+    });
     connect(&account, &AccountState::signedOut, this, [this] {
         showLoginView();
         view<LoginView>()->defaultButton()->setFocus();
@@ -377,6 +387,8 @@ void MainWindow::connectView(ViewBase* built)
                 &MembershipActions::openAutoSignIn);
         connect(home, &AccountHomeView::spendingChartRequested, this,
                 [this] { SpendingChartWindow::open(m_context, *this); });
+    } else if (auto* batch = qobject_cast<BatchRechargeView*>(built)) {
+        connect(batch, &BatchRechargeView::ordersAnswered, this, [this] { refreshInBackground(); });
     } else if (auto* records = qobject_cast<RecordsView*>(built)) {
         // "再充一次": the record's recharge page, filled in and priced.
         connect(records, &RecordsView::rechargeAgainRequested, this,

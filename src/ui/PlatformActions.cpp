@@ -50,6 +50,11 @@ void PlatformActions::setClipboardText(const QString& text)
     QGuiApplication::clipboard()->setText(text);
 }
 
+QString PlatformActions::clipboardText() const
+{
+    return QGuiApplication::clipboard()->text();
+}
+
 QDateTime PlatformActions::now() const
 {
     return QDateTime::currentDateTime();

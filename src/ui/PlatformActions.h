@@ -25,6 +25,7 @@ public:
     virtual void endProcess();
     virtual void openAddress(const QString& url);
     virtual void setClipboardText(const QString& text);
+    virtual QString clipboardText() const;
     virtual QDateTime now() const;
     // The open-file dialog, centred on the screen at 600 x 350, opening in folder. The filter
     // may list its patterns the Windows way, "图片文件(*.jpg;*.png)"; the description is shown

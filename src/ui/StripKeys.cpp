@@ -26,21 +26,28 @@ bool StripKeys::eventFilter(QObject* watched, QEvent* event)
     const auto* key = static_cast<QKeyEvent*>(event);
     if (index < 0 || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return QObject::eventFilter(watched, event);
-    int step = 0;
+    // Entries hidden for the account are passed over.
+    const auto shown = [this](int i) { return !m_entries.at(i)->isHidden(); };
+    const int last = int(m_entries.size()) - 1;
+    int target = -1;
     switch (key->key()) {
     case Qt::Key_Left:
     case Qt::Key_Up:
-        step = -1;
+        for (int i = index - 1; i >= 0 && target < 0; --i)
+            target = shown(i) ? i : -1;
         break;
     case Qt::Key_Right:
     case Qt::Key_Down:
-        step = 1;
+        for (int i = index + 1; i <= last && target < 0; ++i)
+            target = shown(i) ? i : -1;
         break;
     case Qt::Key_Home:
-        step = -index;
+        for (int i = 0; i <= last && target < 0; ++i)
+            target = shown(i) ? i : -1;
         break;
     case Qt::Key_End:
-        step = int(m_entries.size()) - 1 - index;
+        for (int i = last; i >= 0 && target < 0; --i)
+            target = shown(i) ? i : -1;
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -50,8 +57,7 @@ bool StripKeys::eventFilter(QObject* watched, QEvent* event)
     default:
         return QObject::eventFilter(watched, event);
     }
-    const int target = index + step;
-    if (target >= 0 && target < m_entries.size() && target != index) {
+    if (target >= 0 && target != index) {
         setCurrent(target + 1);
         m_entries.at(target)->setFocus(Qt::TabFocusReason);
     }

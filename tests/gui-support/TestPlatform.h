@@ -33,6 +33,7 @@ public:
     void endProcess() override { ++endProcessCalls; }
     void openAddress(const QString& url) override { openedAddresses.append(url); }
     void setClipboardText(const QString& text) override { clipboard = text; }
+    QString clipboardText() const override { return clipboard; }
     QDateTime now() const override { return clock; }
     QString openFileName(QWidget* owner, const QString& caption, const QString& filter,
                          const QString& folder) override

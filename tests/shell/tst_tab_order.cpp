@@ -410,7 +410,7 @@ void TestTabOrder::keyboardReach_data()
            });
     QTest::newRow("recharge strip, games")
         << true << section(Section::Recharge) << "mobileNumberEdit"
-        << "stripMobile" << QList<int>{Qt::Key_End} << "stripGame" << int(Qt::Key_Space)
+        << "stripMobile" << QList<int>{Qt::Key_End, Qt::Key_Up} << "stripGame" << int(Qt::Key_Space)
         << Effect(shownInWindow<GameRechargeView>);
     QTest::newRow("verification strip")
         << true << section(Section::Verification) << "idNameEdit"

@@ -9,12 +9,12 @@
 // and what they cost against the account's credit balance.
 struct BatchSummary
 {
-    int rows = 0;       // every row read
-    int sendable = 0;   // valid, priced, unsent and not an undecided duplicate
-    int invalid = 0;    // failed the checks or the price lookup
-    int duplicates = 0; // the user has not yet said whether they go
-    int unpriced = 0;   // valid rows whose price is not known yet
-    double faceTotal = 0;  // yuan, mobile credit's face values
+    int rows = 0;           // every row read
+    int sendable = 0;       // valid, priced, unsent and not an undecided duplicate
+    int invalid = 0;        // failed the checks or the price lookup
+    int duplicates = 0;     // the user has not yet said whether they go
+    int unpriced = 0;       // valid rows whose price is not known yet
+    double faceTotal = 0;   // yuan, mobile credit's face values
     qint64 dataTotalMb = 0; // mobile data's sizes (1G = 1024 MB)
     double costTotal = 0;   // yuan, the prices of the sendable rows
     double creditBalance = 0;
