@@ -2,6 +2,7 @@
 
 #include "batch/core/BatchChecks.h"
 #include "batch/core/BatchImport.h"
+#include "batch/core/BatchRowText.h"
 #include "batch/core/BatchRunner.h"
 #include "batch/core/BatchSummary.h"
 #include "recharge/core/PriceLookupExchange.h"
@@ -28,18 +29,12 @@ QString runsFile()
         .filePath(QStringLiteral("batches/vardelo-batch-runs.ini"));
 }
 
+// Nothing more will become of the row in this batch.
 bool rowIsOver(BatchRowStatus status)
 {
-    switch (status) {
-    case BatchRowStatus::Invalid:
-    case BatchRowStatus::Succeeded:
-    case BatchRowStatus::Failed:
-    case BatchRowStatus::Refused:
-    case BatchRowStatus::Cancelled:
-        return true;
-    default:
-        return false;
-    }
+    return status == BatchRowStatus::Invalid || status == BatchRowStatus::Succeeded ||
+           status == BatchRowStatus::Failed || status == BatchRowStatus::Refused ||
+           status == BatchRowStatus::Cancelled;
 }
 
 QString duplicateReason()
@@ -74,39 +69,14 @@ BatchCommand::~BatchCommand()
     delete m_runner;
 }
 
-QString BatchCommand::statusText(BatchRowStatus status)
-{
-    switch (status) {
-    case BatchRowStatus::Invalid:
-        return QStringLiteral("无效");
-    case BatchRowStatus::Pending:
-        return QStringLiteral("待提交");
-    case BatchRowStatus::Submitting:
-        return QStringLiteral("提交中");
-    case BatchRowStatus::Processing:
-        return QStringLiteral("处理中");
-    case BatchRowStatus::Succeeded:
-        return QStringLiteral("成功");
-    case BatchRowStatus::Failed:
-        return QStringLiteral("失败");
-    case BatchRowStatus::Refused:
-        return QStringLiteral("被拒绝");
-    case BatchRowStatus::Unconfirmed:
-        return QStringLiteral("未确认");
-    case BatchRowStatus::Cancelled:
-        return QStringLiteral("已取消");
-    }
-    return {};
-}
-
 QString BatchCommand::lineOf(const BatchRow& row)
 {
-    QString text = row.status == BatchRowStatus::Invalid ? row.invalidReason : row.serviceText;
+    QString text = BatchRowText::detail(row);
     // One row, one line, whatever the service said.
     text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(Tab, QLatin1Char(' '));
     return QString::number(row.line) + Tab + row.kind + Tab + row.number + Tab + row.faceValue +
-           Tab + statusText(row.status) + Tab + row.orderNumber + Tab + text;
+           Tab + BatchRowText::status(row.status) + Tab + row.orderNumber + Tab + text;
 }
 
 QCoro::Task<> BatchCommand::run(QString loginPassword, QString payPassword)

@@ -53,7 +53,6 @@ public:
     // A row as one line: source line, kind, number, face value, status, order number, text
     // (tab-separated).
     static QString lineOf(const BatchRow& row);
-    static QString statusText(BatchRowStatus status);
 
 Q_SIGNALS:
     void finished(int exitCode);
