@@ -1,15 +1,15 @@
 #include "batch/BatchRechargeView.h"
 
 #include "batch/BatchConfirmDialog.h"
-#include "batch/core/BatchImport.h"
 #include "batch/core/BatchChecks.h"
+#include "batch/core/BatchImport.h"
 #include "batch/core/BatchRowText.h"
 #include "batch/core/BatchRowsModel.h"
 #include "batch/core/BatchRunner.h"
 #include "batch/core/BatchSummary.h"
 #include "protocol/Amount.h"
-#include "recharge/RechargeView.h"
 #include "recharge/RechargeStrip.h"
+#include "recharge/RechargeView.h"
 #include "recharge/core/PriceLookupExchange.h"
 #include "records/core/XlsxRecordsWriter.h"
 #include "session/core/AccountState.h"
@@ -64,8 +64,9 @@ QString timeLeftText(qint64 seconds)
         return QStringLiteral("剩余时间估算中");
     if (seconds < 60)
         return QStringLiteral("预计剩余 %1 秒").arg(seconds);
-    return QStringLiteral("预计剩余 %1 分 %2 秒").arg(seconds / 60).arg(seconds % 60, 2, 10,
-                                                                       QLatin1Char('0'));
+    return QStringLiteral("预计剩余 %1 分 %2 秒")
+        .arg(seconds / 60)
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -76,18 +77,18 @@ BatchRechargeView::BatchRechargeView(AppContext& context, Shell& shell, QWidget*
     setObjectName(QStringLiteral("BatchRechargeView"));
     setAutoFillBackground(true);
 
-    m_importButton = batchButton(this, QStringLiteral("导入文件"), "batchImportButton",
-                                 QRect(8, 8, 84, 30));
+    m_importButton =
+        batchButton(this, QStringLiteral("导入文件"), "batchImportButton", QRect(8, 8, 84, 30));
     m_pasteButton =
         batchButton(this, QStringLiteral("粘贴"), "batchPasteButton", QRect(98, 8, 60, 30));
     m_keepButton = batchButton(this, QStringLiteral("保留重复"), "batchKeepDuplicatesButton",
                                QRect(172, 8, 84, 30));
     m_dropButton = batchButton(this, QStringLiteral("删除重复"), "batchDropDuplicatesButton",
                                QRect(262, 8, 84, 30));
-    m_exportButton = batchButton(this, QStringLiteral("导出结果"), "batchExportButton",
-                                 QRect(531, 8, 84, 30));
-    m_failedButton = batchButton(this, QStringLiteral("失败行重做"), "batchFailedButton",
-                                 QRect(621, 8, 88, 30));
+    m_exportButton =
+        batchButton(this, QStringLiteral("导出结果"), "batchExportButton", QRect(531, 8, 84, 30));
+    m_failedButton =
+        batchButton(this, QStringLiteral("失败行重做"), "batchFailedButton", QRect(621, 8, 88, 30));
     m_exportButton->setToolTip(QStringLiteral("把各行的状态和订单号导出为 .xlsx 文件"));
     m_failedButton->setToolTip(QStringLiteral("用失败、被拒绝和已取消的行新建一批"));
     m_failedButton->setAccessibleDescription(m_failedButton->toolTip());
@@ -109,7 +110,7 @@ BatchRechargeView::BatchRechargeView(AppContext& context, Shell& shell, QWidget*
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(24);
     m_table->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {40, 44, 100, 52, 58, 58, 140};
+    const int widths[] = {36, 40, 96, 50, 56, 52, 128};
     for (int column = 0; column < int(std::size(widths)); ++column)
         m_table->setColumnWidth(column, widths[column]);
 
@@ -122,12 +123,15 @@ BatchRechargeView::BatchRechargeView(AppContext& context, Shell& shell, QWidget*
     m_progress->setFormat(QStringLiteral("%v / %m"));
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
+    // No figures until a batch runs.
+    m_progress->setTextVisible(false);
     m_timeLeft = batchLabel(this, "batchTimeLeftLabel", QStringLiteral("剩余时间"),
                             QRect(448, 390, 261, 22));
-    m_runLine = batchLabel(this, "batchRunLabel", QStringLiteral("批次状态"), QRect(8, 416, 701, 20));
+    m_runLine =
+        batchLabel(this, "batchRunLabel", QStringLiteral("批次状态"), QRect(8, 416, 701, 20));
     m_runLine->setStyleSheet(QStringLiteral("color: rgb(96,96,96);"));
-    m_startButton = batchButton(this, QStringLiteral("开始充值"), "batchStartButton",
-                                QRect(8, 440, 96, 30));
+    m_startButton =
+        batchButton(this, QStringLiteral("开始充值"), "batchStartButton", QRect(8, 440, 96, 30));
     m_pauseButton =
         batchButton(this, QStringLiteral("暂停"), "batchPauseButton", QRect(110, 440, 70, 30));
     m_resumeButton =
@@ -209,6 +213,7 @@ void BatchRechargeView::switchSignedIn(bool signedOut)
     m_timeLeft->clear();
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
+    m_progress->setTextVisible(false);
     if (!signedOut && m_journal.open(userName)) {
         makeRunner();
         openUnfinished();
@@ -254,10 +259,9 @@ void BatchRechargeView::offerUnfinished()
     // Nothing to ask when the page is already in front of the user.
     if (!hasBatch() || isVisible())
         return;
-    const auto pending = std::count_if(m_runner->rows().cbegin(), m_runner->rows().cend(),
-                                       [](const BatchRow& row) {
-                                           return row.status == BatchRowStatus::Pending;
-                                       });
+    const auto pending =
+        std::count_if(m_runner->rows().cbegin(), m_runner->rows().cend(),
+                      [](const BatchRow& row) { return row.status == BatchRowStatus::Pending; });
     const int answer = MessageBox::show(
         shell().messageOwner(),
         QStringLiteral("上次的批量充值尚未完成（%1 行待提交）。没有结果的订单会先到充值记录中核对，"
@@ -340,6 +344,7 @@ void BatchRechargeView::loadRows(const QList<BatchRow>& rows)
     m_model->setRows(m_rows);
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
+    m_progress->setTextVisible(false);
     m_timeLeft->clear();
     m_runLine->clear();
     showSummary();
@@ -368,7 +373,8 @@ QCoro::Task<bool> BatchRechargeView::priceRows()
         if (outcome.stale || !account().isCurrent(generation) || ticket != m_rowsTicket)
             co_return false;
         if (outcome.kind == PriceLookupOutcome::Kind::NetworkFailure) {
-            m_runLine->setText(QStringLiteral("部分价格未能查询（网络原因），开始充值时会再次查询"));
+            m_runLine->setText(
+                QStringLiteral("部分价格未能查询（网络原因），开始充值时会再次查询"));
             break;
         }
         m_prices.store(row, outcome);
@@ -402,6 +408,7 @@ void BatchRechargeView::showSummary()
         m_counts->setText(QStringLiteral("每行：号码、面值，可选类型（话费/流量，默认话费）和备注；"
                                          "首行可为表头"));
         m_money->clear();
+        m_money->setStyleSheet(QString());
         return;
     }
     if (hasBatch()) {
@@ -415,7 +422,8 @@ void BatchRechargeView::showSummary()
         }
         QStringList parts;
         for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            parts << BatchRowText::status(it.key()) + QLatin1Char(' ') + QString::number(it.value());
+            parts << BatchRowText::status(it.key()) + QLatin1Char(' ') +
+                         QString::number(it.value());
         m_counts->setText(QStringLiteral("共 %1 行：").arg(m_runner->rows().size()) +
                           parts.join(QStringLiteral("，")));
         m_money->setText(QStringLiteral("已受理金额 %1元 · 信用点余额 %2元")
@@ -435,7 +443,18 @@ void BatchRechargeView::showProgress(int settled, int total, qint64 secondsLeft)
 {
     m_progress->setRange(0, std::max(total, 1));
     m_progress->setValue(settled);
-    m_timeLeft->setText(settled >= total ? QStringLiteral("全部完成") : timeLeftText(secondsLeft));
+    m_progress->setTextVisible(true);
+    const bool awaited =
+        hasBatch() &&
+        std::any_of(m_runner->rows().cbegin(), m_runner->rows().cend(),
+                    [](const BatchRow& row) { return row.status == BatchRowStatus::Processing; });
+    if (hasBatch() && m_runner->state() == BatchRunner::State::Paused)
+        m_timeLeft->setText(QStringLiteral("已暂停"));
+    else if (settled < total)
+        m_timeLeft->setText(timeLeftText(secondsLeft));
+    else
+        m_timeLeft->setText(awaited ? QStringLiteral("已全部提交，等待充值结果")
+                                    : QStringLiteral("全部完成"));
 }
 
 void BatchRechargeView::showRunState()
@@ -466,6 +485,8 @@ void BatchRechargeView::showRunState()
         break;
     }
     m_runLine->setText(line);
+    if (m_runner->state() == State::Paused)
+        m_timeLeft->setText(QStringLiteral("已暂停"));
     showSummary();
     applyRules();
 }
@@ -477,29 +498,35 @@ void BatchRechargeView::applyRules()
     const BatchRunner::State state = batch ? m_runner->state() : BatchRunner::State::Idle;
     const bool running = isRunning();
     const QList<BatchRow>& shown = m_model->rows();
-    const auto any = [&shown](auto test) { return std::any_of(shown.cbegin(), shown.cend(), test); };
-    const bool pending = any([](const BatchRow& row) { return row.status == BatchRowStatus::Pending; });
+    const auto any = [&shown](auto test) {
+        return std::any_of(shown.cbegin(), shown.cend(), test);
+    };
+    const bool pending =
+        any([](const BatchRow& row) { return row.status == BatchRowStatus::Pending; });
     const bool duplicates = !batch && any([](const BatchRow& row) {
         return row.duplicate && row.status == BatchRowStatus::Pending;
     });
     const bool failed = batch && any([](const BatchRow& row) {
-        return row.status == BatchRowStatus::Failed || row.status == BatchRowStatus::Refused ||
-               row.status == BatchRowStatus::Cancelled;
-    });
+                            return row.status == BatchRowStatus::Failed ||
+                                   row.status == BatchRowStatus::Refused ||
+                                   row.status == BatchRowStatus::Cancelled;
+                        });
     const bool settled = batch && (state == BatchRunner::State::Finished ||
                                    (state == BatchRunner::State::Idle && !pending));
     bool resendable = false;
     for (int index : selectedRows())
         resendable = resendable || (batch && m_runner->canResend(index));
 
-    m_startButton->setText(batch ? QStringLiteral("继续充值") : QStringLiteral("开始充值"));
+    // A batch in the journal with rows still to send goes on once the pay password is typed.
+    const bool resumable = batch && pending && state == BatchRunner::State::Idle;
+    m_startButton->setText(resumable ? QStringLiteral("继续充值") : QStringLiteral("开始充值"));
     m_startButton->setAccessibleName(m_startButton->text());
     BusyIndicator::setRuleEnabled(m_importButton, signedIn && !running);
     BusyIndicator::setRuleEnabled(m_pasteButton, signedIn && !running);
     BusyIndicator::setRuleEnabled(m_keepButton, signedIn && duplicates);
     BusyIndicator::setRuleEnabled(m_dropButton, signedIn && duplicates);
-    BusyIndicator::setRuleEnabled(m_startButton,
-                                  signedIn && pending && (!batch || state == BatchRunner::State::Idle));
+    BusyIndicator::setRuleEnabled(m_startButton, signedIn && pending &&
+                                                     (!batch || state == BatchRunner::State::Idle));
     BusyIndicator::setRuleEnabled(m_pauseButton, signedIn && state == BatchRunner::State::Running);
     BusyIndicator::setRuleEnabled(m_resumeButton, signedIn && state == BatchRunner::State::Paused);
     BusyIndicator::setRuleEnabled(m_cancelButton, signedIn && batch && pending);
@@ -574,8 +601,9 @@ QCoro::Task<> BatchRechargeView::startBatch()
     }
     BatchSummary figures = summary();
     if (figures.duplicates > 0) {
-        MessageBox::warn(owner, QStringLiteral("还有 %1 行与前面的行重复，请先选择保留或删除")
-                                    .arg(figures.duplicates));
+        MessageBox::warn(
+            owner,
+            QStringLiteral("还有 %1 行与前面的行重复，请先选择保留或删除").arg(figures.duplicates));
         co_return;
     }
     if (figures.unpriced > 0) {
@@ -611,7 +639,8 @@ void BatchRechargeView::confirmed(const QString& payPassword)
         const qint64 id = m_runner->create(m_rows);
         if (id < 0) {
             MessageBox::warn(shell().messageOwner(),
-                             QStringLiteral("无法记录本批充值，未提交任何订单：") + m_journal.error());
+                             QStringLiteral("无法记录本批充值，未提交任何订单：") +
+                                 m_journal.error());
             return;
         }
         m_rows.clear();

@@ -1,5 +1,7 @@
 #include "payment/PayPasswordDialog.h"
 
+#include "batch/core/OrderLedger.h"
+
 #include "payment/core/OrderSource.h"
 #include "payment/core/PaidQueryBranch.h"
 #include "payment/core/PlacedOrder.h"
@@ -211,6 +213,16 @@ QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
     // not once its sign-in has ended).
     AccountState& account = m_context.account();
     Shell& shell = m_shell;
+    OrderLedger* ledger = shell.orderLedger();
+    QWidget* owner = shell.messageOwner();
+    // Every box says which order it answers.
+    const QString which = QLatin1Char('\n') + m_order.summary();
+    // An order like it whose answer was lost is still being looked for in the records:
+    // sending this one now could place it twice.
+    if (ledger && ledger->isLookingFor(m_order)) {
+        MessageBox::warn(owner, QStringLiteral("上一笔相同的订单结果正在确认，请稍后再试") + which);
+        co_return;
+    }
     PlacedOrder placed{m_order, QDateTime::currentDateTime(), {}};
     const PendingOrder& order = placed.order;
     OrderSource* source = m_source;
@@ -218,14 +230,18 @@ QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
     const QStringList fields =
         RechargeOrderExchange::requestFields(s.userName, s.loginPassword, payPassword, order);
     const AccountState::Generation askedUnder = account.generation();
+    // Its intent is in the account's journal before it goes out.
+    const qint64 entry = ledger ? ledger->orderSent(askedUnder, placed) : 0;
     const RechargeOrderOutcome outcome =
         co_await RechargeOrderExchange::run(*m_context.client(), fields);
     if (outcome.stale)
         co_return;
-    QWidget* owner = shell.messageOwner();
-    // Every box says which order it answers.
-    const QString which = QLatin1Char('\n') + order.summary();
     using Kind = RechargeOrderOutcome::Kind;
+    if (ledger) {
+        PlacedOrder answered = placed;
+        answered.acceptedAt = QDateTime::currentDateTime();
+        ledger->orderAnswered(entry, outcome.kind, answered);
+    }
     if (outcome.kind == Kind::Success) {
         // The balances and the follow-up start at once; the box only tells the user.
         placed.acceptedAt = QDateTime::currentDateTime();
@@ -244,6 +260,7 @@ QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
         co_return;
 
     if (outcome.kind == Kind::NetworkFailure) {
+        // The order may have been placed: the ledger looks for it and says what it found.
         MessageBox::warn(owner, ServiceNotices::networkFailureText() + which);
         co_return;
     }

@@ -3,6 +3,7 @@
 #include "account/AccountHomeView.h"
 #include "batch/BatchRechargeView.h"
 #include "batch/core/BatchJournal.h"
+#include "batch/core/OrderLedger.h"
 #include "funds/CreditTransferView.h"
 #include "funds/FundsSummaryView.h"
 #include "funds/SpendingChartWindow.h"
@@ -281,6 +282,15 @@ void MainWindow::connectOrderFollowUp()
         PlatformActions::instance().showDesktopNotice(order.noticeTitle(), order.noticeText());
     });
     connect(m_followUp, &OrderFollowUp::ordersSettled, this, [this] { refreshInBackground(); });
+    // A single order whose answer was lost is looked for in the records; what was found is
+    // a notice like an answer (the order's own box said the network failed).
+    m_ledger = new OrderLedger(account, *m_context.client(), *m_followUp, this);
+    connect(m_ledger, &OrderLedger::lostOrderFound, this,
+            [this](const QString& outcome, const QString& details, bool placed) {
+                m_notice->addNotice(outcome, details, placed, NoticeBand);
+                PlatformActions::instance().showDesktopNotice(
+                    outcome, outcome + QStringLiteral("：") + details);
+            });
     // A reply older than the figures shown was left out: the service's figures, once.
     connect(&account, &AccountState::repliesCrossed, this, [this] { refreshInBackground(); });
     // The notices belong to the account.

@@ -14,6 +14,7 @@ class MembershipActions;
 class NavigationBar;
 class CreditReminder;
 class OrderFollowUp;
+class OrderLedger;
 class OrderNoticeBar;
 class ViewBase;
 
@@ -39,6 +40,7 @@ public:
     void showView(QWidget* view) override;
     void showSignedInHome() override;
     void showLoginView() override;
+    OrderLedger* orderLedger() const override { return m_ledger; }
 
     // The view of a type the window hosts, built now if it was not yet.
     QWidget* viewOf(const QMetaObject& type) override;
@@ -83,6 +85,7 @@ private:
     QHash<const QMetaObject*, ViewBase*> m_built;
     ViewBindings m_bindings;
     OrderFollowUp* m_followUp = nullptr;
+    OrderLedger* m_ledger = nullptr;
     OrderNoticeBar* m_notice = nullptr;
     CreditReminder* m_reminder = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class AppContext;
+class OrderLedger;
 
 // The items of the navigation bar, left to right.
 enum class Section
@@ -38,6 +39,9 @@ public:
     virtual void showSignedInHome() = 0;
     // After a sign-out or a level change: the login view.
     virtual void showLoginView() = 0;
+    // The signed-in account's single recharge orders in its journal (the pay-password
+    // dialog records each order there before it goes out).
+    virtual OrderLedger* orderLedger() const = 0;
 
     // The one view of type View in the window, built now if it was not yet (nullptr for a
     // type the window does not host).

@@ -31,7 +31,8 @@ QString BatchRowText::status(BatchRowStatus status)
 
 QString BatchRowText::kind(const BatchRow& row)
 {
-    const QString lookup = RechargeKinds::priceLookupKind(RechargeKinds::pageOfBusinessKind(row.kind));
+    const QString lookup =
+        RechargeKinds::priceLookupKind(RechargeKinds::pageOfBusinessKind(row.kind));
     return lookup.isEmpty() ? row.kind : lookup;
 }
 
@@ -62,8 +63,8 @@ QString BatchRowText::detail(const BatchRow& row)
 
 QStringList BatchRowText::exportHeader()
 {
-    return {QStringLiteral("行"),   QStringLiteral("类型"),   QStringLiteral("号码"),
-            QStringLiteral("面值"), QStringLiteral("金额"),   QStringLiteral("状态"),
+    return {QStringLiteral("行"),     QStringLiteral("类型"), QStringLiteral("号码"),
+            QStringLiteral("面值"),   QStringLiteral("金额"), QStringLiteral("状态"),
             QStringLiteral("订单号"), QStringLiteral("说明"), QStringLiteral("备注")};
 }
 

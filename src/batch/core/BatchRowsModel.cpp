@@ -2,7 +2,6 @@
 
 #include "batch/core/BatchRowText.h"
 
-
 BatchRowsModel::BatchRowsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void BatchRowsModel::setRows(const QList<BatchRow>& rows)
@@ -69,6 +68,5 @@ QVariant BatchRowsModel::headerData(int section, Qt::Orientation orientation, in
         return QAbstractTableModel::headerData(section, orientation, role);
     static const char16_t* titles[ColumnCount] = {u"行",   u"类型", u"号码",   u"面值",
                                                   u"价格", u"状态", u"订单号", u"说明"};
-    return section >= 0 && section < ColumnCount ? QString::fromUtf16(titles[section])
-                                                  : QVariant();
+    return section >= 0 && section < ColumnCount ? QString::fromUtf16(titles[section]) : QVariant();
 }

@@ -1,7 +1,9 @@
 #include "batch/core/BatchRunner.h"
 
 #include "batch/core/BatchJournal.h"
+#include "batch/core/LostOrderSearch.h"
 #include "payment/core/PendingOrder.h"
+#include "protocol/HttpTransport.h"
 #include "recharge/core/RechargeKinds.h"
 #include "recharge/core/RechargeOrderExchange.h"
 #include "records/core/RechargeRecordMatch.h"
@@ -30,15 +32,6 @@ PendingOrder batchOrderOf(const BatchRow& row)
     return order;
 }
 
-// The latest the row's request can have reached the service: when its failure came back, or,
-// for a row a crash left 提交中, its send time plus the longest a request is out.
-QDateTime batchRowReachedBy(const BatchRow& row)
-{
-    if (row.answeredAt.isValid())
-        return row.answeredAt;
-    return row.sentAt.addSecs(BatchRunner::LongestRequest.count());
-}
-
 bool batchRowPastSending(BatchRowStatus status)
 {
     switch (status) {
@@ -57,17 +50,23 @@ bool batchRowPastSending(BatchRowStatus status)
 
 BatchRunner::Pace BatchRunner::defaultPace()
 {
-    return {{5s, 15s, 30s, 60s}, 120s};
+    return {
+        {5s, 15s, 30s, 60s}, 120s, std::chrono::milliseconds(HttpTransport::ExchangeDeadlineMs)};
+}
+
+QDateTime BatchRunner::reachedBy(const BatchRow& row) const
+{
+    // When its failure came back or, for a row a crash left 提交中, its send time plus the
+    // longest a request is out.
+    if (row.answeredAt.isValid())
+        return row.answeredAt;
+    return row.sentAt.addMSecs(m_pace.longestRequest.count());
 }
 
 BatchRunner::BatchRunner(AccountState& account, ServiceClient& client, BatchJournal& journal,
                          QObject* parent)
-    : QObject(parent),
-      m_account(account),
-      m_client(client),
-      m_journal(journal),
-      m_followUp(account, client),
-      m_pace(defaultPace())
+    : QObject(parent), m_account(account), m_client(client), m_journal(journal),
+      m_followUp(account, client), m_pace(defaultPace())
 {
     m_lookTimer.setSingleShot(true);
     connect(&m_lookTimer, &QTimer::timeout, this, [this] { look(); });
@@ -247,7 +246,7 @@ void BatchRunner::advance()
     for (int i = 0; i < m_rows.size(); ++i) {
         looking = looking || awaitsLook(i);
         following = following || (m_rows.at(i).status == BatchRowStatus::Processing &&
-                                   !m_rows.at(i).orderNumber.isEmpty());
+                                  !m_rows.at(i).orderNumber.isEmpty());
     }
     if ((looking || following) && !m_lookOut && !m_lookTimer.isActive())
         scheduleLook();
@@ -365,7 +364,7 @@ void BatchRunner::follow(int index)
 {
     const BatchRow& row = m_rows.at(index);
     m_followUp.orderAccepted(m_generation,
-                             PlacedOrder{batchOrderOf(row), row.sentAt, batchRowReachedBy(row)});
+                             PlacedOrder{batchOrderOf(row), row.sentAt, reachedBy(row)});
 }
 
 void BatchRunner::takeAnswer(const SettledOrder& order)
@@ -428,19 +427,7 @@ QCoro::Task<> BatchRunner::look()
 
 void BatchRunner::takeRecords(const RecordsQueryOutcome& outcome)
 {
-    const QList<QStringList> records =
-        outcome.kind == RecordsQueryOutcome::Kind::Found
-            ? OrderFollowUp::rechargeRows(
-                  RecordsQueryExchange::table(outcome, QStringLiteral("缴费充值记录")).rows)
-            : QList<QStringList>();
-    const QString succeededState = QStringLiteral("成功");
-    const QString failedState = QStringLiteral("失败");
-    const auto statusOf = [&](const QStringList& record) {
-        const QString& state = record.at(RechargeRecordMatch::State);
-        return state == succeededState ? BatchRowStatus::Succeeded
-               : state == failedState  ? BatchRowStatus::Failed
-                                       : BatchRowStatus::Processing;
-    };
+    const QList<QStringList> records = LostOrderSearch::recharges(outcome);
 
     // Rows already told apart follow their record.
     for (int i = 0; i < m_rows.size(); ++i) {
@@ -449,8 +436,8 @@ void BatchRunner::takeRecords(const RecordsQueryOutcome& outcome)
             continue;
         for (const QStringList& record : records) {
             if (record.at(RechargeRecordMatch::OrderNumber) == row.orderNumber &&
-                statusOf(record) != BatchRowStatus::Processing) {
-                row.status = statusOf(record);
+                LostOrderSearch::statusOf(record) != BatchRowStatus::Processing) {
+                row.status = LostOrderSearch::statusOf(record);
                 if (!commitRow(i))
                     return;
                 break;
@@ -464,21 +451,18 @@ void BatchRunner::takeRecords(const RecordsQueryOutcome& outcome)
         if (awaitsLook(i))
             unknown.append(i);
     }
-    std::stable_sort(unknown.begin(), unknown.end(), [this](int a, int b) {
-        return m_rows.at(a).sentAt < m_rows.at(b).sentAt;
-    });
+    std::stable_sort(unknown.begin(), unknown.end(),
+                     [this](int a, int b) { return m_rows.at(a).sentAt < m_rows.at(b).sentAt; });
     QSet<QString> claimed = m_journal.claimedOrderNumbers();
     for (const BatchRow& row : std::as_const(m_rows)) {
         if (!row.orderNumber.isEmpty())
             claimed.insert(row.orderNumber);
     }
     const QDateTime now = QDateTime::currentDateTime();
-    const qint64 slack = OrderFollowUp::ClockSlack.count();
     for (int i : std::as_const(unknown)) {
-        const BatchRow& row = m_rows.at(i);
-        const PendingOrder order = batchOrderOf(row);
-        const QDateTime from = row.sentAt.addSecs(-slack);
-        const QDateTime to = batchRowReachedBy(row).addSecs(slack);
+        const PendingOrder order = batchOrderOf(m_rows.at(i));
+        const QDateTime sentAt = m_rows.at(i).sentAt;
+        const QDateTime reached = reachedBy(m_rows.at(i));
         // Accepted rows of the same look, not yet told apart, in the same span have a record
         // of their own among the matches.
         qsizetype reserved = 0;
@@ -487,31 +471,20 @@ void BatchRunner::takeRecords(const RecordsQueryOutcome& outcome)
             if (j != i && other.status == BatchRowStatus::Processing &&
                 other.orderNumber.isEmpty() &&
                 RechargeRecordMatch::sameOrder(order, batchOrderOf(other)) &&
-                other.sentAt.addSecs(-slack) <= to && batchRowReachedBy(other).addSecs(slack) >= from)
+                LostOrderSearch::spansMeet(sentAt, reached, other.sentAt, reachedBy(other)))
                 ++reserved;
         }
-        QList<const QStringList*> matches;
-        for (const QStringList& record : records) {
-            if (!claimed.contains(record.at(RechargeRecordMatch::OrderNumber)) &&
-                RechargeRecordMatch::matches(order, record, from, to))
-                matches.append(&record);
-        }
-        BatchRow& changed = m_rows[i];
-        if (matches.size() > reserved) {
-            std::stable_sort(matches.begin(), matches.end(),
-                             [](const QStringList* a, const QStringList* b) {
-                                 return a->at(RechargeRecordMatch::Submitted) <
-                                        b->at(RechargeRecordMatch::Submitted);
-                             });
-            const QStringList& record = *matches.at(reserved);
-            changed.orderNumber = record.at(RechargeRecordMatch::OrderNumber);
-            changed.status = statusOf(record);
-            claimed.insert(changed.orderNumber);
+        BatchRow& row = m_rows[i];
+        if (const QStringList* record =
+                LostOrderSearch::find(order, sentAt, reached, records, claimed, reserved)) {
+            row.orderNumber = record->at(RechargeRecordMatch::OrderNumber);
+            row.status = LostOrderSearch::statusOf(*record);
+            claimed.insert(row.orderNumber);
             qCInfo(lcBatchRunner) << "a row without an answer was found in the records";
         } else {
-            changed.status = BatchRowStatus::Unconfirmed;
+            row.status = BatchRowStatus::Unconfirmed;
             // Not listed once the service has had time: the user may send it again.
-            if (now >= batchRowReachedBy(changed).addMSecs(m_pace.settle.count()))
+            if (now >= reached.addMSecs(m_pace.settle.count()))
                 m_offered.insert(i);
         }
         if (!commitRow(i))
@@ -553,8 +526,8 @@ void BatchRunner::emitProgress()
     if (pending == 0)
         secondsLeft = 0;
     else if (m_replies > 0)
-        secondsLeft = qint64(std::ceil(double(m_replyMsTotal) / m_replies * pending /
-                                       m_concurrency / 1000.0));
+        secondsLeft = qint64(
+            std::ceil(double(m_replyMsTotal) / m_replies * pending / m_concurrency / 1000.0));
     Q_EMIT progressChanged(settled, total, secondsLeft);
 }
 

@@ -4,6 +4,7 @@
 #include "records/core/OrderFollowUp.h"
 #include "session/core/AccountState.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -54,12 +55,13 @@ public:
         // How long after a row's request could last have reached the service a record of it
         // is waited for, before the row is offered for resending.
         std::chrono::milliseconds settle;
+        // The longest a recharge order can be out (the transport's deadline): a row a crash
+        // left 提交中 reached the service, if at all, before its send time plus this.
+        std::chrono::milliseconds longestRequest;
     };
-    // Looks after 5 s, 15 s, 30 s, then every minute; a row is given two minutes.
+    // Looks after 5 s, 15 s, 30 s, then every minute; a row is given two minutes after its
+    // request could last have reached the service.
     static Pace defaultPace();
-    // The longest a recharge order can be out (the transport's deadline): a row a crash left
-    // 提交中 reached the service, if at all, before its send time plus this.
-    static constexpr std::chrono::seconds LongestRequest{60};
 
     BatchRunner(AccountState& account, ServiceClient& client, BatchJournal& journal,
                 QObject* parent = nullptr);
@@ -118,6 +120,8 @@ private:
     bool commitRow(int index);
     void emitProgress();
     bool awaitsLook(int index) const;
+    // The latest the row's request can have reached the service.
+    QDateTime reachedBy(const BatchRow& row) const;
     void setState(State state);
 
     AccountState& m_account;

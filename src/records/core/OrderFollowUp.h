@@ -32,7 +32,7 @@ struct SettledOrder
     // differ: the user is sent to the records.
     bool outcomeKnown = true;
     // When the order went out (PlacedOrder::sentAt): which of the client's orders it answers.
-    QDateTime sentAt;
+    QDateTime sentAt{};
 
     // "充值成功", "充值失败", or "充值已处理" when the outcome is not known.
     QString noticeTitle() const;
