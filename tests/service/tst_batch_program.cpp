@@ -1,6 +1,6 @@
 // The vardelo-batch program itself against the demo service: killed with SIGKILL while an
 // order is out and run again, the service holds exactly one order per row that went; and the
-// lines and exit codes of runs with refused, failed and unsendable rows.
+// lines and exit codes of runs with refused, failed, lost and unsendable rows.
 
 #include "DemoServer.h"
 #include "data/DemoSeed.h"
@@ -209,6 +209,9 @@ void TestBatchProgram::outcomes_data()
     QTest::newRow("duplicate left out")
         << "13500000011,10\n13500000011,10\n"
         << login << pay << 0 << QStringList{"成功", "无效"} << "--send-duplicates";
+    QTest::newRow("lost reply found in the records")
+        << "13500005555,10\n13500000051,10\n"
+        << login << pay << 0 << QStringList{"成功", "成功"} << "";
     QTest::newRow("wrong pay password")
         << "13500000021,10\n13500000022,10\n"
         << login << "pay000000" << 4 << QStringList{"被拒绝", "待提交"} << "支付密码错误";
@@ -239,6 +242,18 @@ void TestBatchProgram::outcomes()
         QVERIFY2(run.lastOf(i + 1).value(4) == statuses.at(i), qPrintable(run.lines.join('\n')));
     QVERIFY2(run.lines.join(QLatin1Char('\n')).contains(said) || run.errors.contains(said),
              qPrintable(run.errors));
+    // One order for each row that was accepted, none for the others.
+    const QStringList rows = csv.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (int i = 0; i < statuses.size(); ++i) {
+        const QString number = rows.at(i).section(QLatin1Char(','), 0, 0);
+        bool accepted = false;
+        for (int j = 0; j < statuses.size(); ++j) {
+            accepted = accepted || (rows.at(j).startsWith(number + QLatin1Char(',')) &&
+                                    (statuses.at(j) == QStringLiteral("成功") ||
+                                     statuses.at(j) == QStringLiteral("失败")));
+        }
+        QVERIFY2(ordersFor(number) == (accepted ? 1 : 0), qPrintable(number));
+    }
     if (exitCode == 0)
         QVERIFY(run.lines.last().isEmpty() &&
                 run.lines.at(run.lines.size() - 2).startsWith(QStringLiteral("合计")));
