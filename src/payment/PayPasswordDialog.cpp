@@ -214,15 +214,6 @@ QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
     AccountState& account = m_context.account();
     Shell& shell = m_shell;
     OrderLedger* ledger = shell.orderLedger();
-    QWidget* owner = shell.messageOwner();
-    // Every box says which order it answers.
-    const QString which = QLatin1Char('\n') + m_order.summary();
-    // An order like it whose answer was lost is still being looked for in the records:
-    // sending this one now could place it twice.
-    if (ledger && ledger->isLookingFor(m_order)) {
-        MessageBox::warn(owner, QStringLiteral("上一笔相同的订单结果正在确认，请稍后再试") + which);
-        co_return;
-    }
     PlacedOrder placed{m_order, QDateTime::currentDateTime(), {}};
     const PendingOrder& order = placed.order;
     OrderSource* source = m_source;
@@ -236,6 +227,9 @@ QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
         co_await RechargeOrderExchange::run(*m_context.client(), fields);
     if (outcome.stale)
         co_return;
+    QWidget* owner = shell.messageOwner();
+    // Every box says which order it answers.
+    const QString which = QLatin1Char('\n') + order.summary();
     using Kind = RechargeOrderOutcome::Kind;
     if (ledger) {
         PlacedOrder answered = placed;
@@ -260,7 +254,8 @@ QCoro::Task<> PayPasswordDialog::submitRecharge(QString payPassword)
         co_return;
 
     if (outcome.kind == Kind::NetworkFailure) {
-        // The order may have been placed: the ledger looks for it and says what it found.
+        // The order may have been placed: the ledger looks for it and says what it found
+        // (pressing "支付" again still sends it again, as the box offers).
         MessageBox::warn(owner, ServiceNotices::networkFailureText() + which);
         co_return;
     }

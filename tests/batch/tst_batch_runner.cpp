@@ -153,15 +153,20 @@ void BatchRunnerTest::sendsBatch()
 
     BatchRow invalid = mobileRow(prefix + QStringLiteral("9"), QStringLiteral("50"), 49.5);
     invalid.invalidReason = QStringLiteral("号码格式不正确");
+    // Mobile data names the number's carrier (a 136 number is 移动).
+    BatchRow dataRow = mobileRow(prefix + QStringLiteral("0006"), QStringLiteral("100"), 9.7);
+    dataRow.kind = QStringLiteral("流量充值");
     const QList<BatchRow> rows{
         mobileRow(prefix + QStringLiteral("0001"), QStringLiteral("50"), 49.5),
         mobileRow(prefix + QStringLiteral("4444"), QStringLiteral("50"), 49.5),
         mobileRow(prefix + QStringLiteral("0002"), QStringLiteral("300"), 295.5),
         mobileRow(prefix + QStringLiteral("0003"), QStringLiteral("50"), 40),
         invalid,
-        mobileRow(prefix + QStringLiteral("0005"), QStringLiteral("100"), 98.5)};
+        mobileRow(prefix + QStringLiteral("0005"), QStringLiteral("100"), 98.5),
+        dataRow};
     const QList<Status> expected{Status::Succeeded, Status::Failed,  Status::Refused,
-                                 Status::Refused,   Status::Invalid, Status::Succeeded};
+                                 Status::Refused,   Status::Invalid, Status::Succeeded,
+                                 Status::Succeeded};
 
     auto runner = makeRunner();
     runner->setConcurrency(concurrency);
@@ -198,8 +203,8 @@ void BatchRunnerTest::sendsBatch()
              QStringLiteral("地区维护或无面值，暂不能充值 错误代码：10021"));
     QCOMPARE(runner->rows().at(3).serviceText,
              QStringLiteral("地区维护或无面值，暂不能充值 错误代码：10086"));
-    QCOMPARE(progress.last().at(0).toInt(), 5);
-    QCOMPARE(progress.last().at(1).toInt(), 5);
+    QCOMPARE(progress.last().at(0).toInt(), 6);
+    QCOMPARE(progress.last().at(1).toInt(), 6);
     QCOMPARE(progress.last().at(2).toLongLong(), 0);
 
     // The journal holds what the runner shows, no password, and nothing is left to do.

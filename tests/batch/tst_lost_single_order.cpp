@@ -1,9 +1,8 @@
 // A single recharge order whose answer is lost on the way back (a real proxy drops it): the
 // network-failure box shows as before, the order is then found in the records and the user
-// told "订单已提交" with its number, and followed to its answer; pressing "支付" again while
-// it is looked for sends nothing. An order that never reached the service is reported "未找到
-// 该订单，可以重新提交" once the service has had time, and may then be placed again. The
-// service holds exactly the orders that were placed.
+// told "订单已提交" with its number, and followed to its answer. An order that never reached the
+// service is reported "未找到 该订单，可以重新提交" once the service has had time, and may then be
+// placed again. The service holds exactly the orders that were placed.
 #include "DemoServer.h"
 #include "DemoServiceRunner.h"
 #include "DroppingProxy.h"
@@ -138,11 +137,7 @@ void LostSingleOrderTest::lostOrderIsReconciled()
     QVERIFY(MessageBoxHook::last().text.startsWith(ServiceNotices::networkFailureText()));
     QVERIFY(dialog);
 
-    // Pressed again while the order is looked for: nothing is sent.
-    named<KitButton>(dialog, "payButton")->click();
-    QTRY_COMPARE(MessageBoxHook::records().size(), 2);
-    QVERIFY(MessageBoxHook::last().text.startsWith(
-        QStringLiteral("上一笔相同的订单结果正在确认，请稍后再试")));
+    QVERIFY(m_shell->window().orderLedger()->isLookingFor(dialog->order()));
 
     OrderNoticeBar* bar = named<OrderNoticeBar>(m_shell->window(), "orderNoticeBar");
     QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), 15000);

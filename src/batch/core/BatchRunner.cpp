@@ -1,5 +1,6 @@
 #include "batch/core/BatchRunner.h"
 
+#include "batch/core/BatchChecks.h"
 #include "batch/core/BatchJournal.h"
 #include "batch/core/LostOrderSearch.h"
 #include "payment/core/PendingOrder.h"
@@ -20,17 +21,6 @@ Q_LOGGING_CATEGORY(lcBatchRunner, "vardelo.batch.runner")
 using namespace std::chrono_literals;
 
 namespace {
-
-// What a row sends: the kind, number, face value and price it was checked and priced with.
-PendingOrder batchOrderOf(const BatchRow& row)
-{
-    PendingOrder order;
-    order.kind = row.kind;
-    order.target = row.number;
-    order.denomination = row.faceValue;
-    order.price = row.price;
-    return order;
-}
 
 bool batchRowPastSending(BatchRowStatus status)
 {
@@ -70,7 +60,7 @@ BatchRunner::BatchRunner(AccountState& account, ServiceClient& client, BatchJour
 {
     m_lookTimer.setSingleShot(true);
     connect(&m_lookTimer, &QTimer::timeout, this, [this] { look(); });
-    connect(&m_followUp, &OrderFollowUp::orderSettled, this, &BatchRunner::takeAnswer);
+    connect(&m_followUp, &OrderFollowUp::placedOrderSettled, this, &BatchRunner::takeAnswer);
     connect(&m_followUp, &OrderFollowUp::ordersSettled, this, &BatchRunner::ordersAnswered);
     // A run belongs to one sign-in.
     connect(&account, &AccountState::signedOut, this, &BatchRunner::detach);
@@ -294,7 +284,7 @@ QCoro::Task<> BatchRunner::send(int index)
         co_return;
     }
     const Session& s = m_account.session();
-    const PendingOrder order = batchOrderOf(m_rows.at(index));
+    const PendingOrder order = BatchChecks::orderOf(m_rows.at(index));
     const QStringList fields =
         RechargeOrderExchange::requestFields(s.userName, s.loginPassword, m_payPassword, order);
     const AccountState::Generation askedUnder = m_account.generation();
@@ -364,15 +354,15 @@ void BatchRunner::follow(int index)
 {
     const BatchRow& row = m_rows.at(index);
     m_followUp.orderAccepted(m_generation,
-                             PlacedOrder{batchOrderOf(row), row.sentAt, reachedBy(row)});
+                             PlacedOrder{BatchChecks::orderOf(row), row.sentAt, reachedBy(row)});
 }
 
-void BatchRunner::takeAnswer(const SettledOrder& order)
+void BatchRunner::takeAnswer(const PlacedOrder& placed, const SettledOrder& order)
 {
     for (int i = 0; i < m_rows.size(); ++i) {
         BatchRow& row = m_rows[i];
         if (row.status != BatchRowStatus::Processing || !row.orderNumber.isEmpty() ||
-            row.number != order.target || row.sentAt != order.sentAt)
+            row.number != placed.order.target || row.sentAt != placed.sentAt)
             continue;
         if (order.outcomeKnown) {
             row.status = order.succeeded ? BatchRowStatus::Succeeded : BatchRowStatus::Failed;
@@ -460,7 +450,7 @@ void BatchRunner::takeRecords(const RecordsQueryOutcome& outcome)
     }
     const QDateTime now = QDateTime::currentDateTime();
     for (int i : std::as_const(unknown)) {
-        const PendingOrder order = batchOrderOf(m_rows.at(i));
+        const PendingOrder order = BatchChecks::orderOf(m_rows.at(i));
         const QDateTime sentAt = m_rows.at(i).sentAt;
         const QDateTime reached = reachedBy(m_rows.at(i));
         // Accepted rows of the same look, not yet told apart, in the same span have a record
@@ -470,7 +460,7 @@ void BatchRunner::takeRecords(const RecordsQueryOutcome& outcome)
             const BatchRow& other = m_rows.at(j);
             if (j != i && other.status == BatchRowStatus::Processing &&
                 other.orderNumber.isEmpty() &&
-                RechargeRecordMatch::sameOrder(order, batchOrderOf(other)) &&
+                RechargeRecordMatch::sameOrder(order, BatchChecks::orderOf(other)) &&
                 LostOrderSearch::spansMeet(sentAt, reached, other.sentAt, reachedBy(other)))
                 ++reserved;
         }

@@ -87,7 +87,9 @@ public:
     void resume();
     // Unsent rows become Cancelled; orders already out or accepted are never "cancelled".
     void cancel();
-    // The user resends a 未确认 row the records did not list once the service had had time.
+    // The user resends a 未确认 row the records did not list once the service had had time:
+    // it becomes 待提交 and goes out with the rows still being sent or, when the sending has
+    // ended (state Idle, the password wiped), at the next start(payPassword).
     bool resend(int index);
     bool canResend(int index) const { return m_offered.contains(index); }
 
@@ -114,7 +116,7 @@ private:
     void scheduleLook();
     QCoro::Task<> look();
     void takeRecords(const RecordsQueryOutcome& outcome);
-    void takeAnswer(const SettledOrder& order);
+    void takeAnswer(const PlacedOrder& placed, const SettledOrder& order);
     void follow(int index);
     // Writes the row and tells; false (and the sending stops) when the journal refused it.
     bool commitRow(int index);

@@ -41,7 +41,7 @@ OrderLedger::OrderLedger(AccountState& account, ServiceClient& client, OrderFoll
     connect(&m_lookTimer, &QTimer::timeout, this, [this] { look(); });
     connect(&account, &AccountState::signedIn, this, &OrderLedger::signedIn);
     connect(&account, &AccountState::signedOut, this, &OrderLedger::signedOut);
-    connect(&followUp, &OrderFollowUp::orderSettled, this, &OrderLedger::takeAnswer);
+    connect(&followUp, &OrderFollowUp::placedOrderSettled, this, &OrderLedger::takeAnswer);
 }
 
 void OrderLedger::signedIn()
@@ -205,11 +205,12 @@ QCoro::Task<> OrderLedger::look()
     }
 }
 
-void OrderLedger::takeAnswer(const SettledOrder& order)
+void OrderLedger::takeAnswer(const PlacedOrder& placed, const SettledOrder& order)
 {
     for (qsizetype i = 0; i < m_followed.size(); ++i) {
         JournaledOrder& followed = m_followed[i];
-        if (followed.placed.order.target != order.target || followed.placed.sentAt != order.sentAt)
+        if (followed.placed.order.target != placed.order.target ||
+            followed.placed.sentAt != placed.sentAt)
             continue;
         if (order.outcomeKnown) {
             followed.status = order.succeeded ? BatchRowStatus::Succeeded : BatchRowStatus::Failed;

@@ -43,8 +43,7 @@ public:
     qint64 orderSent(AccountState::Generation sentUnder, const PlacedOrder& order);
     // Its answer came (placed.acceptedAt: when): accepted, refused, or lost.
     void orderAnswered(qint64 entry, RechargeOrderOutcome::Kind kind, PlacedOrder placed);
-    // An order of this look whose answer was lost is still being looked for: sending it
-    // again now could place it twice.
+    // An order of this look whose answer was lost is still being looked for.
     bool isLookingFor(const PendingOrder& order) const;
 
 Q_SIGNALS:
@@ -57,7 +56,7 @@ private:
     void signedOut();
     void scheduleLook();
     QCoro::Task<> look();
-    void takeAnswer(const SettledOrder& order);
+    void takeAnswer(const PlacedOrder& placed, const SettledOrder& order);
 
     AccountState& m_account;
     ServiceClient& m_client;

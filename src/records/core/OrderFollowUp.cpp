@@ -232,7 +232,7 @@ void OrderFollowUp::takeRows(const QList<QStringList>& rows, quint64 acceptedBef
 
     const QString succeededState = QStringLiteral("成功");
     const QString failedState = QStringLiteral("失败");
-    QList<SettledOrder> settled;
+    QList<std::pair<PlacedOrder, SettledOrder>> settled;
     for (Followed& order : m_orders) {
         if (order.reported)
             continue;
@@ -244,11 +244,12 @@ void OrderFollowUp::takeRows(const QList<QStringList>& rows, quint64 acceptedBef
             if (state != succeededState && state != failedState)
                 continue;
             order.reported = true;
-            settled.append({order.number, row->at(RechargeRecordMatch::Type),
-                            row->at(RechargeRecordMatch::Target),
-                            row->at(RechargeRecordMatch::FaceValue),
-                            row->at(RechargeRecordMatch::Price), state == succeededState, true,
-                            order.placed.sentAt});
+            settled.append(
+                {order.placed,
+                 SettledOrder{order.number, row->at(RechargeRecordMatch::Type),
+                              row->at(RechargeRecordMatch::Target),
+                              row->at(RechargeRecordMatch::FaceValue),
+                              row->at(RechargeRecordMatch::Price), state == succeededState, true}});
             continue;
         }
         if (order.lookalikes.isEmpty())
@@ -271,11 +272,15 @@ void OrderFollowUp::takeRows(const QList<QStringList>& rows, quint64 acceptedBef
         for (const QString& number : std::as_const(order.lookalikes))
             m_claimed.insert(number);
         const PendingOrder& sent = order.placed.order;
-        settled.append({QString(), type, sent.target, sent.denomination, sent.priceText(),
-                        failed == 0, succeeded == 0 || failed == 0, order.placed.sentAt});
+        settled.append({order.placed, SettledOrder{QString(), type, sent.target, sent.denomination,
+                                                   sent.priceText(), failed == 0,
+                                                   succeeded == 0 || failed == 0}});
     }
     const quint64 run = m_run;
-    for (const SettledOrder& order : std::as_const(settled)) {
+    for (const auto& [placed, order] : std::as_const(settled)) {
+        Q_EMIT placedOrderSettled(placed, order);
+        if (run != m_run)
+            return;
         Q_EMIT orderSettled(order);
         if (run != m_run)
             return;

@@ -4,7 +4,6 @@
 #include "session/core/AccountState.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QList>
 #include <QMetaType>
@@ -31,8 +30,6 @@ struct SettledOrder
     // False when the order could not be told apart from another one and their outcomes
     // differ: the user is sent to the records.
     bool outcomeKnown = true;
-    // When the order went out (PlacedOrder::sentAt): which of the client's orders it answers.
-    QDateTime sentAt{};
 
     // "充值成功", "充值失败", or "充值已处理" when the outcome is not known.
     QString noticeTitle() const;
@@ -100,6 +97,9 @@ public:
 
 Q_SIGNALS:
     void orderSettled(const SettledOrder& order);
+    // The same answer with the order as it was handed over (just before orderSettled): which
+    // of the client's orders it answers, for those that keep their own record of them.
+    void placedOrderSettled(const PlacedOrder& placed, const SettledOrder& order);
     // After the orders one reply settled were reported (once per reply that settled any).
     void ordersSettled();
 
