@@ -209,6 +209,8 @@ void TestBatchProgram::outcomes_data()
     QTest::newRow("duplicate left out")
         << "13500000011,10\n13500000011,10\n"
         << login << pay << 0 << QStringList{"成功", "无效"} << "--send-duplicates";
+    QTest::newRow("mobile data row") << "13500000061,100,流量\n13500000062,1G,流量\n"
+                                     << login << pay << 0 << QStringList{"成功", "成功"} << "";
     QTest::newRow("lost reply found in the records")
         << "13500005555,10\n13500000051,10\n"
         << login << pay << 0 << QStringList{"成功", "成功"} << "";
