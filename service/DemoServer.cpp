@@ -194,7 +194,10 @@ HttpResponse DemoServer::scriptResponse(const QString& script, const HttpRequest
                              ? outcome.reply.section(RequestFrame::separator(), 0, 0)
                              : outcome.note;
     RequestLog::write(QStringLiteral("service"), script, outcome.account, note);
-    if (!outcome.gbkReply.isEmpty())
-        return HttpResponse::bytes(outcome.gbkReply, HttpResponse().contentType);
-    return HttpResponse::gbkText(outcome.reply);
+    HttpResponse response = outcome.gbkReply.isEmpty()
+                                ? HttpResponse::gbkText(outcome.reply)
+                                : HttpResponse::bytes(outcome.gbkReply, HttpResponse().contentType);
+    response.holdFor = outcome.holdFor;
+    response.lost = outcome.lost;
+    return response;
 }

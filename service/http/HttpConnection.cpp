@@ -265,11 +265,10 @@ void HttpConnection::startWork()
 
 void HttpConnection::complete(const HttpRequest& request, std::optional<HttpResponse> answer)
 {
-    m_handling = false;
-    m_progress.restart();
     const QByteArray connection = request.header("Connection").toLower();
     const bool keepAlive = request.version == "HTTP/1.0" ? connection.contains("keep-alive")
                                                          : !connection.contains("close");
+    const bool headOnly = request.method == "HEAD";
     if (!answer) {
         try {
             answer = m_handler(request);
@@ -277,7 +276,29 @@ void HttpConnection::complete(const HttpRequest& request, std::optional<HttpResp
             answer = internalFault();
         }
     }
-    respond(*answer, keepAlive, request.method == "HEAD");
+    if (answer->lost) {
+        // The demo's lost reply: the request was handled, its answer never leaves.
+        evict();
+        return;
+    }
+    if (answer->holdFor > std::chrono::milliseconds(0)) {
+        // Still busy with the request while its answer is held: nothing further is read,
+        // and neither the budget nor a newcomer closes the connection.
+        QTimer::singleShot(answer->holdFor, this,
+                           [this, response = std::move(*answer), keepAlive, headOnly] {
+                               if (!m_finished)
+                                   send(response, keepAlive, headOnly);
+                           });
+        return;
+    }
+    send(*answer, keepAlive, headOnly);
+}
+
+void HttpConnection::send(const HttpResponse& response, bool keepAlive, bool headOnly)
+{
+    m_handling = false;
+    m_progress.restart();
+    respond(response, keepAlive, headOnly);
     if (!m_closing && !m_finished) {
         m_requestClock.invalidate();
         armWaitTimer();

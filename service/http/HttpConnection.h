@@ -83,6 +83,8 @@ private:
     void handle(HttpRequest request);
     void startWork();
     void complete(const HttpRequest& request, std::optional<HttpResponse> answer = {});
+    // Ends the request being handled with its answer, and goes on reading.
+    void send(const HttpResponse& response, bool keepAlive, bool headOnly);
     void respond(const HttpResponse& response, bool keepAlive, bool headOnly);
     // Moves queued reply bytes into the socket while it holds little; closes the connection
     // once everything is out when it is to close.

@@ -5,6 +5,8 @@
 #include <QPair>
 #include <QString>
 
+#include <chrono>
+
 // What a handler answers; HttpConnection writes it out with the framing headers.
 class HttpResponse
 {
@@ -13,6 +15,11 @@ public:
     QByteArray contentType = "text/html; charset=gbk";
     QList<QPair<QByteArray, QByteArray>> headers; // extra lines, e.g. Set-Cookie
     QByteArray body;
+    // Demo triggers of the recharge orders: the answer is held this long before it is sent
+    // (an operator that answers slowly), or never sent and the connection dropped instead
+    // (a reply lost on its way back). The connection stays busy meanwhile.
+    std::chrono::milliseconds holdFor{0};
+    bool lost = false;
 
     // A text answer in GBK, as the service and the outside services give them.
     static HttpResponse gbkText(const QString& text, int status = 200);

@@ -51,6 +51,20 @@ void RechargeScripts::registerInto(ScriptRegistry& registry)
                   .run = [this](const ScriptCall& c) { return placeOrder(c); }});
 }
 
+RechargeScripts::OrderTrigger RechargeScripts::trigger(const QString& business,
+                                                       const QString& target)
+{
+    if (business != QStringLiteral("话费充值") && business != QStringLiteral("流量充值"))
+        return OrderTrigger::None;
+    if (target.endsWith(QStringLiteral("4040")))
+        return OrderTrigger::Refused;
+    if (target.endsWith(QStringLiteral("7777")))
+        return OrderTrigger::SlowReply;
+    if (target.endsWith(QStringLiteral("5555")))
+        return OrderTrigger::LostReply;
+    return OrderTrigger::None;
+}
+
 QString RechargeScripts::recordType(const QString& business, const QString& lineType)
 {
     const PriceTable::Kind* kind = PriceTable::ofBusiness(business);
@@ -107,6 +121,10 @@ ScriptOutcome RechargeScripts::placeOrder(const ScriptCall& call) const
     if (Cents::parse(call.fields.at(6)) != quote.cents)
         return {errorWithCode(QString::fromLatin1(PriceTable::PriceMismatchCode)), name,
                 business + QStringLiteral(" 价格不符")};
+    const OrderTrigger trigger = RechargeScripts::trigger(business, call.fields.at(4));
+    if (trigger == OrderTrigger::Refused)
+        return {errorWithCode(QString::fromLatin1(RefusedNumberCode)), name,
+                business + QStringLiteral(" 错误 ") + QString::fromLatin1(RefusedNumberCode)};
 
     RechargeOrder order;
     order.account = name;
@@ -120,10 +138,20 @@ ScriptOutcome RechargeScripts::placeOrder(const ScriptCall& call) const
 
     AccountRecord after;
     switch (RechargeOrderStore(m_database).place(order, &after)) {
-    case RechargeOrderStore::Result::Done:
-        return {ScriptOutcome::joined(
-                    {QStringLiteral("成功"), Cents::text(after.credit), Cents::text(after.frozen)}),
-                name, business + QStringLiteral(" 成功 ") + order.id};
+    case RechargeOrderStore::Result::Done: {
+        ScriptOutcome accepted{
+            ScriptOutcome::joined(
+                {QStringLiteral("成功"), Cents::text(after.credit), Cents::text(after.frozen)}),
+            name, business + QStringLiteral(" 成功 ") + order.id};
+        if (trigger == OrderTrigger::SlowReply) {
+            accepted.holdFor = SlowReplyDelay;
+            accepted.note += QStringLiteral(" 延迟答复");
+        } else if (trigger == OrderTrigger::LostReply) {
+            accepted.lost = true;
+            accepted.note += QStringLiteral(" 答复丢失");
+        }
+        return accepted;
+    }
     case RechargeOrderStore::Result::BalanceTooLow:
         return {creditTooLowReply(), name, business + QStringLiteral(" 信用点不足")};
     case RechargeOrderStore::Result::UnknownAccount:

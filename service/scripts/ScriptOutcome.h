@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+
 // What a service script answers, plus what the request log says about it.
 struct ScriptOutcome
 {
@@ -16,6 +18,9 @@ struct ScriptOutcome
     // A long reply written straight in GBK, line by line (the records query), so that it is
     // never held as one UTF-16 text too; `reply` is then empty and `note` is set.
     QByteArray gbkReply{};
+    // The demo triggers of a slow or a lost answer (HttpResponse::holdFor, ::lost).
+    std::chrono::milliseconds holdFor{0};
+    bool lost = false;
 
     // The reply as text, whichever form it was built in.
     QString text() const { return gbkReply.isEmpty() ? reply : GbkText::decode(gbkReply); }
