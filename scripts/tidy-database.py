@@ -74,18 +74,36 @@ def main():
                 "file": source,
                 "arguments": clean_arguments(arguments, source),
             })
+    # One batch per library: clang-tidy's matchers walk every declaration of the Qt headers
+    # in each translation unit, which costs far more than our own code, so each library's
+    # sources are read together (their file-local names are unique within the library).
+    libraries = {}
+    for path, sources in batches:
+        libraries.setdefault(os.path.dirname(os.path.dirname(path)), (path, []))[1].extend(sources)
+    merged = []
+    for target_dir, (first, sources) in sorted(libraries.items()):
+        name = os.path.basename(target_dir).replace(".dir", "")
+        unit = os.path.join(out_dir, "batch_" + name + ".cxx")
+        with open(unit, "w", encoding="utf-8") as f:
+            for source in sources:
+                f.write('#include "' + source + '"\n')
+        entry = dict(database[first])
+        entry["file"] = unit
+        entry["arguments"] = entry["arguments"][:-1] + [unit]
+        database[unit] = entry
+        merged.append((unit, sources))
     # units.txt: what the whole-tree check runs, a batch or a source per line, then the
     # sources it covers.
     in_batches = {source for _, sources in batches for source in sources}
     with open(os.path.join(out_dir, "units.txt"), "w", encoding="utf-8") as f:
-        for path, sources in batches:
+        for path, sources in merged:
             f.write(" ".join([path] + sources) + "\n")
         for source in sorted(database):
-            if source not in in_batches and not os.path.basename(source).startswith("unity_"):
+            if source not in in_batches and not os.path.basename(source).startswith(("unity_", "batch_")):
                 f.write(source + " " + source + "\n")
     with open(os.path.join(out_dir, "compile_commands.json"), "w", encoding="utf-8") as f:
         json.dump(sorted(database.values(), key=lambda e: e["file"]), f, indent=1)
-    print(len(database) - len(batches))
+    print(len(database) - len(batches) - len(merged))
 
 
 if __name__ == "__main__":

@@ -3,7 +3,7 @@
 #
 #   scripts/tidy.sh              the files changed since the commit in .ci/tidy-baseline (the last
 #                                commit whose whole tree was checked clean), committed or not
-#   scripts/tidy.sh --all        the whole tree (about an hour on one core; not for CI)
+#   scripts/tidy.sh --all        the whole tree (not for every run of the test command)
 #   scripts/tidy.sh FILE...      the named files
 #
 # It reads the compile commands of a configured and built tree (VARDELO_TIDY_BUILD_DIR, default
@@ -54,8 +54,11 @@ named | changed)
     else
         baseline=$(tr -d '[:space:]' < .ci/tidy-baseline)
         if ! git cat-file -e "$baseline^{commit}" 2>/dev/null; then
-            echo "The tidy baseline $baseline is not in this clone; checking the whole tree" >&2
-            exec "$0" --all
+            # A shallow clone: the whole tree would not fit the test command's time, so the
+            # last commit's files stand in for the changes.
+            echo "clang-tidy: the baseline $baseline is not in this clone; checking the" \
+                 "files of the last commit only" >&2
+            baseline=$(git rev-parse --verify -q HEAD~1 || git hash-object -t tree /dev/null)
         fi
         mapfile -t candidates < <({ git diff --name-only --diff-filter=d "$baseline" -- '*.cpp' '*.h'
                                     git ls-files --others --exclude-standard -- '*.cpp' '*.h'; } |

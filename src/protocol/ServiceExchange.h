@@ -17,11 +17,9 @@ template <typename Outcome> bool settleSharedReply(const ServiceReply& reply, Ou
 {
     outcome.text = reply.refused ? reply.refusal : reply.text;
     outcome.stale = reply.stale;
-    if (reply.stale)
-        outcome.kind = Outcome::Kind::NetworkFailure;
-    else if (reply.refused)
+    if (reply.refused && !reply.stale)
         outcome.kind = Outcome::Kind::Refused;
-    else if (reply.empty())
+    else if (reply.stale || reply.empty())
         outcome.kind = Outcome::Kind::NetworkFailure;
     else
         return false;
