@@ -102,7 +102,7 @@ echo "clang-tidy: ${#units[@]} files or batches, $jobs at a time"
 start=$(date +%s)
 report="$database/report"
 printf '%s\n' "${units[@]}" | sort |
-    xargs -P "$jobs" -I{} "$tidy" -p "$database" --quiet \
+    xargs -P "$jobs" -I{} "$tidy" -p "$database" --quiet --config-file="$root/.clang-tidy" \
         --header-filter="^$root/(src|service|tests|tools|bench|fuzz)/" {} > "$report" 2>&1 || true
 # A header's finding is reported once for every file that includes it; a batch's own
 # includes of its sources are the build's, not ours.
