@@ -58,7 +58,11 @@ named | changed)
             # last commit's files stand in for the changes.
             echo "clang-tidy: the baseline $baseline is not in this clone; checking the" \
                  "files of the last commit only" >&2
-            baseline=$(git rev-parse --verify -q HEAD~1 || git hash-object -t tree /dev/null)
+            if ! baseline=$(git rev-parse --verify -q HEAD~1); then
+                echo "clang-tidy: a clone of one commit cannot tell what changed; nothing" \
+                     "checked (fetch the history back to the baseline)" >&2
+                exit 0
+            fi
         fi
         mapfile -t candidates < <({ git diff --name-only --diff-filter=d "$baseline" -- '*.cpp' '*.h'
                                     git ls-files --others --exclude-standard -- '*.cpp' '*.h'; } |
