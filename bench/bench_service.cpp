@@ -46,6 +46,22 @@
 // (On two shared cores the service has a single query worker, so work in flight was already
 // serial here; the slowest answers are the machine's load, the medians the service's.)
 // heavyQuery alone, same session: 229 ms before, 233 ms after.
+//
+// A slowest answer of about a second was the normal client's first one: the port is open
+// before the data file is seeded, so the first exchange waited for the service's start-up,
+// and its connection could find the kernel's queue of 50 unaccepted connections full of the
+// flood's, so its SYN was dropped and sent again a second later. The figures now start
+// once the service has answered a refresh, and the listening ports queue twice as many
+// connections as they keep (listen_drops counts the machine's dropped SYNs during a row).
+// Same machine, load average about 11, each row on a fresh service: growth in MB, the normal
+// client's median / slowest answer in ms, SYNs dropped. A: first answer counted, queue 50
+// (as before); B: counted once the service answers, queue 50; C: that, queue 512.
+//             A                      B                      C
+//   64/1/0    +48, 1.3 / 111, 1      +45, 1.3 / 41, 0       +51, 1.2 / 40, 0
+//   128/4/0   +41, 1.2 / 81, 1       +35, 1.2 / 46, 1       +34, 1.6 / 47, 0
+//   256/8/0   +48, 1.4 / 181, 1      +38, 1.4 / 56, 2       +38, 2.8 / 80, 0
+//   256/8/1   +47, 1.4 / 191, 5      +37, 4.0 / 83, 2       +39, 1.7 / 104, 0
+// Only the first answer was slow; every later one stayed under 110 ms.
 
 #include "BlockingHttpClient.h"
 #include "protocol/GbkText.h"
@@ -74,6 +90,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -174,6 +191,28 @@ double serviceRssMb()
             double kb = 0;
             status >> kb;
             return kb / 1024.0;
+        }
+    }
+    return 0;
+}
+
+// SYNs the machine's listening sockets dropped so far (TcpExt ListenDrops; all sockets, so
+// other programs' count too): a client whose SYN is dropped retries only after a second.
+double listenDrops()
+{
+    std::ifstream netstat("/proc/net/netstat");
+    std::string names;
+    std::string values;
+    while (std::getline(netstat, names) && std::getline(netstat, values)) {
+        if (names.rfind("TcpExt:", 0) != 0)
+            continue;
+        std::istringstream nameWords(names);
+        std::istringstream valueWords(values);
+        std::string name;
+        std::string value;
+        while (nameWords >> name && valueWords >> value) {
+            if (name == "ListenDrops")
+                return std::stod(value);
         }
     }
     return 0;
@@ -396,6 +435,7 @@ void heavyFlood(benchmark::State& state)
               QStringLiteral("1.05")});
     for (auto _ : state) {
         const double before = serviceRssMb();
+        const double dropsBefore = listenDrops();
         std::vector<int> fds;
         for (int i = 0; i < connections; ++i) {
             const int fd = openRaw(INADDR_LOOPBACK + 1 + quint32(i % addresses), 0);
@@ -457,6 +497,7 @@ void heavyFlood(benchmark::State& state)
         state.counters["orders"] = orders;
         state.counters["orders_failed"] = ordersFailed;
         state.counters["connections"] = double(fds.size());
+        state.counters["listen_drops"] = listenDrops() - dropsBefore;
     }
 }
 
@@ -524,6 +565,15 @@ int main(int argc, char** argv)
         up = probe.waitForConnected(100);
         if (!up)
             QThread::msleep(50);
+    }
+    // The port is open before the data file is (and seeded, on a fresh file): the figures
+    // start once the service answers, so that no benchmark counts its start-up.
+    const QByteArray refreshed = GbkText::encode(QStringLiteral("刷新成功"));
+    for (int attempt = 0; attempt < 600 && up; ++attempt) {
+        if (BlockingHttpClient(g_port, true).exchange(refreshRequest()).startsWith(refreshed))
+            break;
+        up = attempt + 1 < 600;
+        QThread::msleep(50);
     }
     if (!up) {
         std::fprintf(stderr, "the service does not answer on port %u\n", unsigned(g_port));

@@ -7,7 +7,7 @@ packages=(build-essential cmake ninja-build pkg-config ccache
           qt6-base-dev qt6-base-dev-tools qt6-svg-dev qcoro-qt6-dev
           libqt6sql6-sqlite libqrencode-dev libzbar-dev libgl-dev libbenchmark-dev fonts-noto-cjk libssl-dev qt6-translations-l10n
           qt6-webengine-dev libxlsxwriter-dev poppler-utils unzip fonts-dejavu-core
-          qt6-charts-dev clang-format python3 libminizip-dev
+          qt6-charts-dev clang-format clang-tidy python3 libminizip-dev
           "$@")
 
 missing=()

@@ -15,7 +15,7 @@ DemoServer::DemoServer(DemoDatabase* database, QObject* parent)
       m_recoveryScripts(database, &m_smsInbox), m_passwordScripts(database),
       m_rechargeScripts(database), m_verifyScripts(database),
       m_fundsScripts(database, [this] { return outsideOrigin(); }), m_membershipScripts(database),
-      m_recordsScripts(database), m_files(database),
+      m_files(database),
       m_service(new HttpListener([this](const HttpRequest& r) { return handleService(r); }, this)),
       m_fileServer(
           new HttpListener([this](const HttpRequest& r) { return m_files.handle(r); }, this)),

@@ -13,6 +13,12 @@ HttpListener::HttpListener(HttpHandler handler, QObject* parent)
 
 bool HttpListener::listen(const QHostAddress& address, quint16 port)
 {
+    // A burst of new connections (a flood, then a normal client) waits in the kernel's queue
+    // until the event loop takes it. With the default queue of 50 the kernel drops the SYNs
+    // beyond it, and a dropped client retries only after a second.
+    const int backlog = 2 * m_limits.maxConnections;
+    m_server->setListenBacklogSize(backlog);
+    m_server->setMaxPendingConnections(backlog);
     return m_server->listen(address, port);
 }
 

@@ -71,7 +71,7 @@ HttpResponse page(const QString& title, const QString& body, int status = 200)
 } // namespace
 
 FundsScripts::FundsScripts(DemoDatabase* database, std::function<QString()> outsideOrigin)
-    : m_database(database), m_ledger(database), m_outsideOrigin(std::move(outsideOrigin))
+    : m_ledger(database), m_outsideOrigin(std::move(outsideOrigin))
 {
 }
 
@@ -204,6 +204,8 @@ ScriptOutcome FundsScripts::bindCard(const ScriptCall& call)
     if (bank.size() > 20 || remark.size() > 40)
         return {QStringLiteral("银行名称或备注过长"), name, {}};
 
+    // The account's name beside the bank's name is no swap.
+    // NOLINTNEXTLINE(readability-suspicious-call-argument)
     switch (m_ledger.bindCard(name, number, bank, remark)) {
     case Result::Done:
         return {QStringLiteral("成功"), name, QStringLiteral("成功 ") + bank};

@@ -50,7 +50,6 @@ private:
     HttpResponse paymentPage(const QString& orderId) const;
     HttpResponse confirmPayment(const QString& orderId);
 
-    DemoDatabase* m_database;
     FundsLedger m_ledger;
     std::function<QString()> m_outsideOrigin;
 };

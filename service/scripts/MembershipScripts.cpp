@@ -12,10 +12,7 @@ const QString Success = QStringLiteral("成功");
 
 } // namespace
 
-MembershipScripts::MembershipScripts(DemoDatabase* database)
-    : m_database(database), m_store(database)
-{
-}
+MembershipScripts::MembershipScripts(DemoDatabase* database) : m_store(database) {}
 
 // A request whose fixed words or values are wrong is answered like a wrong field count.
 void MembershipScripts::registerInto(ScriptRegistry& registry)

@@ -52,6 +52,5 @@ public:
 private:
     ScriptOutcome refusalFor(MembershipStore::Result result, const QString& account) const;
 
-    DemoDatabase* m_database;
     MembershipStore m_store;
 };

@@ -7,7 +7,7 @@
 
 namespace {
 
-bool acceptable(CredentialRules::Verdict verdict)
+bool passwordAccepted(CredentialRules::Verdict verdict)
 {
     return verdict == CredentialRules::Verdict::Acceptable;
 }
@@ -38,7 +38,7 @@ ScriptOutcome PasswordScripts::changeLoginPassword(const ScriptCall& call) const
     const QString name = call.name();
     const QString& current = call.fields.at(1);
     const QString& replacement = call.fields.at(2);
-    if (!acceptable(CredentialRules::loginPassword(replacement)))
+    if (!passwordAccepted(CredentialRules::loginPassword(replacement)))
         return {QStringLiteral("新密码格式不正确"), name, {}};
     if (replacement == current)
         return {QStringLiteral("新密码不能与原密码相同"), name, {}};
@@ -56,7 +56,7 @@ ScriptOutcome PasswordScripts::changePayPassword(const ScriptCall& call) const
     const QString& loginPassword = call.fields.at(1);
     const QString& current = call.fields.at(2);
     const QString& replacement = call.fields.at(3);
-    if (!acceptable(CredentialRules::payPassword(replacement)))
+    if (!passwordAccepted(CredentialRules::payPassword(replacement)))
         return {QStringLiteral("新支付密码格式不正确"), name, {}};
     if (replacement == loginPassword)
         return {QStringLiteral("支付密码不能与登录密码相同"), name, {}};

@@ -103,8 +103,7 @@ RecordEntry signInRecord(const SignInEntry& e)
 
 } // namespace
 
-RecordsScripts::RecordsScripts(DemoDatabase* database)
-    : m_database(database), m_clock([] { return QDateTime::currentDateTime(); })
+RecordsScripts::RecordsScripts() : m_clock([] { return QDateTime::currentDateTime(); })
 {
     // Recharge orders keep their own table; every other type lives in `history`.
     addSource({[](DemoDatabase* db, const QString& account, const QStringList& types,

@@ -19,7 +19,7 @@ struct ScriptCall;
 class RecordsScripts
 {
 public:
-    explicit RecordsScripts(DemoDatabase* database);
+    RecordsScripts();
 
     void registerInto(ScriptRegistry& registry);
 
@@ -50,7 +50,6 @@ public:
     static QString doneMarker() { return QStringLiteral("查找完成"); }
 
 private:
-    DemoDatabase* m_database;
     QList<Source> m_sources;
     std::function<QDateTime()> m_clock;
 };

@@ -5,12 +5,12 @@
 void ScriptRegistry::add(ScriptRow row)
 {
     const QString name = row.name;
-    m_rows.insert(name, std::move(row));
+    m_rows.emplace(name, std::move(row));
 }
 
 void ScriptRegistry::addPage(const QString& name, Page page)
 {
-    m_pages.insert(name, std::move(page));
+    m_pages.emplace(name, std::move(page));
 }
 
 bool ScriptRegistry::digested(const QString& name) const

@@ -17,7 +17,7 @@ QString failedWith(const char* code)
     return ScriptOutcome::joined({QStringLiteral("查询失败"), QString::fromLatin1(code)});
 }
 
-bool digitsOnly(const QString& text)
+bool isDigitString(const QString& text)
 {
     for (QChar c : text) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
@@ -28,7 +28,7 @@ bool digitsOnly(const QString& text)
 
 } // namespace
 
-VerifyScripts::VerifyScripts(DemoDatabase* database) : m_database(database), m_ledger(database) {}
+VerifyScripts::VerifyScripts(DemoDatabase* database) : m_ledger(database) {}
 
 void VerifyScripts::registerInto(ScriptRegistry& registry)
 {
@@ -145,7 +145,7 @@ ScriptOutcome VerifyScripts::phoneCheck(const QString& account, const QStringLis
     entry.info1 = fields.at(4).trimmed();
     entry.info2 = fields.at(5).trimmed().toUpper();
     entry.info3 = fields.at(6).trimmed();
-    if (entry.info3.size() != 11 || !digitsOnly(entry.info3))
+    if (entry.info3.size() != 11 || !isDigitString(entry.info3))
         return uncharged(entry, failedWith("2003"));
     const VerifySources::Line* line = VerifySources::phone(entry.info3);
     if (!line)
@@ -166,7 +166,7 @@ ScriptOutcome VerifyScripts::bankCheck(const QString& account, const QStringList
     entry.info1 = fields.at(4).trimmed();
     entry.info2 = fields.at(5).trimmed().toUpper();
     entry.info3 = fields.at(6).trimmed();
-    if (entry.info3.size() < 16 || entry.info3.size() > 19 || !digitsOnly(entry.info3))
+    if (entry.info3.size() < 16 || entry.info3.size() > 19 || !isDigitString(entry.info3))
         return uncharged(entry, failedWith("3003"));
     const VerifySources::Line* card = VerifySources::bankCard(entry.info3);
     if (!card)

@@ -43,6 +43,5 @@ private:
     // Charges and records a found result; answers head + the new credit balance (+ tail).
     ScriptOutcome charged(VerifyLedger::Entry entry, const QStringList& head);
 
-    DemoDatabase* m_database;
     VerifyLedger m_ledger;
 };

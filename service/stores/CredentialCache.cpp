@@ -34,8 +34,8 @@ CredentialCache& CredentialCache::instance()
 CredentialCache::CredentialCache() : m_secret(32, Qt::Uninitialized)
 {
     QRandomGenerator* random = QRandomGenerator::system();
-    for (qsizetype i = 0; i < m_secret.size(); ++i)
-        m_secret[i] = static_cast<char>(random->bounded(256));
+    for (char& byte : m_secret)
+        byte = static_cast<char>(random->bounded(256));
 }
 
 QByteArray CredentialCache::keyOf(const QString& account, const QString& password,

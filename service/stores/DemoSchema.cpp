@@ -142,8 +142,8 @@ bool DemoSchema::apply(QSqlDatabase db, bool reset, QString* error)
     if (reset) {
         // Dropped in reverse order of creation, so no table goes before one that refers to it.
         const QList<Table>& all = tables();
-        for (auto table = all.crbegin(); table != all.crend(); ++table) {
-            if (!run(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(table->name), error))
+        for (qsizetype i = all.size() - 1; i >= 0; --i) {
+            if (!run(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(all.at(i).name), error))
                 return false;
         }
     }

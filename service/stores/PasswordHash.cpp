@@ -43,8 +43,8 @@ QByteArray randomSalt()
 {
     QByteArray salt(SaltBytes, Qt::Uninitialized);
     QRandomGenerator* random = QRandomGenerator::system();
-    for (qsizetype i = 0; i < salt.size(); ++i)
-        salt[i] = static_cast<char>(random->bounded(256));
+    for (char& byte : salt)
+        byte = static_cast<char>(random->bounded(256));
     return salt;
 }
 

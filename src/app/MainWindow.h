@@ -37,7 +37,7 @@ public:
     QWidget* messageOwner() override { return this; }
     void navigateTo(Section section) override;
     void showFundsPage(int page) override;
-    void showView(QWidget* view) override;
+    void showView(QWidget* target) override;
     void showSignedInHome() override;
     void showLoginView() override;
     OrderLedger* orderLedger() const override { return m_ledger; }

@@ -21,10 +21,11 @@
 
 namespace {
 
-const QString FieldStyle = QStringLiteral("QLineEdit, QComboBox { background: white; border: 1px "
-                                          "solid rgb(192,192,192); padding: 0 6px; }"
-                                          "QLineEdit:disabled, QComboBox:disabled { background: "
-                                          "rgb(236,236,236); color: rgb(96,96,96); }");
+const QString CardFieldStyle =
+    QStringLiteral("QLineEdit, QComboBox { background: white; border: 1px "
+                   "solid rgb(192,192,192); padding: 0 6px; }"
+                   "QLineEdit:disabled, QComboBox:disabled { background: "
+                   "rgb(236,236,236); color: rgb(96,96,96); }");
 
 QString lookupFailedTitle()
 {
@@ -70,7 +71,7 @@ BankCardDialog::BankCardDialog(AppContext& context, QWidget* owner)
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(248, 250, 252));
     setPalette(background);
-    setStyleSheet(FieldStyle);
+    setStyleSheet(CardFieldStyle);
 
     const QColor grey = Colours::caption();
     auto* prompt = new KitLabel(QStringLiteral("请输入银行卡号"), Fonts::yahei(12), grey, this);

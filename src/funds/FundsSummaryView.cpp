@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int BarHeight = 10;
+constexpr int SummaryBarHeight = 10;
 const QSize MarkerSize(18, 22);
 const QSize BadgeSize(64, 64);
 constexpr int SignInTop = 150;
@@ -57,14 +57,14 @@ void FundsSummaryView::createLevelBlock()
 
     m_track = new QLabel(this);
     m_track->setObjectName(QStringLiteral("levelTrack"));
-    m_track->setGeometry(BarLeft, BarTop, AccountLevel::BarFullWidth, BarHeight);
+    m_track->setGeometry(BarLeft, BarTop, AccountLevel::BarFullWidth, SummaryBarHeight);
     m_track->setPixmap(ArtLibrary::pixmap(QStringLiteral("level_track"), m_track->size()));
 
     m_bar = new QLabel(this);
     m_bar->setObjectName(QStringLiteral("levelBar"));
     m_bar->setScaledContents(true);
     m_bar->setPixmap(ArtLibrary::pixmap(QStringLiteral("level_bar"),
-                                        QSize(AccountLevel::BarFullWidth, BarHeight)));
+                                        QSize(AccountLevel::BarFullWidth, SummaryBarHeight)));
 
     m_marker = new QLabel(this);
     m_marker->setObjectName(QStringLiteral("levelMarker"));
@@ -204,8 +204,8 @@ void FundsSummaryView::paintEvent(QPaintEvent*)
 
 void FundsSummaryView::showBar(int width)
 {
-    m_bar->setGeometry(BarLeft, BarTop, width, BarHeight);
-    m_marker->move(BarLeft + width, BarTop + BarHeight / 2 - MarkerSize.height() / 2);
+    m_bar->setGeometry(BarLeft, BarTop, width, SummaryBarHeight);
+    m_marker->move(BarLeft + width, BarTop + SummaryBarHeight / 2 - MarkerSize.height() / 2);
     m_marker->raise();
 }
 

@@ -6,6 +6,7 @@
 #include "recharge/core/RechargeKinds.h"
 #include "recharge/core/RechargeState.h"
 #include "session/core/AppContext.h"
+#include "session/core/Session.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
@@ -83,7 +84,8 @@ QCoro::Task<> MobileNumberPage::lookUpCarrier()
     m_carrierLine->setText(info.line());
     if (page() == RechargeKinds::MobilePage) {
         state().mobileNumberValid = true;
-        BusyIndicator::setRuleEnabled(submitButton(), true);
+        // Signed out there is nothing to pay with: the button waits for a sign-in and a price.
+        BusyIndicator::setRuleEnabled(submitButton(), view().session().loggedIn);
     } else {
         state().dataNumberValid = true;
         state().priceKnown(RechargeKinds::DataPage) = false;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int RowHeight = 32;
+constexpr int PageRowHeight = 32;
 const QSize SubmitSize(120, 40);
 
 } // namespace
@@ -67,7 +67,7 @@ void RechargePage::forgetPrice()
 KitLabel* RechargePage::addCaption(const QString& text, int top, int left, int width)
 {
     auto* label = new KitLabel(text, Fonts::yahei(12), Colours::caption(), this);
-    label->setGeometry(left, top, width, RowHeight);
+    label->setGeometry(left, top, width, PageRowHeight);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
 }
@@ -108,7 +108,7 @@ void RechargePage::addPriceLine(const QString& name, const QString& initialText,
     addCaption(QStringLiteral("充值价格："), top);
     auto* line = new KitLabel(initialText, Fonts::yahei(14, true), Colours::orange(), this);
     line->setObjectName(nameOf(name));
-    line->setGeometry(InputLeft, top, 300, RowHeight);
+    line->setGeometry(InputLeft, top, 300, PageRowHeight);
     line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_priceLine = line;
 }

@@ -32,7 +32,7 @@ public:
     // The tile holding this value, if any.
     FaceValueTile* tileOf(const QString& value) const;
     // Draws this tile selected and every other tile of the page unselected (none: all off).
-    void highlightOnly(FaceValueTile* tile);
+    void highlightOnly(FaceValueTile* chosen);
     // The page no longer has a price: "--", flag false, submit button disabled.
     void forgetPrice();
 

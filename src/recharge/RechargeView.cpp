@@ -225,8 +225,10 @@ void RechargeView::priceChoice(int page)
 
 QCoro::Task<> RechargeView::lookUpPrice(QString kind)
 {
+    // A price is quoted for an account's level: while signed out none is asked for (the
+    // carrier lookup of a typed number still runs, and starts this once signed in).
     const int page = RechargeKinds::pageOfPriceLookupKind(kind);
-    if (page == 0)
+    if (page == 0 || !session().loggedIn)
         co_return;
     if (page == RechargeKinds::MobilePage && !m_state.mobileNumberValid) {
         m_mobile->numberEdit()->setFocus();

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int BoxLeft = 17;
+constexpr int RecoverBoxLeft = 17;
 constexpr int BoxWidth = 270;
 const QSize PictureSize(114, 49);
 
@@ -72,17 +72,17 @@ RecoverPasswordView::RecoverPasswordView(AppContext& context, QWidget* owner)
         new KitLabel(QStringLiteral("找回密码"), captionFont(16), Colours::caption(), this);
     title->setObjectName(QStringLiteral("recoverTitle"));
     title->setAlignment(Qt::AlignCenter);
-    title->setGeometry(BoxLeft, 22, BoxWidth, 28);
+    title->setGeometry(RecoverBoxLeft, 22, BoxWidth, 28);
     auto* subtitle = new KitLabel(QStringLiteral("双密码将以短信形式发送至您的注册手机号中"),
                                   captionFont(13), Colours::caption(), this);
     subtitle->setObjectName(QStringLiteral("recoverSubtitle"));
     subtitle->setAlignment(Qt::AlignCenter);
-    subtitle->setGeometry(BoxLeft, 54, BoxWidth, 22);
+    subtitle->setGeometry(RecoverBoxLeft, 54, BoxWidth, 22);
 
     m_account = box(QStringLiteral("accountEdit"), QStringLiteral("用户名"),
-                    QRect(BoxLeft, 88, BoxWidth, 50));
+                    QRect(RecoverBoxLeft, 88, BoxWidth, 50));
     m_phone = box(QStringLiteral("phoneEdit"), QStringLiteral("手机号"),
-                  QRect(BoxLeft, 148, BoxWidth, 50));
+                  QRect(RecoverBoxLeft, 148, BoxWidth, 50));
     // The code row is a little wider than the boxes above: box, gap and picture centred.
     const int rowWidth = 163 + 4 + PictureSize.width();
     const int rowLeft = (WindowSize.width() - rowWidth) / 2;

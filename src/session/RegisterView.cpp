@@ -32,7 +32,7 @@ namespace {
 
 constexpr int FormLeft = 292;
 constexpr int FormWidth = 303;
-constexpr int RowHeight = 32;
+constexpr int FormRowHeight = 32;
 constexpr int FormTop = 84;
 constexpr int RowStep = 42;
 const QColor FocusedText(96, 96, 96);
@@ -56,29 +56,29 @@ RegisterView::RegisterView(AppContext& context, Shell& shell, QWidget* parent)
     QFrame* frame = nullptr;
     m_account = framedField(QStringLiteral("account"), QStringLiteral("icon_account"),
                             QStringLiteral("用户名"), false,
-                            QRect(FormLeft, rowTop(0), FormWidth, RowHeight), &frame);
+                            QRect(FormLeft, rowTop(0), FormWidth, FormRowHeight), &frame);
     m_password = framedField(QStringLiteral("password"), QStringLiteral("icon_password"),
                              QStringLiteral("密码"), true,
-                             QRect(FormLeft, rowTop(1), FormWidth, RowHeight), &frame);
+                             QRect(FormLeft, rowTop(1), FormWidth, FormRowHeight), &frame);
     m_payPassword = framedField(QStringLiteral("payPassword"), QStringLiteral("icon_pay_password"),
                                 QStringLiteral("支付密码"), true,
-                                QRect(FormLeft, rowTop(2), FormWidth, RowHeight), &frame);
+                                QRect(FormLeft, rowTop(2), FormWidth, FormRowHeight), &frame);
     m_name =
         framedField(QStringLiteral("name"), QStringLiteral("icon_name"), QStringLiteral("姓名"),
-                    false, QRect(FormLeft, rowTop(3), FormWidth, RowHeight), &frame);
-    m_phone =
-        framedField(QStringLiteral("phone"), QStringLiteral("icon_phone"), QStringLiteral("手机号"),
-                    false, QRect(FormLeft, rowTop(4), 216, RowHeight), &m_phoneFrame, &m_phoneIcon);
+                    false, QRect(FormLeft, rowTop(3), FormWidth, FormRowHeight), &frame);
+    m_phone = framedField(
+        QStringLiteral("phone"), QStringLiteral("icon_phone"), QStringLiteral("手机号"), false,
+        QRect(FormLeft, rowTop(4), 216, FormRowHeight), &m_phoneFrame, &m_phoneIcon);
     m_smsCode = framedField(QStringLiteral("smsCode"), QStringLiteral("icon_sms_code"),
                             QStringLiteral("短信验证码"), false,
-                            QRect(FormLeft, rowTop(5), 152, RowHeight), &frame);
+                            QRect(FormLeft, rowTop(5), 152, FormRowHeight), &frame);
     for (QLineEdit* edit : {m_account, m_password, m_payPassword, m_name, m_phone})
         edit->setMaxLength(64);
     m_smsCode->setMaxLength(16);
 
     m_codeButton = formButton(QStringLiteral("获取验证码"), QStringLiteral("codeButton"),
                               QStringLiteral("button_sms_code"),
-                              QRect(FormLeft + FormWidth - 82, rowTop(4), 82, RowHeight));
+                              QRect(FormLeft + FormWidth - 82, rowTop(4), 82, FormRowHeight));
     // Five characters in 82 pixels: the caption's size is taken in pixels.
     QFont codeFont = Fonts::yahei(13);
     codeFont.setPixelSize(13);
@@ -86,7 +86,7 @@ RegisterView::RegisterView(AppContext& context, Shell& shell, QWidget* parent)
     connect(m_codeButton, &KitButton::clicked, this, [this] { requestSmsCode(); });
     m_registerButton = formButton(QStringLiteral("注册"), QStringLiteral("registerButton"),
                                   QStringLiteral("button_register"),
-                                  QRect(FormLeft + FormWidth - 144, rowTop(5), 144, RowHeight));
+                                  QRect(FormLeft + FormWidth - 144, rowTop(5), 144, FormRowHeight));
     connect(m_registerButton, &KitButton::clicked, this, [this] { registerAccount(); });
 
     m_countdown = new QTimer(this);

@@ -7,7 +7,7 @@ namespace {
 
 // Kept on the control itself, so every holder and every rule sees the same state.
 constexpr char HoldsProperty[] = "_vardelo_busyHolds";
-constexpr char RuleProperty[] = "_vardelo_ruleEnabled";
+constexpr char EnabledRuleProperty[] = "_vardelo_ruleEnabled";
 constexpr char ReadOnlyProperty[] = "_vardelo_readOnlyBefore";
 
 int holds(const QWidget* control)
@@ -17,7 +17,7 @@ int holds(const QWidget* control)
 
 bool ruleAnswer(const QWidget* control)
 {
-    return control->property(RuleProperty).toBool();
+    return control->property(EnabledRuleProperty).toBool();
 }
 
 } // namespace
@@ -51,7 +51,7 @@ void BusyIndicator::hold(QWidget* control)
     }
     // The first holder keeps the control's own state as the rule's answer so far.
     if (first)
-        control->setProperty(RuleProperty, !control->testAttribute(Qt::WA_ForceDisabled));
+        control->setProperty(EnabledRuleProperty, !control->testAttribute(Qt::WA_ForceDisabled));
     control->setEnabled(false);
 }
 
@@ -75,7 +75,7 @@ void BusyIndicator::setRuleEnabled(QWidget* control, bool enabled)
 {
     if (!control)
         return;
-    control->setProperty(RuleProperty, enabled);
+    control->setProperty(EnabledRuleProperty, enabled);
     // A held text field is read-only, not disabled: its rule applies at once.
     if (holds(control) == 0 || qobject_cast<QLineEdit*>(control))
         control->setEnabled(enabled);

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* RuleProperty = "vardeloPlaceholderRule";
+const char* PlaceholderProperty = "vardeloPlaceholderRule";
 
 } // namespace
 
@@ -20,7 +20,7 @@ PlaceholderRule::PlaceholderRule(QLineEdit* edit, const QString& placeholder,
     : QObject(edit), m_edit(edit), m_placeholder(placeholder), m_focusedColour(focusedColour),
       m_password(password), m_frame(frame)
 {
-    edit->setProperty(RuleProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    edit->setProperty(PlaceholderProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     // The placeholder says what the field is for; screen readers read it as its name.
     if (edit->accessibleName().isEmpty())
         edit->setAccessibleName(placeholder);
@@ -39,7 +39,7 @@ PlaceholderRule* PlaceholderRule::of(const QLineEdit* edit)
 {
     if (!edit)
         return nullptr;
-    return qobject_cast<PlaceholderRule*>(edit->property(RuleProperty).value<QObject*>());
+    return qobject_cast<PlaceholderRule*>(edit->property(PlaceholderProperty).value<QObject*>());
 }
 
 bool PlaceholderRule::isMissing(const QLineEdit* edit)

@@ -70,8 +70,7 @@ IdCheckPage::IdCheckPage(QWidget* parent) : VerifyPage(parent)
     photoCaption->setAlignment(Qt::AlignCenter);
     photoCaption->setGeometry(24, 192, PhotoBoxSize.width(), 26);
 
-    const auto value = [this, panel](const QString& name, const QString& caption, int left,
-                                     int top) {
+    const auto value = [panel](const QString& name, const QString& caption, int left, int top) {
         auto* label = new KitLabel(caption, Fonts::yahei(11), Colours::caption(), panel);
         label->setGeometry(left, top, 84, 30);
         auto* shown = new KitLabel(QString(), Fonts::yahei(11), QColor(51, 51, 51), panel);

@@ -138,7 +138,10 @@ void SpendingChartTest::seriesFromKnownRows()
     QCOMPARE(series.days.size(), 30);
     QCOMPARE(series.days.first(), Today.addDays(-29));
     QCOMPARE(series.days.last(), Today);
-    const int mobile = 0, data = 1, fuel = 3, landline = 4;
+    const int mobile = 0;
+    const int data = 1;
+    const int fuel = 3;
+    const int landline = 4;
     QCOMPARE(series.spend[mobile][29], 49.5);
     QCOMPARE(series.spend[mobile][27], 10.0);
     QCOMPARE(series.spend[data][27], 29.4);

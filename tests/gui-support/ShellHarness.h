@@ -40,7 +40,7 @@ public:
     // A fresh sign-in with the current record changed by edit: how a test sets figures.
     void changeAccount(const std::function<void(Session&)>& edit);
     // The login reply text that carries a record's fields.
-    static QString loginReplyFor(const Session& record);
+    static QString loginReplyFor(const Session& s);
 
     // Waits until no exchange is outstanding: every request has been answered and handed
     // back to the handler that awaited it.

@@ -34,6 +34,7 @@
 namespace {
 
 const QByteArray PriceScript = "/chaxunjinhuojia.php";
+const QByteArray MobileInfo = "/mobinfo.do";
 
 void press(FaceValueTile* tile)
 {
@@ -77,6 +78,8 @@ private Q_SLOTS:
     void smallValues();
     void tileSignedOut();
     void mobileLookupNeedsCheckedNumber();
+    void numberTypedSignedOut_data();
+    void numberTypedSignedOut();
     void qCoinCount_data();
     void qCoinCount();
     void productCodes_data();
@@ -366,6 +369,42 @@ void RechargeViewTest::mobileLookupNeedsCheckedNumber()
         named<QLineEdit>(named<MobilePage>(m_view, "mobilePage"), "mobileNumberEdit")->hasFocus());
     QVERIFY(m_bench->waitIdle());
     QCOMPARE(m_bench->server().requestCount(), 0);
+}
+
+void RechargeViewTest::numberTypedSignedOut_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::newRow("mobile") << 1;
+    QTest::newRow("data") << 2;
+}
+
+void RechargeViewTest::numberTypedSignedOut()
+{
+    // The carrier lookup carries no account and still runs; the service is asked nothing
+    // and the page offers no payment until an account is signed in.
+    QFETCH(int, number);
+    m_bench->answer(MobileInfo, QStringLiteral("1380013|北京|移动"));
+    m_bench->answer(PriceScript, QStringLiteral("成功#<>#99.5"));
+    m_bench->showRecharge();
+    m_view->selectPage(number);
+    RechargePage* page = m_view->page(number);
+    const QString priceBefore = namedPart<QLabel>(page, "PriceLine")->text();
+    namedPart<QLineEdit>(page, "NumberEdit")->setText(QStringLiteral("13800138000"));
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(m_bench->requestsTo(MobileInfo).size(), 1);
+    QCOMPARE(namedPart<KitLabel>(page, "CarrierLine")->text(), QStringLiteral("北京 移动运营商"));
+    QVERIFY(m_bench->requestsTo(PriceScript).isEmpty());
+    QVERIFY(!namedPart<KitButton>(page, "SubmitButton")->isEnabled());
+    QCOMPARE(namedPart<QLabel>(page, "PriceLine")->text(), priceBefore);
+
+    // Signed in, a face value asks for its price under the account.
+    m_bench->signIn();
+    QVERIFY(!namedPart<KitButton>(page, "SubmitButton")->isEnabled());
+    press(page->tiles().at(1));
+    QVERIFY(m_bench->waitIdle());
+    QCOMPARE(m_bench->requestsTo(PriceScript).size(), 1);
+    QCOMPARE(m_bench->lastFields(PriceScript).mid(0, 2), (QStringList{"demo2", "pass1234"}));
+    QVERIFY(namedPart<KitButton>(page, "SubmitButton")->isEnabled());
 }
 
 void RechargeViewTest::qCoinCount_data()

@@ -92,7 +92,10 @@ QList<QRgb> medianCut(QList<ColourCount> colours, int maxColours)
 
     QList<QRgb> palette;
     for (const Box& box : boxes) {
-        qint64 r = 0, g = 0, b = 0, n = 0;
+        qint64 r = 0;
+        qint64 g = 0;
+        qint64 b = 0;
+        qint64 n = 0;
         for (int i = box.begin; i < box.end; ++i) {
             r += qRed(colours[i].colour) * colours[i].count;
             g += qGreen(colours[i].colour) * colours[i].count;

@@ -11,7 +11,7 @@
 class GifWriter
 {
 public:
-    static QByteArray encode(const QImage& image, const QColor& matte = Qt::white);
+    static QByteArray encode(const QImage& source, const QColor& matte = Qt::white);
 
 private:
     static QByteArray compress(const QByteArray& indices, int minCodeSize);

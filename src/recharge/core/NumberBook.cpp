@@ -93,7 +93,7 @@ void NumberBook::open(const QString& account)
             // A file of another account (a digest collision) is not read as this one's.
             if (root.value(QStringLiteral("account")).toString() == account) {
                 const QJsonArray stored = root.value(QStringLiteral("numbers")).toArray();
-                for (const QJsonValue& value : stored) {
+                for (const auto& value : stored) {
                     const QJsonObject item = value.toObject();
                     Stored entry;
                     if (!familyOfKey(item.value(QStringLiteral("family")).toString(),

@@ -13,7 +13,7 @@ class AppContext : public QObject
 {
     Q_OBJECT
 public:
-    explicit AppContext(AppConfig config, QObject* parent = nullptr);
+    explicit AppContext(AppConfig cfg, QObject* parent = nullptr);
 
     AppConfig config;
     // The signed-in account; changed only through its events.
