@@ -1,6 +1,5 @@
 #include "payment/PayPasswordDialog.h"
 
-
 #include "payment/core/OrderSource.h"
 #include "payment/core/PaidQueryBranch.h"
 #include "payment/core/RechargeOrderBranch.h"

@@ -401,8 +401,8 @@ QCoro::Task<> RechargeView::placeOrder(PayPasswordDialog& dialog, QString payPas
     // in the records first, and the notice bar says when it may be sent again.
     if (ledger && ledger->isLookingFor(order)) {
         MessageBox::warn(owner, QStringLiteral("上一笔相同订单的结果尚未确认，正在核对充值记录，"
-                                               "请稍候再提交")
-                                    + QLatin1Char('\n') + order.summary());
+                                               "请稍候再提交") +
+                                    QLatin1Char('\n') + order.summary());
         co_return;
     }
     // Its intent is in the account's journal before it goes out.
