@@ -4,12 +4,12 @@
 //
 //   bench_service --benchmark_min_time=5
 //
-// signIn repeats a known account's sign-in (the credential cache answers after the first);
+// logIn repeats a known account's sign-in (the credential cache answers after the first);
 // otherRequests alternates price lookups and refreshes; firstSignIn uses a new password for
 // every request, so each one pays a full key derivation (the ceiling for cold sign-ins).
 //
 // On the 2-core development machine (shared, load average about 9), 3 s per benchmark:
-//   signIn         about 1800 requests/s, 0 failed
+//   logIn         about 1800 requests/s, 0 failed
 //   otherRequests  about 2700 requests/s, 0 failed
 //   firstSignIn    about  120 requests/s, 0 failed (two cores deriving keys)
 //
@@ -122,7 +122,7 @@ void finish(benchmark::State& state, int failed)
     state.counters["failed"] = benchmark::Counter(failed);
 }
 
-void signIn(benchmark::State& state)
+void logIn(benchmark::State& state)
 {
     BlockingHttpClient client(g_port, true);
     const QByteArray request = loginRequest(QStringLiteral("pass1234"));
@@ -501,7 +501,7 @@ void heavyFlood(benchmark::State& state)
     }
 }
 
-BENCHMARK(signIn)->Threads(8)->UseRealTime();
+BENCHMARK(logIn)->Threads(8)->UseRealTime();
 BENCHMARK(otherRequests)->Threads(8)->UseRealTime();
 BENCHMARK(firstSignIn)->Threads(8)->UseRealTime();
 BENCHMARK(heavyQuery)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -222,11 +222,11 @@ void AccountHomeView::showStatistics()
     m_bestNote->setText(s.signInStatNote);
 }
 
-void AccountHomeView::switchSignedIn(bool signedOut)
+void AccountHomeView::switchSignedIn(bool loggedOut)
 {
     // The grid stays display only either way until records load.
     BusyIndicator::setRuleEnabled(m_grid, false);
-    if (!signedOut) {
+    if (!loggedOut) {
         BusyIndicator::setRuleEnabled(m_autoSignIn, true);
         BusyIndicator::setRuleEnabled(m_refresh, true);
         m_setMood->show();

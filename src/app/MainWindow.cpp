@@ -253,12 +253,12 @@ void MainWindow::bindAccountState()
     // re-login: the login view with the focus on its default button, then the signed-out
     // form of every view, which clears what belonged to the account.
     // A batch recharge left unfinished opens again (its page is built for it) and is offered.
-    connect(&account, &AccountState::signedIn, this, [this] {
+    connect(&account, &AccountState::loggedIn, this, [this] {
         m_bindings.switchForms(false);
         if (BatchJournal::unfinishedBatch(m_context.session().userName))
             view<BatchRechargeView>();
     });
-    connect(&account, &AccountState::signedOut, this, [this] {
+    connect(&account, &AccountState::loggedOut, this, [this] {
         showLoginView();
         view<LoginView>()->defaultButton()->setFocus();
         m_bindings.switchForms(true);
@@ -294,7 +294,7 @@ void MainWindow::connectOrderFollowUp()
     // A reply older than the figures shown was left out: the service's figures, once.
     connect(&account, &AccountState::repliesCrossed, this, [this] { refreshInBackground(); });
     // The notices belong to the account.
-    connect(&account, &AccountState::signedOut, m_notice, &OrderNoticeBar::clear);
+    connect(&account, &AccountState::loggedOut, m_notice, &OrderNoticeBar::clear);
     connect(m_notice, &OrderNoticeBar::roomChanged, this, &MainWindow::makeRoomForNotice);
 }
 
@@ -312,7 +312,7 @@ void MainWindow::connectAccountDialogs()
     // A file chooser or an input box (the records export, the avatar, the mood) is the
     // account's as much as its windows are; its handler then finds the account gone and
     // does nothing with what was chosen.
-    connect(&m_context.account(), &AccountState::signedOut, this, [this] {
+    connect(&m_context.account(), &AccountState::loggedOut, this, [this] {
         const QList<QDialog*> dialogs = findChildren<QDialog*>();
         for (QDialog* dialog : dialogs) {
             if (qobject_cast<QFileDialog*>(dialog) || qobject_cast<QInputDialog*>(dialog))
@@ -324,7 +324,7 @@ void MainWindow::connectAccountDialogs()
 QCoro::Task<> MainWindow::refreshInBackground()
 {
     AccountState& account = m_context.account();
-    const quint64 signIn = account.signInGeneration();
+    const quint64 logIn = account.loginGeneration();
     const QList<std::chrono::milliseconds> waits = m_followUp->pace().steps;
     QPointer<MainWindow> self(this);
     for (qsizetype attempt = 0;; ++attempt) {
@@ -333,7 +333,7 @@ QCoro::Task<> MainWindow::refreshInBackground()
         if (done || !self || attempt >= waits.size())
             co_return;
         co_await QCoro::sleepFor(waits.at(attempt));
-        if (!self || account.signInGeneration() != signIn || !account.isSignedIn())
+        if (!self || account.loginGeneration() != logIn || !account.isLoggedIn())
             co_return;
     }
 }
@@ -350,7 +350,7 @@ void MainWindow::connectCreditReminder()
         if (s.loggedIn)
             m_reminder->observe(s.creditBalance);
     });
-    connect(&account, &AccountState::signedOut, m_reminder, &CreditReminder::reset);
+    connect(&account, &AccountState::loggedOut, m_reminder, &CreditReminder::reset);
     connect(m_reminder, &CreditReminder::fellBelow, this, [this](double credit, double threshold) {
         m_notice->addNotice(QStringLiteral("信用点余额提醒"),
                             QStringLiteral("可用信用点 %1，已低于您设的 %2")
@@ -372,7 +372,7 @@ void MainWindow::connectView(ViewBase* built)
         connect(registration, &RegisterView::registered, this, [this](const QString& account) {
             // An account signed in while the registration was out keeps its window; the
             // new name waits in the login view.
-            if (!m_context.account().isSignedIn())
+            if (!m_context.account().isLoggedIn())
                 showView(view<LoginView>());
             view<LoginView>()->takeRegisteredName(account);
         });

@@ -31,18 +31,18 @@ void ViewBindings::applyAll(QWidget* view) const
     }
 }
 
-void ViewBindings::switchForm(QWidget* view, bool signedOut) const
+void ViewBindings::switchForm(QWidget* view, bool loggedOut) const
 {
     for (const Form& form : m_forms) {
         if (form.type == view->metaObject())
-            form.apply(view, signedOut);
+            form.apply(view, loggedOut);
     }
 }
 
-void ViewBindings::switchForms(bool signedOut) const
+void ViewBindings::switchForms(bool loggedOut) const
 {
     for (const Form& form : m_forms) {
         if (QWidget* view = m_lookup(*form.type))
-            form.apply(view, signedOut);
+            form.apply(view, loggedOut);
     }
 }

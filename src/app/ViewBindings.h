@@ -23,10 +23,10 @@ public:
                            [slot](QWidget* view) { (static_cast<View*>(view)->*slot)(); }});
     }
     // The view's switch between its signed-in and signed-out forms.
-    template <typename View> void bindForm(void (View::*slot)(bool signedOut))
+    template <typename View> void bindForm(void (View::*slot)(bool loggedOut))
     {
-        m_forms.append({&View::staticMetaObject, [slot](QWidget* view, bool signedOut) {
-                            (static_cast<View*>(view)->*slot)(signedOut);
+        m_forms.append({&View::staticMetaObject, [slot](QWidget* view, bool loggedOut) {
+                            (static_cast<View*>(view)->*slot)(loggedOut);
                         }});
     }
 
@@ -35,9 +35,9 @@ public:
 
     // Runs every binding of the view's type, in order (the view was built while signed in).
     void applyAll(QWidget* view) const;
-    void switchForm(QWidget* view, bool signedOut) const;
+    void switchForm(QWidget* view, bool loggedOut) const;
     // Every built view's form, in the order the forms were bound.
-    void switchForms(bool signedOut) const;
+    void switchForms(bool loggedOut) const;
 
 private:
     struct Binding

@@ -191,13 +191,13 @@ bool BatchRechargeView::isRunning() const
            state == BatchRunner::State::Reconciling;
 }
 
-void BatchRechargeView::switchSignedIn(bool signedOut)
+void BatchRechargeView::switchSignedIn(bool loggedOut)
 {
     if (m_confirm)
         m_confirm->reject();
-    const QString userName = signedOut ? QString() : session().userName;
+    const QString userName = loggedOut ? QString() : session().userName;
     // The form of an account already open stays as it is (the view may be built at sign-in).
-    if (!signedOut && m_runner && m_journal.isOpen() && m_journal.account() == userName)
+    if (!loggedOut && m_runner && m_journal.isOpen() && m_journal.account() == userName)
         return;
     // Every batch of the ended sign-in, the one shown and those left behind.
     qDeleteAll(findChildren<BatchRunner*>(QString(), Qt::FindDirectChildrenOnly));
@@ -214,7 +214,7 @@ void BatchRechargeView::switchSignedIn(bool signedOut)
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
-    if (!signedOut && m_journal.open(userName)) {
+    if (!loggedOut && m_journal.open(userName)) {
         makeRunner();
         openUnfinished();
     }
@@ -493,7 +493,7 @@ void BatchRechargeView::showRunState()
 
 void BatchRechargeView::applyRules()
 {
-    const bool signedIn = session().loggedIn && m_runner;
+    const bool loggedIn = session().loggedIn && m_runner;
     const bool batch = hasBatch();
     const BatchRunner::State state = batch ? m_runner->state() : BatchRunner::State::Idle;
     const bool running = isRunning();
@@ -521,18 +521,18 @@ void BatchRechargeView::applyRules()
     const bool resumable = batch && pending && state == BatchRunner::State::Idle;
     m_startButton->setText(resumable ? QStringLiteral("继续充值") : QStringLiteral("开始充值"));
     m_startButton->setAccessibleName(m_startButton->text());
-    BusyIndicator::setRuleEnabled(m_importButton, signedIn && !running);
-    BusyIndicator::setRuleEnabled(m_pasteButton, signedIn && !running);
-    BusyIndicator::setRuleEnabled(m_keepButton, signedIn && duplicates);
-    BusyIndicator::setRuleEnabled(m_dropButton, signedIn && duplicates);
-    BusyIndicator::setRuleEnabled(m_startButton, signedIn && pending &&
+    BusyIndicator::setRuleEnabled(m_importButton, loggedIn && !running);
+    BusyIndicator::setRuleEnabled(m_pasteButton, loggedIn && !running);
+    BusyIndicator::setRuleEnabled(m_keepButton, loggedIn && duplicates);
+    BusyIndicator::setRuleEnabled(m_dropButton, loggedIn && duplicates);
+    BusyIndicator::setRuleEnabled(m_startButton, loggedIn && pending &&
                                                      (!batch || state == BatchRunner::State::Idle));
-    BusyIndicator::setRuleEnabled(m_pauseButton, signedIn && state == BatchRunner::State::Running);
-    BusyIndicator::setRuleEnabled(m_resumeButton, signedIn && state == BatchRunner::State::Paused);
-    BusyIndicator::setRuleEnabled(m_cancelButton, signedIn && batch && pending);
-    BusyIndicator::setRuleEnabled(m_resendButton, signedIn && resendable);
-    BusyIndicator::setRuleEnabled(m_exportButton, signedIn && batch);
-    BusyIndicator::setRuleEnabled(m_failedButton, signedIn && settled && failed);
+    BusyIndicator::setRuleEnabled(m_pauseButton, loggedIn && state == BatchRunner::State::Running);
+    BusyIndicator::setRuleEnabled(m_resumeButton, loggedIn && state == BatchRunner::State::Paused);
+    BusyIndicator::setRuleEnabled(m_cancelButton, loggedIn && batch && pending);
+    BusyIndicator::setRuleEnabled(m_resendButton, loggedIn && resendable);
+    BusyIndicator::setRuleEnabled(m_exportButton, loggedIn && batch);
+    BusyIndicator::setRuleEnabled(m_failedButton, loggedIn && settled && failed);
 }
 
 QList<int> BatchRechargeView::selectedRows() const

@@ -53,7 +53,7 @@ public:
     // The rows as the page shows them.
     const QList<BatchRow>& rows() const;
     // The signed-in and signed-out forms; the shell connects this to the account state.
-    void switchSignedIn(bool signedOut);
+    void switchSignedIn(bool loggedOut);
 
 Q_SIGNALS:
     // The service answered accepted orders: the balances are worth fetching again.

@@ -63,7 +63,7 @@ BankCardDialog::BankCardDialog(AppContext& context, QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose);
     EscapeCloses::install(this);
     // The dialog belongs to the account that opened it.
-    connect(&context.account(), &AccountState::signedOut, this, &QWidget::close);
+    connect(&context.account(), &AccountState::loggedOut, this, &QWidget::close);
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("添加/更新提现银行卡"));
     setFixedSize(DialogSize);

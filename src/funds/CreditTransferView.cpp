@@ -109,16 +109,16 @@ void CreditTransferView::fill()
     m_creditFigure->setText(Amount::money(session().creditBalance));
 }
 
-void CreditTransferView::switchSignedIn(bool signedOut)
+void CreditTransferView::switchSignedIn(bool loggedOut)
 {
-    if (signedOut) {
+    if (loggedOut) {
         m_fundsFigure->setText(QStringLiteral("0.00"));
         m_creditFigure->setText(QStringLiteral("0.00"));
         m_inEdit->clear();
         m_outEdit->clear();
     }
-    BusyIndicator::setRuleEnabled(m_inButton, !signedOut);
-    BusyIndicator::setRuleEnabled(m_outButton, !signedOut);
+    BusyIndicator::setRuleEnabled(m_inButton, !loggedOut);
+    BusyIndicator::setRuleEnabled(m_outButton, !loggedOut);
 }
 
 QCoro::Task<> CreditTransferView::transfer(bool toCredit)

@@ -109,7 +109,7 @@ SpendingChartWindow::SpendingChartWindow(AppContext& context, Shell& shell)
     createChart();
     createReminderRow();
     // The figures are the account's: a sign-out closes the window.
-    connect(&context.account(), &AccountState::signedOut, this, &QWidget::close);
+    connect(&context.account(), &AccountState::loggedOut, this, &QWidget::close);
 }
 
 void SpendingChartWindow::createChart()

@@ -156,9 +156,9 @@ void TopUpView::buildTopUpPage()
     connect(m_submit, &KitButton::clicked, this, [this] { submitTopUp(); });
 }
 
-void TopUpView::switchSignedIn(bool signedOut)
+void TopUpView::switchSignedIn(bool loggedOut)
 {
-    if (signedOut) {
+    if (loggedOut) {
         // Nothing of a top-up begun for one account is offered to the next.
         if (!BusyIndicator::isHeld(m_amount))
             m_amount->clear();
@@ -168,7 +168,7 @@ void TopUpView::switchSignedIn(bool signedOut)
         styleOptions();
         m_agreement->setChecked(false);
     }
-    BusyIndicator::setRuleEnabled(m_submit, !signedOut && m_agreement->isChecked());
+    BusyIndicator::setRuleEnabled(m_submit, !loggedOut && m_agreement->isChecked());
 }
 
 QRadioButton* TopUpView::methodOption(const QString& code) const
@@ -288,7 +288,7 @@ void TopUpView::showOutcome(const TopUpOutcome& outcome, const QString& method,
     case Kind::QrLink: {
         // The payment window belongs to the account that asked for it.
         QrPayWindow* window = QrPayWindow::open(owner, method, outcome.link, amountText);
-        connect(&account(), &AccountState::signedOut, window, &QWidget::close);
+        connect(&account(), &AccountState::loggedOut, window, &QWidget::close);
         break;
     }
     case Kind::BrowserLink:

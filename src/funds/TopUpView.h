@@ -33,7 +33,7 @@ public:
     void chooseMethod(const QString& code);
 
     // Signed out: no amount, the first method, the box unticked and "立即充值" disabled.
-    void switchSignedIn(bool signedOut);
+    void switchSignedIn(bool loggedOut);
 
     // The submit button's handler.
     QCoro::Task<> submitTopUp();

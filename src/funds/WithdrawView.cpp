@@ -149,9 +149,9 @@ void WithdrawView::resetForm()
     }
 }
 
-void WithdrawView::switchSignedIn(bool signedOut)
+void WithdrawView::switchSignedIn(bool loggedOut)
 {
-    if (signedOut) {
+    if (loggedOut) {
         for (KitLabel* value : {m_holder, m_card, m_cardInfo})
             value->setText(QStringLiteral("-"));
         m_cardButton->setText(QStringLiteral("添加银行卡"));
@@ -159,8 +159,8 @@ void WithdrawView::switchSignedIn(bool signedOut)
         m_amount->clear();
         m_payPassword->clear();
     }
-    BusyIndicator::setRuleEnabled(m_cardButton, !signedOut);
-    BusyIndicator::setRuleEnabled(m_withdraw, !signedOut);
+    BusyIndicator::setRuleEnabled(m_cardButton, !loggedOut);
+    BusyIndicator::setRuleEnabled(m_withdraw, !loggedOut);
 }
 
 bool WithdrawView::eventFilter(QObject* watched, QEvent* event)

@@ -21,7 +21,7 @@ public:
     void fill();
     // The user's own sign-in or refresh: the amount and pay password typed are emptied.
     void resetForm();
-    void switchSignedIn(bool signedOut);
+    void switchSignedIn(bool loggedOut);
 
     // "添加银行卡" / "修改银行卡": opens the card dialog.
     void openCardDialog();

@@ -86,7 +86,7 @@ PayPasswordDialog::PayPasswordDialog(AppContext& context, Shell& shell)
     setAttribute(Qt::WA_DeleteOnClose);
     EscapeCloses::install(this);
     // The dialog belongs to the account that opened it.
-    connect(&context.account(), &AccountState::signedOut, this, &QWidget::close);
+    connect(&context.account(), &AccountState::loggedOut, this, &QWidget::close);
     setWindowTitle(QStringLiteral("支付密码"));
     setFixedSize(DialogSize);
 

@@ -107,17 +107,17 @@ RechargePage* RechargeView::page(int number) const
     return number >= 1 && number <= RechargeKinds::PageCount ? m_pageOf[number] : nullptr;
 }
 
-void RechargeView::switchSignedIn(bool signedOut)
+void RechargeView::switchSignedIn(bool loggedOut)
 {
     // Batch recharge is offered to the accounts that may order.
-    const bool batch = !signedOut && BatchRechargeView::offeredTo(session().level);
+    const bool batch = !loggedOut && BatchRechargeView::offeredTo(session().level);
     m_strip->entry(RechargeStrip::BatchEntry)->setVisible(batch);
     if (!batch && m_strip->selected() == RechargeStrip::BatchEntry)
         selectPage(1);
     // The recent numbers are the account's: none are offered while signed out.
-    m_numbers->open(signedOut ? QString() : session().userName);
+    m_numbers->open(loggedOut ? QString() : session().userName);
     m_linesAtCapture.clear();
-    if (signedOut) {
+    if (loggedOut) {
         // The numbers and choices typed for one account are not offered to the next.
         m_defaults.restore();
         // Prices were quoted for the account's level: the next account asks again, and an

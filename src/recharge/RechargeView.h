@@ -69,7 +69,7 @@ public:
     QList<QWidget*> orderButtons() const override;
 
     // The signed-in and signed-out forms; the shell connects this to the account state.
-    void switchSignedIn(bool signedOut);
+    void switchSignedIn(bool loggedOut);
 
     // The signed-in account's recent numbers, offered by the number boxes.
     NumberBook& numbers() const { return *m_numbers; }

@@ -180,14 +180,14 @@ void RecordsView::createBar()
     m_defaults.capture(this);
 }
 
-void RecordsView::switchSignedIn(bool signedOut)
+void RecordsView::switchSignedIn(bool loggedOut)
 {
     // The kind, dates and order number asked for one account are not kept for the next.
-    if (signedOut)
+    if (loggedOut)
         m_defaults.restore();
-    BusyIndicator::setRuleEnabled(m_queryButton, !signedOut);
-    BusyIndicator::setRuleEnabled(m_exportButton, !signedOut);
-    BusyIndicator::setRuleEnabled(m_receiptButton, !signedOut);
+    BusyIndicator::setRuleEnabled(m_queryButton, !loggedOut);
+    BusyIndicator::setRuleEnabled(m_exportButton, !loggedOut);
+    BusyIndicator::setRuleEnabled(m_receiptButton, !loggedOut);
     m_grid->clearRows();
 }
 

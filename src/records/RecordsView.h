@@ -24,7 +24,7 @@ public:
     RecordsView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
     // The signed-in and signed-out forms; the shell connects this to the account state.
-    void switchSignedIn(bool signedOut);
+    void switchSignedIn(bool loggedOut);
 
     void chooseKind();
     void choosePreset();

@@ -255,6 +255,6 @@ QCoro::Task<> LoginView::completeLogin(const LoginOutcome& outcome, QString acco
     }
 
     // Every view follows the account state: the fill, then the signed-in forms.
-    context().account().signIn(account, password, outcome.fields, avatar);
+    context().account().logIn(account, password, outcome.fields, avatar);
     shell().showSignedInHome();
 }

@@ -81,10 +81,10 @@ ChangePasswordView::ChangePasswordView(AppContext& context, Shell& shell, QWidge
                    m_payNew, m_payConfirm, m_payButton});
 }
 
-void ChangePasswordView::switchSignedIn(bool signedOut)
+void ChangePasswordView::switchSignedIn(bool loggedOut)
 {
     // Typed passwords do not outlive the account they were typed for.
-    if (signedOut)
+    if (loggedOut)
         clearBoxes();
 }
 

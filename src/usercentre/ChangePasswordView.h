@@ -18,7 +18,7 @@ public:
     ChangePasswordView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
     // The signed-in and signed-out forms; the shell connects this to the account state.
-    void switchSignedIn(bool signedOut);
+    void switchSignedIn(bool loggedOut);
 
     // When the answer to a login-password change is lost: the account is signed out and
     // the user told that the new password may already be the one.

@@ -32,7 +32,7 @@ MembershipActions::MembershipActions(AppContext& context, Shell& shell, QObject*
     : QObject(parent), m_context(context), m_shell(shell)
 {
     // The windows belong to the account that opened them.
-    connect(&context.account(), &AccountState::signedOut, this, [this] {
+    connect(&context.account(), &AccountState::loggedOut, this, [this] {
         for (QWidget* window :
              {static_cast<QWidget*>(m_autoSignIn.data()), static_cast<QWidget*>(m_tasks.data()),
               static_cast<QWidget*>(m_contact.data())}) {

@@ -155,9 +155,9 @@ void OpenServiceView::setVoucherColour(const QColor& colour)
     m_voucher->setPalette(palette);
 }
 
-void OpenServiceView::switchSignedIn(bool signedOut)
+void OpenServiceView::switchSignedIn(bool loggedOut)
 {
-    if (!signedOut)
+    if (!loggedOut)
         return;
     // A voucher checked for one account is not offered to the next, nor the agreement the
     // account ticked.

@@ -140,9 +140,9 @@ void PrivilegesView::fillTitle()
     m_title->setText(session().level);
 }
 
-void PrivilegesView::switchSignedIn(bool signedOut)
+void PrivilegesView::switchSignedIn(bool loggedOut)
 {
-    if (!signedOut)
+    if (!loggedOut)
         return;
     m_title->clear();
     for (int i = 0; i < PrivilegeState::FeatureCount; ++i)

@@ -27,7 +27,7 @@ public:
     void fillTitle();
     // Signed out: the view looks as it did before any account, so none of the previous
     // account's level or outlets stays behind.
-    void switchSignedIn(bool signedOut);
+    void switchSignedIn(bool loggedOut);
 
 private:
     void setMark(int row, bool ticked);

@@ -189,9 +189,9 @@ bool UpgradeView::targetAboveLevel() const
     return level == 0 || AccountLevel::rank(m_upgradeTarget) > level;
 }
 
-void UpgradeView::switchSignedIn(bool signedOut)
+void UpgradeView::switchSignedIn(bool loggedOut)
 {
-    if (!signedOut)
+    if (!loggedOut)
         return;
     m_level->clear();
     m_balance->clear();

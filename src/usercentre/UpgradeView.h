@@ -38,7 +38,7 @@ public:
     // The user's own sign-in or refresh: the level's first target is chosen again.
     void resetChoice();
     // Signed out: the form as it was before any account (no level, no choice, no fee).
-    void switchSignedIn(bool signedOut);
+    void switchSignedIn(bool loggedOut);
 
 private:
     void clearTarget();

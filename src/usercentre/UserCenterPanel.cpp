@@ -81,7 +81,7 @@ void UserCenterPanel::createColumn()
     m_avatar->setPictureBytes(ArtLibrary::bytes(QStringLiteral("default_avatar.gif")));
     connect(m_avatar, &AvatarPicture::clicked, this, &UserCenterPanel::openMenu);
 
-    m_name = new KitLabel(signedOutName(), Fonts::yahei(13, true), QColor(64, 64, 64), this);
+    m_name = new KitLabel(loggedOutName(), Fonts::yahei(13, true), QColor(64, 64, 64), this);
     m_name->setObjectName(QStringLiteral("userCenterName"));
     m_name->setAlignment(Qt::AlignCenter);
     m_name->setGeometry(0, 154, ColumnWidth, 30);
@@ -221,13 +221,13 @@ void UserCenterPanel::fillServiceContact()
                                   AccountLevel::hasServiceContact(session().level));
 }
 
-void UserCenterPanel::switchSignedIn(bool signedOut)
+void UserCenterPanel::switchSignedIn(bool loggedOut)
 {
-    if (!signedOut)
+    if (!loggedOut)
         return;
     m_menu->hide();
     BusyIndicator::setRuleEnabled(m_serviceContact, false);
-    m_name->setText(signedOutName());
+    m_name->setText(loggedOutName());
     showDefaultAvatar();
     // Whatever request had the avatar, its menu opens again for the next account.
     BusyIndicator::setRuleEnabled(m_avatar, true);
@@ -343,7 +343,7 @@ QCoro::Task<> UserCenterPanel::logout()
     // network) still forgets the account. An answer that came back under another sign-in
     // belongs to an account already gone.
     if (!outcome.stale)
-        state.signOut();
+        state.logOut();
 }
 
 void UserCenterPanel::openOrUpgrade()

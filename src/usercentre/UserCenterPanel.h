@@ -30,7 +30,7 @@ public:
     void fillServiceContact(); // the menu entry "我的客服", by level
     void fillSignInButton();
     void fillName();
-    void switchSignedIn(bool signedOut);
+    void switchSignedIn(bool loggedOut);
 
     AvatarPicture* avatar() const { return m_avatar; }
     KitButton* signInButton() const { return m_signIn; }
@@ -69,7 +69,7 @@ private:
     KitButton* pictureButton(const QString& picture, const QString& name, int left);
     void showDefaultAvatar();
     // The name label's text before any sign-in and after a sign-out.
-    static QString signedOutName() { return QStringLiteral("zh"); }
+    static QString loggedOutName() { return QStringLiteral("zh"); }
 
     AvatarPicture* m_avatar = nullptr;
     KitLabel* m_name = nullptr;

@@ -50,7 +50,7 @@ ToolCatalogView::ToolCatalogView(AppContext& context, Shell& shell, QWidget* par
     });
     // The browser window belongs to the account and its level: it closes with the sign-out
     // (or a forced re-login), and when the level or the lock no longer allow the tools.
-    connect(&account(), &AccountState::signedOut, m_browser, &ToolBrowserHost::close);
+    connect(&account(), &AccountState::loggedOut, m_browser, &ToolBrowserHost::close);
     connect(&account(), &AccountState::figuresChanged, this, [this] {
         const Session& s = session();
         if (!s.loggedIn || s.toolsLocked ||
@@ -66,7 +66,7 @@ void ToolCatalogView::openTool(QListWidgetItem* item)
     const Session& s = session();
     QWidget* owner = shell().messageOwner();
     if (!s.loggedIn) {
-        MessageBox::warn(owner, FeatureGates::signedOutText());
+        MessageBox::warn(owner, FeatureGates::loggedOutText());
         return;
     }
     if (s.toolsLocked)

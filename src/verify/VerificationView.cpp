@@ -86,9 +86,9 @@ int VerificationView::currentPage() const
     return m_pages->currentIndex() + 1;
 }
 
-void VerificationView::switchSignedIn(bool signedOut)
+void VerificationView::switchSignedIn(bool loggedOut)
 {
-    if (signedOut) {
+    if (loggedOut) {
         // Names, numbers and what the signed-out account looked up are not left on screen.
         m_defaults.restore();
         m_idPage->clearValues();
@@ -97,10 +97,10 @@ void VerificationView::switchSignedIn(bool signedOut)
         m_bankPage->setResultText(QString());
         m_enterprisePage->setResultText(QString());
     }
-    BusyIndicator::setRuleEnabled(m_idPage->freeButton(), !signedOut);
-    BusyIndicator::setRuleEnabled(m_bankPage->queryButton(), !signedOut);
-    BusyIndicator::setRuleEnabled(m_phonePage->queryButton(), !signedOut);
-    BusyIndicator::setRuleEnabled(m_enterprisePage->queryButton(), !signedOut);
+    BusyIndicator::setRuleEnabled(m_idPage->freeButton(), !loggedOut);
+    BusyIndicator::setRuleEnabled(m_bankPage->queryButton(), !loggedOut);
+    BusyIndicator::setRuleEnabled(m_phonePage->queryButton(), !loggedOut);
+    BusyIndicator::setRuleEnabled(m_enterprisePage->queryButton(), !loggedOut);
     // Enabled only by a successful free lookup.
     BusyIndicator::setRuleEnabled(m_idPage->paidButton(), false);
 }

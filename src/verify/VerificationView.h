@@ -37,7 +37,7 @@ public:
     VerificationView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
     // The signed-in and signed-out forms; the shell connects this to the account state.
-    void switchSignedIn(bool signedOut);
+    void switchSignedIn(bool loggedOut);
 
     int currentPage() const;
     QString pendingQueryKind() const { return m_pendingQueryKind; }

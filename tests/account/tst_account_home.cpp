@@ -112,7 +112,7 @@ void TestAccountHome::init()
     m_server = std::make_unique<LoopbackHttpFixture>();
     QVERIFY(m_server->start());
     m_shell = std::make_unique<ShellHarness>(m_server->baseUrl());
-    m_shell->signInLocally();
+    m_shell->logInLocally();
     m_shell->changeAccount([](Session& s) {
         s.realName = QStringLiteral("李娜");
         s.registeredOn = QStringLiteral("2026-12-12");
@@ -151,7 +151,7 @@ void TestAccountHome::fillAndReset()
     QVERIFY(!named<SignInRecordsGrid>(v, "signInGrid")->isEnabled());
     QCOMPARE(named<SignInRecordsGrid>(v, "signInGrid")->item(0, 0)->font().pixelSize(), 19);
 
-    m_shell->account().signOut();
+    m_shell->account().logOut();
     QCOMPARE(named<KitLabel>(v, "homeAccount")->text(), QStringLiteral("未登录"));
     QCOMPARE(v->figureText("homeGreeting"), QStringLiteral("请登录后使用相关服务.."));
     QCOMPARE(v->figureText("registrationDate"), QStringLiteral("0000:00:00"));

@@ -114,7 +114,7 @@ void TestAccessibility::init()
     m_server = std::make_unique<LoopbackHttpFixture>();
     QVERIFY(m_server->start());
     m_shell = std::make_unique<ShellHarness>(m_server->baseUrl());
-    m_shell->signInLocally();
+    m_shell->logInLocally();
     m_shell->changeAccount([](Session& s) {
         s.serviceContactName = QStringLiteral("客服QQ");
         s.serviceContact = QStringLiteral("10001");

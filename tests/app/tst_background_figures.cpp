@@ -211,7 +211,7 @@ void tst_background_figures::refreshCause()
     QVERIFY(server.start());
     server.setReplyText("/shuaxin.php", refreshReply(level, "2580.50", "500.00"));
     ShellHarness shell(server.baseUrl());
-    shell.signInAs(demo2());
+    shell.logInAs(demo2());
     MainWindow& window = shell.window();
     fillForms(window);
     MessageBoxHook::clear();
@@ -252,7 +252,7 @@ void tst_background_figures::quietFailure()
     QVERIFY(server.start());
     server.setReplyText("/shuaxin.php", reply);
     ShellHarness shell(server.baseUrl());
-    shell.signInAs(demo2());
+    shell.logInAs(demo2());
     MainWindow& window = shell.window();
     window.orderFollowUp()->setPace({{20ms, 40ms}, 30s});
     MessageBoxHook::clear();
@@ -289,7 +289,7 @@ void tst_background_figures::crossedReplies()
     server.setReplyText("/shuaxin.php",
                         refreshReply(QStringLiteral("个人专业版"), "2530.50", "550.00"));
     ShellHarness shell(server.baseUrl());
-    shell.signInAs(demo2());
+    shell.logInAs(demo2());
     MainWindow& window = shell.window();
     window.showFundsPage(2);
     auto* transfer = window.view<CreditTransferView>();

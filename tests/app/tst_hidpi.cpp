@@ -115,7 +115,7 @@ void TestHiDpi::init()
     m_server = std::make_unique<LoopbackHttpFixture>();
     QVERIFY(m_server->start());
     m_shell = std::make_unique<ShellHarness>(m_server->baseUrl());
-    m_shell->signInLocally();
+    m_shell->logInLocally();
     m_shell->window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_shell->window()));
 }

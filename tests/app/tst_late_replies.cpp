@@ -83,7 +83,7 @@ struct Bench
         origin.chop(1);
         shell = std::make_unique<ShellHarness>(server.baseUrl(), server.baseUrl(), origin);
         shell->platform().clock = QDateTime(QDate(2026, 12, 13), QTime(12, 0));
-        shell->signInAs(first());
+        shell->logInAs(first());
         MessageBoxHook::clear();
         return true;
     }
@@ -530,11 +530,11 @@ void tst_late_replies::lateReply()
 
     switch (Interference(interference)) {
     case Interference::SignOut:
-        b.shell->account().signOut();
+        b.shell->account().logOut();
         break;
     case Interference::OtherAccount:
-        b.shell->account().signOut();
-        b.shell->signInAs(Bench::second());
+        b.shell->account().logOut();
+        b.shell->logInAs(Bench::second());
         break;
     case Interference::Fill: {
         // What a refresh does: the figures change under the same sign-in.
@@ -570,7 +570,7 @@ void tst_late_replies::lateReply()
         // The change is on the account and shown; no box speaks for a window that is gone.
         QVERIFY(row.landed(b));
         QCOMPARE(MessageBoxHook::records().size(), boxes);
-        QVERIFY(b.shell->account().isSignedIn());
+        QVERIFY(b.shell->account().isLoggedIn());
         return;
     }
     }
@@ -587,7 +587,7 @@ void tst_late_replies::lateReply()
     QCOMPARE(b.shell->platform().endProcessCalls, 0);
     QVERIFY(b.shell->platform().openedAddresses.isEmpty());
     const bool second = Interference(interference) == Interference::OtherAccount;
-    QCOMPARE(b.shell->account().isSignedIn(), second);
+    QCOMPARE(b.shell->account().isLoggedIn(), second);
     if (second) {
         const Session& s = b.shell->session();
         QCOMPARE(s.userName, QStringLiteral("demo7"));
@@ -671,7 +671,7 @@ QMap<QString, FreeCase> freeCases()
             QCOMPARE(named<QLineEdit>(b.view<LoginView>(), "accountEdit")->text(),
                      QStringLiteral("newuser9731"));
             QCOMPARE(b.window().contentPlace().current() == b.view<LoginView>(),
-                     !b.shell->account().isSignedIn());
+                     !b.shell->account().isLoggedIn());
             QCOMPARE(named<QLineEdit>(b.view<RegisterView>(), "accountEdit")->text(),
                      QStringLiteral("用户名"));
         }};
@@ -749,7 +749,7 @@ void tst_late_replies::accountFreeReply()
     Bench b;
     QVERIFY(b.start());
     if (AccountChange(change) == AccountChange::SignIn)
-        b.shell->account().signOut();
+        b.shell->account().logOut();
     b.server.setResponse("/zhyzm.php", {200, {}, codePicture()});
     if (row.script != "zhyzm.php")
         b.answer(row.script, row.reply);
@@ -760,16 +760,16 @@ void tst_late_replies::accountFreeReply()
     QTRY_VERIFY(b.server.heldCount() > 0);
     QCOMPARE(b.server.requests().constLast().target(), "/" + row.script);
     if (AccountChange(change) == AccountChange::SignIn)
-        b.shell->signInAs(Bench::second());
+        b.shell->logInAs(Bench::second());
     else
-        b.shell->account().signOut();
+        b.shell->account().logOut();
     b.server.holdReplies(false);
     b.server.releaseHeld();
     QVERIFY(b.waitIdle());
     QTest::qWait(0);
 
     row.check(b);
-    QCOMPARE(b.shell->account().isSignedIn(), AccountChange(change) == AccountChange::SignIn);
+    QCOMPARE(b.shell->account().isLoggedIn(), AccountChange(change) == AccountChange::SignIn);
 }
 
 QTEST_MAIN(tst_late_replies)

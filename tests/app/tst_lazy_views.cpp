@@ -166,19 +166,19 @@ void tst_lazy_views::onlyTheLoginViewAtStart()
 
 void tst_lazy_views::builtLateLooksTheSame_data()
 {
-    QTest::addColumn<bool>("signOutAgain");
+    QTest::addColumn<bool>("logOutAgain");
     QTest::newRow("signed in") << false;
     QTest::newRow("signed in and out") << true;
 }
 
 void tst_lazy_views::builtLateLooksTheSame()
 {
-    QFETCH(bool, signOutAgain);
+    QFETCH(bool, logOutAgain);
     const Session record = figuresRecord();
     auto follow = [&](ShellHarness& shell) {
-        shell.signInAs(record);
-        if (signOutAgain)
-            shell.account().signOut();
+        shell.logInAs(record);
+        if (logOutAgain)
+            shell.account().logOut();
     };
 
     QStringList differences;
@@ -219,7 +219,7 @@ void tst_lazy_views::noticeBarOverEveryView()
     MainWindow& window = shell.window();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    shell.signInAs(figuresRecord());
+    shell.logInAs(figuresRecord());
     if (builtFirst)
         window.buildAllViews();
     auto* bar = named<OrderNoticeBar>(window, "orderNoticeBar");

@@ -34,15 +34,15 @@ private Q_SLOTS:
     void refresh();
     void logout_data();
     void logout();
-    void signedOutShowsUserCentreItem_data();
-    void signedOutShowsUserCentreItem();
+    void loggedOutShowsUserCentreItem_data();
+    void loggedOutShowsUserCentreItem();
     void againstDemoService();
 
 private:
     static QStringList sentFields(const RecordedRequest& request);
     static void answer(LoopbackHttpFixture& server, const QByteArray& script, const QString& reply);
     // Signed in as demo2, 个人专业版, with known figures and a manual sign-in taken today.
-    static void signIn(ShellHarness& shell);
+    static void logIn(ShellHarness& shell);
 };
 
 namespace {
@@ -83,9 +83,9 @@ void tst_refresh_logout::answer(LoopbackHttpFixture& server, const QByteArray& s
     server.setReplyText("/" + script, reply);
 }
 
-void tst_refresh_logout::signIn(ShellHarness& shell)
+void tst_refresh_logout::logIn(ShellHarness& shell)
 {
-    shell.signInLocally(QStringLiteral("demo2"), QStringLiteral("个人专业版"));
+    shell.logInLocally(QStringLiteral("demo2"), QStringLiteral("个人专业版"));
     shell.changeAccount([](Session& s) {
         s.fundsBalance = 5;
         s.creditBalance = 6;
@@ -133,7 +133,7 @@ void tst_refresh_logout::refresh()
     QVERIFY(server.start());
     answer(server, "shuaxin.php", reply);
     ShellHarness shell(server.baseUrl());
-    signIn(shell);
+    logIn(shell);
     UserCenterPanel* panel = shell.window().view<UserCenterPanel>();
     FundsSummaryView* summary = shell.window().view<FundsSummaryView>();
 
@@ -191,7 +191,7 @@ void tst_refresh_logout::logout_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("reply");
     QTest::addColumn<int>("requests");
-    QTest::addColumn<bool>("signedOut");
+    QTest::addColumn<bool>("loggedOut");
 
     QTest::newRow("cancelled") << int(MessageBox::Cancelled) << "成功" << 0 << false;
     QTest::newRow("success") << int(MessageBox::Confirmed) << "成功" << 1 << true;
@@ -207,18 +207,18 @@ void tst_refresh_logout::logout()
     QFETCH(int, answer);
     QFETCH(QString, reply);
     QFETCH(int, requests);
-    QFETCH(bool, signedOut);
+    QFETCH(bool, loggedOut);
 
     LoopbackHttpFixture server;
     QVERIFY(server.start());
     tst_refresh_logout::answer(server, "zx.php", reply);
     ShellHarness shell(server.baseUrl());
-    signIn(shell);
+    logIn(shell);
     MainWindow& window = shell.window();
     UserCenterPanel* panel = window.view<UserCenterPanel>();
     shell.changeAccount([](Session& s) { s.moodText = QStringLiteral("今天心情不错"); });
     named<QAction>(panel, "serviceContactAction")->setEnabled(true);
-    QSignalSpy signedOutSpy(&shell.account(), &AccountState::signedOut);
+    QSignalSpy loggedOutSpy(&shell.account(), &AccountState::loggedOut);
     MessageBoxHook::setNextAnswer(answer);
     QCoro::Task<> pending = panel->logout();
     // While the sign-out is on its way the avatar (and so its menu) is out of reach.
@@ -241,8 +241,8 @@ void tst_refresh_logout::logout()
     QVERIFY(named<AvatarPicture>(panel, "userCenterAvatar")->isEnabled());
 
     const Session& s = shell.session();
-    QCOMPARE(s.loggedIn, !signedOut);
-    if (signedOut) {
+    QCOMPARE(s.loggedIn, !loggedOut);
+    if (loggedOut) {
         QVERIFY(s.userName.isEmpty());
         QVERIFY(s.loginPassword.isEmpty());
         QVERIFY(s.level.isEmpty());
@@ -251,7 +251,7 @@ void tst_refresh_logout::logout()
                  named<QPushButton>(window.view<LoginView>(), "defaultLoginButton"));
         QVERIFY(panel->isHidden());
         QVERIFY(!named<QAction>(panel, "serviceContactAction")->isEnabled());
-        QCOMPARE(signedOutSpy.size(), 1);
+        QCOMPARE(loggedOutSpy.size(), 1);
         QVERIFY(window.view<AccountHomeView>()->moodText().isEmpty());
         QCOMPARE(MessageBoxHook::records().size(), 1);
     } else {
@@ -259,12 +259,12 @@ void tst_refresh_logout::logout()
         QCOMPARE(s.level, QStringLiteral("个人专业版"));
         QCOMPARE(window.contentPlace().current(), panel);
         QVERIFY(named<QAction>(panel, "serviceContactAction")->isEnabled());
-        QVERIFY(signedOutSpy.isEmpty());
+        QVERIFY(loggedOutSpy.isEmpty());
         QCOMPARE(window.view<AccountHomeView>()->moodText(), QStringLiteral("今天心情不错"));
     }
 }
 
-void tst_refresh_logout::signedOutShowsUserCentreItem_data()
+void tst_refresh_logout::loggedOutShowsUserCentreItem_data()
 {
     QTest::addColumn<int>("section");
     QTest::addColumn<bool>("forced");
@@ -274,14 +274,14 @@ void tst_refresh_logout::signedOutShowsUserCentreItem_data()
     QTest::newRow("sign-out from the user centre") << int(Section::UserCentre) << false;
 }
 
-void tst_refresh_logout::signedOutShowsUserCentreItem()
+void tst_refresh_logout::loggedOutShowsUserCentreItem()
 {
     QFETCH(int, section);
     QFETCH(bool, forced);
     LoopbackHttpFixture server;
     QVERIFY(server.start());
     ShellHarness shell(server.baseUrl());
-    signIn(shell);
+    logIn(shell);
     MainWindow& window = shell.window();
     auto* bar = named<NavigationBar>(&window, "NavigationBar");
     window.navigateTo(Section(section));
@@ -291,7 +291,7 @@ void tst_refresh_logout::signedOutShowsUserCentreItem()
     if (forced)
         shell.account().forceRelogin(shell.account().generation());
     else
-        shell.account().signOut();
+        shell.account().logOut();
 
     // The login view is what the user-centre item shows while signed out: the bar says so.
     QCOMPARE(window.contentPlace().current(), window.view<LoginView>());
@@ -306,7 +306,7 @@ void tst_refresh_logout::againstDemoService()
     QVERIFY(demo.isRunning());
     ShellHarness shell(demo.serviceUrl(), demo.fileUrl(), demo.outsideOrigin());
     // Signed in locally with a stale level: the refresh brings the account as the service has it.
-    shell.signInLocally(QStringLiteral("demo3"), QStringLiteral("个人专业版"));
+    shell.logInLocally(QStringLiteral("demo3"), QStringLiteral("个人专业版"));
     UserCenterPanel* panel = shell.window().view<UserCenterPanel>();
     FundsSummaryView* summary = shell.window().view<FundsSummaryView>();
 

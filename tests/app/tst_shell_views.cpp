@@ -146,7 +146,7 @@ void tst_shell_views::viewTree()
 void tst_shell_views::navigateTo_data()
 {
     QTest::addColumn<int>("section");
-    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<bool>("loggedIn");
     QTest::addColumn<QString>("shown");
 
     QTest::newRow("1 signed out") << 1 << false << "LoginView";
@@ -154,10 +154,10 @@ void tst_shell_views::navigateTo_data()
     const char* views[] = {"RechargeView",    "VerificationView", "ToolCatalogView",
                            "AccountHomeView", "TopUpView",        "RecordsView"};
     for (int i = 2; i <= 7; ++i) {
-        for (bool signedIn : {false, true}) {
+        for (bool loggedIn : {false, true}) {
             const QByteArray tag =
-                QByteArray::number(i) + (signedIn ? " signed in" : " signed out");
-            QTest::newRow(tag.constData()) << i << signedIn << QString::fromLatin1(views[i - 2]);
+                QByteArray::number(i) + (loggedIn ? " signed in" : " signed out");
+            QTest::newRow(tag.constData()) << i << loggedIn << QString::fromLatin1(views[i - 2]);
         }
     }
 }
@@ -165,13 +165,13 @@ void tst_shell_views::navigateTo_data()
 void tst_shell_views::navigateTo()
 {
     QFETCH(int, section);
-    QFETCH(bool, signedIn);
+    QFETCH(bool, loggedIn);
     QFETCH(QString, shown);
 
     ShellHarness shell(unusedService());
     MainWindow& window = shell.window();
-    if (signedIn)
-        shell.signInLocally();
+    if (loggedIn)
+        shell.logInLocally();
     // Start from another section, so the switch is visible.
     window.navigateTo(section == 7 ? Section::Recharge : Section::Records);
     QTest::mouseClick(named<NavigationBar>(window, "NavigationBar")->item(section), Qt::LeftButton);
@@ -189,7 +189,7 @@ void tst_shell_views::navigateTo()
             ++visible;
     }
     QCOMPARE(visible, 1);
-    if (section == 1 && signedIn)
+    if (section == 1 && loggedIn)
         QCOMPARE(window.panelPlace().current(), window.view<FundsSummaryView>());
 }
 
@@ -226,7 +226,7 @@ void tst_shell_views::levelButton()
     QFETCH(QString, message);
 
     ShellHarness shell(unusedService());
-    shell.signInLocally(QStringLiteral("demo1"), level);
+    shell.logInLocally(QStringLiteral("demo1"), level);
     UserCenterPanel* panel = shell.window().view<UserCenterPanel>();
     FundsSummaryView* summary = shell.window().view<FundsSummaryView>();
     MessageBoxHook::clear();
@@ -256,7 +256,7 @@ void tst_shell_views::levelButton()
 void tst_shell_views::panelButtons_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<bool>("loggedIn");
     QTest::addColumn<QString>("shown");
 
     QTest::newRow("password") << "changePasswordButton" << true << "ChangePasswordView";
@@ -270,13 +270,13 @@ void tst_shell_views::panelButtons_data()
 void tst_shell_views::panelButtons()
 {
     QFETCH(QString, button);
-    QFETCH(bool, signedIn);
+    QFETCH(bool, loggedIn);
     QFETCH(QString, shown);
 
     ShellHarness shell(unusedService());
-    shell.signInLocally();
-    if (!signedIn)
-        shell.account().signOut();
+    shell.logInLocally();
+    if (!loggedIn)
+        shell.account().logOut();
     UserCenterPanel* panel = shell.window().view<UserCenterPanel>();
     QTest::mouseClick(panel->findChild<KitButton*>(button), Qt::LeftButton);
     QCOMPARE(shell.window().panelPlace().current()->objectName(), shown);
@@ -302,7 +302,7 @@ void tst_shell_views::fundsButtons()
     QFETCH(QString, subview);
 
     ShellHarness shell(unusedService());
-    shell.signInLocally();
+    shell.logInLocally();
     MainWindow& window = shell.window();
     // A page left open before must give way.
     window.view<TopUpView>()->selectPage(page == 3 ? 2 : 3);
@@ -329,7 +329,7 @@ void tst_shell_views::menuEntries()
     // Signed out, the avatar opens nothing; signed in, it opens the menu.
     QTest::mouseClick(named<AvatarPicture>(panel, "userCenterAvatar"), Qt::LeftButton);
     QVERIFY(!named<QMenu>(panel, "userCenterMenu")->isVisible());
-    shell.signInLocally(QStringLiteral("demo4"), QStringLiteral("企业定制版"));
+    shell.logInLocally(QStringLiteral("demo4"), QStringLiteral("企业定制版"));
     QCOMPARE(named<KitLabel>(panel, "userCenterName")->text(), QStringLiteral("demo4"));
     QTest::mouseClick(named<AvatarPicture>(panel, "userCenterAvatar"), Qt::LeftButton);
     QVERIFY(named<QMenu>(panel, "userCenterMenu")->isVisible());
@@ -338,7 +338,7 @@ void tst_shell_views::menuEntries()
     // The entries of later features only announce themselves.
     QSignalSpy avatar(panel, &UserCenterPanel::changeAvatarRequested);
     QSignalSpy contact(panel, &UserCenterPanel::serviceContactRequested);
-    QSignalSpy signIn(panel, &UserCenterPanel::signInRequested);
+    QSignalSpy claim(panel, &UserCenterPanel::signInRequested);
     QSignalSpy tasks(panel, &UserCenterPanel::tasksRequested);
     named<QAction>(panel, "serviceContactAction")->setEnabled(true);
     named<QAction>(panel, "changeAvatarAction")->trigger();
@@ -348,7 +348,7 @@ void tst_shell_views::menuEntries()
     QTest::mouseClick(named<KitButton>(panel, "tasksButton"), Qt::LeftButton);
     QCOMPARE(avatar.size(), 1);
     QCOMPARE(contact.size(), 1);
-    QCOMPARE(signIn.size(), 1);
+    QCOMPARE(claim.size(), 1);
     QCOMPARE(tasks.size(), 1);
     QVERIFY(MessageBoxHook::records().isEmpty());
 }
@@ -374,7 +374,7 @@ void tst_shell_views::showMyInfo()
     QFETCH(QString, shownPhone);
 
     ShellHarness shell(unusedService());
-    shell.signInLocally();
+    shell.logInLocally();
     shell.changeAccount([&](Session& s) {
         s.realName = QStringLiteral("李娜");
         s.phone = phone;
@@ -421,7 +421,7 @@ void tst_shell_views::levelProjection()
     QFETCH(int, barWidth);
 
     ShellHarness shell(unusedService());
-    shell.signInLocally(QStringLiteral("demo2"), QStringLiteral("个人专业版"));
+    shell.logInLocally(QStringLiteral("demo2"), QStringLiteral("个人专业版"));
     shell.changeAccount([&](Session& s) { s.level = level; });
 
     FundsSummaryView* view = shell.window().view<FundsSummaryView>();
@@ -470,7 +470,7 @@ void tst_shell_views::signInProjection()
     QFETCH(QString, shownAmount);
 
     ShellHarness shell(unusedService());
-    shell.signInLocally();
+    shell.logInLocally();
     shell.changeAccount([&](Session& s) {
         s.signInAvailable = available;
         s.signedInToday = today;
@@ -522,7 +522,7 @@ void tst_shell_views::figures()
     QFETCH(QString, due);
 
     ShellHarness shell(unusedService());
-    shell.signInLocally();
+    shell.logInLocally();
     shell.changeAccount([&](Session& s) {
         s.fundsBalance = funds;
         s.creditBalance = 98765.432;
@@ -544,7 +544,7 @@ void tst_shell_views::figures()
 void tst_shell_views::autoSignInGate_data()
 {
     QTest::addColumn<QString>("level");
-    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<bool>("loggedIn");
     QTest::addColumn<bool>("refused");
     QTest::addColumn<int>("opened");
 
@@ -557,14 +557,14 @@ void tst_shell_views::autoSignInGate_data()
 void tst_shell_views::autoSignInGate()
 {
     QFETCH(QString, level);
-    QFETCH(bool, signedIn);
+    QFETCH(bool, loggedIn);
     QFETCH(bool, refused);
     QFETCH(int, opened);
 
     ShellHarness shell(unusedService());
-    shell.signInLocally(QStringLiteral("demo1"), level);
-    if (!signedIn)
-        shell.account().signOut();
+    shell.logInLocally(QStringLiteral("demo1"), level);
+    if (!loggedIn)
+        shell.account().logOut();
     FundsSummaryView* view = shell.window().view<FundsSummaryView>();
     QSignalSpy spy(view, &FundsSummaryView::autoSignInRequested);
     QTest::mouseClick(named<KitLink>(view, "autoSignInLink"), Qt::LeftButton);

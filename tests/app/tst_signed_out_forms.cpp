@@ -164,35 +164,35 @@ void tst_signed_out_forms::nothingCrossesTheSwitch()
     const Session second = account(QStringLiteral("demo3"), QStringLiteral("企业标准版"));
 
     // A window that never saw the first account: signed out, then the second signed in.
-    QStringList signedOut;
+    QStringList loggedOut;
     QStringList secondSignedIn;
     {
         ShellHarness fresh(server.baseUrl());
         fresh.window().buildAllViews();
-        signedOut = states(fresh.window());
-        fresh.signInAs(second);
+        loggedOut = states(fresh.window());
+        fresh.logInAs(second);
         secondSignedIn = states(fresh.window());
         QVERIFY(fresh.waitIdle());
     }
 
     ShellHarness shell(server.baseUrl());
     shell.window().buildAllViews();
-    shell.signInAs(first);
+    shell.logInAs(first);
     fillEverything(shell.window());
     QVERIFY(shell.waitIdle());
     MessageBoxHook::clear();
     if (forced)
         shell.account().forceRelogin(shell.account().generation());
     else
-        shell.account().signOut();
+        shell.account().logOut();
     QVERIFY(shell.waitIdle());
     // Putting the forms back takes no focus from the login view's default button.
     QCOMPARE(shell.window().focusWidget(),
              named<QPushButton>(shell.window().view<LoginView>(), "defaultLoginButton"));
-    const QStringList afterSignOut = differences(signedOut, states(shell.window()));
+    const QStringList afterSignOut = differences(loggedOut, states(shell.window()));
     QVERIFY2(afterSignOut.isEmpty(), qPrintable(afterSignOut.join(QLatin1Char('\n'))));
 
-    shell.signInAs(second);
+    shell.logInAs(second);
     QVERIFY(shell.waitIdle());
     const QStringList afterSwitch = differences(secondSignedIn, states(shell.window()));
     QVERIFY2(afterSwitch.isEmpty(), qPrintable(afterSwitch.join(QLatin1Char('\n'))));

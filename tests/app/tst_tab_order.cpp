@@ -163,7 +163,7 @@ private Q_SLOTS:
     void moneyButtonsTakeEnter();
 
 private:
-    QWidget* show(const FormOpener& open, bool signedIn);
+    QWidget* show(const FormOpener& open, bool loggedIn);
 
     std::unique_ptr<LoopbackHttpFixture> m_server;
     std::unique_ptr<ShellHarness> m_shell;
@@ -184,10 +184,10 @@ void TestTabOrder::cleanup()
     m_server.reset();
 }
 
-QWidget* TestTabOrder::show(const FormOpener& open, bool signedIn)
+QWidget* TestTabOrder::show(const FormOpener& open, bool loggedIn)
 {
-    if (signedIn)
-        m_shell->signInLocally();
+    if (loggedIn)
+        m_shell->logInLocally();
     m_shell->window().show();
     QWidget* form = open(*m_shell);
     QWidget* window = form->window();
@@ -202,7 +202,7 @@ QWidget* TestTabOrder::show(const FormOpener& open, bool signedIn)
 
 void TestTabOrder::readingOrder_data()
 {
-    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<bool>("loggedIn");
     QTest::addColumn<FormOpener>("open");
     QTest::addColumn<QStringList>("order");
 
@@ -287,10 +287,10 @@ void TestTabOrder::readingOrder_data()
 
 void TestTabOrder::readingOrder()
 {
-    QFETCH(bool, signedIn);
+    QFETCH(bool, loggedIn);
     QFETCH(FormOpener, open);
     QFETCH(QStringList, order);
-    QWidget* form = show(open, signedIn);
+    QWidget* form = show(open, loggedIn);
     QVERIFY(form);
     auto* first = form->findChild<QWidget*>(order.first());
     QVERIFY(first);
@@ -355,7 +355,7 @@ void TestTabOrder::loginBoxesTakeTurns()
 
 void TestTabOrder::keyboardReach_data()
 {
-    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<bool>("loggedIn");
     QTest::addColumn<FormOpener>("open");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("stop");
@@ -442,7 +442,7 @@ void TestTabOrder::keyboardReach_data()
 
 void TestTabOrder::keyboardReach()
 {
-    QFETCH(bool, signedIn);
+    QFETCH(bool, loggedIn);
     QFETCH(FormOpener, open);
     QFETCH(QString, start);
     QFETCH(QString, stop);
@@ -450,7 +450,7 @@ void TestTabOrder::keyboardReach()
     QFETCH(QString, target);
     QFETCH(int, press);
     QFETCH(Effect, effect);
-    QWidget* form = show(open, signedIn);
+    QWidget* form = show(open, loggedIn);
     QVERIFY(form);
     QWidget* window = form->window();
     auto* first = window->findChild<QWidget*>(start);
@@ -560,7 +560,7 @@ void TestTabOrder::moneyButtonsTakeEnter()
     QFETCH(QString, button);
     QFETCH(bool, inBox);
     QFETCH(int, key);
-    m_shell->signInLocally(QStringLiteral("demo2"), level);
+    m_shell->logInLocally(QStringLiteral("demo2"), level);
     QWidget* form = show(open, false);
     QVERIFY(form);
     prepare(form);

@@ -89,7 +89,7 @@ void BatchRechargeViewTest::entryFollowsTheSignIn()
     auto* strip = named<RechargeStrip>(m_shell->window().view<RechargeView>(), "rechargeStrip");
     auto* entry = named<RechargeStripEntry>(strip, "stripBatch");
     QVERIFY(entry->isHidden());
-    QVERIFY(m_shell->signInWithForm(QStringLiteral("demo4")));
+    QVERIFY(m_shell->logInWithForm(QStringLiteral("demo4")));
     m_shell->window().navigateTo(Section::Recharge);
     QVERIFY(!entry->isHidden());
     QCOMPARE(entry->text(), QStringLiteral("批量充值"));
@@ -97,7 +97,7 @@ void BatchRechargeViewTest::entryFollowsTheSignIn()
     auto* page = m_shell->window().builtView<BatchRechargeView>();
     QVERIFY(page && page->isVisible());
     // Signed out, the entry goes and the strip is back on its first page.
-    m_shell->account().signOut();
+    m_shell->account().logOut();
     QVERIFY(entry->isHidden());
     QCOMPARE(strip->selected(), 1);
     QVERIFY(!page->isVisible());
@@ -105,7 +105,7 @@ void BatchRechargeViewTest::entryFollowsTheSignIn()
 
 void BatchRechargeViewTest::pasteCheckPriceAndRun()
 {
-    QVERIFY(m_shell->signInWithForm(QStringLiteral("demo3")));
+    QVERIFY(m_shell->logInWithForm(QStringLiteral("demo3")));
     BatchRechargeView* page = openPage();
     QVERIFY(page);
     const double creditBefore = m_shell->session().creditBalance;
@@ -188,7 +188,7 @@ void BatchRechargeViewTest::pasteCheckPriceAndRun()
 
 void BatchRechargeViewTest::cancelKeepsAcceptedOrders()
 {
-    QVERIFY(m_shell->signInWithForm(QStringLiteral("demo5")));
+    QVERIFY(m_shell->logInWithForm(QStringLiteral("demo5")));
     BatchRechargeView* page = openPage();
     QString text;
     for (int i = 0; i < 30; ++i)
@@ -224,7 +224,7 @@ void BatchRechargeViewTest::cancelKeepsAcceptedOrders()
 
 void BatchRechargeViewTest::unfinishedBatchAtNextSignIn()
 {
-    QVERIFY(m_shell->signInWithForm(QStringLiteral("demo4")));
+    QVERIFY(m_shell->logInWithForm(QStringLiteral("demo4")));
     BatchRechargeView* page = openPage();
     QString text;
     for (int i = 0; i < 20; ++i)
@@ -241,7 +241,7 @@ void BatchRechargeViewTest::unfinishedBatchAtNextSignIn()
         return row.status == BatchRowStatus::Processing;
     }));
     // The sign-in ends mid-run: the page forgets the batch, the journal keeps it.
-    m_shell->account().signOut();
+    m_shell->account().logOut();
     QVERIFY(page->rows().isEmpty());
     QVERIFY(m_shell->waitIdle());
 
@@ -249,7 +249,7 @@ void BatchRechargeViewTest::unfinishedBatchAtNextSignIn()
     // for in the records first.
     MessageBoxHook::clear();
     MessageBoxHook::setNextAnswer(MessageBox::Yes);
-    QVERIFY(m_shell->signInWithForm(QStringLiteral("demo4")));
+    QVERIFY(m_shell->logInWithForm(QStringLiteral("demo4")));
     QTRY_VERIFY(page->isVisible());
     QVERIFY(MessageBoxHook::last().text.startsWith(QStringLiteral("上次的批量充值尚未完成")));
     QCOMPARE(page->rows().size(), 20);

@@ -64,7 +64,7 @@ private Q_SLOTS:
     void reopensAfterCrash_data();
     void reopensAfterCrash();
     void pauseAndCancel();
-    void signOutEndsRun();
+    void logOutEndsRun();
 
 private:
     std::unique_ptr<BatchRunner> makeRunner();
@@ -97,7 +97,7 @@ void BatchRunnerTest::init()
         *m_context->client(),
         LoginExchange::requestFields(Account, DemoSeed::loginPassword(), config.clientVersion)));
     QCOMPARE(login.kind, LoginOutcome::Kind::Success);
-    m_context->account().signIn(Account, DemoSeed::loginPassword(), login.fields, {});
+    m_context->account().logIn(Account, DemoSeed::loginPassword(), login.fields, {});
     QFile::remove(BatchJournal::fileOf(Account));
     m_journal = std::make_unique<BatchJournal>();
     QVERIFY2(m_journal->open(Account), qPrintable(m_journal->error()));
@@ -392,7 +392,7 @@ void BatchRunnerTest::pauseAndCancel()
         QCOMPARE(ordersFor(row.number), row.status == Status::Succeeded ? 1 : 0);
 }
 
-void BatchRunnerTest::signOutEndsRun()
+void BatchRunnerTest::logOutEndsRun()
 {
     auto runner = makeRunner();
     const QList<BatchRow> rows{mobileRow(QStringLiteral("13000000001"), QStringLiteral("10"), 9.9),
@@ -401,7 +401,7 @@ void BatchRunnerTest::signOutEndsRun()
     runner->start(DemoSeed::payPassword());
     // Signed out with the first order out: its answer is dropped, nothing more is sent or
     // written, and the journal keeps the row to be looked for at the next sign-in.
-    m_context->account().signOut();
+    m_context->account().logOut();
     QCOMPARE(runner->state(), BatchRunner::State::Idle);
     QTRY_COMPARE(m_context->transport()->inFlight(), 0);
     QCOMPARE(m_proxy->forwarded(QStringLiteral("chongzhijiekou.php")), 1);

@@ -69,7 +69,7 @@ void LostSingleOrderTest::init()
     m_shell->window().orderLedger()->setPace({{400ms}, 1500ms, 2000ms});
     m_shell->window().show();
     QFile::remove(BatchJournal::fileOf(QStringLiteral("demo2")));
-    QVERIFY(m_shell->signInWithForm(QStringLiteral("demo2")));
+    QVERIFY(m_shell->logInWithForm(QStringLiteral("demo2")));
     MessageBoxHook::clear();
 }
 
@@ -183,7 +183,7 @@ void LostSingleOrderTest::followedAfterRestart()
         std::make_unique<ShellHarness>(m_proxy->url(), m_demo.fileUrl(), m_demo.outsideOrigin());
     m_shell->window().orderFollowUp()->setPace({{100ms, 200ms}, 30s});
     m_shell->window().show();
-    QVERIFY(m_shell->signInWithForm(QStringLiteral("demo2")));
+    QVERIFY(m_shell->logInWithForm(QStringLiteral("demo2")));
     bar = named<OrderNoticeBar>(m_shell->window(), "orderNoticeBar");
     QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), 15000);
     QVERIFY2(bar->notices().constFirst().startsWith(

@@ -70,7 +70,7 @@ struct Bench
         s.fundsBalance = 500;
         s.creditBalance = 80;
         s.realName = QStringLiteral("李娜");
-        shell->signInAs(s);
+        shell->logInAs(s);
         shell->window().activateWindow();
         active = QTest::qWaitForWindowActive(&shell->window());
         MessageBoxHook::clear();
@@ -210,7 +210,7 @@ void TestFundsViews::pagesAndSessionRows()
     QCOMPARE(named<KitLabel>(withdraw, "availableValue")->text(), QStringLiteral("1,234.50 元"));
     QVERIFY(named<QLineEdit>(withdraw, "withdrawAmountEdit")->text().isEmpty());
 
-    b.shell->account().signOut();
+    b.shell->account().logOut();
     QCOMPARE(named<KitLabel>(withdraw, "cardNumberValue")->text(), QStringLiteral("-"));
     QVERIFY(!named<KitButton>(withdraw, "withdrawButton")->isEnabled());
     QVERIFY(!named<KitButton>(withdraw, "cardButton")->isEnabled());
@@ -439,7 +439,7 @@ void TestFundsViews::topUpRefusalsOfTheDemoService()
     account.userName = QStringLiteral("demo1");
     account.loginPassword = password;
     account.level = QStringLiteral("个人普通版");
-    shell.signInAs(account);
+    shell.logInAs(account);
     MessageBoxHook::clear();
 
     auto* topUp = shell.window().view<TopUpView>();
@@ -974,7 +974,7 @@ void TestFundsViews::againstDemoService()
     ShellHarness shell(demo.serviceUrl(), demo.fileUrl(), demo.outsideOrigin());
     MainWindow& window = shell.window();
     // demo1: cash 120.00, credit 5.00, no card; signed in through the refresh exchange.
-    shell.signInLocally(QStringLiteral("demo1"), QStringLiteral("个人普通版"));
+    shell.logInLocally(QStringLiteral("demo1"), QStringLiteral("个人普通版"));
     shell.changeAccount([](Session& s) { s.realName = QStringLiteral("王小明"); });
     QCoro::waitFor(window.view<UserCenterPanel>()->refresh());
     QCOMPARE(shell.session().fundsBalance, 120.0);

@@ -161,7 +161,7 @@ void SpendingChartTest::seriesFromKnownRows()
 
 void SpendingChartTest::windowDrawsTheReply()
 {
-    m_shell->signInLocally();
+    m_shell->logInLocally();
     m_shell->changeAccount([](Session& s) { s.creditBalance = 100.0; });
     CannedResponse response;
     response.body =
@@ -217,7 +217,7 @@ void SpendingChartTest::windowDrawsTheReply()
     QTRY_VERIFY(QToolTip::text().isEmpty());
 
     // The figures are the account's: a sign-out closes the window.
-    m_shell->account().signOut();
+    m_shell->account().logOut();
     QTRY_VERIFY(window.isNull());
 }
 
@@ -226,13 +226,13 @@ void SpendingChartTest::reachedFromTheAccountHome()
     auto* home = m_shell->window().view<AccountHomeView>();
     auto* link = named<KitLink>(home, "homeSpendingChartLink");
     QVERIFY(link->isHidden());
-    m_shell->signInLocally();
+    m_shell->logInLocally();
     QVERIFY(!link->isHidden());
     QTest::mouseClick(link, Qt::LeftButton);
     QPointer<SpendingChartWindow> window = SpendingChartWindow::current();
     QVERIFY(window);
     QVERIFY(m_shell->waitIdle());
-    m_shell->account().signOut();
+    m_shell->account().logOut();
     QTRY_VERIFY(window.isNull());
     QVERIFY(link->isHidden());
 }
@@ -263,7 +263,7 @@ void SpendingChartTest::reminderOncePerCrossing()
 
 void SpendingChartTest::reminderInTheNoticeBar()
 {
-    m_shell->signInLocally();
+    m_shell->logInLocally();
     m_shell->changeAccount([](Session& s) { s.creditBalance = 80.0; });
     CreditReminder::setThreshold(50);
     auto* bar = named<OrderNoticeBar>(m_shell->window(), "orderNoticeBar");
@@ -283,7 +283,7 @@ void SpendingChartTest::reminderInTheNoticeBar()
     QCOMPARE(bar->notices().size(), 2);
     QCOMPARE(MessageBoxHook::records().size(), 0);
     // The notices are the account's.
-    m_shell->account().signOut();
+    m_shell->account().logOut();
     QVERIFY(bar->notices().isEmpty());
 }
 

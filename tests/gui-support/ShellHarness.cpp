@@ -61,7 +61,7 @@ ShellHarness::~ShellHarness()
     clearUserSettings();
 }
 
-bool ShellHarness::signInWithForm(const QString& userName, const QString& password)
+bool ShellHarness::logInWithForm(const QString& userName, const QString& password)
 {
     LoginView* login = m_window->view<LoginView>();
     named<QLineEdit>(login, "accountEdit")->setText(userName);
@@ -70,19 +70,19 @@ bool ShellHarness::signInWithForm(const QString& userName, const QString& passwo
     return QTest::qWaitFor([this] { return m_context->session().loggedIn; }, 20000) && waitIdle();
 }
 
-void ShellHarness::signInLocally(const QString& userName, const QString& level)
+void ShellHarness::logInLocally(const QString& userName, const QString& level)
 {
     Session record = m_context->session();
     record.userName = userName;
     record.loginPassword = QStringLiteral("pass1234");
     record.level = level;
-    signInAs(record);
+    logInAs(record);
 }
 
-void ShellHarness::signInAs(const Session& record)
+void ShellHarness::logInAs(const Session& record)
 {
-    m_context->account().signIn(record.userName, record.loginPassword,
-                                ReplyFields(loginReplyFor(record)), record.avatarImage);
+    m_context->account().logIn(record.userName, record.loginPassword,
+                               ReplyFields(loginReplyFor(record)), record.avatarImage);
     m_window->showSignedInHome();
 }
 
@@ -90,7 +90,7 @@ void ShellHarness::changeAccount(const std::function<void(Session&)>& edit)
 {
     Session record = m_context->session();
     edit(record);
-    signInAs(record);
+    logInAs(record);
 }
 
 QString ShellHarness::loginReplyFor(const Session& s)

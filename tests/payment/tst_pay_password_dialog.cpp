@@ -68,7 +68,7 @@ private Q_SLOTS:
     void requestOwnsItsDialog_data();
     void requestOwnsItsDialog();
     void payPasswordMissing();
-    void signedOutPaysNothing();
+    void loggedOutPaysNothing();
     void nothingCapturedWithoutPendingOrder();
 
 private:
@@ -114,7 +114,7 @@ void PayPasswordDialogTest::pay(PayPasswordDialog* dialog, const QString& payPas
 
 void PayPasswordDialogTest::dialogLook()
 {
-    m_bench->signIn();
+    m_bench->logIn();
     PayPasswordDialog* dialog = openMobileOrder();
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
@@ -175,7 +175,7 @@ void PayPasswordDialogTest::preconditions()
     QFETCH(bool, numberValid);
     QFETCH(bool, priceKnown);
     QFETCH(bool, opens);
-    m_bench->signIn();
+    m_bench->logIn();
     m_view->selectPage(page);
     if (page == 4) {
         named<QLineEdit>(named<FuelPage>(m_view, "fuelPage"), "fuelCardEdit")
@@ -210,7 +210,7 @@ void PayPasswordDialogTest::creditBoundary()
 {
     QFETCH(double, credit);
     QFETCH(bool, opens);
-    m_bench->signIn(QStringLiteral("个人普通版"), credit);
+    m_bench->logIn(QStringLiteral("个人普通版"), credit);
     PayPasswordDialog* dialog = openMobileOrder(QStringLiteral("99.5"));
     QCOMPARE(dialog != nullptr, opens);
     KitButton* submit =
@@ -231,7 +231,7 @@ void PayPasswordDialogTest::creditBoundary()
 
 void PayPasswordDialogTest::priceReadFromItsStart()
 {
-    m_bench->signIn(QStringLiteral("个人专业版"), 98.5);
+    m_bench->logIn(QStringLiteral("个人专业版"), 98.5);
     m_bench->answer(OrderScript, QStringLiteral("错误#<>#1"));
     LandlinePage* page = named<LandlinePage>(m_view, "landlinePage");
     m_view->selectPage(5);
@@ -275,7 +275,7 @@ void PayPasswordDialogTest::orderFields()
 {
     QFETCH(QString, kind);
     QFETCH(QStringList, fields);
-    m_bench->signIn();
+    m_bench->logIn();
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#49.5"));
     m_bench->answer(OrderScript, QStringLiteral("成功#<>#950.5#<>#0"));
     RechargePage* page = nullptr;
@@ -381,7 +381,7 @@ void PayPasswordDialogTest::replies()
     QFETCH(int, icon);
     QFETCH(bool, closes);
     QFETCH(bool, cleared);
-    m_bench->signIn(QStringLiteral("个人专业版"), 1000);
+    m_bench->logIn(QStringLiteral("个人专业版"), 1000);
     m_bench->shell().changeAccount([](Session& s) { s.frozenCredit = 1; });
     m_bench->answer(OrderScript, reply, reply.isEmpty() ? 500 : 200);
     QPointer<PayPasswordDialog> dialog = openMobileOrder();
@@ -424,7 +424,7 @@ void PayPasswordDialogTest::replies()
 
 void PayPasswordDialogTest::wrongPayPasswordThenRetry()
 {
-    m_bench->signIn();
+    m_bench->logIn();
     m_bench->answer(OrderScript, QStringLiteral("失败"));
     PayPasswordDialog* dialog = openMobileOrder();
     QVERIFY(dialog);
@@ -446,7 +446,7 @@ void PayPasswordDialogTest::wrongPayPasswordThenRetry()
 
 void PayPasswordDialogTest::openOrderUnaffectedByEdits()
 {
-    m_bench->signIn();
+    m_bench->logIn();
     m_bench->answer(OrderScript, QStringLiteral("错误#<>#1"));
     PayPasswordDialog* dialog = openMobileOrder(QStringLiteral("99.5"));
     QVERIFY(dialog);
@@ -468,7 +468,7 @@ void PayPasswordDialogTest::openOrderUnaffectedByEdits()
 
 void PayPasswordDialogTest::noSecondOrderWhileOutstanding()
 {
-    m_bench->signIn();
+    m_bench->logIn();
     m_bench->answer(OrderScript, QStringLiteral("错误#<>#1"));
     PayPasswordDialog* dialog = openMobileOrder();
     QVERIFY(dialog);
@@ -484,7 +484,7 @@ void PayPasswordDialogTest::acceptedOrderReportedAfterDialogClosed()
 {
     // The user closes the dialog while the order is on its way: the service took the
     // money, so the success is still reported and the balances follow the reply.
-    m_bench->signIn();
+    m_bench->logIn();
     m_bench->answer(OrderScript, QStringLiteral("成功#<>#900.5#<>#99.5"));
     PayPasswordDialog* dialog = openMobileOrder();
     QVERIFY(dialog);
@@ -501,7 +501,7 @@ void PayPasswordDialogTest::acceptedOrderReportedAfterDialogClosed()
 
 void PayPasswordDialogTest::oneDialogAtATime()
 {
-    m_bench->signIn();
+    m_bench->logIn();
     PayPasswordDialog* dialog = openMobileOrder(QStringLiteral("99.5"));
     QVERIFY(dialog);
     QCOMPARE(dialog->order().kind, QStringLiteral("话费充值"));
@@ -538,7 +538,7 @@ void PayPasswordDialogTest::requestOwnsItsDialog()
     QFETCH(bool, query);
     QFETCH(QString, reply);
     QFETCH(QString, text);
-    m_bench->signIn();
+    m_bench->logIn();
     MainWindow& window = m_bench->shell().window();
     // Order B, the landline page, is priced and ready.
     LandlinePage* landline = named<LandlinePage>(m_view, "landlinePage");
@@ -608,7 +608,7 @@ void PayPasswordDialogTest::requestOwnsItsDialog()
 
 void PayPasswordDialogTest::payPasswordMissing()
 {
-    m_bench->signIn();
+    m_bench->logIn();
     PayPasswordDialog* dialog = openMobileOrder();
     QVERIFY(dialog);
     dialog->activateWindow();
@@ -620,13 +620,13 @@ void PayPasswordDialogTest::payPasswordMissing()
     QVERIFY(m_bench->requestsTo(OrderScript).isEmpty());
 }
 
-void PayPasswordDialogTest::signedOutPaysNothing()
+void PayPasswordDialogTest::loggedOutPaysNothing()
 {
-    m_bench->signIn();
+    m_bench->logIn();
     QPointer<PayPasswordDialog> dialog = openMobileOrder();
     QVERIFY(dialog);
     // The dialog belongs to the account: signing out closes it, and nothing can be paid.
-    m_bench->shell().account().signOut();
+    m_bench->shell().account().logOut();
     QTRY_VERIFY(!dialog);
     QVERIFY(m_bench->waitIdle());
     QVERIFY(m_bench->requestsTo(OrderScript).isEmpty());
@@ -635,7 +635,7 @@ void PayPasswordDialogTest::signedOutPaysNothing()
 
 void PayPasswordDialogTest::nothingCapturedWithoutPendingOrder()
 {
-    m_bench->signIn();
+    m_bench->logIn();
     m_bench->shell().window().navigateTo(Section::Records);
     PayPasswordDialog* dialog =
         PayPasswordDialog::open(m_bench->shell().context(), m_bench->shell().window(),

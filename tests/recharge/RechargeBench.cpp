@@ -29,9 +29,9 @@ RechargeView* RechargeBench::view()
     return m_shell->window().view<RechargeView>();
 }
 
-void RechargeBench::signIn(const QString& level, double credit)
+void RechargeBench::logIn(const QString& level, double credit)
 {
-    m_shell->signInLocally(QStringLiteral("demo2"), level);
+    m_shell->logInLocally(QStringLiteral("demo2"), level);
     m_shell->changeAccount([credit](Session& s) { s.creditBalance = credit; });
     showRecharge();
 }

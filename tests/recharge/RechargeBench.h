@@ -25,7 +25,7 @@ public:
     RechargeView* view();
 
     // Signs in without an exchange and shows the recharge view.
-    void signIn(const QString& level = QStringLiteral("个人专业版"), double credit = 1000);
+    void logIn(const QString& level = QStringLiteral("个人专业版"), double credit = 1000);
     void showRecharge();
 
     // Answers a path (any query) with this text, in code page 936.

@@ -118,7 +118,7 @@ void GameRechargeViewTest::doubleClick()
     if (level.isEmpty())
         m_bench->showRecharge();
     else
-        m_bench->signIn(level);
+        m_bench->logIn(level);
     named<RechargeStrip>(m_bench->view(), "rechargeStrip")->entry(6)->click();
     QVERIFY(m_view->isVisible());
     QTableWidget* grid = named<QTableWidget>(m_view, "gameGrid");

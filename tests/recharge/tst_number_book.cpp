@@ -25,7 +25,7 @@ private Q_SLOTS:
     void faceTexts();
     void modelOffersTheNumber();
     void fileNameNeverFollowsTheAccountName();
-    void signedOutBookKeepsNothing();
+    void loggedOutBookKeepsNothing();
 
 private:
     static QDateTime at(int minute)
@@ -226,7 +226,7 @@ void NumberBookTest::fileNameNeverFollowsTheAccountName()
     }
 }
 
-void NumberBookTest::signedOutBookKeepsNothing()
+void NumberBookTest::loggedOutBookKeepsNothing()
 {
     NumberBook book;
     QSignalSpy changed(&book, &NumberBook::changed);

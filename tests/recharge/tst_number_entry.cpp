@@ -75,7 +75,7 @@ void NumberEntryTest::cleanup()
 
 void NumberEntryTest::typingLooksUpOnceAtEleven()
 {
-    m_bench->signIn();
+    m_bench->logIn();
     MobilePage* page = named<MobilePage>(m_view, "mobilePage");
     named<QLineEdit>(page, "mobileNumberEdit")->setFocus();
     QTRY_VERIFY(named<QLineEdit>(page, "mobileNumberEdit")->hasFocus());
@@ -101,7 +101,7 @@ void NumberEntryTest::typingLooksUpOnceAtEleven()
 
 void NumberEntryTest::deletingForgetsTheNumber()
 {
-    m_bench->signIn();
+    m_bench->logIn();
     MobilePage* page = named<MobilePage>(m_view, "mobilePage");
     named<QLineEdit>(page, "mobileNumberEdit")->setText(QStringLiteral("13800138000"));
     QVERIFY(m_bench->waitIdle());
@@ -139,7 +139,7 @@ void NumberEntryTest::blanks()
 {
     QFETCH(QString, typed);
     QFETCH(QByteArray, target);
-    m_bench->signIn();
+    m_bench->logIn();
     named<QLineEdit>(named<MobilePage>(m_view, "mobilePage"), "mobileNumberEdit")->setText(typed);
     QVERIFY(m_bench->waitIdle());
     const QList<RecordedRequest> lookups = m_bench->requestsTo(MobileInfo);
@@ -168,7 +168,7 @@ void NumberEntryTest::unknownNumbers()
 {
     QFETCH(QString, reply);
     QFETCH(int, status);
-    m_bench->signIn();
+    m_bench->logIn();
     m_bench->answer(MobileInfo, reply, status);
     for (int number = 1; number <= 2; ++number) {
         MobileNumberPage* page =
@@ -188,7 +188,7 @@ void NumberEntryTest::unknownNumbers()
 
 void NumberEntryTest::dataCarrier()
 {
-    m_bench->signIn();
+    m_bench->logIn();
     m_bench->answer(PriceScript, QStringLiteral("无面值"));
     DataPage* page = named<DataPage>(m_view, "dataPage");
     named<QLineEdit>(page, "dataNumberEdit")->setText(QStringLiteral("13800138000"));
@@ -210,7 +210,7 @@ void NumberEntryTest::dataCarrier()
 
 void NumberEntryTest::staleCarrierReplyIgnored()
 {
-    m_bench->signIn();
+    m_bench->logIn();
     MobilePage* page = named<MobilePage>(m_view, "mobilePage");
     named<QLineEdit>(page, "mobileNumberEdit")->setText(QStringLiteral("13800138000"));
     // The field changes before the answer has been read.
@@ -270,7 +270,7 @@ void NumberEntryTest::nickname()
 
 void NumberEntryTest::nicknameNeedsNumber()
 {
-    m_bench->signIn();
+    m_bench->logIn();
     m_view->selectPage(3);
     TencentPage* page = named<TencentPage>(m_view, "tencentPage");
     named<KitButton>(page, "tencentNicknameButton")->click();
@@ -281,7 +281,7 @@ void NumberEntryTest::nicknameNeedsNumber()
 
 void NumberEntryTest::staleNicknameIgnored()
 {
-    m_bench->signIn();
+    m_bench->logIn();
     m_bench->answer(Portrait, QStringLiteral("portraitCallBack({})"));
     m_view->selectPage(3);
     TencentPage* page = named<TencentPage>(m_view, "tencentPage");
@@ -295,7 +295,7 @@ void NumberEntryTest::staleNicknameIgnored()
 
 void NumberEntryTest::qqFocusRule()
 {
-    m_bench->signIn();
+    m_bench->logIn();
     m_view->selectPage(3);
     TencentPage* page = named<TencentPage>(m_view, "tencentPage");
     QLineEdit* qq = named<QLineEdit>(page, "tencentQqEdit");
@@ -351,7 +351,7 @@ void NumberEntryTest::fuelCardCheck()
     QFETCH(QString, phone);
     QFETCH(QString, message);
     QFETCH(QString, focus);
-    m_bench->signIn();
+    m_bench->logIn();
     m_view->selectPage(4);
     FuelPage* page = named<FuelPage>(m_view, "fuelPage");
     if (sinopec)

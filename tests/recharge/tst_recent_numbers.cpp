@@ -41,8 +41,8 @@ private Q_SLOTS:
     void numberBookNamesAndRemoves();
 
 private:
-    void signIn(const QString& name);
-    void signOut();
+    void logIn(const QString& name);
+    void logOut();
     // The rows the box's completer offers, as shown.
     static QStringList offered(QLineEdit* edit);
 
@@ -63,14 +63,14 @@ void RecentNumbersTest::initTestCase()
     QVERIFY(QTest::qWaitForWindowActive(&m_shell->window()));
 }
 
-void RecentNumbersTest::signIn(const QString& name)
+void RecentNumbersTest::logIn(const QString& name)
 {
-    QVERIFY(m_shell->signInWithForm(name));
+    QVERIFY(m_shell->logInWithForm(name));
 }
 
-void RecentNumbersTest::signOut()
+void RecentNumbersTest::logOut()
 {
-    m_shell->account().signOut();
+    m_shell->account().logOut();
     QVERIFY(!m_shell->session().loggedIn);
 }
 
@@ -88,7 +88,7 @@ QStringList RecentNumbersTest::offered(QLineEdit* edit)
 
 void RecentNumbersTest::acceptedOrderIsOfferedToItsAccountOnly()
 {
-    signIn(QStringLiteral("demo2"));
+    logIn(QStringLiteral("demo2"));
     m_shell->window().navigateTo(Section::Recharge);
     RechargeView* view = m_shell->window().view<RechargeView>();
     MobilePage* mobile = named<MobilePage>(view, "mobilePage");
@@ -132,13 +132,13 @@ void RecentNumbersTest::acceptedOrderIsOfferedToItsAccountOnly()
     view->setFocus();
 
     // Signed out, nothing is offered; another account has none of these numbers.
-    signOut();
+    logOut();
     QCOMPARE(offered(number), QStringList());
-    signIn(QStringLiteral("demo3"));
+    logIn(QStringLiteral("demo3"));
     QVERIFY(view->numbers().entries(Family::Mobile).isEmpty());
     QCOMPARE(offered(number), QStringList());
-    signOut();
-    signIn(QStringLiteral("demo2"));
+    logOut();
+    logIn(QStringLiteral("demo2"));
     QCOMPARE(view->numbers().entries(Family::Mobile).size(), 1);
     QCOMPARE(view->numbers().entries(Family::Mobile)[0].number, QStringLiteral("13800138000"));
 }
@@ -163,7 +163,7 @@ void RecentNumbersTest::numberBookNamesAndRemoves()
 
     // A sign-out closes the book.
     QPointer<NumberBookDialog> open = dialog;
-    signOut();
+    logOut();
     QTRY_VERIFY(open.isNull());
 }
 

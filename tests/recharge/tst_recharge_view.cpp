@@ -120,7 +120,7 @@ void RechargeViewTest::cleanup()
 
 void RechargeViewTest::strip()
 {
-    m_bench->signIn();
+    m_bench->logIn();
     RechargeStrip* strip = named<RechargeStrip>(m_view, "rechargeStrip");
     QCOMPARE(strip->size(), QSize(156, 477));
     const QStringList captions{"手机充值",   "流量直充",      "腾讯系列直充",
@@ -265,13 +265,13 @@ void RechargeViewTest::signInSwitch()
 {
     KitButton* query =
         named<KitButton>(named<TencentPage>(m_view, "tencentPage"), "tencentQueryPriceButton");
-    m_bench->signIn();
+    m_bench->logIn();
     QVERIFY(query->isEnabled());
     for (int page = 1; page <= 5; ++page)
         QVERIFY(!namedPart<KitButton>(m_view->page(page), "SubmitButton")->isEnabled());
     for (int page = 1; page <= 5; ++page)
         namedPart<KitButton>(m_view->page(page), "SubmitButton")->setEnabled(true);
-    m_bench->shell().account().signOut();
+    m_bench->shell().account().logOut();
     QVERIFY(!query->isEnabled());
     for (int page = 1; page <= 5; ++page)
         QVERIFY(!namedPart<KitButton>(m_view->page(page), "SubmitButton")->isEnabled());
@@ -293,7 +293,7 @@ void RechargeViewTest::dataTileValues()
 {
     QFETCH(QString, caption);
     QFETCH(QString, sent);
-    m_bench->signIn();
+    m_bench->logIn();
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#9.7"));
     m_view->state().dataNumberValid = true;
     m_view->state().dataCarrier = QStringLiteral("联通");
@@ -314,7 +314,7 @@ void RechargeViewTest::dataTileValues()
 
 void RechargeViewTest::smallValues()
 {
-    m_bench->signIn();
+    m_bench->logIn();
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#49.5"));
     m_view->state().mobileNumberValid = true;
     MobilePage* page = named<MobilePage>(m_view, "mobilePage");
@@ -358,7 +358,7 @@ void RechargeViewTest::tileSignedOut()
 
 void RechargeViewTest::mobileLookupNeedsCheckedNumber()
 {
-    m_bench->signIn();
+    m_bench->logIn();
     m_view->selectPage(2);
     press(named<DataPage>(m_view, "dataPage")->tileOf(QStringLiteral("50")));
     QTRY_VERIFY(
@@ -398,7 +398,7 @@ void RechargeViewTest::numberTypedSignedOut()
     QCOMPARE(namedPart<QLabel>(page, "PriceLine")->text(), priceBefore);
 
     // Signed in, a face value asks for its price under the account.
-    m_bench->signIn();
+    m_bench->logIn();
     QVERIFY(!namedPart<KitButton>(page, "SubmitButton")->isEnabled());
     press(page->tiles().at(1));
     QVERIFY(m_bench->waitIdle());
@@ -427,7 +427,7 @@ void RechargeViewTest::qCoinCount()
     QFETCH(QString, count);
     QFETCH(bool, message);
     QFETCH(QString, sent);
-    m_bench->signIn();
+    m_bench->logIn();
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#2.9"));
     TencentPage* page = named<TencentPage>(m_view, "tencentPage");
     m_view->selectPage(3);
@@ -479,7 +479,7 @@ void RechargeViewTest::productCodes()
     QFETCH(QString, months);
     QFETCH(QString, code);
     QFETCH(QString, count);
-    m_bench->signIn();
+    m_bench->logIn();
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#9.9"));
     TencentPage* page = named<TencentPage>(m_view, "tencentPage");
     m_view->selectPage(3);
@@ -520,7 +520,7 @@ void RechargeViewTest::tencentReset()
 {
     QFETCH(QString, change);
     QFETCH(bool, forgets);
-    m_bench->signIn();
+    m_bench->logIn();
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#19.8"));
     TencentPage* page = named<TencentPage>(m_view, "tencentPage");
     m_view->selectPage(3);
@@ -553,7 +553,7 @@ void RechargeViewTest::tencentReset()
 
 void RechargeViewTest::fuelCompanySwitch()
 {
-    m_bench->signIn();
+    m_bench->logIn();
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#995"));
     FuelPage* page = named<FuelPage>(m_view, "fuelPage");
     m_view->selectPage(4);
@@ -592,7 +592,7 @@ void RechargeViewTest::fuelCompanySwitch()
 
 void RechargeViewTest::landlinePlaceholder()
 {
-    m_bench->signIn();
+    m_bench->logIn();
     LandlinePage* page = named<LandlinePage>(m_view, "landlinePage");
     m_view->selectPage(5);
     FaceValueTile* tile = page->tileOf(QStringLiteral("50"));
@@ -605,7 +605,7 @@ void RechargeViewTest::landlinePlaceholder()
 
 void RechargeViewTest::landlineOptions()
 {
-    m_bench->signIn();
+    m_bench->logIn();
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#29.7"));
     LandlinePage* page = named<LandlinePage>(m_view, "landlinePage");
     m_view->selectPage(5);
@@ -629,7 +629,7 @@ void RechargeViewTest::landlineOptions()
 
 void RechargeViewTest::landlineNumberEditForgetsPrice()
 {
-    m_bench->signIn();
+    m_bench->logIn();
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#29.7"));
     LandlinePage* page = named<LandlinePage>(m_view, "landlinePage");
     named<QLineEdit>(page, "landlineNumberEdit")->setText(QStringLiteral("010-12345678"));
@@ -647,7 +647,7 @@ void RechargeViewTest::landlineNumberEditForgetsPrice()
 
 void RechargeViewTest::prepare(int page)
 {
-    m_bench->signIn();
+    m_bench->logIn();
     m_view->selectPage(page);
     if (page == 1)
         m_view->state().mobileNumberValid = true;

@@ -284,7 +284,7 @@ void OrderFollowUpTest::nothingAfterSignOut()
     placeOrder(QStringLiteral("13800138000"));
     OrderFollowUp* followUp = m_shell->window().orderFollowUp();
     QVERIFY(followUp->isActive());
-    m_shell->account().signOut();
+    m_shell->account().logOut();
     QVERIFY(!followUp->isActive());
 
     // The service answers the order; the signed-out window says nothing and asks nothing.
@@ -330,8 +330,8 @@ void OrderFollowUpTest::heldQueryIsDropped()
     QSignalSpy settled(&followUp, &OrderFollowUp::orderSettled);
 
     AccountState& account = context.account();
-    account.signIn(QStringLiteral("demo2"), QStringLiteral("pass1234"),
-                   ReplyFields(QStringLiteral("成功#<>#demo2#<>#个人专业版")), {});
+    account.logIn(QStringLiteral("demo2"), QStringLiteral("pass1234"),
+                  ReplyFields(QStringLiteral("成功#<>#demo2#<>#个人专业版")), {});
     PendingOrder order;
     order.kind = QStringLiteral("话费充值");
     order.target = QStringLiteral("13800138000");
@@ -342,10 +342,10 @@ void OrderFollowUpTest::heldQueryIsDropped()
     QVERIFY(service.waitForRequests(1));
     QVERIFY(followUp.isQuerying());
 
-    account.signOut();
+    account.logOut();
     if (anotherSignIn) {
-        account.signIn(QStringLiteral("demo3"), QStringLiteral("pass1234"),
-                       ReplyFields(QStringLiteral("成功#<>#demo3#<>#企业标准版")), {});
+        account.logIn(QStringLiteral("demo3"), QStringLiteral("pass1234"),
+                      ReplyFields(QStringLiteral("成功#<>#demo3#<>#企业标准版")), {});
     }
     service.releaseHeld();
     QTRY_COMPARE(context.client()->transport()->inFlight(), 0);

@@ -52,7 +52,7 @@ void RechargeAgainTest::initTestCase()
                                              m_demo.outsideOrigin());
     m_shell->platform().clock = QDateTime::currentDateTime();
     m_shell->window().show();
-    QVERIFY(m_shell->signInWithForm(QStringLiteral("demo2")));
+    QVERIFY(m_shell->logInWithForm(QStringLiteral("demo2")));
 
     m_shell->window().navigateTo(Section::Records);
     m_records = m_shell->window().view<RecordsView>();

@@ -36,10 +36,10 @@ private Q_SLOTS:
     void recordsMoodAndAvatar();
 
 private:
-    static void signIn(ShellHarness& shell);
+    static void logIn(ShellHarness& shell);
 };
 
-void TestRecordsDemo::signIn(ShellHarness& shell)
+void TestRecordsDemo::logIn(ShellHarness& shell)
 {
     LoginView* login = shell.window().view<LoginView>();
     named<QLineEdit>(login, "accountEdit")->setText(QStringLiteral("demo2"));
@@ -58,7 +58,7 @@ void TestRecordsDemo::recordsMoodAndAvatar()
     {
         ShellHarness shell(service.serviceUrl(), service.fileUrl(), service.outsideOrigin());
         shell.platform().clock = QDateTime::currentDateTime();
-        signIn(shell);
+        logIn(shell);
         MessageBoxHook::clear();
 
         // An order placed now is listed among today's records.
@@ -130,7 +130,7 @@ void TestRecordsDemo::recordsMoodAndAvatar()
     }
     // A new sign-in shows what the service kept.
     ShellHarness again(service.serviceUrl(), service.fileUrl(), service.outsideOrigin());
-    signIn(again);
+    logIn(again);
     QCOMPARE(again.session().avatarImage, uploaded);
     QCOMPARE(named<KitLabel>(again.window().view<AccountHomeView>(), "moodLabel")->text(),
              QStringLiteral("今天也要开心"));

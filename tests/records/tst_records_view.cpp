@@ -93,7 +93,7 @@ void TestRecordsView::init()
     QVERIFY(m_server->start());
     m_shell = std::make_unique<ShellHarness>(m_server->baseUrl());
     m_shell->platform().clock = QDateTime(Today, QTime(10, 0));
-    m_shell->signInLocally();
+    m_shell->logInLocally();
     MessageBoxHook::enable(true);
     MessageBoxHook::clear();
 }
@@ -385,7 +385,7 @@ void TestRecordsView::exportDialogGoesWithTheAccount()
         if (forced)
             account.forceRelogin(account.generation());
         else
-            account.signOut();
+            account.logOut();
     };
     MessageBoxHook::clear();
     if (receipt)
@@ -455,11 +455,11 @@ void TestRecordsView::signInAndOut()
     RecordsView* v = view();
     QVERIFY(named<KitButton>(v, "queryButton")->isEnabled());
     named<RecordsGrid>(v, "recordsGrid")->setRows({{"a"}});
-    m_shell->account().signOut();
+    m_shell->account().logOut();
     QVERIFY(!named<KitButton>(v, "queryButton")->isEnabled());
     QVERIFY(!named<KitButton>(v, "receiptButton")->isEnabled());
     QCOMPARE(named<RecordsGrid>(v, "recordsGrid")->model()->rowCount(), 0);
-    m_shell->signInLocally();
+    m_shell->logInLocally();
     QVERIFY(named<KitButton>(v, "queryButton")->isEnabled());
 }
 

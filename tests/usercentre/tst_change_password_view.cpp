@@ -42,7 +42,7 @@ private Q_SLOTS:
     void loginChangeAnswerLost();
     void payReplies_data();
     void payReplies();
-    void signedOutDoesNothing();
+    void loggedOutDoesNothing();
 
 private:
     void answer(const QByteArray& path, const QString& reply);
@@ -59,7 +59,7 @@ void ChangePasswordViewTest::init()
     m_server = std::make_unique<LoopbackHttpFixture>();
     QVERIFY(m_server->start());
     m_shell = std::make_unique<ShellHarness>(m_server->baseUrl());
-    m_shell->signInLocally(QStringLiteral("demo2"));
+    m_shell->logInLocally(QStringLiteral("demo2"));
     m_view = m_shell->window().view<ChangePasswordView>();
     m_shell->window().showView(m_view);
 }
@@ -335,12 +335,12 @@ void ChangePasswordViewTest::payReplies()
     QCOMPARE(m_shell->platform().endProcessCalls, 0);
 }
 
-void ChangePasswordViewTest::signedOutDoesNothing()
+void ChangePasswordViewTest::loggedOutDoesNothing()
 {
     fillLogin(Login, QStringLiteral("newpass1"), QStringLiteral("newpass1"));
     fillPay(QStringLiteral("pay123456"), QStringLiteral("newpay12"), QStringLiteral("newpay12"));
     // Signing out forgets what was typed, and the buttons then do nothing.
-    m_shell->account().signOut();
+    m_shell->account().logOut();
     for (QLineEdit* edit : m_view->findChildren<QLineEdit*>())
         QVERIFY(edit->text().isEmpty());
     fillLogin(Login, QStringLiteral("newpass1"), QStringLiteral("newpass1"));

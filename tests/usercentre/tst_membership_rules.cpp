@@ -119,7 +119,7 @@ void TestMembershipRules::gateNotices()
         QCOMPARE(FeatureGates::gate(e.op).refusal, QString::fromUtf8(e.text));
         QCOMPARE(FeatureGates::gate(e.op).notice, e.notice);
     }
-    QCOMPARE(FeatureGates::signedOutText(), QStringLiteral("请登录后使用"));
+    QCOMPARE(FeatureGates::loggedOutText(), QStringLiteral("请登录后使用"));
 }
 
 void TestMembershipRules::upgradeOptions_data()

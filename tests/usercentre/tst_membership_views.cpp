@@ -87,8 +87,8 @@ private Q_SLOTS:
     void outletNotReady();
 
 private:
-    void signIn(const QString& level, const QString& user = QStringLiteral("demo2"),
-                double funds = 0);
+    void logIn(const QString& level, const QString& user = QStringLiteral("demo2"),
+               double funds = 0);
     template <typename View> View* view() { return m_shell->window().view<View>(); }
     MembershipActions* actions() { return m_shell->window().findChild<MembershipActions*>(); }
 
@@ -109,7 +109,7 @@ void TestMembershipViews::cleanup()
     m_server.reset();
 }
 
-void TestMembershipViews::signIn(const QString& level, const QString& user, double funds)
+void TestMembershipViews::logIn(const QString& level, const QString& user, double funds)
 {
     Session s;
     s.userName = user;
@@ -127,7 +127,7 @@ void TestMembershipViews::signIn(const QString& level, const QString& user, doub
     s.wapShopUrl = QStringLiteral("无");
     s.androidAppUrl = QStringLiteral("http://127.0.0.1/app.apk");
     s.iosAppUrl = QStringLiteral("无");
-    m_shell->signInAs(s);
+    m_shell->logInAs(s);
     MessageBoxHook::clear();
 }
 
@@ -148,7 +148,7 @@ void TestMembershipViews::openingBalance()
     QFETCH(int, answer);
     QFETCH(bool, sent);
     ::answer(*m_server, "kaitong.php", QStringLiteral("成功"));
-    signIn(QStringLiteral("个人普通版"), QStringLiteral("demo2"), funds);
+    logIn(QStringLiteral("个人普通版"), QStringLiteral("demo2"), funds);
     auto* open = view<OpenServiceView>();
     m_shell->window().showView(open);
     named<QCheckBox>(open, "agreementBox")->click();
@@ -187,7 +187,7 @@ void TestMembershipViews::voucherStates()
 {
     ::answer(*m_server, "yanzhengdyj.php", QStringLiteral("成功"));
     ::answer(*m_server, "kaitong.php", QStringLiteral("账户余额不足"));
-    signIn(QStringLiteral("个人普通版"), QStringLiteral("demo2"), 2000);
+    logIn(QStringLiteral("个人普通版"), QStringLiteral("demo2"), 2000);
     auto* open = view<OpenServiceView>();
     m_shell->window().showView(open);
     named<QCheckBox>(open, "agreementBox")->click();
@@ -258,7 +258,7 @@ void TestMembershipViews::upgradeOptions()
     QFETCH(QString, enabled);
     QFETCH(int, selected);
     QFETCH(QString, fee);
-    signIn(level);
+    logIn(level);
     auto* upgrade = view<UpgradeView>();
     m_shell->window().showView(upgrade);
     named<QCheckBox>(upgrade, "agreementBox")->click();
@@ -291,7 +291,7 @@ void TestMembershipViews::upgradeOptions()
 void TestMembershipViews::upgradeSendsTheTarget()
 {
     ::answer(*m_server, "shengji.php", QStringLiteral("成功"));
-    signIn(QStringLiteral("企业标准版"), QStringLiteral("demo2"), 2400);
+    logIn(QStringLiteral("企业标准版"), QStringLiteral("demo2"), 2400);
     auto* upgrade = view<UpgradeView>();
     m_shell->window().showView(upgrade);
     named<QCheckBox>(upgrade, "agreementBox")->click();
@@ -334,7 +334,7 @@ void TestMembershipViews::claim()
     QFETCH(QString, message);
     QFETCH(double, credit);
     ::answer(*m_server, "qiandao.php", reply);
-    signIn(level);
+    logIn(level);
     KitButton* button = named<KitButton>(view<UserCenterPanel>(), "signInButton");
     QCoro::waitFor(actions()->claimSignIn());
     QCOMPARE(m_server->requestCount(), requests);
@@ -360,7 +360,7 @@ void TestMembershipViews::claim()
 void TestMembershipViews::claimOnceUnderADoubleClick()
 {
     ::answer(*m_server, "qiandao.php", QStringLiteral("成功#<>#812.35#<>#0.35#<>#x#<>#t"));
-    signIn(QStringLiteral("个人专业版"));
+    logIn(QStringLiteral("个人专业版"));
     KitButton* button = named<KitButton>(view<UserCenterPanel>(), "signInButton");
     QVERIFY(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
@@ -397,7 +397,7 @@ void TestMembershipViews::modeChange()
     QFETCH(bool, autoAfter);
     ::answer(*m_server, "moshi.php", reply);
     m_shell->platform().clock = QDateTime(QDate(2026, 12, 13), QTime(12, 0));
-    signIn(level);
+    logIn(level);
     actions()->openAutoSignIn();
     AutoSignInDialog* dialog = actions()->autoSignInDialog();
     QVERIFY(dialog);
@@ -439,7 +439,7 @@ void TestMembershipViews::dialogEntries()
     QFETCH(bool, fromHome);
     QFETCH(QString, level);
     QFETCH(bool, opened);
-    signIn(level);
+    logIn(level);
     if (fromHome)
         view<AccountHomeView>()->openAutoSignIn();
     else
@@ -466,7 +466,7 @@ void TestMembershipViews::modeHours()
     QFETCH(QTime, time);
     QFETCH(bool, enabled);
     m_shell->platform().clock = QDateTime(QDate(2026, 12, 13), time);
-    signIn(QStringLiteral("企业旗舰版"));
+    logIn(QStringLiteral("企业旗舰版"));
     actions()->openAutoSignIn();
     AutoSignInDialog* dialog = actions()->autoSignInDialog();
     QCOMPARE(named<KitButton>(dialog, "automaticButton")->isEnabled(), enabled);
@@ -508,7 +508,7 @@ void TestMembershipViews::tasks()
     QFETCH(bool, codes);
     QFETCH(QString, canvas);
     QFETCH(QString, shown);
-    signIn(level);
+    logIn(level);
     m_shell->changeAccount([&](Session& s) { s.taskCount = count; });
     actions()->openTasks();
     TasksDialog* dialog = actions()->tasksDialog();
@@ -546,7 +546,7 @@ void TestMembershipViews::tasks()
 
 void TestMembershipViews::serviceCard()
 {
-    signIn(QStringLiteral("企业标准版"));
+    logIn(QStringLiteral("企业标准版"));
     actions()->openServiceContact();
     ServiceContactWindow* card = actions()->serviceContactWindow();
     QVERIFY(card);
@@ -561,7 +561,7 @@ void TestMembershipViews::serviceCard()
 
 void TestMembershipViews::privileges()
 {
-    signIn(QStringLiteral("企业定制版"));
+    logIn(QStringLiteral("企业定制版"));
     auto* privileges = view<PrivilegesView>();
     QCOMPARE(named<KitLabel>(privileges, "privilegesTitle")->text(), QStringLiteral("企业定制版"));
     const bool ticks[] = {true, true, true, true, true, true, false};
@@ -600,7 +600,7 @@ void TestMembershipViews::shopAddresses()
 {
     QFETCH(QString, stored);
     QFETCH(QString, opened);
-    signIn(QStringLiteral("企业定制版"));
+    logIn(QStringLiteral("企业定制版"));
     m_shell->changeAccount([&](Session& s) { s.pcShopUrl = stored; });
     MessageBoxHook::clear();
     named<KitButton>(view<PrivilegesView>(), "outletButton1")->click();
@@ -615,7 +615,7 @@ void TestMembershipViews::shopAddresses()
 
 void TestMembershipViews::outletNotReady()
 {
-    signIn(QStringLiteral("企业旗舰版"));
+    logIn(QStringLiteral("企业旗舰版"));
     auto* privileges = view<PrivilegesView>();
     m_shell->platform().clipboard = QStringLiteral("before");
     QVERIFY(named<KitButton>(privileges, "outletButton4")->isEnabled());

@@ -83,7 +83,7 @@ void ToolBrowserTest::cleanup()
 ToolCatalogView* ToolBrowserTest::openCatalog(ShellHarness& shell)
 {
     shell.window().show();
-    shell.signInLocally(QStringLiteral("demo5"), QStringLiteral("企业旗舰版"));
+    shell.logInLocally(QStringLiteral("demo5"), QStringLiteral("企业旗舰版"));
     shell.window().navigateTo(Section::Tools);
     return shell.window().view<ToolCatalogView>();
 }
@@ -189,7 +189,7 @@ void ToolBrowserTest::browserGoesWithTheAccount()
 
     AccountState& account = shell.account();
     if (change == QStringLiteral("sign-out"))
-        account.signOut();
+        account.logOut();
     else if (change == QStringLiteral("forced re-login"))
         account.forceRelogin(account.generation());
     else if (change == QStringLiteral("locked"))

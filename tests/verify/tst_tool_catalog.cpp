@@ -102,7 +102,7 @@ void ToolCatalogTest::items()
 
 void ToolCatalogTest::rules_data()
 {
-    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<bool>("loggedIn");
     QTest::addColumn<bool>("locked");
     QTest::addColumn<QString>("level");
     QTest::addColumn<QString>("tool");
@@ -140,15 +140,15 @@ void ToolCatalogTest::rules_data()
 
 void ToolCatalogTest::rules()
 {
-    QFETCH(bool, signedIn);
+    QFETCH(bool, loggedIn);
     QFETCH(bool, locked);
     QFETCH(QString, level);
     QFETCH(QString, tool);
     QFETCH(QString, message);
     QFETCH(int, icon);
     QFETCH(QString, page);
-    if (signedIn) {
-        m_shell->signInLocally(QStringLiteral("demo4"), level);
+    if (loggedIn) {
+        m_shell->logInLocally(QStringLiteral("demo4"), level);
         m_shell->changeAccount([locked](Session& s) { s.toolsLocked = locked; });
     }
     m_shell->window().navigateTo(Section::Tools);
@@ -176,7 +176,7 @@ void ToolCatalogTest::rules()
 
 void ToolCatalogTest::lowestLevelForEveryItem()
 {
-    m_shell->signInLocally(QStringLiteral("demo1"), QStringLiteral("个人普通版"));
+    m_shell->logInLocally(QStringLiteral("demo1"), QStringLiteral("个人普通版"));
     for (int i = 0; i < named<QListWidget>(view(), "toolList")->count(); ++i)
         view()->openTool(named<QListWidget>(view(), "toolList")->item(i));
     QCOMPARE(MessageBoxHook::records().size(), 57);
@@ -192,7 +192,7 @@ void ToolCatalogTest::emptyAreaDoesNothing()
     const QPoint empty(list->viewport()->width() - 5, list->viewport()->height() - 5);
     QVERIFY(!list->itemAt(empty));
     doubleClick(list->viewport(), empty); // signed out
-    m_shell->signInLocally(QStringLiteral("demo5"), QStringLiteral("企业旗舰版"));
+    m_shell->logInLocally(QStringLiteral("demo5"), QStringLiteral("企业旗舰版"));
     m_shell->window().navigateTo(Section::Tools);
     list->setCurrentRow(3);
     doubleClick(list->viewport(), empty);
@@ -204,7 +204,7 @@ void ToolCatalogTest::secondToolReplacesTheFirst()
 {
     // Each tool is sent to the browser program, whose new window replaces the one before
     // (tst_tool_browser_window).
-    m_shell->signInLocally(QStringLiteral("demo5"), QStringLiteral("企业旗舰版"));
+    m_shell->logInLocally(QStringLiteral("demo5"), QStringLiteral("企业旗舰版"));
     view()->openTool(item(QStringLiteral("个税计算")));
     view()->openTool(item(QStringLiteral("快递查询")));
     QCOMPARE(m_opened.size(), 2);

@@ -46,7 +46,7 @@ void VerificationDemoTest::allFourChecks()
     ShellHarness shell(service.serviceUrl(), service.fileUrl(), service.outsideOrigin());
     shell.window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&shell.window()));
-    shell.signInLocally(QStringLiteral("demo3"), QStringLiteral("企业标准版"));
+    shell.logInLocally(QStringLiteral("demo3"), QStringLiteral("企业标准版"));
     const auto dbCredit = [&] {
         return service.database().account(QStringLiteral("demo3"))->credit;
     };

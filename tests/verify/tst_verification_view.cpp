@@ -86,7 +86,7 @@ private Q_SLOTS:
 private:
     VerificationView* view() { return m_bench->shell().window().view<VerificationView>(); }
     IdCheckPage* idPage() { return named<IdCheckPage>(view(), "idPage"); }
-    void signIn(const QString& level = QStringLiteral("企业标准版"), double credit = 100);
+    void logIn(const QString& level = QStringLiteral("企业标准版"), double credit = 100);
     // A successful free lookup of Name / Id.
     bool freeLookup();
     // Fills the page of the kind with these fields and presses its query button.
@@ -110,9 +110,9 @@ void VerificationViewTest::cleanup()
     MessageBoxHook::clear();
 }
 
-void VerificationViewTest::signIn(const QString& level, double credit)
+void VerificationViewTest::logIn(const QString& level, double credit)
 {
-    m_bench->shell().signInLocally(QStringLiteral("demo3"), level);
+    m_bench->shell().logInLocally(QStringLiteral("demo3"), level);
     m_bench->shell().changeAccount([credit](Session& s) { s.creditBalance = credit; });
     m_bench->shell().window().navigateTo(Section::Verification);
 }
@@ -194,7 +194,7 @@ void VerificationViewTest::layoutAndSignInSwitch()
                 ->isEnabled()};
     };
     QCOMPARE(buttons(), (QList<bool>{false, false, false, false, false}));
-    signIn();
+    logIn();
     QCOMPARE(buttons(), (QList<bool>{true, false, true, true, true}));
 
     // The strip selects the page and recolours itself.
@@ -204,7 +204,7 @@ void VerificationViewTest::layoutAndSignInSwitch()
     QCOMPARE(strip->captionColour(1), QColor(96, 96, 96));
 
     QVERIFY(freeLookup());
-    m_bench->shell().account().signOut();
+    m_bench->shell().account().logOut();
     QCOMPARE(buttons(), (QList<bool>{false, false, false, false, false}));
     // What the signed-out account looked up does not stay on screen.
     QVERIFY(named<KitLabel>(idPage(), "idGenderValue")->text().isEmpty());
@@ -220,7 +220,7 @@ void VerificationViewTest::lookupLengthRefused_data()
 void VerificationViewTest::lookupLengthRefused()
 {
     QFETCH(QString, number);
-    signIn();
+    logIn();
     QVERIFY(freeLookup());
     m_bench->server().clearRequests();
     named<QLineEdit>(idPage(), "idNumberEdit")->setText(number);
@@ -239,7 +239,7 @@ void VerificationViewTest::lookupLengthRefused()
 
 void VerificationViewTest::trailingXUpperCased()
 {
-    signIn();
+    logIn();
     m_bench->answer(IdPage, idPageText(3));
     named<QLineEdit>(idPage(), "idNameEdit")->setText(Name);
     named<QLineEdit>(idPage(), "idNumberEdit")->setFocus();
@@ -269,7 +269,7 @@ void VerificationViewTest::lookupMatches_data()
 void VerificationViewTest::lookupMatches()
 {
     QFETCH(int, values);
-    signIn();
+    logIn();
     m_bench->answer(IdPage, idPageText(values));
     named<QLineEdit>(idPage(), "idNameEdit")->setText(Name);
     named<QLineEdit>(idPage(), "idNumberEdit")->setText(Id);
@@ -297,7 +297,7 @@ void VerificationViewTest::lookupMatches()
 
 void VerificationViewTest::confirmationOverPhoto()
 {
-    signIn();
+    logIn();
     // A placeholder asks nothing.
     QVERIFY(freeLookup());
     QVERIFY(MessageBoxHook::records().isEmpty());
@@ -355,7 +355,7 @@ void VerificationViewTest::levelAndFields()
     QFETCH(bool, fieldsFilled);
     QFETCH(QString, message);
     QFETCH(bool, opens);
-    signIn(level);
+    logIn(level);
     for (const QString& kind : {QStringLiteral("手机号查询"), QStringLiteral("银行卡查询"),
                                 QStringLiteral("企业工商查询")}) {
         MessageBoxHook::clear();
@@ -402,7 +402,7 @@ void VerificationViewTest::creditBoundary()
 {
     QFETCH(double, credit);
     QFETCH(bool, opens);
-    signIn(QStringLiteral("企业标准版"), credit);
+    logIn(QStringLiteral("企业标准版"), credit);
     QVERIFY(freeLookup());
     named<KitButton>(idPage(), "paidCheckButton")->click();
     QCOMPARE(PayPasswordDialog::current() != nullptr, opens);
@@ -510,7 +510,7 @@ void VerificationViewTest::replies()
     QFETCH(bool, closes);
     QFETCH(double, credit);
     QFETCH(QString, result);
-    signIn();
+    logIn();
     if (reply.isEmpty()) {
         CannedResponse drop;
         drop.dropConnection = true;
@@ -571,7 +571,7 @@ void VerificationViewTest::replies()
 
 void VerificationViewTest::oneQueryUnderDoublePress()
 {
-    signIn();
+    logIn();
     m_bench->answer(QueryScript, QStringLiteral("查询失败#<>#2002"));
     PayPasswordDialog* dialog = startQuery(QStringLiteral("手机号查询"));
     QVERIFY(dialog);

@@ -85,9 +85,9 @@ QCoro::Task<> BatchCommand::run(QString loginPassword, QString payPassword)
         end(BadFile);
         co_return;
     }
-    const bool signedIn = co_await signIn(loginPassword);
+    const bool loggedIn = co_await logIn(loginPassword);
     loginPassword.fill(QLatin1Char('\0'));
-    if (!signedIn) {
+    if (!loggedIn) {
         payPassword.fill(QLatin1Char('\0'));
         end(NotStarted);
         co_return;
@@ -173,7 +173,7 @@ bool BatchCommand::readRows()
     return any;
 }
 
-QCoro::Task<bool> BatchCommand::signIn(QString loginPassword)
+QCoro::Task<bool> BatchCommand::logIn(QString loginPassword)
 {
     const QStringList fields = LoginExchange::requestFields(m_options.account, loginPassword,
                                                             m_context.config.clientVersion);
@@ -187,7 +187,7 @@ QCoro::Task<bool> BatchCommand::signIn(QString loginPassword)
         m_err << signInFailure({}) << Qt::endl;
         co_return false;
     }
-    m_context.account().signIn(m_options.account, loginPassword, outcome.fields, {});
+    m_context.account().logIn(m_options.account, loginPassword, outcome.fields, {});
     co_return true;
 }
 

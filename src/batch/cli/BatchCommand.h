@@ -58,7 +58,7 @@ Q_SIGNALS:
     void finished(int exitCode);
 
 private:
-    QCoro::Task<bool> signIn(QString loginPassword);
+    QCoro::Task<bool> logIn(QString loginPassword);
     // Prices the rows (BatchPrices: one lookup per kind, face value and carrier); false when
     // the service could not be reached.
     QCoro::Task<bool> priceRows();

@@ -63,8 +63,8 @@ BatchRunner::BatchRunner(AccountState& account, ServiceClient& client, BatchJour
     connect(&m_followUp, &OrderFollowUp::placedOrderSettled, this, &BatchRunner::takeAnswer);
     connect(&m_followUp, &OrderFollowUp::ordersSettled, this, &BatchRunner::ordersAnswered);
     // A run belongs to one sign-in.
-    connect(&account, &AccountState::signedOut, this, &BatchRunner::detach);
-    connect(&account, &AccountState::signedIn, this, &BatchRunner::detach);
+    connect(&account, &AccountState::loggedOut, this, &BatchRunner::detach);
+    connect(&account, &AccountState::loggedIn, this, &BatchRunner::detach);
 }
 
 BatchRunner::~BatchRunner()
@@ -74,7 +74,7 @@ BatchRunner::~BatchRunner()
 
 qint64 BatchRunner::create(const QList<BatchRow>& rows)
 {
-    if (!m_account.isSignedIn() || !m_journal.isOpen() ||
+    if (!m_account.isLoggedIn() || !m_journal.isOpen() ||
         m_journal.account() != m_account.session().userName || m_state == State::Running)
         return -1;
     QList<BatchRow> fresh = rows;
@@ -103,7 +103,7 @@ qint64 BatchRunner::create(const QList<BatchRow>& rows)
 
 bool BatchRunner::open(qint64 batchId)
 {
-    if (!m_account.isSignedIn() || !m_journal.isOpen() ||
+    if (!m_account.isLoggedIn() || !m_journal.isOpen() ||
         m_journal.account() != m_account.session().userName)
         return false;
     const std::optional<QList<BatchRow>> rows = m_journal.batchRows(batchId);
@@ -129,7 +129,7 @@ bool BatchRunner::attach()
 {
     if (m_attached)
         return true;
-    if (m_batchId < 0 || !m_account.isSignedIn())
+    if (m_batchId < 0 || !m_account.isLoggedIn())
         return false;
     m_generation = m_account.generation();
     m_attached = true;

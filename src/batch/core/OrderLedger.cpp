@@ -39,14 +39,14 @@ OrderLedger::OrderLedger(AccountState& account, ServiceClient& client, OrderFoll
 {
     m_lookTimer.setSingleShot(true);
     connect(&m_lookTimer, &QTimer::timeout, this, [this] { look(); });
-    connect(&account, &AccountState::signedIn, this, &OrderLedger::signedIn);
-    connect(&account, &AccountState::signedOut, this, &OrderLedger::signedOut);
+    connect(&account, &AccountState::loggedIn, this, &OrderLedger::loggedIn);
+    connect(&account, &AccountState::loggedOut, this, &OrderLedger::loggedOut);
     connect(&followUp, &OrderFollowUp::placedOrderSettled, this, &OrderLedger::takeAnswer);
 }
 
-void OrderLedger::signedIn()
+void OrderLedger::loggedIn()
 {
-    signedOut();
+    loggedOut();
     if (!m_journal.open(m_account.session().userName))
         return;
     m_generation = m_account.generation();
@@ -69,7 +69,7 @@ void OrderLedger::signedIn()
         scheduleLook();
 }
 
-void OrderLedger::signedOut()
+void OrderLedger::loggedOut()
 {
     ++m_run;
     m_lookTimer.stop();
@@ -83,7 +83,7 @@ void OrderLedger::signedOut()
 
 qint64 OrderLedger::orderSent(AccountState::Generation sentUnder, const PlacedOrder& order)
 {
-    if (!m_journal.isOpen() || !m_account.isCurrent(sentUnder) || !m_account.isSignedIn())
+    if (!m_journal.isOpen() || !m_account.isCurrent(sentUnder) || !m_account.isLoggedIn())
         return 0;
     const std::optional<qint64> entry = m_journal.recordOrder(order);
     if (!entry)

@@ -52,8 +52,8 @@ Q_SIGNALS:
     void lostOrderFound(const QString& outcome, const QString& details, bool placed);
 
 private:
-    void signedIn();
-    void signedOut();
+    void loggedIn();
+    void loggedOut();
     void scheduleLook();
     QCoro::Task<> look();
     void takeAnswer(const PlacedOrder& placed, const SettledOrder& order);

@@ -82,13 +82,13 @@ OrderFollowUp::OrderFollowUp(AccountState& account, ServiceClient& client, QObje
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { query(); });
     // The follow-up belongs to one sign-in.
-    connect(&account, &AccountState::signedOut, this, &OrderFollowUp::stop);
-    connect(&account, &AccountState::signedIn, this, &OrderFollowUp::stop);
+    connect(&account, &AccountState::loggedOut, this, &OrderFollowUp::stop);
+    connect(&account, &AccountState::loggedIn, this, &OrderFollowUp::stop);
 }
 
 void OrderFollowUp::orderAccepted(AccountState::Generation acceptedUnder, const PlacedOrder& order)
 {
-    if (!m_account.isSignedIn() || !m_account.isCurrent(acceptedUnder))
+    if (!m_account.isLoggedIn() || !m_account.isCurrent(acceptedUnder))
         return;
     if (m_active && m_generation != acceptedUnder)
         stop();
@@ -134,7 +134,7 @@ void OrderFollowUp::scheduleNext()
 
 QCoro::Task<> OrderFollowUp::query()
 {
-    if (!m_active || !m_account.isSignedIn() || !m_account.isCurrent(m_generation)) {
+    if (!m_active || !m_account.isLoggedIn() || !m_account.isCurrent(m_generation)) {
         stop();
         co_return;
     }

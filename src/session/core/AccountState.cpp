@@ -25,8 +25,8 @@ void AccountState::settleSignInAmount()
     m_session.signInAmount = SignInLine::of(m_session).amount;
 }
 
-void AccountState::signIn(const QString& userName, const QString& loginPassword,
-                          const ReplyFields& loginReply, const QByteArray& avatar)
+void AccountState::logIn(const QString& userName, const QString& loginPassword,
+                         const ReplyFields& loginReply, const QByteArray& avatar)
 {
     startGeneration();
     Session fresh;
@@ -40,23 +40,23 @@ void AccountState::signIn(const QString& userName, const QString& loginPassword,
     m_figuresFrom = ++m_started;
     Q_EMIT figuresChanged();
     Q_EMIT formsReset();
-    Q_EMIT signedIn();
+    Q_EMIT loggedIn();
 }
 
-void AccountState::signOut()
+void AccountState::logOut()
 {
     if (!m_session.loggedIn)
         return;
     startGeneration();
     // Nothing of the account outlives its sign-in in memory.
     m_session = Session();
-    Q_EMIT signedOut();
+    Q_EMIT loggedOut();
 }
 
 void AccountState::forceRelogin(Generation request)
 {
     if (isCurrent(request))
-        signOut();
+        logOut();
 }
 
 void AccountState::applyRefresh(Generation request, const ReplyFields& refreshReply,

@@ -32,17 +32,17 @@ public:
     // the same sign-in; started orders the requests of one sign-in.
     struct Generation
     {
-        Generation(quint64 signInGeneration = 0, quint64 startedAt = 0)
-            : signIn(signInGeneration), started(startedAt)
+        Generation(quint64 loginGeneration = 0, quint64 startedAt = 0)
+            : login(loginGeneration), started(startedAt)
         {
         }
         friend bool operator==(const Generation& a, const Generation& b)
         {
-            return a.signIn == b.signIn;
+            return a.login == b.login;
         }
         friend bool operator!=(const Generation& a, const Generation& b) { return !(a == b); }
 
-        quint64 signIn = 0;
+        quint64 login = 0;
         quint64 started = 0;
     };
     // Who asked for a refresh: the user's 刷新 also resets the forms; a background one
@@ -56,19 +56,19 @@ public:
     explicit AccountState(QObject* parent = nullptr);
 
     const Session& session() const { return m_session; }
-    bool isSignedIn() const { return m_session.loggedIn; }
+    bool isLoggedIn() const { return m_session.loggedIn; }
     // Captures the current sign-in for a request about to start.
     Generation generation() const { return {m_generation, ++m_started}; }
     // The current sign-in's number, for the client that drops replies of an ended one.
-    quint64 signInGeneration() const { return m_generation; }
-    bool isCurrent(Generation generation) const { return generation.signIn == m_generation; }
+    quint64 loginGeneration() const { return m_generation; }
+    bool isCurrent(Generation generation) const { return generation.login == m_generation; }
 
     // A successful login: the name and password as typed, the login reply and the avatar
-    // picture (empty: the built-in default). Emits figuresChanged, then signedIn.
-    void signIn(const QString& userName, const QString& loginPassword,
-                const ReplyFields& loginReply, const QByteArray& avatar);
+    // picture (empty: the built-in default). Emits figuresChanged, then loggedIn.
+    void logIn(const QString& userName, const QString& loginPassword, const ReplyFields& loginReply,
+               const QByteArray& avatar);
     // Sign-out after "zx.php": the whole record is forgotten.
-    void signOut();
+    void logOut();
     // After a level opening or upgrade (asked under request): signed out without a sign-out
     // exchange, so that the next login loads the new level.
     void forceRelogin(Generation request);
@@ -111,13 +111,13 @@ Q_SIGNALS:
     // The service accepted a recharge order of this sign-in (it answers the order later).
     void rechargeOrderPlaced(const PlacedOrder& order);
     // The switch between the signed-in and signed-out forms of the views.
-    void signedIn();
-    void signedOut();
+    void loggedIn();
+    void loggedOut();
 
 private:
     void startGeneration();
     // A reply effect applies only to the sign-in its request was made under.
-    bool accepts(Generation request) const { return isCurrent(request) && isSignedIn(); }
+    bool accepts(Generation request) const { return isCurrent(request) && isLoggedIn(); }
     // A reply effect on the figures applies when its request started no earlier than the
     // one whose figures are shown; otherwise repliesCrossed is emitted and nothing changes.
     bool takesFigures(Generation request);

@@ -7,5 +7,5 @@ AppContext::AppContext(AppConfig cfg, QObject* parent)
       m_client(new ServiceClient(config.serviceBaseUrl, this))
 {
     // Replies are judged against the sign-in they were asked under.
-    m_client->setGenerationSource([this] { return m_account.signInGeneration(); });
+    m_client->setGenerationSource([this] { return m_account.loginGeneration(); });
 }

@@ -53,5 +53,5 @@ public:
     static bool allows(Operation operation, const QString& level);
 
     // The web tools have a second refusal while nobody is signed in.
-    static QString signedOutText() { return QStringLiteral("请登录后使用"); }
+    static QString loggedOutText() { return QStringLiteral("请登录后使用"); }
 };
