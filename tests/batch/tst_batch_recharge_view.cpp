@@ -116,18 +116,20 @@ void BatchRechargeViewTest::pasteCheckPriceAndRun()
                                                    "13700000101\t50\t\t\r\n"
                                                    "13700000101\t50\t话费\t又一行\r\n"
                                                    "13800004444\t20\t话费\t会失败\r\n"
-                                                   "1380000\t20\t话费\t\r\n");
+                                                   "1380000\t20\t话费\t\r\n"
+                                                   "18600000000\t1G\t流量\t联通号码\r\n");
     named<QPushButton>(page, "batchPasteButton")->click();
     QVERIFY(m_shell->waitIdle());
     QTRY_COMPARE(named<QLabel>(page, "batchCountsLabel")->text(),
-                 QStringLiteral("共 5 行：可提交 3 行，无效 1 行，重复待定 1 行"));
+                 QStringLiteral("共 6 行：可提交 4 行，无效 1 行，重复待定 1 行"));
     QCOMPARE(page->rows().at(0).price, 98.5);
     QCOMPARE(page->rows().at(1).price, 49.5);
+    QCOMPARE(page->rows().at(5).price, 48.5);
     QVERIFY(page->rows().at(2).duplicate);
     QCOMPARE(page->rows().at(4).status, BatchRowStatus::Invalid);
     QVERIFY(named<QLabel>(page, "batchMoneyLabel")
                 ->text()
-                .contains(QStringLiteral("成本合计 167.80元")));
+                .contains(QStringLiteral("成本合计 216.30元")));
 
     // Undecided duplicates stop the confirmation; dropping it (none selected: all) goes on.
     auto* start = named<QPushButton>(page, "batchStartButton");
@@ -135,16 +137,16 @@ void BatchRechargeViewTest::pasteCheckPriceAndRun()
     start->click();
     QVERIFY(MessageBoxHook::last().text.contains(QStringLiteral("重复")));
     named<QPushButton>(page, "batchDropDuplicatesButton")->click();
-    QCOMPARE(page->rows().size(), 4);
+    QCOMPARE(page->rows().size(), 5);
     QCOMPARE(named<QLabel>(page, "batchCountsLabel")->text(),
-             QStringLiteral("共 4 行：可提交 3 行，无效 1 行"));
+             QStringLiteral("共 5 行：可提交 4 行，无效 1 行"));
 
     start->click();
     auto* confirm = named<BatchConfirmDialog>(page, "batchConfirmDialog");
     QTRY_VERIFY(confirm->isVisible());
     QVERIFY(named<QLabel>(confirm, "batchConfirmFigures")
                 ->text()
-                .startsWith(QStringLiteral("本批共 3 笔充值订单，合计 167.80元。")));
+                .startsWith(QStringLiteral("本批共 4 笔充值订单，合计 216.30元。")));
     auto* password = named<QLineEdit>(confirm, "batchPayPasswordEdit");
     QCOMPARE(password->echoMode(), QLineEdit::Password);
     password->setText(QStringLiteral("pay123456"));
@@ -164,7 +166,11 @@ void BatchRechargeViewTest::pasteCheckPriceAndRun()
     QCOMPARE(page->rows().at(2).status, BatchRowStatus::Failed);
     QVERIFY(!page->rows().at(0).orderNumber.isEmpty());
     const QList<RechargeOrder> orders = ordersOf(QStringLiteral("demo3"));
-    QCOMPARE(orders.size(), ordersBefore + 3);
+    QCOMPARE(orders.size(), ordersBefore + 4);
+    // The data order names the carrier of the number's range.
+    QCOMPARE(page->rows().at(4).status, BatchRowStatus::Succeeded);
+    QCOMPARE(orders.constFirst().target, QStringLiteral("18600000000"));
+    QCOMPARE(orders.constFirst().detail1, QStringLiteral("联通"));
     auto* progress = named<QProgressBar>(page, "batchProgress");
     QTRY_COMPARE(progress->value(), progress->maximum());
     QVERIFY(m_shell->waitIdle());
