@@ -39,6 +39,8 @@ private:
         client->setParent(this);
         auto* server = new QTcpSocket(client);
         server->connectToHost(QHostAddress::LocalHost, m_serverPort);
+        // The server socket is the context of the client's signal, not a swapped sender.
+        // NOLINTNEXTLINE(readability-suspicious-call-argument)
         connect(client, &QTcpSocket::readyRead, server,
                 [client, server] { server->write(client->readAll()); });
         connect(server, &QTcpSocket::connected, server,

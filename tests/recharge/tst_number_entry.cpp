@@ -68,8 +68,7 @@ void NumberEntryTest::init()
 
 void NumberEntryTest::cleanup()
 {
-    if (PayPasswordDialog* dialog = PayPasswordDialog::current())
-        delete dialog;
+    delete PayPasswordDialog::current();
     m_bench.reset();
 }
 
