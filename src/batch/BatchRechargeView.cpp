@@ -459,6 +459,10 @@ void BatchRechargeView::showProgress(int settled, int total, qint64 secondsLeft)
 
 void BatchRechargeView::showRunState()
 {
+    // The lock goes with the sending: a stopped, finished or ended run lets another one start.
+    if (!m_runner || m_runner->state() == BatchRunner::State::Idle ||
+        m_runner->state() == BatchRunner::State::Finished)
+        m_runLock.reset();
     if (!hasBatch()) {
         applyRules();
         return;
@@ -633,6 +637,17 @@ void BatchRechargeView::confirmed(const QString& payPassword)
 {
     if (!session().loggedIn || !m_runner)
         return;
+    // One sending run per account at a time: the command-line runner takes the same lock.
+    if (!m_runLock) {
+        auto lock = std::make_unique<QLockFile>(BatchJournal::fileOf(session().userName) +
+                                                QStringLiteral(".lock"));
+        if (!lock->tryLock(0)) {
+            MessageBox::warn(shell().messageOwner(),
+                             QStringLiteral("该账户的另一个批量充值正在进行"));
+            return;
+        }
+        m_runLock = std::move(lock);
+    }
     if (!m_resuming) {
         if (hasBatch())
             return;

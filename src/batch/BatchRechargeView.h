@@ -6,9 +6,12 @@
 #include "shell/ViewBase.h"
 
 #include <QList>
+#include <QLockFile>
 #include <QPointer>
 
 #include <qcoro/qcorotask.h>
+
+#include <memory>
 
 class BatchConfirmDialog;
 class BatchRowsModel;
@@ -79,6 +82,8 @@ private:
 
     BatchJournal m_journal;
     BatchRunner* m_runner = nullptr;
+    // Held while this page sends: one sending run per account, vardelo-batch included.
+    std::unique_ptr<QLockFile> m_runLock;
     BatchPrices m_prices;
     // The rows while they are checked and priced, before the journal has them.
     QList<BatchRow> m_rows;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/ServiceClient.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -34,7 +36,7 @@ public:
     // this is of the order of the usual platform defaults).
     static constexpr int TransferTimeoutMs = 30000;
     // However the data trickles in, an exchange ends as a failure after this long.
-    static constexpr int ExchangeDeadlineMs = 60000;
+    static constexpr int ExchangeDeadlineMs = ServiceClient::ExchangeDeadlineMs;
     // Replies larger than this end the exchange as a failure: service replies and outside
     // pages, and file downloads (avatar and QR pictures). The largest service reply, a
     // thirty-day records query of a busy account, passes 1 MiB (10,000 orders take about

@@ -54,6 +54,10 @@ class ServiceClient : public QObject
 {
     Q_OBJECT
 public:
+    // The longest a call may be out, all retries of its transport included (the transport's
+    // overall deadline; tests shorten it on the transport).
+    static constexpr int ExchangeDeadlineMs = 60000;
+
     // A client with a transport of its own (the program's one).
     explicit ServiceClient(QString baseUrl, QObject* parent = nullptr);
     ServiceClient(HttpTransport* transport, QString baseUrl, QObject* parent = nullptr);

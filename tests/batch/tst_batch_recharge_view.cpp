@@ -8,13 +8,13 @@
 #include "stores/DemoDatabase.h"
 #include "stores/RechargeOrderStore.h"
 
+#include "app/MainWindow.h"
 #include "batch/BatchConfirmDialog.h"
 #include "batch/BatchRechargeView.h"
 #include "batch/core/BatchJournal.h"
 #include "recharge/RechargeStrip.h"
 #include "recharge/RechargeStripEntry.h"
 #include "recharge/RechargeView.h"
-#include "shell/MainWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxHook.h"
 

@@ -92,7 +92,7 @@ void BatchRunnerTest::init()
     AppConfig config;
     config.serviceBaseUrl = m_proxy->url();
     m_context = std::make_unique<AppContext>(config);
-    m_context->transport()->setExchangeDeadline(2000);
+    m_context->client()->transport()->setExchangeDeadline(2000);
     const LoginOutcome login = QCoro::waitFor(LoginExchange::run(
         *m_context->client(),
         LoginExchange::requestFields(Account, DemoSeed::loginPassword(), config.clientVersion)));
@@ -105,7 +105,7 @@ void BatchRunnerTest::init()
 
 void BatchRunnerTest::cleanup()
 {
-    QTRY_COMPARE(m_context->transport()->inFlight(), 0);
+    QTRY_COMPARE(m_context->client()->transport()->inFlight(), 0);
     m_journal.reset();
     m_context.reset();
     m_proxy.reset();
@@ -333,7 +333,7 @@ void BatchRunnerTest::reopensAfterCrash()
     QCOMPARE(runner->rows().at(0).status, Status::Submitting);
     // Gone with its first order out, as a kill would leave it.
     runner.reset();
-    QTRY_COMPARE(m_context->transport()->inFlight(), 0);
+    QTRY_COMPARE(m_context->client()->transport()->inFlight(), 0);
     QCOMPARE(m_proxy->forwarded(order), reachedService ? 1 : 0);
     QCOMPARE(m_journal->batchRows(id)->at(0).status, Status::Submitting);
 
@@ -403,7 +403,7 @@ void BatchRunnerTest::logOutEndsRun()
     // written, and the journal keeps the row to be looked for at the next sign-in.
     m_context->account().logOut();
     QCOMPARE(runner->state(), BatchRunner::State::Idle);
-    QTRY_COMPARE(m_context->transport()->inFlight(), 0);
+    QTRY_COMPARE(m_context->client()->transport()->inFlight(), 0);
     QCOMPARE(m_proxy->forwarded(QStringLiteral("chongzhijiekou.php")), 1);
     const auto journaled = m_journal->batchRows(id);
     QCOMPARE(journaled->at(0).status, Status::Submitting);

@@ -11,6 +11,8 @@
 #include "stores/DemoDatabase.h"
 #include "stores/RechargeOrderStore.h"
 
+#include "app/MainWindow.h"
+#include "app/OrderNoticeBar.h"
 #include "batch/core/BatchJournal.h"
 #include "batch/core/OrderLedger.h"
 #include "payment/PayPasswordDialog.h"
@@ -19,8 +21,6 @@
 #include "recharge/MobilePage.h"
 #include "recharge/RechargeView.h"
 #include "records/core/OrderFollowUp.h"
-#include "shell/MainWindow.h"
-#include "shell/OrderNoticeBar.h"
 #include "ui/KitButton.h"
 #include "ui/MessageBoxHook.h"
 #include "ui/ServiceNotices.h"
@@ -64,7 +64,7 @@ void LostSingleOrderTest::init()
     m_proxy = std::make_unique<DroppingProxy>(m_demo.server().servicePort());
     m_shell =
         std::make_unique<ShellHarness>(m_proxy->url(), m_demo.fileUrl(), m_demo.outsideOrigin());
-    m_shell->context().transport()->setExchangeDeadline(2000);
+    m_shell->context().client()->transport()->setExchangeDeadline(2000);
     m_shell->window().orderFollowUp()->setPace({{100ms, 200ms}, 30s});
     m_shell->window().orderLedger()->setPace({{400ms}, 1500ms, 2000ms});
     m_shell->window().show();

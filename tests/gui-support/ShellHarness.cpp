@@ -1,5 +1,9 @@
 #include "ShellHarness.h"
 
+#include "batch/core/BatchJournal.h"
+
+#include <QFile>
+
 #include "WidgetLookup.h"
 #include "protocol/HttpTransport.h"
 #include "protocol/ReplyFields.h"
@@ -81,6 +85,9 @@ void ShellHarness::logInLocally(const QString& userName, const QString& level)
 
 void ShellHarness::logInAs(const Session& record)
 {
+    // The account starts with no journal of an earlier test's orders: an order left there
+    // without an answer would be looked for, and would hold back an order of the same look.
+    QFile::remove(BatchJournal::fileOf(record.userName));
     m_context->account().logIn(record.userName, record.loginPassword,
                                ReplyFields(loginReplyFor(record)), record.avatarImage);
     m_window->showSignedInHome();

@@ -1,10 +1,11 @@
 #include "batch/core/BatchRunner.h"
 
+#include "protocol/ServiceClient.h"
+
 #include "batch/core/BatchChecks.h"
 #include "batch/core/BatchJournal.h"
 #include "batch/core/LostOrderSearch.h"
 #include "payment/core/PendingOrder.h"
-#include "protocol/HttpTransport.h"
 #include "recharge/core/RechargeKinds.h"
 #include "recharge/core/RechargeOrderExchange.h"
 #include "records/core/RechargeRecordMatch.h"
@@ -41,7 +42,7 @@ bool batchRowPastSending(BatchRowStatus status)
 BatchRunner::Pace BatchRunner::defaultPace()
 {
     return {
-        {5s, 15s, 30s, 60s}, 120s, std::chrono::milliseconds(HttpTransport::ExchangeDeadlineMs)};
+        {5s, 15s, 30s, 60s}, 120s, std::chrono::milliseconds(ServiceClient::ExchangeDeadlineMs)};
 }
 
 QDateTime BatchRunner::reachedBy(const BatchRow& row) const
