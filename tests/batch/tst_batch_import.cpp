@@ -147,6 +147,8 @@ void BatchImportTest::sources_data()
                           "13700000100\t1.5G\t流量\n")
                .toUtf8()
         << none
+        // The long reasons are split over string pieces on purpose.
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
         << QStringList{
                "1|话费充值|13700000100|150||invalid:面值“150”不可充值，可选：1元、2元、3元、5元、"
                "10元、20元、30元、50元、100元、200元、300元、500元",

@@ -41,6 +41,8 @@ private Q_SLOTS:
 
 private:
     BatchRechargeView* openPage();
+    // Pastes the rows and sends them with the pay password, once the confirmation shows.
+    void pasteAndSend(BatchRechargeView* page, const QString& rows);
     QList<RechargeOrder> ordersOf(const QString& account);
 
     DemoServiceRunner m_demo;
@@ -74,6 +76,18 @@ BatchRechargeView* BatchRechargeViewTest::openPage()
     auto* strip = named<RechargeStrip>(m_shell->window().view<RechargeView>(), "rechargeStrip");
     named<RechargeStripEntry>(strip, "stripBatch")->click();
     return m_shell->window().builtView<BatchRechargeView>();
+}
+
+void BatchRechargeViewTest::pasteAndSend(BatchRechargeView* page, const QString& rows)
+{
+    m_shell->platform().clipboard = rows;
+    named<QPushButton>(page, "batchPasteButton")->click();
+    QVERIFY(m_shell->waitIdle());
+    named<QPushButton>(page, "batchStartButton")->click();
+    auto* confirm = named<BatchConfirmDialog>(page, "batchConfirmDialog");
+    QTRY_VERIFY(confirm->isVisible());
+    named<QLineEdit>(confirm, "batchPayPasswordEdit")->setText(QStringLiteral("pay123456"));
+    named<QPushButton>(confirm, "batchConfirmButton")->click();
 }
 
 QList<RechargeOrder> BatchRechargeViewTest::ordersOf(const QString& account)
@@ -199,14 +213,9 @@ void BatchRechargeViewTest::cancelKeepsAcceptedOrders()
     QString text;
     for (int i = 0; i < 30; ++i)
         text += QStringLiteral("137%1\t10\n").arg(20000000 + i, 8, 10, QLatin1Char('0'));
-    m_shell->platform().clipboard = text;
-    named<QPushButton>(page, "batchPasteButton")->click();
-    QVERIFY(m_shell->waitIdle());
-    named<QPushButton>(page, "batchStartButton")->click();
-    auto* confirm = named<BatchConfirmDialog>(page, "batchConfirmDialog");
-    QTRY_VERIFY(confirm->isVisible());
-    named<QLineEdit>(confirm, "batchPayPasswordEdit")->setText(QStringLiteral("pay123456"));
-    named<QPushButton>(confirm, "batchConfirmButton")->click();
+    pasteAndSend(page, text);
+    if (QTest::currentTestFailed())
+        return;
     QTRY_VERIFY(std::any_of(page->rows().cbegin(), page->rows().cend(), [](const BatchRow& row) {
         return row.status == BatchRowStatus::Processing || row.status == BatchRowStatus::Succeeded;
     }));
@@ -235,14 +244,9 @@ void BatchRechargeViewTest::unfinishedBatchAtNextSignIn()
     QString text;
     for (int i = 0; i < 20; ++i)
         text += QStringLiteral("139%1\t5\n").arg(30000000 + i, 8, 10, QLatin1Char('0'));
-    m_shell->platform().clipboard = text;
-    named<QPushButton>(page, "batchPasteButton")->click();
-    QVERIFY(m_shell->waitIdle());
-    named<QPushButton>(page, "batchStartButton")->click();
-    auto* confirm = named<BatchConfirmDialog>(page, "batchConfirmDialog");
-    QTRY_VERIFY(confirm->isVisible());
-    named<QLineEdit>(confirm, "batchPayPasswordEdit")->setText(QStringLiteral("pay123456"));
-    named<QPushButton>(confirm, "batchConfirmButton")->click();
+    pasteAndSend(page, text);
+    if (QTest::currentTestFailed())
+        return;
     QTRY_VERIFY(std::any_of(page->rows().cbegin(), page->rows().cend(), [](const BatchRow& row) {
         return row.status == BatchRowStatus::Processing;
     }));
