@@ -276,6 +276,7 @@ void BatchRechargeViewTest::unfinishedBatchAtNextSignIn()
         QTRY_VERIFY(start->isEnabled());
         QCOMPARE(start->text(), QStringLiteral("继续充值"));
         start->click();
+        auto* confirm = named<BatchConfirmDialog>(page, "batchConfirmDialog");
         QTRY_VERIFY(confirm->isVisible());
         QVERIFY(named<QLabel>(confirm, "batchConfirmFigures")
                     ->text()
