@@ -148,7 +148,7 @@ void BatchImportTest::sources_data()
                .toUtf8()
         << none
         // The long reasons are split over string pieces on purpose.
-        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
+        // NOLINTBEGIN(bugprone-suspicious-missing-comma)
         << QStringList{
                "1|话费充值|13700000100|150||invalid:面值“150”不可充值，可选：1元、2元、3元、5元、"
                "10元、20元、30元、50元、100元、200元、300元、500元",
@@ -162,6 +162,7 @@ void BatchImportTest::sources_data()
                "7|游戏|13700000100|100||invalid:无法识别的类型“游戏”：可填 话费 或 流量",
                "8|流量充值|13700000100|1.5G||invalid:面值“1.5G”不可充值，可选：10M、20M、30M、50M、"
                "100M、200M、500M、1G、2G"};
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     QTest::newRow("data from a range no carrier was given")
         << "" << QByteArray("14000000000\t100\t\xe6\xb5\x81\xe9\x87\x8f\n") << none
         << QStringList{"1|流量充值|14000000000|100||invalid:无法从号段判断运营商，流量无法充值"};
