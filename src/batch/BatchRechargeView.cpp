@@ -639,8 +639,7 @@ void BatchRechargeView::confirmed(const QString& payPassword)
         return;
     // One sending run per account at a time: the command-line runner takes the same lock.
     if (!m_runLock) {
-        auto lock = std::make_unique<QLockFile>(BatchJournal::fileOf(session().userName) +
-                                                QStringLiteral(".lock"));
+        auto lock = std::make_unique<QLockFile>(BatchJournal::runLockOf(session().userName));
         if (!lock->tryLock(0)) {
             MessageBox::warn(shell().messageOwner(),
                              QStringLiteral("该账户的另一个批量充值正在进行"));

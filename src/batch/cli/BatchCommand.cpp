@@ -98,8 +98,7 @@ QCoro::Task<> BatchCommand::run(QString loginPassword, QString payPassword)
         co_return;
     }
     // One run per account at a time; a killed run's lock is stale and taken over.
-    m_lock = std::make_unique<QLockFile>(BatchJournal::fileOf(m_options.account) +
-                                         QStringLiteral(".lock"));
+    m_lock = std::make_unique<QLockFile>(BatchJournal::runLockOf(m_options.account));
     if (!m_lock->tryLock(0)) {
         payPassword.fill(QLatin1Char('\0'));
         end(NotStarted, QStringLiteral("该账户的另一个批量充值正在进行"));

@@ -1,13 +1,13 @@
 #include "batch/core/BatchJournal.h"
 
-#include <QCryptographicHash>
+#include "base/AccountFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QVariant>
 
 Q_LOGGING_CATEGORY(lcBatchJournal, "vardelo.batch")
@@ -65,11 +65,7 @@ BatchJournal::~BatchJournal()
 
 QString BatchJournal::fileOf(const QString& account)
 {
-    const QByteArray key =
-        QCryptographicHash::hash(account.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-        .filePath(QStringLiteral("batches/") + QString::fromLatin1(key) +
-                  QStringLiteral(".sqlite"));
+    return AccountFiles::fileOf(QStringLiteral("batches"), account, QStringLiteral(".sqlite"));
 }
 
 bool BatchJournal::open(const QString& account)

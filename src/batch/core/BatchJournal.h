@@ -39,6 +39,11 @@ public:
 
     // The journal file of an account.
     static QString fileOf(const QString& account);
+    // The lock a sending run holds (the page's or vardelo-batch's): one run per account.
+    static QString runLockOf(const QString& account)
+    {
+        return fileOf(account) + QStringLiteral(".lock");
+    }
     // Opens (creating when missing) the account's journal; closes any other one first.
     bool open(const QString& account);
     void close();

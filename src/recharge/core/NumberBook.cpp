@@ -1,8 +1,9 @@
 #include "recharge/core/NumberBook.h"
 
+#include "base/AccountFiles.h"
+
 #include "recharge/core/RechargeKinds.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +12,6 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -76,10 +76,7 @@ QString NumberBook::faceText(const QString& businessKind, const QString& denomin
 
 QString NumberBook::fileOf(const QString& account)
 {
-    const QByteArray key =
-        QCryptographicHash::hash(account.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-        .filePath(QStringLiteral("numbers/") + QString::fromLatin1(key) + QStringLiteral(".json"));
+    return AccountFiles::fileOf(QStringLiteral("numbers"), account, QStringLiteral(".json"));
 }
 
 void NumberBook::open(const QString& account)
