@@ -56,6 +56,22 @@ void RechargePage::highlightOnly(FaceValueTile* chosen)
         tile->setSelected(tile == chosen);
 }
 
+void RechargePage::captureStart()
+{
+    m_startTile = nullptr;
+    for (FaceValueTile* tile : std::as_const(m_tiles)) {
+        if (tile->isSelected())
+            m_startTile = tile;
+    }
+}
+
+void RechargePage::restoreStart()
+{
+    highlightOnly(m_startTile);
+    if (m_priceLine)
+        m_priceLine->setText(m_startPrice);
+}
+
 void RechargePage::forgetPrice()
 {
     m_view.dropPriceReplies(m_page);
@@ -111,6 +127,7 @@ void RechargePage::addPriceLine(const QString& name, const QString& initialText,
     line->setGeometry(InputLeft, top, 300, PageRowHeight);
     line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_priceLine = line;
+    m_startPrice = initialText;
 }
 
 void RechargePage::addSubmitButton(const QString& name, int top)

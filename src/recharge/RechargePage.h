@@ -35,6 +35,10 @@ public:
     void highlightOnly(FaceValueTile* chosen);
     // The page no longer has a price: "--", flag false, submit button disabled.
     void forgetPrice();
+    // Takes the tiles' choice as the page now shows it; restoreStart() puts it back with the
+    // price line's first text (the choices of one account are not offered to the next).
+    void captureStart();
+    void restoreStart();
 
 protected:
     RechargeView& view() const { return m_view; }
@@ -62,4 +66,6 @@ private:
     QLabel* m_priceLine = nullptr;
     KitButton* m_submit = nullptr;
     QList<FaceValueTile*> m_tiles;
+    QString m_startPrice;
+    FaceValueTile* m_startTile = nullptr;
 };

@@ -92,6 +92,9 @@ RechargeView::RechargeView(AppContext& context, Shell& shell, QWidget* parent)
         page(number)->installEventFilter(this);
     PayPasswordDialog::waitForOrderOut(orderButtons());
     m_defaults.capture(this);
+    m_stateAtStart = m_state;
+    for (int number = 1; number <= RechargeKinds::PageCount; ++number)
+        page(number)->captureStart();
 
     m_numbers = new NumberBook(this);
     using Family = NumberBook::Family;
@@ -122,11 +125,11 @@ void RechargeView::switchSignedIn(bool loggedOut)
         m_defaults.restore();
         // Prices were quoted for the account's level: the next account asks again, and an
         // answer still on its way is for nobody.
+        // The tiles' choices and the price lines go back to how the view was built.
+        m_state = m_stateAtStart;
         for (int number = 1; number <= RechargeKinds::PageCount; ++number) {
             ++m_priceTickets[number];
-            if (m_state.priceKnown(number))
-                page(number)->priceLine()->setText(QStringLiteral("--"));
-            m_state.priceKnown(number) = false;
+            page(number)->restoreStart();
             BusyIndicator::setRuleEnabled(page(number)->submitButton(), false);
         }
         BusyIndicator::setRuleEnabled(m_tencent->queryPriceButton(), false);

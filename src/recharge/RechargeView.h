@@ -94,6 +94,8 @@ private:
     void applyPriceReply(int page, const PriceLookupOutcome& outcome);
 
     RechargeState m_state;
+    // The choices as the view was built: what a signed-out form goes back to.
+    RechargeState m_stateAtStart;
     RechargeStrip* m_strip = nullptr;
     QTabWidget* m_pages = nullptr;
     MobilePage* m_mobile = nullptr;

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -53,6 +54,20 @@ QWidget* owningView(QWidget* control)
     return widget;
 }
 
+// A control that is not a Qt button but can be chosen (a face value tile).
+bool choosable(QWidget* widget)
+{
+    return !qobject_cast<QAbstractButton*>(widget) &&
+           widget->metaObject()->indexOfProperty("checked") >= 0;
+}
+
+// A line that shows what the account was quoted (a recharge page's price).
+bool quoteLine(QWidget* widget)
+{
+    return qobject_cast<QLabel*>(widget) &&
+           widget->objectName().endsWith(QLatin1String("PriceLine"));
+}
+
 QList<QWidget*> controlsOf(QWidget* view)
 {
     QList<QWidget*> controls;
@@ -61,7 +76,8 @@ QList<QWidget*> controlsOf(QWidget* view)
         if (owningView(widget) != view)
             continue;
         if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractButton*>(widget) ||
-            qobject_cast<QComboBox*>(widget) || qobject_cast<QDateTimeEdit*>(widget))
+            qobject_cast<QComboBox*>(widget) || qobject_cast<QDateTimeEdit*>(widget) ||
+            choosable(widget) || quoteLine(widget))
             controls.append(widget);
     }
     return controls;
@@ -85,6 +101,10 @@ QStringList states(MainWindow& window)
                 value = combo->currentText();
             else if (auto* date = qobject_cast<QDateTimeEdit*>(control))
                 value = date->dateTime().toString(Qt::ISODate);
+            else if (auto* line = qobject_cast<QLabel*>(control))
+                value = line->text();
+            else if (choosable(control))
+                value = QString::number(control->property("checked").toBool());
             list << QStringLiteral("%1/%2 [%3] enabled=%4")
                         .arg(QString::fromLatin1(type->className()), control->objectName(), value)
                         .arg(control->isEnabled());
@@ -115,6 +135,8 @@ void fillEverything(MainWindow& window)
                 combo->setCurrentIndex(combo->count() - 1);
             } else if (auto* date = qobject_cast<QDateTimeEdit*>(control)) {
                 date->setDate(date->date().addDays(-2));
+            } else if (choosable(control) && !control->property("checked").toBool()) {
+                QTest::mouseClick(control, Qt::LeftButton);
             }
         }
     }
