@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_reply_readers fuzz_amount fuzz_outside_pages fuzz_http_head fuzz_request_frame)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_reply_readers fuzz_amount fuzz_outside_pages fuzz_http_head fuzz_request_frame fuzz_batch_import)
 
 scripts/ensure-packages.sh clang-14 libclang-rt-14-dev
 build=${VARDELO_FUZZ_BUILD_DIR:-build-fuzz}
