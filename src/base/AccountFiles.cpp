@@ -4,8 +4,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
-QString AccountFiles::fileOf(const QString& folder, const QString& account,
-                             const QString& suffix)
+QString AccountFiles::fileOf(const QString& folder, const QString& account, const QString& suffix)
 {
     const QByteArray key =
         QCryptographicHash::hash(account.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
