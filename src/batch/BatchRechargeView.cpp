@@ -272,7 +272,7 @@ void BatchRechargeView::offerUnfinished()
         return;
     shell().navigateTo(Section::Recharge);
     if (auto* recharge = shell().view<RechargeView>())
-        recharge->selectPage(RechargeStrip::BatchEntry);
+        recharge->selectPage(RechargeStrip::batchEntry());
 }
 
 void BatchRechargeView::importFile()

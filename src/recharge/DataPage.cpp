@@ -1,7 +1,11 @@
 #include "recharge/DataPage.h"
 
+#include "payment/core/PendingOrder.h"
 #include "recharge/core/NumberBook.h"
 #include "recharge/core/RechargeKinds.h"
+#include "recharge/core/RechargeState.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -26,4 +30,12 @@ DataPage::DataPage(RechargeView& view, QWidget* parent)
     }
     addPriceLine(QStringLiteral("PriceLine"), QStringLiteral("8.6-9.7元"), 256);
     addSubmitButton(QStringLiteral("SubmitButton"), 306);
+}
+
+QString DataPage::captureOrder(PendingOrder& order) const
+{
+    order.target = numberEdit()->text();
+    order.denomination = state().dataSize;
+    order.detail1 = state().dataCarrier;
+    return carrierText();
 }

@@ -9,4 +9,6 @@ class DataPage : public MobileNumberPage
     Q_OBJECT
 public:
     DataPage(RechargeView& view, QWidget* parent = nullptr);
+
+    QString captureOrder(PendingOrder& order) const override;
 };

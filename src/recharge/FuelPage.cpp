@@ -1,5 +1,6 @@
 #include "recharge/FuelPage.h"
 
+#include "payment/core/PendingOrder.h"
 #include "recharge/FaceValueTile.h"
 #include "recharge/RechargeView.h"
 #include "recharge/core/FuelCardRules.h"
@@ -114,6 +115,23 @@ void FuelPage::chooseSinopec()
     view().dropPriceReplies(page());
     tileOf(QStringLiteral("1000"))->show();
     state().fuelCompany = QStringLiteral("中国石化");
+}
+
+QString FuelPage::captureOrder(PendingOrder& order) const
+{
+    order.target = m_card->text();
+    order.denomination = state().fuelAmount;
+    order.detail1 = state().fuelCompany;
+    order.detail2 = m_phone->text();
+    return order.detail1;
+}
+
+void FuelPage::rechargeAgain(const QString& number, const QString& faceValue, bool)
+{
+    fillIn(m_card, number);
+    chooseCompanyOf(number);
+    if (FaceValueTile* tile = tileOf(faceValue))
+        view().chooseValue(page(), tile);
 }
 
 void FuelPage::chooseCompanyOf(const QString& card)

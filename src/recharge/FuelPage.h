@@ -20,6 +20,13 @@ public:
     QLineEdit* cardEdit() const { return m_card; }
     QLineEdit* phoneEdit() const { return m_phone; }
 
+    QLineEdit* numberEdit() const override { return m_card; }
+    // The card and the holder's phone are checked (checkCard).
+    bool readyToSubmit() override { return checkCard(); }
+    QString captureOrder(PendingOrder& order) const override;
+    // The company follows the card number.
+    void rechargeAgain(const QString& number, const QString& faceValue, bool broadband) override;
+
     // The company whose cards begin like this one ("100011…" 中国石化, else 中国石油), as if
     // its radio button were clicked.
     void chooseCompanyOf(const QString& card);

@@ -1,5 +1,6 @@
 #include "recharge/LandlinePage.h"
 
+#include "payment/core/PendingOrder.h"
 #include "protocol/Amount.h"
 #include "recharge/FaceValueTile.h"
 #include "recharge/RechargeView.h"
@@ -7,6 +8,7 @@
 #include "recharge/core/RechargeState.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
+#include "ui/PlaceholderRule.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -79,6 +81,37 @@ LandlinePage::LandlinePage(RechargeView& view, QWidget* parent)
             [this] { chooseOption(&state().landlineCarrier, QStringLiteral("电信")); });
     connect(m_unicom, &QRadioButton::clicked, this,
             [this] { chooseOption(&state().landlineCarrier, QStringLiteral("联通")); });
+}
+
+bool LandlinePage::readyToPrice()
+{
+    if (!PlaceholderRule::isMissing(m_number))
+        return true;
+    m_number->setFocus();
+    return false;
+}
+
+bool LandlinePage::readyToSubmit()
+{
+    m_numberAtSubmission = m_number->text();
+    return true;
+}
+
+QString LandlinePage::captureOrder(PendingOrder& order) const
+{
+    order.target = m_numberAtSubmission;
+    order.denomination = state().landlineFaceValue;
+    order.detail1 = state().landlineCarrier;
+    order.detail2 = state().landlineType;
+    return order.detail1 + QLatin1Char(' ') + order.detail2;
+}
+
+void LandlinePage::rechargeAgain(const QString& number, const QString& faceValue, bool broadband)
+{
+    fillIn(m_number, number);
+    chooseLineType(broadband);
+    if (FaceValueTile* tile = tileOf(faceValue))
+        view().chooseValue(page(), tile);
 }
 
 void LandlinePage::chooseLineType(bool broadband)

@@ -14,9 +14,17 @@ class LandlinePage : public RechargePage
 public:
     explicit LandlinePage(RechargeView& view, QWidget* parent = nullptr);
 
-    QLineEdit* numberEdit() const { return m_number; }
+    QLineEdit* numberEdit() const override { return m_number; }
     // "固话充值" or "宽带充值", as if its radio button were clicked.
     void chooseLineType(bool broadband);
+
+    // A number must have been typed.
+    bool readyToPrice() override;
+    // The order names the number as it was when the submit button was pressed.
+    bool readyToSubmit() override;
+    QString captureOrder(PendingOrder& order) const override;
+    // The line type as the record says.
+    void rechargeAgain(const QString& number, const QString& faceValue, bool broadband) override;
 
 private:
     void chooseOption(QString* field, const QString& value);
@@ -26,4 +34,5 @@ private:
     QRadioButton* m_broadband = nullptr;
     QRadioButton* m_telecom = nullptr;
     QRadioButton* m_unicom = nullptr;
+    QString m_numberAtSubmission;
 };

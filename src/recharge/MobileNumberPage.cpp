@@ -48,16 +48,49 @@ void MobileNumberPage::numberChanged()
     forgetNumber();
 }
 
+bool& MobileNumberPage::numberChecked() const
+{
+    return page() == RechargeKinds::MobilePage ? state().mobileNumberValid
+                                               : state().dataNumberValid;
+}
+
+bool MobileNumberPage::readyToPrice()
+{
+    if (numberChecked())
+        return true;
+    m_number->setFocus();
+    return false;
+}
+
+void MobileNumberPage::priced()
+{
+    numberChecked() = true;
+}
+
+bool MobileNumberPage::readyToSubmit()
+{
+    return numberChecked();
+}
+
+void MobileNumberPage::rechargeAgain(const QString& number, const QString& faceValue, bool)
+{
+    // The value first: the carrier lookup of the number prices the page's value.
+    view().storeValue(page(), faceValue);
+    view().dropPriceReplies(page());
+    highlightOnly(tileOf(faceValue));
+    const bool same = m_number->text() == number;
+    fillIn(m_number, number);
+    // The same number again changes no text: the checked number is priced at once.
+    if (same && numberChecked())
+        view().lookUpPrice(page());
+}
+
 void MobileNumberPage::forgetNumber()
 {
-    if (page() == RechargeKinds::MobilePage) {
-        state().mobileNumberValid = false;
-        state().priceKnown(RechargeKinds::MobilePage) = false;
-    } else {
-        state().dataNumberValid = false;
-        state().priceKnown(RechargeKinds::DataPage) = false;
+    numberChecked() = false;
+    state().priceKnown(page()) = false;
+    if (page() == RechargeKinds::DataPage)
         state().dataCarrier.clear();
-    }
     BusyIndicator::setRuleEnabled(submitButton(), false);
 }
 
@@ -82,14 +115,13 @@ QCoro::Task<> MobileNumberPage::lookUpCarrier()
         co_return;
     }
     m_carrierLine->setText(info.line());
+    numberChecked() = true;
     if (page() == RechargeKinds::MobilePage) {
-        state().mobileNumberValid = true;
-        // Signed out there is nothing to pay with: the button waits for a sign-in and a price.
+        // Logged out there is nothing to pay with: the button waits for a login and a price.
         BusyIndicator::setRuleEnabled(submitButton(), view().session().loggedIn);
     } else {
-        state().dataNumberValid = true;
-        state().priceKnown(RechargeKinds::DataPage) = false;
+        state().priceKnown(page()) = false;
         state().dataCarrier = info.carrier;
     }
-    view().lookUpPrice(RechargeKinds::priceLookupKind(page()));
+    view().lookUpPrice(page());
 }

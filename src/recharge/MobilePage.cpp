@@ -1,11 +1,16 @@
 #include "recharge/MobilePage.h"
 
+#include "payment/core/PendingOrder.h"
 #include "recharge/RechargeView.h"
 #include "recharge/core/RechargeKinds.h"
+#include "recharge/core/RechargeState.h"
+#include "session/core/Session.h"
 #include "ui/Fonts.h"
 #include "ui/KitLabel.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -38,8 +43,39 @@ MobilePage::MobilePage(RechargeView& view, QWidget* parent)
         m_smallValues->addItem(value + QStringLiteral("元"), value);
     m_smallValues->setCurrentIndex(-1);
     connect(m_smallValues, &QComboBox::activated, this,
-            [this](int index) { this->view().chooseSmallValue(index); });
+            [this](int index) { chooseSmallValue(index); });
 
     addPriceLine(QStringLiteral("PriceLine"), QStringLiteral("96.50-100.00元"), 256);
     addSubmitButton(QStringLiteral("SubmitButton"), 306);
+}
+
+void MobilePage::chooseSmallValue(int index)
+{
+    if (!session().loggedIn || index < 0)
+        return;
+    state().mobileFaceValue = m_smallValues->itemData(index).toString();
+    view().dropPriceReplies(page());
+    highlightOnly(nullptr);
+    view().priceChoice(page());
+}
+
+void MobilePage::tileChosen()
+{
+    m_smallValues->setCurrentIndex(-1);
+}
+
+QString MobilePage::captureOrder(PendingOrder& order) const
+{
+    order.target = numberEdit()->text();
+    order.denomination = state().mobileFaceValue;
+    return carrierText();
+}
+
+void MobilePage::rechargeAgain(const QString& number, const QString& faceValue, bool broadband)
+{
+    {
+        QSignalBlocker quiet(m_smallValues);
+        m_smallValues->setCurrentIndex(tileOf(faceValue) ? -1 : m_smallValues->findData(faceValue));
+    }
+    MobileNumberPage::rechargeAgain(number, faceValue, broadband);
 }

@@ -14,6 +14,14 @@ public:
 
     QComboBox* smallValueList() const { return m_smallValues; }
 
+    QString captureOrder(PendingOrder& order) const override;
+    void rechargeAgain(const QString& number, const QString& faceValue, bool broadband) override;
+    // A tile's value replaces the list's.
+    void tileChosen() override;
+
 private:
+    // The handler of the small-value list.
+    void chooseSmallValue(int index);
+
     QComboBox* m_smallValues = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "recharge/FaceValueTile.h"
 #include "recharge/RechargeView.h"
+#include "recharge/core/RechargeKinds.h"
 #include "ui/ArtLibrary.h"
 #include "ui/BusyIndicator.h"
 #include "ui/Colours.h"
@@ -26,9 +27,8 @@ RechargePage::RechargePage(RechargeView& view, int page, QWidget* parent)
 
 QString RechargePage::nameOf(const QString& part) const
 {
-    static const char* const prefixes[] = {"mobile", "data", "tencent", "fuel", "landline"};
-    const int index = m_page >= 1 && m_page <= 5 ? m_page - 1 : 0;
-    return QString::fromLatin1(prefixes[index]) + part;
+    const RechargeKind* kind = RechargeKinds::ofPage(m_page);
+    return (kind ? kind->pageName : QString()) + part;
 }
 
 RechargeState& RechargePage::state() const
@@ -70,6 +70,37 @@ void RechargePage::restoreStart()
     highlightOnly(m_startTile);
     if (m_priceLine)
         m_priceLine->setText(m_startPrice);
+}
+
+QStringList RechargePage::priceFields() const
+{
+    const RechargeKind* kind = RechargeKinds::ofPage(m_page);
+    if (!kind || !kind->priceFields)
+        return {};
+    return kind->priceFields(state(), numberEdit()->text());
+}
+
+void RechargePage::rechargeAgain(const QString& number, const QString& faceValue, bool)
+{
+    fillIn(numberEdit(), number);
+    if (FaceValueTile* tile = tileOf(faceValue))
+        m_view.chooseValue(m_page, tile);
+}
+
+void RechargePage::switchSignedIn(bool loggedOut)
+{
+    if (!loggedOut)
+        return;
+    restoreStart();
+    BusyIndicator::setRuleEnabled(m_submit, false);
+}
+
+void RechargePage::fillIn(QLineEdit* edit, const QString& text)
+{
+    if (PlaceholderRule* rule = PlaceholderRule::of(edit))
+        rule->setValue(text);
+    else
+        edit->setText(text);
 }
 
 void RechargePage::forgetPrice()

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QRect>
+#include <QStringList>
 #include <QWidget>
 
 class FaceValueTile;
@@ -10,11 +11,14 @@ class KitLabel;
 class QLabel;
 class QLineEdit;
 class RechargeView;
+struct PendingOrder;
 struct RechargeState;
 struct Session;
 
-// What the five pages of the recharge view share: captions, number fields under the
-// placeholder rule, face value tiles, the price line and the picture submit button.
+// What the pages of the recharge view share: captions, number fields under the placeholder
+// rule, face value tiles, the price line and the picture submit button. A page is the one
+// place that knows its own controls: the view asks it for its number, its price lookup's
+// fields, its order and "再充一次" through the functions below.
 class RechargePage : public QWidget
 {
     Q_OBJECT
@@ -40,6 +44,33 @@ public:
     void captureStart();
     void restoreStart();
 
+    // The field the page's number (or account) is typed in; its recent numbers are offered
+    // there.
+    virtual QLineEdit* numberEdit() const = 0;
+    // Whether the page's choice may be priced now. When not, the page shows what is missing
+    // (the focus goes to the number).
+    virtual bool readyToPrice() { return true; }
+    // The price lookup's fields after the keyword; by default what the kind's row reads from
+    // the view's state and the number as typed.
+    virtual QStringList priceFields() const;
+    // The service has priced the page's choice.
+    virtual void priced() {}
+    // Whether the submit button may go on to the pay-password dialog; the page's own checks
+    // (they show the field to correct). The order is captured from what it holds now.
+    virtual bool readyToSubmit() { return true; }
+    // Writes the page's order (number, face value, details) into the dialog's order and
+    // returns what the page shows of the line (carrier, company, line type), kept with the
+    // number among the recent numbers.
+    virtual QString captureOrder(PendingOrder& order) const = 0;
+    // "再充一次" from the records: the number and the face value filled in and priced as if
+    // the user had typed and chosen them (broadband: the landline page's line type).
+    virtual void rechargeAgain(const QString& number, const QString& faceValue, bool broadband);
+    // One of the page's tiles has just been chosen.
+    virtual void tileChosen() {}
+    // Logged in or out: logged out, the tiles and the price line go back to how they were
+    // built and the submit button waits for a price.
+    virtual void switchSignedIn(bool loggedOut);
+
 protected:
     RechargeView& view() const { return m_view; }
     // An object name unique in the view: the page's prefix ("mobile", "data", "tencent",
@@ -59,6 +90,8 @@ protected:
     // "充值价格：" and the price line beside it.
     void addPriceLine(const QString& name, const QString& initialText, int top);
     void addSubmitButton(const QString& name, int top);
+    // Puts a number in a field as if typed (under the placeholder rule when it has one).
+    static void fillIn(QLineEdit* edit, const QString& text);
 
 private:
     RechargeView& m_view;

@@ -24,7 +24,7 @@ RechargeStrip::RechargeStrip(QWidget* parent) : QWidget(parent)
         {QStringLiteral("游戏充值"), QStringLiteral("strip_game"), QStringLiteral("stripGame")});
     items.append(
         {QStringLiteral("批量充值"), QStringLiteral("strip_batch"), QStringLiteral("stripBatch")});
-    for (int i = 0; i < EntryCount; ++i) {
+    for (int i = 0; i < entryCount(); ++i) {
         const Item& item = items.at(i);
         // The first entry's caption is one size larger; sizes never change afterwards.
         auto* entry = new RechargeStripEntry(
@@ -37,20 +37,20 @@ RechargeStrip::RechargeStrip(QWidget* parent) : QWidget(parent)
         m_entries.append(entry);
     }
     // Shown once an account that may order signs in.
-    m_entries.at(BatchEntry - 1)->hide();
+    m_entries.at(batchEntry() - 1)->hide();
     m_keys = new StripKeys({m_entries.begin(), m_entries.end()}, this);
     select(1);
 }
 
 RechargeStripEntry* RechargeStrip::entry(int number) const
 {
-    return number >= 1 && number <= EntryCount ? m_entries.at(number - 1) : nullptr;
+    return number >= 1 && number <= entryCount() ? m_entries.at(number - 1) : nullptr;
 }
 
 void RechargeStrip::select(int number)
 {
     m_selected = number;
-    for (int i = 0; i < EntryCount; ++i)
+    for (int i = 0; i < entryCount(); ++i)
         m_entries.at(i)->setSelected(i + 1 == number);
     m_keys->setCurrent(number);
 }

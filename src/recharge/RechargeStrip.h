@@ -9,21 +9,22 @@ class RechargeStripEntry;
 class StripKeys;
 
 // The navigation strip at the left of the recharge view: a light grey panel (156 × 477)
-// with seven entries stacked from the top (the seventh, batch recharge, only while an
-// account that may order is signed in). Entry 1 is selected at creation. One Tab stop (the
-// selected entry); the arrow keys move between the entries, Enter or Space chooses one.
+// with an entry per recharge kind, then the game page's and the batch page's, stacked from
+// the top (batch recharge only while an account that may order is logged in). Entry 1 is selected
+// at creation. One Tab stop (the selected entry); the arrow keys move between the entries, Enter or
+// Space chooses one.
 class RechargeStrip : public QWidget
 {
     Q_OBJECT
 public:
     // An entry per recharge kind, then the game page's and the batch page's.
-    static constexpr int GameEntry = RechargeKinds::GamePage;
-    static constexpr int BatchEntry = GameEntry + 1;
-    static constexpr int EntryCount = BatchEntry;
+    static int gameEntry() { return RechargeKinds::gamePage(); }
+    static int batchEntry() { return gameEntry() + 1; }
+    static int entryCount() { return batchEntry(); }
 
     explicit RechargeStrip(QWidget* parent = nullptr);
 
-    // Entry 1 to EntryCount.
+    // Entry 1 to entryCount().
     RechargeStripEntry* entry(int number) const;
     int selected() const { return m_selected; }
     void select(int number);

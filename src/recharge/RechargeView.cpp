@@ -26,19 +26,16 @@
 #include "ui/BusyIndicator.h"
 #include "ui/KitButton.h"
 #include "ui/MessageBox.h"
-#include "ui/PlaceholderRule.h"
 #include "ui/PlatformActions.h"
 #include "ui/ServiceNotices.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDateTime>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -79,43 +76,42 @@ RechargeView::RechargeView(AppContext& context, Shell& shell, QWidget* parent)
     m_pages->setFocusPolicy(Qt::NoFocus);
     m_pages->setStyleSheet(
         QStringLiteral("QTabWidget::pane { border: 0; background: transparent; }"));
-    m_mobile = new MobilePage(*this);
-    m_data = new DataPage(*this);
-    m_tencent = new TencentPage(*this);
-    m_fuel = new FuelPage(*this);
-    m_landline = new LandlinePage(*this);
-    m_pageOf = {nullptr, m_mobile, m_data, m_tencent, m_fuel, m_landline};
-    for (const RechargeKind& kind : RechargeKinds::all())
+    // One page per row of the kinds' table, in its order.
+    m_pageOf = {nullptr,
+                new MobilePage(*this),
+                new DataPage(*this),
+                new TencentPage(*this),
+                new FuelPage(*this),
+                new LandlinePage(*this)};
+    Q_ASSERT(m_pageOf.size() == RechargeKinds::pageCount() + 1);
+    m_priceTickets.fill(0, m_pageOf.size());
+    for (const RechargeKind& kind : RechargeKinds::all()) {
         m_pages->addTab(page(kind.page), kind.tabCaption);
+        page(kind.page)->installEventFilter(this);
+    }
     m_pages->setCurrentIndex(0);
-    for (int number = 1; number <= RechargeKinds::PageCount; ++number)
-        page(number)->installEventFilter(this);
     PayPasswordDialog::waitForOrderOut(orderButtons());
     m_defaults.capture(this);
     m_stateAtStart = m_state;
-    for (int number = 1; number <= RechargeKinds::PageCount; ++number)
-        page(number)->captureStart();
+    for (const RechargeKind& kind : RechargeKinds::all())
+        page(kind.page)->captureStart();
 
     m_numbers = new NumberBook(this);
-    using Family = NumberBook::Family;
-    new RecentNumbers(m_mobile->numberEdit(), *m_numbers, Family::Mobile);
-    new RecentNumbers(m_data->numberEdit(), *m_numbers, Family::Mobile);
-    new RecentNumbers(m_tencent->qqEdit(), *m_numbers, Family::Tencent);
-    new RecentNumbers(m_fuel->cardEdit(), *m_numbers, Family::Fuel);
-    new RecentNumbers(m_landline->numberEdit(), *m_numbers, Family::Landline);
+    for (const RechargeKind& kind : RechargeKinds::all())
+        new RecentNumbers(page(kind.page)->numberEdit(), *m_numbers, kind.numbers);
 }
 
 RechargePage* RechargeView::page(int number) const
 {
-    return number >= 1 && number <= RechargeKinds::PageCount ? m_pageOf[number] : nullptr;
+    return number >= 1 && number < m_pageOf.size() ? m_pageOf.at(number) : nullptr;
 }
 
 void RechargeView::switchSignedIn(bool loggedOut)
 {
     // Batch recharge is offered to the accounts that may order.
     const bool batch = !loggedOut && BatchRechargeView::offeredTo(session().level);
-    m_strip->entry(RechargeStrip::BatchEntry)->setVisible(batch);
-    if (!batch && m_strip->selected() == RechargeStrip::BatchEntry)
+    m_strip->entry(RechargeStrip::batchEntry())->setVisible(batch);
+    if (!batch && m_strip->selected() == RechargeStrip::batchEntry())
         selectPage(1);
     // The recent numbers are the account's: none are offered while signed out.
     m_numbers->open(loggedOut ? QString() : session().userName);
@@ -124,34 +120,31 @@ void RechargeView::switchSignedIn(bool loggedOut)
         // The numbers and choices typed for one account are not offered to the next.
         m_defaults.restore();
         // Prices were quoted for the account's level: the next account asks again, and an
-        // answer still on its way is for nobody.
-        // The tiles' choices and the price lines go back to how the view was built.
+        // answer still on its way is for nobody. The tiles' choices and the price lines go
+        // back to how the view was built.
         m_state = m_stateAtStart;
-        for (int number = 1; number <= RechargeKinds::PageCount; ++number) {
-            ++m_priceTickets[number];
-            page(number)->restoreStart();
-            BusyIndicator::setRuleEnabled(page(number)->submitButton(), false);
-        }
-        BusyIndicator::setRuleEnabled(m_tencent->queryPriceButton(), false);
-    } else {
-        // The submit buttons follow the price lookups.
-        BusyIndicator::setRuleEnabled(m_tencent->queryPriceButton(), true);
+        for (quint64& ticket : m_priceTickets)
+            ++ticket;
     }
+    // Logged in, the submit buttons follow the price lookups.
+    for (const RechargeKind& kind : RechargeKinds::all())
+        page(kind.page)->switchSignedIn(loggedOut);
 }
 
 void RechargeView::selectPage(int number)
 {
-    if (number < 1 || number > RechargeStrip::EntryCount)
+    if (number < 1 || number > RechargeStrip::entryCount())
         return;
     m_strip->select(number);
     // The game and batch pages are views of their own, laid over the page area and built when
     // first shown.
-    showLaidOver<GameRechargeView>(shell(), number == RechargeStrip::GameEntry);
-    showLaidOver<BatchRechargeView>(shell(), number == RechargeStrip::BatchEntry);
-    if (number <= RechargeKinds::PageCount)
+    showLaidOver<GameRechargeView>(shell(), number == RechargeStrip::gameEntry());
+    showLaidOver<BatchRechargeView>(shell(), number == RechargeStrip::batchEntry());
+    const bool kindPage = page(number) != nullptr;
+    if (kindPage)
         m_pages->setCurrentIndex(number - 1);
     // A laid-over view covers the pages; hidden, their controls are out of Tab's way too.
-    m_pages->setVisible(number <= RechargeKinds::PageCount);
+    m_pages->setVisible(kindPage);
     takeFocusOffEdits();
 }
 
@@ -178,7 +171,7 @@ bool RechargeView::eventFilter(QObject* watched, QEvent* event)
 
 void RechargeView::dropPriceReplies(int page)
 {
-    if (page >= 1 && page <= RechargeKinds::PageCount)
+    if (page >= 1 && page < m_priceTickets.size())
         ++m_priceTickets[page];
 }
 
@@ -200,54 +193,25 @@ void RechargeView::chooseValue(int page, FaceValueTile* tile)
     if (!session().loggedIn)
         return;
     target->highlightOnly(tile);
-    if (page == RechargeKinds::MobilePage)
-        m_mobile->smallValueList()->setCurrentIndex(-1);
+    target->tileChosen();
     priceChoice(page);
-}
-
-void RechargeView::chooseSmallValue(int index)
-{
-    if (!session().loggedIn || index < 0)
-        return;
-    m_state.mobileFaceValue = m_mobile->smallValueList()->itemData(index).toString();
-    dropPriceReplies(RechargeKinds::MobilePage);
-    m_mobile->highlightOnly(nullptr);
-    priceChoice(RechargeKinds::MobilePage);
 }
 
 void RechargeView::priceChoice(int page)
 {
-    if (page == RechargeKinds::LandlinePage &&
-        PlaceholderRule::isMissing(m_landline->numberEdit())) {
-        m_landline->numberEdit()->setFocus();
-        return;
-    }
     takeFocusOffEdits();
-    lookUpPrice(RechargeKinds::priceLookupKind(page));
+    lookUpPrice(page);
 }
 
-QCoro::Task<> RechargeView::lookUpPrice(QString kind)
+QCoro::Task<> RechargeView::lookUpPrice(int page)
 {
-    // A price is quoted for an account's level: while signed out none is asked for (the
-    // carrier lookup of a typed number still runs, and starts this once signed in).
-    const int page = RechargeKinds::pageOfPriceLookupKind(kind);
-    if (page == 0 || !session().loggedIn)
+    // A price is quoted for an account's level: while logged out none is asked for (the
+    // carrier lookup of a typed number still runs, and starts this once logged in).
+    RechargePage* target = this->page(page);
+    if (!target || !session().loggedIn || !target->readyToPrice())
         co_return;
-    if (page == RechargeKinds::MobilePage && !m_state.mobileNumberValid) {
-        m_mobile->numberEdit()->setFocus();
-        co_return;
-    }
-    if (page == RechargeKinds::DataPage && !m_state.dataNumberValid) {
-        m_data->numberEdit()->setFocus();
-        co_return;
-    }
-    QString numberText;
-    if (page == RechargeKinds::MobilePage)
-        numberText = m_mobile->numberEdit()->text();
-    else if (page == RechargeKinds::LandlinePage)
-        numberText = m_landline->numberEdit()->text();
     const QStringList fields = PriceLookupExchange::requestFields(
-        session().userName, session().loginPassword, m_state, page, numberText);
+        session().userName, session().loginPassword, page, target->priceFields());
     const quint64 ticket = ++m_priceTickets[page];
     QPointer<RechargeView> self(this);
     const PriceLookupOutcome outcome =
@@ -275,7 +239,7 @@ void RechargeView::applyPriceReply(int page, const PriceLookupOutcome& outcome)
     if (outcome.kind == Kind::NetworkFailure) {
         // No answer: the price is unknown again.
         m_state.priceKnown(page) = false;
-        if (page != RechargeKinds::LandlinePage)
+        if (!RechargeKinds::ofPage(page)->lostPriceKeepsSubmit)
             BusyIndicator::setRuleEnabled(target->submitButton(), false);
     }
     if (ServiceNotices::settleShared(owner, outcome))
@@ -288,10 +252,7 @@ void RechargeView::applyPriceReply(int page, const PriceLookupOutcome& outcome)
         target->priceLine()->setText(outcome.price + QStringLiteral("元"));
         m_state.priceKnown(page) = true;
         BusyIndicator::setRuleEnabled(target->submitButton(), true);
-        if (page == RechargeKinds::MobilePage)
-            m_state.mobileNumberValid = true;
-        else if (page == RechargeKinds::DataPage)
-            m_state.dataNumberValid = true;
+        target->priced();
         return;
     case Kind::Error:
         refuse(RechargeKinds::ofPage(page)->priceRefusal.message + outcome.errorCode);
@@ -311,17 +272,9 @@ void RechargeView::submitRecharge(int page)
     RechargePage* target = this->page(page);
     if (!target || !session().loggedIn)
         return;
-    bool ready = m_state.priceKnown(page);
-    if (page == RechargeKinds::MobilePage)
-        ready = ready && m_state.mobileNumberValid;
-    else if (page == RechargeKinds::DataPage)
-        ready = ready && m_state.dataNumberValid;
-    if (!ready)
+    // The page's own checks come after the price's (they may show a box).
+    if (!m_state.priceKnown(page) || !target->readyToSubmit())
         return;
-    if (page == RechargeKinds::FuelPage && !m_fuel->checkCard())
-        return;
-    if (page == RechargeKinds::LandlinePage)
-        m_landlineNumberAtSubmission = m_landline->numberEdit()->text();
 
     const double price = Amount::readDecimal(target->priceLine()->text());
     if (Amount::atLeast(session().creditBalance, price)) {
@@ -336,8 +289,8 @@ void RechargeView::submitRecharge(int page)
 QList<QWidget*> RechargeView::orderButtons() const
 {
     QList<QWidget*> buttons;
-    for (int number = 1; number <= RechargeKinds::PageCount; ++number)
-        buttons.append(page(number)->submitButton());
+    for (const RechargeKind& kind : RechargeKinds::all())
+        buttons.append(page(kind.page)->submitButton());
     return buttons;
 }
 
@@ -349,39 +302,8 @@ void RechargeView::captureOrder(PendingOrder& order)
     if (!source)
         return;
     order.price = Amount::readDecimal(source->priceLine()->text());
-    switch (page) {
-    case RechargeKinds::MobilePage:
-        order.target = m_mobile->numberEdit()->text();
-        order.denomination = m_state.mobileFaceValue;
-        m_linesAtCapture.insert({order.kind, order.target}, m_mobile->carrierText());
-        break;
-    case RechargeKinds::DataPage:
-        order.target = m_data->numberEdit()->text();
-        order.denomination = m_state.dataSize;
-        order.detail1 = m_state.dataCarrier;
-        m_linesAtCapture.insert({order.kind, order.target}, m_data->carrierText());
-        break;
-    case RechargeKinds::TencentPage:
-        order.target = m_tencent->qqEdit()->text();
-        order.denomination = m_state.tencentCount;
-        order.detail1 = m_tencent->orderedProduct();
-        order.detail2 = m_state.tencentProductCode;
-        break;
-    case RechargeKinds::FuelPage:
-        order.target = m_fuel->cardEdit()->text();
-        order.denomination = m_state.fuelAmount;
-        order.detail1 = m_state.fuelCompany;
-        order.detail2 = m_fuel->phoneEdit()->text();
-        break;
-    case RechargeKinds::LandlinePage:
-        order.target = m_landlineNumberAtSubmission;
-        order.denomination = m_state.landlineFaceValue;
-        order.detail1 = m_state.landlineCarrier;
-        order.detail2 = m_state.landlineType;
-        break;
-    default:
-        break;
-    }
+    const QString line = source->captureOrder(order);
+    m_linesAtCapture.insert({order.kind, order.target}, line);
 }
 
 QCoro::Task<> RechargeView::placeOrder(PayPasswordDialog& dialog, QString payPassword)
@@ -461,25 +383,12 @@ QCoro::Task<> RechargeView::placeOrder(PayPasswordDialog& dialog, QString payPas
 
 void RechargeView::orderAccepted(const PendingOrder& order)
 {
-    // What the page showed of the line: the carrier of a mobile number, the company of a
-    // fuel card, the carrier and line type of a landline, the product of a QQ order.
-    QString line = m_linesAtCapture.take({order.kind, order.target});
-    QString product;
-    switch (RechargeKinds::pageOfBusinessKind(order.kind)) {
-    case RechargeKinds::TencentPage:
-        product = order.detail1;
-        break;
-    case RechargeKinds::FuelPage:
-        line = order.detail1;
-        break;
-    case RechargeKinds::LandlinePage:
-        line = order.detail1 + QLatin1Char(' ') + order.detail2;
-        break;
-    default:
-        break;
-    }
-    m_numbers->recordOrder(order.kind, order.target, line,
-                           NumberBook::faceText(order.kind, order.denomination, product),
+    // What the page showed of the line when the order was captured: the carrier of a mobile
+    // number, the company of a fuel card, the carrier and line type of a landline. A product
+    // (detail 1 of a QQ order) is part of the face value's text.
+    m_numbers->recordOrder(order.kind, order.target,
+                           m_linesAtCapture.take({order.kind, order.target}),
+                           NumberBook::faceText(order.kind, order.denomination, order.detail1),
                            PlatformActions::instance().now());
 }
 
@@ -490,50 +399,5 @@ void RechargeView::rechargeAgain(int page, const QString& number, const QString&
     if (!target || !session().loggedIn || number.isEmpty())
         return;
     selectPage(page);
-    auto putNumber = [](QLineEdit* edit, const QString& text) {
-        if (PlaceholderRule* rule = PlaceholderRule::of(edit))
-            rule->setValue(text);
-        else
-            edit->setText(text);
-    };
-    switch (page) {
-    case RechargeKinds::MobilePage:
-    case RechargeKinds::DataPage: {
-        // The value first: the carrier lookup of the number prices the page's value.
-        storeValue(page, faceValue);
-        dropPriceReplies(page);
-        target->highlightOnly(target->tileOf(faceValue));
-        if (page == RechargeKinds::MobilePage) {
-            QComboBox* small = m_mobile->smallValueList();
-            QSignalBlocker quiet(small);
-            small->setCurrentIndex(target->tileOf(faceValue) ? -1 : small->findData(faceValue));
-        }
-        QLineEdit* edit =
-            page == RechargeKinds::MobilePage ? m_mobile->numberEdit() : m_data->numberEdit();
-        const bool same = edit->text() == number;
-        putNumber(edit, number);
-        // The same number again changes no text: the checked number is priced at once.
-        if (same && (page == RechargeKinds::MobilePage ? m_state.mobileNumberValid
-                                                       : m_state.dataNumberValid))
-            lookUpPrice(RechargeKinds::priceLookupKind(page));
-        return;
-    }
-    case RechargeKinds::TencentPage:
-        putNumber(m_tencent->qqEdit(), number);
-        m_tencent->chooseQCoins(faceValue);
-        m_tencent->queryTencentPrice();
-        return;
-    case RechargeKinds::FuelPage:
-        putNumber(m_fuel->cardEdit(), number);
-        m_fuel->chooseCompanyOf(number);
-        break;
-    case RechargeKinds::LandlinePage:
-        putNumber(m_landline->numberEdit(), number);
-        m_landline->chooseLineType(broadband);
-        break;
-    default:
-        return;
-    }
-    if (FaceValueTile* tile = target->tileOf(faceValue))
-        chooseValue(page, tile);
+    target->rechargeAgain(number, faceValue, broadband);
 }

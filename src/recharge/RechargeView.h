@@ -7,32 +7,27 @@
 #include "ui/FormDefaults.h"
 
 #include <QHash>
+#include <QList>
 #include <QPair>
 #include <QString>
 
-#include <array>
-
 #include <qcoro/qcorotask.h>
 
-class DataPage;
 class FaceValueTile;
-class FuelPage;
-class LandlinePage;
-class MobilePage;
 class NumberBook;
 class PayPasswordDialog;
 class QTabWidget;
 class RechargePage;
 class RechargeStrip;
-class TencentPage;
 struct PendingOrder;
 struct PriceLookupOutcome;
 
-// The recharge view (886 × 477): the navigation strip at the left and, beside it, the five
-// pages (mobile credit, mobile data, Tencent products, fuel cards, landline and broadband);
-// the strip's sixth entry lays the game recharge view over the pages. On every page the
-// user gives the account, chooses a value, the service prices the choice, and the submit
-// button opens the pay-password dialog for the order.
+// The recharge view (886 × 477): the navigation strip at the left and, beside it, one page
+// per recharge kind (RechargeKinds::all(): mobile credit, mobile data, Tencent products, fuel
+// cards, landline and broadband); the strip's entries after them lay the game and the batch
+// recharge views over the pages. On every page the user gives the account, chooses a value,
+// the service prices the choice, and the submit button opens the pay-password dialog for the
+// order. What differs from page to page is the page's own (RechargePage).
 class RechargeView : public ViewBase, public OrderSource, public RechargeOrderBranch
 {
     Q_OBJECT
@@ -42,18 +37,21 @@ public:
     RechargeState& state() { return m_state; }
     const RechargeState& state() const { return m_state; }
 
-    // Page 1 to 5.
+    // Page 1 to RechargeKinds::pageCount().
     RechargePage* page(int number) const;
 
-    // Navigation entry 1 to 6.
+    // Navigation entry 1 to RechargeStrip::entryCount().
     void selectPage(int number);
-    // A tile of page 1, 2, 4 or 5 (also run for the radio buttons of pages 4 and 5).
+    // A tile of a page (also run for the radio buttons of the fuel and landline pages).
     void chooseValue(int page, FaceValueTile* tile);
-    // An entry of page 1's small-value list.
-    void chooseSmallValue(int index);
-    // kind: "话费", "流量", "腾讯系列", "加油卡" or "固话".
-    QCoro::Task<> lookUpPrice(QString kind);
-    // The handler of page 1 to 5's submit button.
+    // Keeps the value the page's tiles choose (the row's chosenValue), even while logged out.
+    void storeValue(int page, const QString& value);
+    // The page's choice has changed: the focus leaves the edit fields and the choice is
+    // priced.
+    void priceChoice(int page);
+    // Asks the service for the price of the page's choice, once the page is ready for it.
+    QCoro::Task<> lookUpPrice(int page);
+    // The handler of a page's submit button.
     void submitRecharge(int page);
 
     // The page's choice has changed: answers to its price lookups still outstanding are
@@ -65,7 +63,7 @@ public:
     // Copies the order of the pending kind into the pay-password dialog's order: only
     // the fields that kind sends are written.
     void captureOrder(PendingOrder& order) override;
-    // The five submit buttons.
+    // The pages' submit buttons.
     QList<QWidget*> orderButtons() const override;
 
     // The signed-in and signed-out forms; the shell connects this to the account state.
@@ -73,7 +71,7 @@ public:
 
     // The signed-in account's recent numbers, offered by the number boxes.
     NumberBook& numbers() const { return *m_numbers; }
-    // "再充一次" from the records: the page (1 to 5) with the number and the face value
+    // "再充一次" from the records: the page with the number and the face value
     // filled in and priced as if the user had typed and chosen them; the order is still
     // confirmed with the pay password.
     void rechargeAgain(int page, const QString& number, const QString& faceValue,
@@ -89,8 +87,6 @@ protected:
 
 private:
     void takeFocusOffEdits();
-    void storeValue(int page, const QString& value);
-    void priceChoice(int page);
     void applyPriceReply(int page, const PriceLookupOutcome& outcome);
 
     RechargeState m_state;
@@ -98,17 +94,11 @@ private:
     RechargeState m_stateAtStart;
     RechargeStrip* m_strip = nullptr;
     QTabWidget* m_pages = nullptr;
-    MobilePage* m_mobile = nullptr;
-    DataPage* m_data = nullptr;
-    TencentPage* m_tencent = nullptr;
-    FuelPage* m_fuel = nullptr;
-    LandlinePage* m_landline = nullptr;
     QString m_pendingRechargeKind;
-    QString m_landlineNumberAtSubmission;
     // Per page (index 0: none): the page's widget.
-    std::array<RechargePage*, RechargeKinds::PageCount + 1> m_pageOf{};
+    QList<RechargePage*> m_pageOf;
     // Per page: the number of the latest price lookup or change of choice.
-    std::array<quint64, RechargeKinds::PageCount + 1> m_priceTickets{};
+    QList<quint64> m_priceTickets;
     // The inputs as built, put back at sign-out.
     FormDefaults m_defaults;
     NumberBook* m_numbers = nullptr;

@@ -1,5 +1,6 @@
 #include "recharge/TencentPage.h"
 
+#include "payment/core/PendingOrder.h"
 #include "protocol/Amount.h"
 #include "recharge/RechargeView.h"
 #include "recharge/core/NicknameLookup.h"
@@ -122,6 +123,28 @@ TencentPage::TencentPage(RechargeView& view, QWidget* parent)
     connect(m_months, &QLineEdit::textChanged, this, &TencentPage::resetPrice);
 }
 
+QString TencentPage::captureOrder(PendingOrder& order) const
+{
+    order.target = m_qq->text();
+    order.denomination = state().tencentCount;
+    order.detail1 = orderedProduct();
+    order.detail2 = state().tencentProductCode;
+    return QString();
+}
+
+void TencentPage::rechargeAgain(const QString& number, const QString& faceValue, bool)
+{
+    fillIn(m_qq, number);
+    chooseQCoins(faceValue);
+    queryTencentPrice();
+}
+
+void TencentPage::switchSignedIn(bool loggedOut)
+{
+    RechargePage::switchSignedIn(loggedOut);
+    BusyIndicator::setRuleEnabled(m_queryPrice, !loggedOut);
+}
+
 QString TencentPage::orderedProduct() const
 {
     return m_qCoinBox->isChecked() ? TencentProducts::qCoinCaption() : m_products->currentText();
@@ -176,7 +199,7 @@ void TencentPage::queryTencentPrice()
                                SystemMessageBox::IconInformation);
         return;
     }
-    view().lookUpPrice(RechargeKinds::priceLookupKind(RechargeKinds::TencentPage));
+    view().lookUpPrice(page());
 }
 
 QCoro::Task<> TencentPage::lookUpNickname()

@@ -62,7 +62,7 @@ void RechargeCoreTest::initialState()
     QCOMPARE(s.landlineType, QStringLiteral("固话"));
     QVERIFY(s.dataCarrier.isEmpty() && s.tencentProductCode.isEmpty() && s.tencentCount.isEmpty());
     QVERIFY(!s.mobileNumberValid && !s.dataNumberValid);
-    for (int page = 1; page <= RechargeKinds::PageCount; ++page)
+    for (int page = 1; page <= RechargeKinds::pageCount(); ++page)
         QVERIFY(!s.priceKnown(page));
 }
 
@@ -250,8 +250,20 @@ void RechargeCoreTest::orderErrorPrefixes()
 // records' layout, "再充一次" and the recent numbers included.
 void RechargeCoreTest::kindRows()
 {
-    QCOMPARE(RechargeKinds::all().size(), RechargeKinds::PageCount);
+    // The pages other code names are the rows they name; a row's page is its place.
+    const QList<QPair<int, QString>> named{
+        {RechargeKinds::MobilePage, QStringLiteral("话费充值")},
+        {RechargeKinds::DataPage, QStringLiteral("流量充值")},
+        {RechargeKinds::TencentPage, QStringLiteral("腾讯充值")},
+        {RechargeKinds::FuelPage, QStringLiteral("油卡充值")},
+        {RechargeKinds::LandlinePage, QStringLiteral("固话充值")}};
+    for (const auto& [page, business] : named)
+        QCOMPARE(RechargeKinds::businessKind(page), business);
+    QSet<QString> pageNames;
     for (const RechargeKind& kind : RechargeKinds::all()) {
+        QCOMPARE(kind.page, static_cast<int>(&kind - RechargeKinds::all().constData()) + 1);
+        QVERIFY(!kind.pageName.isEmpty() && !pageNames.contains(kind.pageName));
+        pageNames.insert(kind.pageName);
         QCOMPARE(RechargeKinds::ofPage(kind.page), &kind);
         QCOMPARE(RechargeKinds::ofBusiness(kind.business), &kind);
         QCOMPARE(RechargeKinds::ofLookup(kind.lookup), &kind);
@@ -265,7 +277,7 @@ void RechargeCoreTest::kindRows()
             QCOMPARE(again.page(), kind.page);
         }
     }
-    QCOMPARE(RechargeKinds::ofPage(RechargeKinds::GamePage), nullptr);
+    QCOMPARE(RechargeKinds::ofPage(RechargeKinds::gamePage()), nullptr);
     QCOMPARE(RechargeKinds::ofRecordType(QStringLiteral("提现")), nullptr);
 }
 

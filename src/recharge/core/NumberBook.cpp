@@ -57,21 +57,10 @@ QString NumberBook::faceText(const QString& businessKind, const QString& denomin
 {
     if (denomination.isEmpty())
         return QString();
-    switch (RechargeKinds::pageOfBusinessKind(businessKind)) {
-    case RechargeKinds::DataPage:
-        // The service's sizes: "1" is 1G and "2048" is 2G, every other one megabytes.
-        if (denomination == QLatin1String("1"))
-            return QStringLiteral("1G");
-        if (denomination == QLatin1String("2048"))
-            return QStringLiteral("2G");
-        return denomination + QLatin1Char('M');
-    case RechargeKinds::TencentPage:
-        if (product.isEmpty() || product == QStringLiteral("Q币充值"))
-            return denomination + QStringLiteral("个");
-        return product + QLatin1Char(' ') + denomination + QStringLiteral("月");
-    default:
-        return denomination + QStringLiteral("元");
-    }
+    const RechargeKind* row = RechargeKinds::ofBusiness(businessKind);
+    if (row && row->faceText)
+        return row->faceText(denomination, product);
+    return denomination + QStringLiteral("元");
 }
 
 QString NumberBook::fileOf(const QString& account)

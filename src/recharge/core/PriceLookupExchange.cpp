@@ -10,10 +10,17 @@ QStringList PriceLookupExchange::requestFields(const QString& userName,
                                                const QString& numberText)
 {
     const RechargeKind* kind = RechargeKinds::ofPage(page);
-    if (!kind)
-        return {userName, loginPassword, QString()};
-    return QStringList{userName, loginPassword, kind->lookup} +
-           kind->priceFields(state, numberText);
+    const QStringList choices =
+        kind && kind->priceFields ? kind->priceFields(state, numberText) : QStringList();
+    return requestFields(userName, loginPassword, page, choices);
+}
+
+QStringList PriceLookupExchange::requestFields(const QString& userName,
+                                               const QString& loginPassword, int page,
+                                               const QStringList& choiceFields)
+{
+    return QStringList{userName, loginPassword, RechargeKinds::priceLookupKind(page)} +
+           choiceFields;
 }
 
 PriceLookupOutcome PriceLookupExchange::judge(int page, const ServiceReply& reply)

@@ -31,10 +31,13 @@ class PriceLookupExchange : public ServiceExchange<PriceLookupExchange, PriceLoo
 public:
     static QString script() { return QStringLiteral("chaxunjinhuojia.php"); }
 
-    // The request fields of page 1 to 5. numberText is the page's number field as typed
-    // (pages 1 and 5 send it).
+    // The request fields of a page, from its choices as the kind's row reads them.
+    // numberText is the page's number field as typed (pages 1 and 5 send it).
     static QStringList requestFields(const QString& userName, const QString& loginPassword,
                                      const RechargeState& state, int page,
                                      const QString& numberText);
+    // The request fields of a page whose choices give the fields after the keyword.
+    static QStringList requestFields(const QString& userName, const QString& loginPassword,
+                                     int page, const QStringList& choiceFields);
     static PriceLookupOutcome judge(int page, const ServiceReply& reply);
 };

@@ -10,8 +10,9 @@ QList<RechargeKind> kindRows()
 {
     // One row per kind, in the strip's order. Adding a kind: a row here, its page.
     QList<RechargeKind> rows;
+    rows.reserve(5);
     rows.append({
-        .page = RechargeKinds::MobilePage,
+        .pageName = QStringLiteral("mobile"),
         .business = QStringLiteral("话费充值"),
         .lookup = QStringLiteral("话费"),
         .stripCaption = QStringLiteral("手机充值"),
@@ -20,6 +21,11 @@ QList<RechargeKind> kindRows()
         .tabCaption = QStringLiteral("手机充值"),
         .numbers = NumberBook::Family::Mobile,
         .chosenValue = &RechargeState::mobileFaceValue,
+        // The small values of the list first, then the tiles'.
+        .faceValues = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                       QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("20"),
+                       QStringLiteral("30"), QStringLiteral("50"), QStringLiteral("100"),
+                       QStringLiteral("200"), QStringLiteral("300"), QStringLiteral("500")},
         .priceFields = [](const RechargeState& state, const QString& number) -> QStringList {
             return {number, state.mobileFaceValue};
         },
@@ -30,7 +36,7 @@ QList<RechargeKind> kindRows()
         .orderError = QStringLiteral("地区维护或无面值，暂不能充值 错误代码："),
     });
     rows.append({
-        .page = RechargeKinds::DataPage,
+        .pageName = QStringLiteral("data"),
         .business = QStringLiteral("流量充值"),
         .lookup = QStringLiteral("流量"),
         .stripCaption = QStringLiteral("流量直充"),
@@ -39,6 +45,17 @@ QList<RechargeKind> kindRows()
         .tabCaption = QStringLiteral("流量充值"),
         .numbers = NumberBook::Family::Mobile,
         .chosenValue = &RechargeState::dataSize,
+        // Megabytes, except "1" (1G) and "2048" (2G).
+        .faceValues = {QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"),
+                       QStringLiteral("50"), QStringLiteral("100"), QStringLiteral("200"),
+                       QStringLiteral("500"), QStringLiteral("1"), QStringLiteral("2048")},
+        .faceText = [](const QString& size, const QString&) -> QString {
+            if (size == QLatin1String("1"))
+                return QStringLiteral("1G");
+            if (size == QLatin1String("2048"))
+                return QStringLiteral("2G");
+            return size + QLatin1Char('M');
+        },
         // The carrier, not the number.
         .priceFields = [](const RechargeState& state, const QString&) -> QStringList {
             return {state.dataCarrier, state.dataSize};
@@ -50,7 +67,7 @@ QList<RechargeKind> kindRows()
         .orderError = QStringLiteral("地区维护或无面值，暂不能充值 错误代码："),
     });
     rows.append({
-        .page = RechargeKinds::TencentPage,
+        .pageName = QStringLiteral("tencent"),
         .business = QStringLiteral("腾讯充值"),
         .lookup = QStringLiteral("腾讯系列"),
         .stripCaption = QStringLiteral("腾讯系列直充"),
@@ -59,6 +76,12 @@ QList<RechargeKind> kindRows()
         .tabCaption = QStringLiteral("腾讯充值"),
         .numbers = NumberBook::Family::Tencent,
         .chosenValue = nullptr,
+        // Q币 by count, a product by months.
+        .faceText = [](const QString& count, const QString& product) -> QString {
+            if (product.isEmpty() || product == QStringLiteral("Q币充值"))
+                return count + QStringLiteral("个");
+            return product + QLatin1Char(' ') + count + QStringLiteral("月");
+        },
         .priceFields = [](const RechargeState& state, const QString&) -> QStringList {
             return {state.tencentProductCode, state.tencentCount};
         },
@@ -69,7 +92,7 @@ QList<RechargeKind> kindRows()
         .orderError = QStringLiteral("渠道维护或库存不足，暂不能充值 错误代码："),
     });
     rows.append({
-        .page = RechargeKinds::FuelPage,
+        .pageName = QStringLiteral("fuel"),
         .business = QStringLiteral("油卡充值"),
         .lookup = QStringLiteral("加油卡"),
         .stripCaption = QStringLiteral("加油卡充值"),
@@ -88,7 +111,7 @@ QList<RechargeKind> kindRows()
         .orderError = QStringLiteral("地区维护或库存不足，暂不能充值 错误代码："),
     });
     rows.append({
-        .page = RechargeKinds::LandlinePage,
+        .pageName = QStringLiteral("landline"),
         .business = QStringLiteral("固话充值"),
         .lookup = QStringLiteral("固话"),
         .stripCaption = QStringLiteral("固话/宽带充值"),
@@ -103,12 +126,15 @@ QList<RechargeKind> kindRows()
         },
         // The whole reply; the price line goes back to "--" without a box.
         .priceRefusal = {QStringLiteral("无库存"), true, PriceKind::NoStock, QString()},
+        .lostPriceKeepsSubmit = true,
         .orderDetails = 2,
         .recordTypes = {QStringLiteral("固话充值"), QStringLiteral("宽带充值")},
         .orderError = QStringLiteral("渠道维护或库存不足，暂不能充值 错误代码："),
         .detail2TellsApart = true,
     });
-    Q_ASSERT(rows.size() == RechargeKinds::PageCount);
+    // A row's page is its place in the table.
+    for (int index = 0; index < rows.size(); ++index)
+        rows[index].page = index + 1;
     return rows;
 }
 
@@ -178,20 +204,9 @@ int RechargeKinds::pageOfPriceLookupKind(const QString& kind)
 
 const QStringList& RechargeKinds::faceValues(int page)
 {
-    static const QStringList mobile{
-        QStringLiteral("1"),   QStringLiteral("2"),   QStringLiteral("3"),   QStringLiteral("5"),
-        QStringLiteral("10"),  QStringLiteral("20"),  QStringLiteral("30"),  QStringLiteral("50"),
-        QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("300"), QStringLiteral("500")};
-    static const QStringList data{
-        QStringLiteral("10"),  QStringLiteral("20"),  QStringLiteral("30"),
-        QStringLiteral("50"),  QStringLiteral("100"), QStringLiteral("200"),
-        QStringLiteral("500"), QStringLiteral("1"),   QStringLiteral("2048")};
     static const QStringList none;
-    if (page == MobilePage)
-        return mobile;
-    if (page == DataPage)
-        return data;
-    return none;
+    const RechargeKind* row = ofPage(page);
+    return row ? row->faceValues : none;
 }
 
 QString RechargeKinds::orderErrorPrefix(const QString& kind)

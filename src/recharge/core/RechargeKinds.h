@@ -23,7 +23,8 @@ struct RechargeKind
         QString message;
     };
 
-    int page = 0;     // 1 to RechargeKinds::PageCount, as the strip orders the pages
+    int page = 0;     // 1 to RechargeKinds::pageCount(): the row's place in the table
+    QString pageName; // the page's controls are named after it ("mobile": "mobilePriceLine")
     QString business; // the order's business kind ("话费充值")
     QString lookup;   // the price lookup's keyword ("话费")
     // The navigation strip's entry and the page's tab.
@@ -33,12 +34,22 @@ struct RechargeKind
     QString tabCaption;
     // Which recent numbers its number box offers (NumberBook).
     NumberBook::Family numbers = NumberBook::Family::Mobile;
-    // Where the page keeps the value its tiles choose; null when it has no tiles.
+    // Where the page keeps the value its tiles choose; null when it has no tiles or keeps
+    // its choices itself.
     QString RechargeState::*chosenValue = nullptr;
+    // The face values the kind offers, as they travel to the service (empty: the page's
+    // own choice, not a fixed list).
+    QStringList faceValues = {};
+    // How a face value reads in the recent numbers and the tiles ("100元"); null: the value
+    // followed by "元". The product is what the order names besides (detail 1).
+    QString (*faceText)(const QString& denomination, const QString& product) = nullptr;
     // The price lookup's fields after the keyword, from the page's choices and the number
-    // as typed.
+    // as typed; null when the page gives them itself.
     QStringList (*priceFields)(const RechargeState& state, const QString& numberText) = nullptr;
     PriceRefusal priceRefusal;
+    // A price lookup that got no answer leaves the submit button as it was (the price line
+    // still shows the last price).
+    bool lostPriceKeepsSubmit = false;
     // How many of the order's details (detail 1, detail 2) follow its price: 0 to 2.
     int orderDetails = 0;
     // The record types its orders are listed under in "缴费充值记录".
@@ -51,11 +62,13 @@ struct RechargeKind
 };
 
 // The recharge kinds and the texts that name them towards the service. Pages are numbered
-// 1 to PageCount as the navigation strip orders them; the strip's last entry, GamePage, lays
-// the game recharge view over the pages.
+// 1 to pageCount() as the navigation strip orders them; the strip's entries after them,
+// gamePage() and the batch page, lay views of their own over the pages.
 class RechargeKinds
 {
 public:
+    // The pages other code names. A kind nothing else names needs no value here: its page is
+    // its row's place in the table.
     enum Page
     {
         MobilePage = 1,
@@ -64,10 +77,10 @@ public:
         FuelPage = 4,
         LandlinePage = 5
     };
-    // The table's rows (all()); the game page comes after them.
-    static constexpr int PageCount = 5;
-    static constexpr int GamePage = PageCount + 1;
     static const QList<RechargeKind>& all();
+    // The table's rows; the game page comes after them.
+    static int pageCount() { return static_cast<int>(all().size()); }
+    static int gamePage() { return pageCount() + 1; }
 
     // The row of a page, a business kind, a lookup keyword or a record type; null when
     // nothing names one.
@@ -86,9 +99,9 @@ public:
 
     static bool isRechargeKind(const QString& kind) { return ofBusiness(kind) != nullptr; }
 
-    // The face values page 1 or 2 offers, as they travel to the service: mobile credit's
-    // small values "1" to "5", then its tiles "10" to "500"; mobile data's sizes in
-    // megabytes, "1" for 1G and "2048" for 2G. Empty for the other pages.
+    // The face values a page offers, as they travel to the service: mobile credit's small
+    // values "1" to "5", then its tiles "10" to "500"; mobile data's sizes in megabytes, "1"
+    // for 1G and "2048" for 2G. Empty for the pages whose values are not a fixed list.
     static const QStringList& faceValues(int page);
 
     // The text put before the service's error code when an order is answered "错误".

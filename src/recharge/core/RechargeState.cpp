@@ -2,10 +2,10 @@
 
 bool& RechargeState::priceKnown(int page)
 {
-    return pricesKnown[page >= 1 && page <= RechargeKinds::PageCount ? page : 0];
+    return pricesKnown[page >= 1 && page < pricesKnown.size() ? page : 0];
 }
 
 bool RechargeState::priceKnown(int page) const
 {
-    return const_cast<RechargeState*>(this)->priceKnown(page);
+    return pricesKnown.at(page >= 1 && page < pricesKnown.size() ? page : 0);
 }

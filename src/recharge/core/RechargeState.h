@@ -2,11 +2,11 @@
 
 #include "recharge/core/RechargeKinds.h"
 
+#include <QList>
 #include <QString>
 
-#include <array>
-
-// The choices of the recharge view, one record for all five pages. Every text that is
+// The choices of the recharge view, one record for the pages whose choices the kinds' table
+// reads (a page may keep its own and give the price lookup's fields itself). Every text that is
 // sent to the service travels exactly as it is held here.
 struct RechargeState
 {
@@ -27,9 +27,9 @@ struct RechargeState
     QString landlineCarrier = QStringLiteral("电信");
     QString landlineType = QStringLiteral("固话");
 
-    // Whether the service has priced the page's choice, per page 1 to PageCount
-    // (RechargeKinds::Page); index 0 stands for no page.
-    std::array<bool, RechargeKinds::PageCount + 1> pricesKnown{};
+    // Whether the service has priced the page's choice, per page 1 to
+    // RechargeKinds::pageCount(); index 0 stands for no page.
+    QList<bool> pricesKnown = QList<bool>(RechargeKinds::pageCount() + 1, false);
 
     bool& priceKnown(int page);
     bool priceKnown(int page) const;
