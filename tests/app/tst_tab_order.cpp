@@ -248,7 +248,7 @@ void TestTabOrder::readingOrder_data()
     QTest::newRow("recharge games") << true << FormOpener([](ShellHarness& s) -> QWidget* {
         auto* view = s.window().view<RechargeView>();
         shownView(s, view);
-        view->selectPage(6);
+        view->selectPage(RechargeStrip::gameEntry());
         return s.window().view<GameRechargeView>();
     }) << QStringList{"gameGrid"};
 

@@ -119,7 +119,7 @@ void GameRechargeViewTest::doubleClick()
         m_bench->showRecharge();
     else
         m_bench->logIn(level);
-    named<RechargeStrip>(m_bench->view(), "rechargeStrip")->entry(6)->click();
+    named<RechargeStrip>(m_bench->view(), "rechargeStrip")->entry(RechargeStrip::gameEntry())->click();
     QVERIFY(m_view->isVisible());
     QTableWidget* grid = named<QTableWidget>(m_view, "gameGrid");
     QPoint at;

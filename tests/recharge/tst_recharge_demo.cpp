@@ -99,8 +99,10 @@ void RechargeDemoTest::kindTablesAgree()
         const PriceTable::Kind* served = PriceTable::ofBusiness(kind.business);
         QVERIFY2(served, qPrintable(kind.business));
         QCOMPARE(served->lookup, kind.lookup);
-        // Account, login password and keyword, then the page's choices.
-        QCOMPARE(served->lookupFields, 3 + int(kind.priceFields(state, QString()).size()));
+        // Account, login password and keyword, then the page's choices (a page that gives
+        // its fields itself is checked with its page).
+        if (kind.priceFields)
+            QCOMPARE(served->lookupFields, 3 + int(kind.priceFields(state, QString()).size()));
         QCOMPARE(served->orderFields, 7 + kind.orderDetails);
         QCOMPARE(served->recordTypes, kind.recordTypes);
     }

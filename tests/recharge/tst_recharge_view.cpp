@@ -123,9 +123,13 @@ void RechargeViewTest::strip()
     m_bench->logIn();
     RechargeStrip* strip = named<RechargeStrip>(m_view, "rechargeStrip");
     QCOMPARE(strip->size(), QSize(156, 477));
-    const QStringList captions{"手机充值",   "流量直充",      "腾讯系列直充",
-                               "加油卡充值", "固话/宽带充值", "游戏充值"};
-    for (int i = 1; i <= 6; ++i) {
+    // The five kinds' entries, any later kind's, then the game page's.
+    QStringList captions{"手机充值", "流量直充", "腾讯系列直充", "加油卡充值", "固话/宽带充值"};
+    for (int i = int(captions.size()); i < RechargeKinds::pageCount(); ++i)
+        captions.append(RechargeKinds::all().at(i).stripCaption);
+    captions.append(QStringLiteral("游戏充值"));
+    QCOMPARE(captions.size(), RechargeStrip::gameEntry());
+    for (int i = 1; i <= RechargeStrip::gameEntry(); ++i) {
         RechargeStripEntry* entry = strip->entry(i);
         QCOMPARE(entry->text(), captions.at(i - 1));
         QCOMPARE(entry->size(), QSize(154, 50));
@@ -147,7 +151,7 @@ void RechargeViewTest::strip()
     QCOMPARE(strip->entry(1)->captionColour(), Colours::caption());
     QCOMPARE(strip->entry(1)->font().pointSize(), 16);
     QVERIFY(!game->isVisible());
-    QTest::mouseClick(strip->entry(6), Qt::LeftButton);
+    QTest::mouseClick(strip->entry(RechargeStrip::gameEntry()), Qt::LeftButton);
     QVERIFY(game->isVisible());
     QCOMPARE(game->geometry(), QRect(158, 0, 717, 477));
     m_view->selectPage(2);
