@@ -4,7 +4,7 @@
 //
 //   bench_service --benchmark_min_time=5
 //
-// logIn repeats a known account's sign-in (the credential cache answers after the first);
+// logIn repeats a known account's login (the credential cache answers after the first);
 // otherRequests alternates price lookups and refreshes; firstSignIn uses a new password for
 // every request, so each one pays a full key derivation (the ceiling for cold sign-ins).
 //

@@ -6,7 +6,7 @@
 // Each iteration starts two programs under QT_QPA_PLATFORM=offscreen (unless the caller set
 // a platform) and waits for their report (startup/StartupReport.h):
 //   bench_bare_window   a Qt Widgets window, 902 × 642, one line of Chinese text in 微软雅黑
-//   bench_client_run    the client as main() starts it, signed in as demo2 through its login
+//   bench_client_run    the client as main() starts it, logged in as demo2 through its login
 //                       form against a vardelo-service started here, recharge view opened
 // start: from starting the program to the first paint of its (main) window; for the client
 // the splash's fixed 1.5 s (SplashWindow::DelayMs) is taken off. peak: VmHWM when the

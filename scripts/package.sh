@@ -7,7 +7,7 @@
 #   - the binaries are built hardened (fortified, bind-now);
 #   - unpacked into a temporary root, the menu entry's "演示模式" action (vardelo --demo) runs
 #     as an unprivileged user on a private Xvfb display: it starts the packaged demo service
-#     itself; the window's class is the entry's StartupWMClass; signed in as demo2 and shown
+#     itself; the window's class is the entry's StartupWMClass; logged in as demo2 and shown
 #     the account home and the funds view (views are built when first shown), the client
 #     reads its button skins and its defaults file from the unpacked share/vardelo (watched
 #     with strace); when the client ends, so does the service.
@@ -108,7 +108,7 @@ client_pid=$!
 opened() { grep -E "\"$root/usr/share/vardelo/$1\".* = [0-9]+$" "$work/files.log" >/dev/null 2>&1; }
 skin=btn_highlight1.png
 defaults='configure/\\351\\205\\215\\347\\275\\2561\.ini' # configure/配置1.ini as strace writes it
-# Sign in as demo2 in the main window (902 × 642), then open the account home and the funds
+# Log in as demo2 in the main window (902 × 642), then open the account home and the funds
 # view, which read the defaults file and the skins.
 origin_x=
 for _ in $(seq 1 300); do
@@ -129,7 +129,7 @@ service_pid=$(pgrep -f "^$root/usr/bin/vardelo-service" | head -1)
     { echo "the demo service does not run as the client's user"; exit 1; }
 click() { xdotool mousemove "$((origin_x + $1))" "$((origin_y + $2))" click 1; sleep 0.8; }
 sleep 2
-# Nothing is written until the user does something (the sign-in remembers the name); the
+# Nothing is written until the user does something (the login remembers the name); the
 # demo's data lives in the user's data folder.
 [ ! -e "$work/home/.config/Vardelo" ] || { echo "the client wrote settings at start"; exit 1; }
 [ -f "$work/home/.local/share/Vardelo/demo.sqlite" ] ||

@@ -3,8 +3,8 @@
 # Xvfb, against the demo service, for looking at: blur, clipped text, misplaced pictures.
 #   scripts/screenshots.sh [output folder] [build folder]
 # (defaults /tmp/vardelo-shots and build-tests; VARDELO_SHOT_SCALE sets the ratio). The
-# client is driven with xdotool as a user would: it signs in as demo2 and walks the
-# navigation, the strips and the windows they open, then signs in again as demo3 for the
+# client is driven with xdotool as a user would: it logs in as demo2 and walks the
+# navigation, the strips and the windows they open, then logs in again as demo3 for the
 # service card. One PNG per view or window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -85,7 +85,7 @@ click 419 434; shot 02-register
 nav 1
 click 568 434; shot 03-recover-password; escape
 
-# Sign in as demo2.
+# Log in as demo2.
 click 450 281; typed demo2; key Tab; typed pass1234; key Return
 settle 3
 shot 04-funds-summary
@@ -123,7 +123,7 @@ shot 44-qr-code; escape
 nav 7; shot 50-records
 
 # An enterprise account (demo3) has the service card in the avatar's menu. The client starts
-# again: the account box shows the name remembered from demo2's sign-in.
+# again: the account box shows the name remembered from demo2's login.
 start_client
 settle 2
 click 450 281; key ctrl+a; typed demo3; key Tab; typed pass1234; key Return

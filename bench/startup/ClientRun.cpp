@@ -1,6 +1,6 @@
 // The client of bench_startup: the program exactly as src/app/main.cpp starts it (splash,
 // then the main window), driven through its own widgets with Qt Test once the main window
-// has painted: the demo account typed into the login form and signed in against the service
+// has painted: the demo account typed into the login form and logged in against the service
 // at VARDELO_SERVICE_URL, then the recharge view opened from the navigation bar. Prints
 // "shown <ns of the main window's first paint> peak <VmHWM kB> mapped <…>" when the recharge
 // view is up and no exchange is outstanding.

@@ -29,11 +29,11 @@ void AccountScripts::registerInto(ScriptRegistry& registry)
 {
     registry.add({.name = QStringLiteral("shezhixinqing.php"),
                   .fields = 3,
-                  .signedIn = true,
+                  .loggedIn = true,
                   .run = [this](const ScriptCall& c) { return setMood(c); }});
     registry.add({.name = QStringLiteral("touxiang.php"),
                   .fields = 3,
-                  .signedIn = true,
+                  .loggedIn = true,
                   .digested = false,
                   .run = [this](const ScriptCall& c) { return uploadAvatar(c); }});
 }

@@ -79,28 +79,28 @@ void FundsScripts::registerInto(ScriptRegistry& registry)
 {
     registry.add({.name = QStringLiteral("jiakuan.php"),
                   .fields = 5,
-                  .signedIn = true,
+                  .loggedIn = true,
                   .run = [this](const ScriptCall& c) { return topUp(c); }});
     registry.add({.name = QStringLiteral("tixian.php"),
                   .fields = 4,
-                  .signedIn = true,
+                  .loggedIn = true,
                   .payPasswordField = 2,
                   .run = [this](const ScriptCall& c) { return withdraw(c); }});
     registry.add({.name = QStringLiteral("chaxunkaxinxi.php"),
                   .fields = 3,
-                  .signedIn = true,
+                  .loggedIn = true,
                   .run = [](const ScriptCall& c) { return lookUpCard(c); }});
     registry.add({.name = QStringLiteral("bdyhk.php"),
                   .fields = 5,
-                  .signedIn = true,
+                  .loggedIn = true,
                   .run = [this](const ScriptCall& c) { return bindCard(c); }});
     registry.add({.name = QStringLiteral("zhuanru.php"),
                   .fields = 3,
-                  .signedIn = true,
+                  .loggedIn = true,
                   .run = [this](const ScriptCall& c) { return transfer(c, true); }});
     registry.add({.name = QStringLiteral("zhuanchu.php"),
                   .fields = 3,
-                  .signedIn = true,
+                  .loggedIn = true,
                   .run = [this](const ScriptCall& c) { return transfer(c, false); }});
 }
 

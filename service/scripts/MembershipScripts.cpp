@@ -19,28 +19,28 @@ void MembershipScripts::registerInto(ScriptRegistry& registry)
 {
     registry.add({.name = QStringLiteral("yanzhengdyj.php"),
                   .fields = 3,
-                  .signedIn = true,
+                  .loggedIn = true,
                   .run = [this](const ScriptCall& c) { return checkVoucher(c); }});
     registry.add(
         {.name = QStringLiteral("kaitong.php"),
          .fields = 4,
-         .signedIn = true,
+         .loggedIn = true,
          .wellFormed = [](const QStringList& f) { return f.at(3) == QStringLiteral("kt"); },
          .run = [this](const ScriptCall& c) { return openLevel(c); }});
     registry.add(
         {.name = QStringLiteral("shengji.php"),
          .fields = 4,
-         .signedIn = true,
+         .loggedIn = true,
          .wellFormed = [](const QStringList& f) { return f.at(2) == QStringLiteral("升级"); },
          .run = [this](const ScriptCall& c) { return upgradeLevel(c); }});
     registry.add({.name = QStringLiteral("qiandao.php"),
                   .fields = 3,
-                  .signedIn = true,
+                  .loggedIn = true,
                   .wellFormed = [](const QStringList& f) { return !f.at(2).isEmpty(); },
                   .run = [this](const ScriptCall& c) { return claimSignIn(c); }});
     registry.add({.name = QStringLiteral("moshi.php"),
                   .fields = 3,
-                  .signedIn = true,
+                  .loggedIn = true,
                   .wellFormed =
                       [](const QStringList& f) {
                           return f.at(2) == QStringLiteral("0") || f.at(2) == QStringLiteral("1");
@@ -48,7 +48,7 @@ void MembershipScripts::registerInto(ScriptRegistry& registry)
                   .run = [this](const ScriptCall& c) { return setMode(c); }});
     registry.add({.name = QStringLiteral("qiandaojilu.php"),
                   .fields = 2,
-                  .signedIn = true,
+                  .loggedIn = true,
                   .run = [this](const ScriptCall& c) { return signInRecords(c); }});
 }
 

@@ -21,13 +21,13 @@ void PasswordScripts::registerInto(ScriptRegistry& registry)
     // The new login password must differ from the pay password: it is compared with it.
     registry.add({.name = QStringLiteral("xgmm.php"),
                   .fields = 3,
-                  .signedIn = true,
+                  .loggedIn = true,
                   .payPasswordField = 2,
                   .payPasswordChecked = false,
                   .run = [this](const ScriptCall& c) { return changeLoginPassword(c); }});
     registry.add({.name = QStringLiteral("xgzfmm.php"),
                   .fields = 4,
-                  .signedIn = true,
+                  .loggedIn = true,
                   .payPasswordField = 2,
                   .run = [this](const ScriptCall& c) { return changePayPassword(c); }});
 }

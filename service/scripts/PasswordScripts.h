@@ -6,7 +6,7 @@ class DemoDatabase;
 class ScriptRegistry;
 struct ScriptCall;
 
-// The two password changes of a signed-in account: xgmm.php (login password) and xgzfmm.php
+// The two password changes of a logged-in account: xgmm.php (login password) and xgzfmm.php
 // (pay password).
 class PasswordScripts
 {

@@ -37,13 +37,13 @@ void RechargeScripts::registerInto(ScriptRegistry& registry)
         orders.insert(kind.business, kind.orderFields);
     }
     registry.add({.name = QStringLiteral("chaxunjinhuojia.php"),
-                  .signedIn = true,
+                  .loggedIn = true,
                   .kindField = 2,
                   .kinds = lookups,
                   .unknownKind = QStringLiteral("查询类型无法识别"),
                   .run = [](const ScriptCall& c) { return lookUpPrice(c); }});
     registry.add({.name = QStringLiteral("chongzhijiekou.php"),
-                  .signedIn = true,
+                  .loggedIn = true,
                   .payPasswordField = 2,
                   .kindField = 3,
                   .kinds = orders,

@@ -181,7 +181,7 @@ void RecordsScripts::registerInto(ScriptRegistry& registry)
     // A long answer (thousands of records): it runs on a query worker.
     registry.add({.name = QStringLiteral("chaxun.php"),
                   .fields = 7,
-                  .signedIn = true,
+                  .loggedIn = true,
                   .readOnly = true,
                   .run = [this](const ScriptCall& c) { return queryRecords(c); }});
 }

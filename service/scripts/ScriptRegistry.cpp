@@ -47,7 +47,7 @@ ScriptOutcome ScriptRegistry::run(const QString& name, const QStringList& fields
                                             : row.fields < 0 || fields.size() == row.fields;
     if (!countOk || (row.wellFormed && !row.wellFormed(fields)))
         return {fieldCountReply(), account, {}};
-    if (row.signedIn) {
+    if (row.loggedIn) {
         call.account = database->authenticate(account, fields.value(1));
         if (!call.account)
             return {badCredentialsReply(), account, {}};

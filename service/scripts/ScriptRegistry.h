@@ -20,7 +20,7 @@ struct ScriptCall
     const QStringList& fields; // the request fields after the tag, without the digest
     const HttpRequest& request;
     DemoDatabase* database; // a query worker's own connection for read-only scripts
-    // signedIn scripts: the account whose name and login password the request carries.
+    // loggedIn scripts: the account whose name and login password the request carries.
     std::optional<AccountRecord> account;
 
     QString name() const { return fields.value(0); }
@@ -30,7 +30,7 @@ struct ScriptCall
 // this order before the handler, and the handler itself.
 //  1. field count (`fields`, or at least `kindField` + 1 fields for scripts with kinds) and
 //     `wellFormed` -> "请求字段数量不符"
-//  2. signedIn: account (field 0) and login password (field 1) -> "账户或登录密码有误"
+//  2. loggedIn: account (field 0) and login password (field 1) -> "账户或登录密码有误"
 //  3. kinds: the kind in `kindField` must be known (`unknownKind`) and the request must have
 //     that kind's field count -> "请求字段数量不符"
 //  4. payPasswordField, when payPasswordChecked: the account's pay password -> "失败"
@@ -40,7 +40,7 @@ struct ScriptRow
 
     QString name{};
     int fields = -1; // exact field count; -1: any (or as `kinds` says)
-    bool signedIn = false;
+    bool loggedIn = false;
     // The field (0 = account) holding a pay password; -1: none. It is prepared off the event
     // loop before the script runs. Unchecked, the handler only compares it with the pay
     // password (a new login password must differ from it).

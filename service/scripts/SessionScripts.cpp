@@ -25,11 +25,11 @@ void SessionScripts::registerInto(ScriptRegistry& registry)
                   .run = [this](const ScriptCall& c) { return login(c); }});
     registry.add({.name = QStringLiteral("shuaxin.php"),
                   .fields = 2,
-                  .signedIn = true,
+                  .loggedIn = true,
                   .run = [](const ScriptCall& c) { return refresh(c); }});
     registry.add({.name = QStringLiteral("zx.php"),
                   .fields = 2,
-                  .signedIn = true,
+                  .loggedIn = true,
                   .run = [](const ScriptCall& c) {
                       return ScriptOutcome{QStringLiteral("成功"), c.name(), {}};
                   }});

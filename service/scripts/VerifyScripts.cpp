@@ -33,7 +33,7 @@ VerifyScripts::VerifyScripts(DemoDatabase* database) : m_ledger(database) {}
 void VerifyScripts::registerInto(ScriptRegistry& registry)
 {
     registry.add({.name = QStringLiteral("bianminchaxun.php"),
-                  .signedIn = true,
+                  .loggedIn = true,
                   .payPasswordField = 2,
                   .kindField = 3,
                   .kinds = {{QStringLiteral("身份证查询"), 6},

@@ -23,7 +23,7 @@ public:
 
     void registerInto(ScriptRegistry& registry);
 
-    // After the shared checks: `account` is the signed-in account.
+    // After the shared checks: `account` is the logged-in account.
     ScriptOutcome query(const ScriptCall& call);
 
     const VerifyLedger& ledger() const { return m_ledger; }

@@ -54,7 +54,7 @@ AccountHomeView::AccountHomeView(AppContext& context, Shell& shell, QWidget* par
     createFigures();
     createRecords();
     m_avatarChange = new AvatarChange(context, shell, this);
-    switchSignedIn(true);
+    switchLoggedIn(true);
 }
 
 void AccountHomeView::createHeader()
@@ -222,7 +222,7 @@ void AccountHomeView::showStatistics()
     m_bestNote->setText(s.signInStatNote);
 }
 
-void AccountHomeView::switchSignedIn(bool loggedOut)
+void AccountHomeView::switchLoggedIn(bool loggedOut)
 {
     // The grid stays display only either way until records load.
     BusyIndicator::setRuleEnabled(m_grid, false);
@@ -278,7 +278,7 @@ QCoro::Task<> AccountHomeView::setMood()
     if (!session().loggedIn)
         co_return;
     QWidget* owner = shell().messageOwner();
-    // The text is typed for the account signed in now.
+    // The text is typed for the account logged in now.
     const AccountState::Generation askedUnder = account().generation();
     QString initial = m_mood->text();
     QString text;

@@ -43,7 +43,7 @@ public:
     void fillMood();
     void fillAvatar();
     void showStatistics();
-    void switchSignedIn(bool loggedOut);
+    void switchLoggedIn(bool loggedOut);
 
 Q_SIGNALS:
     // "自动签到设置" passed its gate; the shell opens the dialog.

@@ -26,7 +26,7 @@ QCoro::Task<> AvatarChange::run()
     if (!session.loggedIn || m_running)
         co_return;
     AccountState& account = m_context.account();
-    // The picture is chosen for the account signed in now.
+    // The picture is chosen for the account logged in now.
     const AccountState::Generation askedUnder = account.generation();
     QWidget* owner = m_shell.messageOwner();
     const QString path = PlatformActions::instance().openFileName(

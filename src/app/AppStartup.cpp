@@ -84,7 +84,7 @@ void AppStartup::demoFailed(const QString& reason)
     SystemMessageBox::show(m_splash, QStringLiteral("演示服务未能启动：\n") + reason,
                            QStringLiteral("演示模式"),
                            SystemMessageBox::Ok | SystemMessageBox::IconError);
-    // Nothing to sign in to: the client ends, as a failed start does.
+    // Nothing to log in to: the client ends, as a failed start does.
     QCoreApplication::exit(1);
 }
 

@@ -163,8 +163,8 @@ QWidget* MainWindow::viewOf(const QMetaObject& type)
         m_panelPlace.add(view);
     m_built.insert(&type, view);
     connectView(view);
-    // A view built now goes through what one built at start went through: its signed-out
-    // form, and when an account is signed in, the account's figures and the signed-in form.
+    // A view built now goes through what one built at start went through: its logged-out
+    // form, and when an account is logged in, the account's figures and the logged-in form.
     m_bindings.switchForm(view, true);
     if (m_context.session().loggedIn) {
         m_bindings.applyAll(view);
@@ -200,7 +200,7 @@ void MainWindow::bindAccountState()
     ViewBindings& b = m_bindings;
 
     // Every change of the figures runs the whole fill, steps 1 to 12 (the avatar and the
-    // service contact entry first, as the sign-in left them). The fill draws figures only:
+    // service contact entry first, as the login left them). The fill draws figures only:
     // it may come from background work and never touches a choice, an input or a tick.
     b.bind(&AccountState::figuresChanged, &UserCenterPanel::fillAvatar);
     b.bind(&AccountState::figuresChanged, &UserCenterPanel::fillServiceContact);
@@ -218,7 +218,7 @@ void MainWindow::bindAccountState()
     b.bind(&AccountState::figuresChanged, &PrivilegesView::fillFeatures);
     b.bind(&AccountState::figuresChanged, &PrivilegesView::fillTitle);
 
-    // The user's own sign-in and refresh also put the forms the fill used to reset back to
+    // The user's own login and refresh also put the forms the fill used to reset back to
     // their start: the withdrawal inputs, the upgrade choice.
     b.bind(&AccountState::formsReset, &WithdrawView::resetForm);
     b.bind(&AccountState::formsReset, &UpgradeView::resetChoice);
@@ -231,26 +231,26 @@ void MainWindow::bindAccountState()
     b.bind(&AccountState::avatarChanged, &AccountHomeView::fillAvatar);
     b.bind(&AccountState::moodChanged, &AccountHomeView::fillMood);
 
-    // The signed-in and signed-out forms, in this order; the panel (name, avatar, menu)
+    // The logged-in and logged-out forms, in this order; the panel (name, avatar, menu)
     // follows the same switch.
-    b.bindForm(&VerificationView::switchSignedIn);
-    b.bindForm(&RecordsView::switchSignedIn);
-    b.bindForm(&RechargeView::switchSignedIn);
-    b.bindForm(&BatchRechargeView::switchSignedIn);
-    b.bindForm(&AccountHomeView::switchSignedIn);
-    b.bindForm(&TopUpView::switchSignedIn);
-    b.bindForm(&WithdrawView::switchSignedIn);
-    b.bindForm(&CreditTransferView::switchSignedIn);
-    b.bindForm(&ChangePasswordView::switchSignedIn);
-    b.bindForm(&OpenServiceView::switchSignedIn);
-    b.bindForm(&PrivilegesView::switchSignedIn);
-    b.bindForm(&UpgradeView::switchSignedIn);
-    b.bindForm(&UserCenterPanel::switchSignedIn);
+    b.bindForm(&VerificationView::switchLoggedIn);
+    b.bindForm(&RecordsView::switchLoggedIn);
+    b.bindForm(&RechargeView::switchLoggedIn);
+    b.bindForm(&BatchRechargeView::switchLoggedIn);
+    b.bindForm(&AccountHomeView::switchLoggedIn);
+    b.bindForm(&TopUpView::switchLoggedIn);
+    b.bindForm(&WithdrawView::switchLoggedIn);
+    b.bindForm(&CreditTransferView::switchLoggedIn);
+    b.bindForm(&ChangePasswordView::switchLoggedIn);
+    b.bindForm(&OpenServiceView::switchLoggedIn);
+    b.bindForm(&PrivilegesView::switchLoggedIn);
+    b.bindForm(&UpgradeView::switchLoggedIn);
+    b.bindForm(&UserCenterPanel::switchLoggedIn);
 
     b.connectTo(account, this, [this](const QMetaObject& type) { return builtViewOf(type); });
 
-    // Sign-in: after the fill, the signed-in form of every view. Sign-out and a forced
-    // re-login: the login view with the focus on its default button, then the signed-out
+    // Login: after the fill, the logged-in form of every view. Logout and a forced
+    // re-login: the login view with the focus on its default button, then the logged-out
     // form of every view, which clears what belonged to the account.
     // A batch recharge left unfinished opens again (its page is built for it) and is offered.
     connect(&account, &AccountState::loggedIn, this, [this] {
@@ -370,7 +370,7 @@ void MainWindow::connectView(ViewBase* built)
         connect(registration, &RegisterView::loginRequested, this,
                 [this] { showView(view<LoginView>()); });
         connect(registration, &RegisterView::registered, this, [this](const QString& account) {
-            // An account signed in while the registration was out keeps its window; the
+            // An account logged in while the registration was out keeps its window; the
             // new name waits in the login view.
             if (!m_context.account().isLoggedIn())
                 showView(view<LoginView>());
@@ -427,7 +427,7 @@ void MainWindow::navigateTo(Section section)
     m_navigation->select(item);
     if (section == Section::UserCentre) {
         if (m_context.session().loggedIn)
-            showSignedInHome();
+            showLoggedInHome();
         else
             showLoginView();
         return;
@@ -456,7 +456,7 @@ void MainWindow::showView(QWidget* target)
     }
 }
 
-void MainWindow::showSignedInHome()
+void MainWindow::showLoggedInHome()
 {
     m_contentPlace.show(view<UserCenterPanel>());
     m_panelPlace.show(view<FundsSummaryView>());
@@ -464,8 +464,8 @@ void MainWindow::showSignedInHome()
 
 void MainWindow::showLoginView()
 {
-    // Signed out, the login view is what the user-centre item shows: the bar says so,
-    // whichever section was chosen before the sign-out.
+    // Logged out, the login view is what the user-centre item shows: the bar says so,
+    // whichever section was chosen before the logout.
     m_navigation->select(int(Section::UserCentre));
     m_contentPlace.show(view<LoginView>());
 }

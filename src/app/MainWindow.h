@@ -38,7 +38,7 @@ public:
     void navigateTo(Section section) override;
     void showFundsPage(int page) override;
     void showView(QWidget* target) override;
-    void showSignedInHome() override;
+    void showLoggedInHome() override;
     void showLoginView() override;
     OrderLedger* orderLedger() const override { return m_ledger; }
 
@@ -68,7 +68,7 @@ private:
     void bindAccountState();
     void connectView(ViewBase* built);
     void connectOrderFollowUp();
-    // The platform's dialogs an account opened close with its sign-out.
+    // The platform's dialogs an account opened close with its logout.
     void connectAccountDialogs();
     // The figures fetched anew without the user asking (after orders were answered, after
     // replies crossed): no box; a failure is tried again at the follow-up's pace.

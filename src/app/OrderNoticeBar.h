@@ -10,7 +10,7 @@ class QLabel;
 // own under the content area (the window makes room for it, so it covers no control of any
 // view) with the newest few notices and a close button. It never takes the focus when it
 // appears; the close button is reached by Tab, and Escape in the window closes the bar. It
-// stays until closed, and the account's sign-out clears it.
+// stays until closed, and the account's logout clears it.
 class OrderNoticeBar : public QWidget
 {
     Q_OBJECT

@@ -22,7 +22,7 @@ public:
         m_bindings.append({event, &View::staticMetaObject,
                            [slot](QWidget* view) { (static_cast<View*>(view)->*slot)(); }});
     }
-    // The view's switch between its signed-in and signed-out forms.
+    // The view's switch between its logged-in and logged-out forms.
     template <typename View> void bindForm(void (View::*slot)(bool loggedOut))
     {
         m_forms.append({&View::staticMetaObject, [slot](QWidget* view, bool loggedOut) {
@@ -33,7 +33,7 @@ public:
     // Connects every bound event of account, for the life of context.
     void connectTo(AccountState& account, QObject* context, Lookup lookup);
 
-    // Runs every binding of the view's type, in order (the view was built while signed in).
+    // Runs every binding of the view's type, in order (the view was built while logged in).
     void applyAll(QWidget* view) const;
     void switchForm(QWidget* view, bool loggedOut) const;
     // Every built view's form, in the order the forms were bound.

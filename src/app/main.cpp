@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     const QCommandLineOption demo(
         QStringLiteral("demo"),
         QStringLiteral("Start the demo service installed with the client on free loopback ports "
-                       "(data in the user's data folder), sign in against it, and stop it on "
+                       "(data in the user's data folder), log in against it, and stop it on "
                        "exit."));
     options.addOption(demo);
     options.process(app);

@@ -191,15 +191,15 @@ bool BatchRechargeView::isRunning() const
            state == BatchRunner::State::Reconciling;
 }
 
-void BatchRechargeView::switchSignedIn(bool loggedOut)
+void BatchRechargeView::switchLoggedIn(bool loggedOut)
 {
     if (m_confirm)
         m_confirm->reject();
     const QString userName = loggedOut ? QString() : session().userName;
-    // The form of an account already open stays as it is (the view may be built at sign-in).
+    // The form of an account already open stays as it is (the view may be built at login).
     if (!loggedOut && m_runner && m_journal.isOpen() && m_journal.account() == userName)
         return;
-    // Every batch of the ended sign-in, the one shown and those left behind.
+    // Every batch of the ended login, the one shown and those left behind.
     qDeleteAll(findChildren<BatchRunner*>(QString(), Qt::FindDirectChildrenOnly));
     m_runner = nullptr;
     m_journal.close();
@@ -226,7 +226,7 @@ void BatchRechargeView::makeRunner()
 {
     if (m_runner) {
         // The batch the page leaves still follows its accepted orders and looks for its lost
-        // answers until the sign-in ends; the page no longer shows it.
+        // answers until the login ends; the page no longer shows it.
         disconnect(m_runner, nullptr, this, nullptr);
         connect(m_runner, &BatchRunner::ordersAnswered, this, &BatchRechargeView::ordersAnswered);
     }
@@ -283,7 +283,7 @@ void BatchRechargeView::importFile()
     const QString path = PlatformActions::instance().openFileName(
         shell().messageOwner(), QStringLiteral("导入批量充值"),
         QStringLiteral("表格文件(*.xlsx;*.csv)"));
-    // The chooser closes at sign-out: nothing chosen then is used.
+    // The chooser closes at logout: nothing chosen then is used.
     if (path.isEmpty() || !account().isCurrent(askedUnder))
         return;
     takeRows(BatchImport::fromFile(path), QFileInfo(path).fileName());
@@ -369,7 +369,7 @@ QCoro::Task<bool> BatchRechargeView::priceRows()
             BatchPrices::pageOf(row));
         if (!self)
             co_return false;
-        // Answers for rows the page no longer shows, or for another sign-in, are dropped.
+        // Answers for rows the page no longer shows, or for another login, are dropped.
         if (outcome.stale || !account().isCurrent(generation) || ticket != m_rowsTicket)
             co_return false;
         if (outcome.kind == PriceLookupOutcome::Kind::NetworkFailure) {

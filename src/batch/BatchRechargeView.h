@@ -28,8 +28,8 @@ struct BatchSummary;
 // is sent, one confirmation with the pay password for the whole batch, then the rows go out
 // one by one (BatchRunner) with their statuses, a progress bar and the time left; pause,
 // resume and cancel. Finished rows export to .xlsx, and the failed ones make a new batch.
-// A batch left unfinished (a crash, a lost connection, a sign-out) opens again at the
-// account's next sign-in; what was sent without an answer is looked for first.
+// A batch left unfinished (a crash, a lost connection, a logout) opens again at the
+// account's next login; what was sent without an answer is looked for first.
 class BatchRechargeView : public ViewBase
 {
     Q_OBJECT
@@ -55,8 +55,8 @@ public:
 
     // The rows as the page shows them.
     const QList<BatchRow>& rows() const;
-    // The signed-in and signed-out forms; the shell connects this to the account state.
-    void switchSignedIn(bool loggedOut);
+    // The logged-in and logged-out forms; the shell connects this to the account state.
+    void switchLoggedIn(bool loggedOut);
 
 Q_SIGNALS:
     // The service answered accepted orders: the balances are worth fetching again.

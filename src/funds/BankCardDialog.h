@@ -12,7 +12,7 @@ class QLineEdit;
 // "添加/更新提现银行卡" (367 × 467), modal over the main window, created when opened and
 // destroyed when closed. The card number is looked up once per opening: a number the
 // service accepts (bank identified or not) stays locked, a refused one is emptied for
-// another try. Binding updates the account and closes the dialog; signing out closes it.
+// another try. Binding updates the account and closes the dialog; logging out closes it.
 class BankCardDialog : public QWidget
 {
     Q_OBJECT

@@ -60,7 +60,7 @@ CreditTransferView::CreditTransferView(AppContext& context, Shell& shell, QWidge
 
     connect(m_inButton, &KitButton::clicked, this, [this] { transfer(true); });
     connect(m_outButton, &KitButton::clicked, this, [this] { transfer(false); });
-    switchSignedIn(true);
+    switchLoggedIn(true);
 }
 
 CreditTransferView::Half CreditTransferView::buildHalf(int top, const QString& heading,
@@ -109,7 +109,7 @@ void CreditTransferView::fill()
     m_creditFigure->setText(Amount::money(session().creditBalance));
 }
 
-void CreditTransferView::switchSignedIn(bool loggedOut)
+void CreditTransferView::switchLoggedIn(bool loggedOut)
 {
     if (loggedOut) {
         m_fundsFigure->setText(QStringLiteral("0.00"));
@@ -161,7 +161,7 @@ QCoro::Task<> CreditTransferView::transfer(bool toCredit)
                                       : QStringLiteral("确认将信用点账户中可用信用点") +
                                             amountText + QStringLiteral("元,转出至账户余额吗？");
     QPointer<CreditTransferView> self(this);
-    // The amount was checked against this sign-in's balances.
+    // The amount was checked against this login's balances.
     const AccountState::Generation askedUnder = account().generation();
     // Money moves only on an explicit 是; 否 and a closed box both leave it where it is.
     if (MessageBox::show(owner, question, MessageBox::NoYes, QString(), MessageBox::QuestionIcon) !=

@@ -18,7 +18,7 @@ public:
 
     // What the view shows of the account; the shell connects these to the account state.
     void fill();
-    void switchSignedIn(bool loggedOut);
+    void switchLoggedIn(bool loggedOut);
 
     // "转 入" (toCredit) and "转 出".
     QCoro::Task<> transfer(bool toCredit);

@@ -108,7 +108,7 @@ SpendingChartWindow::SpendingChartWindow(AppContext& context, Shell& shell)
     addCloseButton(false);
     createChart();
     createReminderRow();
-    // The figures are the account's: a sign-out closes the window.
+    // The figures are the account's: a logout closes the window.
     connect(&context.account(), &AccountState::loggedOut, this, &QWidget::close);
 }
 

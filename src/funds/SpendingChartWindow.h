@@ -19,7 +19,7 @@ class SpendingPlot;
 // recharges per day as stacked bars by kind (a tool tip per bar), the credit balance as a
 // line, and beside it the threshold of the low-credit reminder. Its figures come from the
 // records query ("缴费充值记录", "最近三十天"). Built when first opened, destroyed when closed;
-// it closes when the account signs out. The chart is drawn by the module
+// it closes when the account logs out. The chart is drawn by the module
 // libvardelo_spending_chart (Qt Charts), loaded then from the program's folder or
 // ../lib/vardelo beside it; without it the window says so and keeps the threshold.
 class SpendingChartWindow : public FramedWindow

@@ -156,7 +156,7 @@ void TopUpView::buildTopUpPage()
     connect(m_submit, &KitButton::clicked, this, [this] { submitTopUp(); });
 }
 
-void TopUpView::switchSignedIn(bool loggedOut)
+void TopUpView::switchLoggedIn(bool loggedOut)
 {
     if (loggedOut) {
         // Nothing of a top-up begun for one account is offered to the next.

@@ -32,8 +32,8 @@ public:
     QString topUpMethod() const { return m_method; }
     void chooseMethod(const QString& code);
 
-    // Signed out: no amount, the first method, the box unticked and "立即充值" disabled.
-    void switchSignedIn(bool loggedOut);
+    // Logged out: no amount, the first method, the box unticked and "立即充值" disabled.
+    void switchLoggedIn(bool loggedOut);
 
     // The submit button's handler.
     QCoro::Task<> submitTopUp();

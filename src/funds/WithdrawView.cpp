@@ -109,7 +109,7 @@ WithdrawView::WithdrawView(AppContext& context, Shell& shell, QWidget* parent)
     m_withdraw->setGeometry(ValueLeft + 20, 382, 140, 44);
     connect(m_withdraw, &KitButton::clicked, this, [this] { withdraw(); });
 
-    switchSignedIn(true);
+    switchLoggedIn(true);
 }
 
 KitLabel* WithdrawView::row(const QString& caption, int top, const QString& valueName)
@@ -149,7 +149,7 @@ void WithdrawView::resetForm()
     }
 }
 
-void WithdrawView::switchSignedIn(bool loggedOut)
+void WithdrawView::switchLoggedIn(bool loggedOut)
 {
     if (loggedOut) {
         for (KitLabel* value : {m_holder, m_card, m_cardInfo})

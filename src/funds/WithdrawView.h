@@ -19,9 +19,9 @@ public:
     // What the view shows of the account (the card block and the amount available); the
     // shell connects these to the account state.
     void fill();
-    // The user's own sign-in or refresh: the amount and pay password typed are emptied.
+    // The user's own login or refresh: the amount and pay password typed are emptied.
     void resetForm();
-    void switchSignedIn(bool loggedOut);
+    void switchLoggedIn(bool loggedOut);
 
     // "添加银行卡" / "修改银行卡": opens the card dialog.
     void openCardDialog();

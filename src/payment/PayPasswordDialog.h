@@ -50,7 +50,7 @@ public:
     QCoro::Task<> submit();
 
     // The answers every order's reply shares, each box naming the order (`which`): one under
-    // an ended sign-in (nothing), a lost answer, a refused frame. True when it was one.
+    // an ended login (nothing), a lost answer, a refused frame. True when it was one.
     static bool settleShared(QWidget* owner, const ServiceOutcome& outcome, const QString& which);
     // "支付密码错误,请重新输入" naming the order; the password is typed again in the dialog
     // when it is still open.

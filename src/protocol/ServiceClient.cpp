@@ -107,7 +107,7 @@ void ServiceClient::log(const QString& name, const ServiceReply& reply, int stat
                         qint64 elapsedMs)
 {
     if (reply.stale)
-        qCInfo(lcService).noquote() << name << "answer dropped: came back under another sign-in"
+        qCInfo(lcService).noquote() << name << "answer dropped: came back under another login"
                                     << "after" << elapsedMs << "ms";
     else if (!reply.failure.isEmpty())
         qCWarning(lcService).noquote()

@@ -26,8 +26,8 @@ struct ServiceReply
     // The reply text as received (a service script, an outside page); empty when no answer
     // arrived.
     QString text;
-    // The answer arrived after the sign-in it was asked under had ended (sign-out, forced
-    // re-login or another sign-in): its text is dropped and nobody acts on it.
+    // The answer arrived after the login it was asked under had ended (logout, forced
+    // re-login or another login): its text is dropped and nobody acts on it.
     bool stale = false;
     // Why the reply is empty ("refused frame: …", "deadline", "transfer timeout", "too large",
     // "connection: …", "empty reply", a file's "no file", with the HTTP status when one
@@ -47,7 +47,7 @@ struct ServiceReply
 // the service base URL (call), and plain GETs of outside pages and files (getPage, getFile:
 // the carrier, QQ nickname and ID information lookups, the image code, the saved avatar).
 // Never raises: every transport failure is an empty reply, with its reason in the reply.
-// Each call logs one lcService line. Each call of an account captures the sign-in generation
+// Each call logs one lcService line. Each call of an account captures the login generation
 // when it starts; an answer that arrives under another generation comes back stale,
 // whatever it says. This is the one place where late replies are told apart.
 class ServiceClient : public QObject
@@ -64,7 +64,7 @@ public:
 
     const QString& baseUrl() const { return m_baseUrl; }
     HttpTransport* transport() const { return m_transport; }
-    // Where the current sign-in generation comes from (none: every reply is current).
+    // Where the current login generation comes from (none: every reply is current).
     void setGenerationSource(std::function<quint64()> source) { m_generation = std::move(source); }
 
     // Every script but the avatar upload signs its frame with the digest.
@@ -74,9 +74,9 @@ public:
         NoDigest
     };
 
-    // Whom a call concerns: the signed-in account (its answer is stale once that sign-in has
+    // Whom a call concerns: the logged-in account (its answer is stale once that login has
     // ended), or nobody (registration, the SMS code, password recovery and its image code:
-    // judged whatever sign-in happens meanwhile).
+    // judged whatever login happens meanwhile).
     enum class Scope
     {
         Account,

@@ -42,7 +42,7 @@ template <typename Outcome> bool settleSharedReply(const ServiceReply& reply, Ou
 // and gets the context there; judge() then takes the reply alone when it needs no more.
 // An exchange whose body goes without a digest declares
 //     static constexpr ServiceClient::Framing framing = ServiceClient::Framing::NoDigest;
-// and one that belongs to no sign-in (its answer counts whoever signs in meanwhile)
+// and one that belongs to no login (its answer counts whoever logs in meanwhile)
 //     static constexpr ServiceClient::Scope scope = ServiceClient::Scope::NoAccount;
 template <typename Derived, typename Outcome> class ServiceExchange
 {

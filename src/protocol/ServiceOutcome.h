@@ -14,13 +14,13 @@ struct ServiceOutcome
     {
         None,          // the service answered: the exchange's own judging says what
         Refused,       // a field could not arrive intact; nothing was sent
-        NetworkFailure // no answer (or one under another sign-in: see stale)
+        NetworkFailure // no answer (or one under another login: see stale)
     };
 
     Shared shared = Shared::NetworkFailure;
     // The reply text; for a refused frame, what the user is told.
     QString text;
-    // The reply came back under another sign-in than its request's: dropped unseen.
+    // The reply came back under another login than its request's: dropped unseen.
     bool stale = false;
     // Why no answer came (ServiceReply::failure); empty when one did.
     QString failure;

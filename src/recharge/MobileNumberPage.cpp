@@ -105,7 +105,7 @@ QCoro::Task<> MobileNumberPage::lookUpCarrier()
     const CarrierOutcome outcome = co_await CarrierLookup::run(
         *context.client(), context.config.mobileInfoOrigin, CarrierLookup::lookupNumber(typed));
     // The field may have changed meanwhile; the answer then belongs to another text, or to
-    // a sign-in that has ended.
+    // a login that has ended.
     if (!self || outcome.stale || m_number->text() != typed)
         co_return;
     const CarrierInfo& info = outcome.info;

@@ -92,7 +92,7 @@ NumberBookDialog::NumberBookDialog(QWidget* owner, NumberBook& book)
         BusyIndicator::setRuleEnabled(m_remove, row >= 0);
     });
     connect(&book, &NumberBook::changed, this, [this] {
-        // The numbers belong to the account: a sign-out closes the book.
+        // The numbers belong to the account: a logout closes the book.
         if (!m_book || m_book->account().isEmpty())
             close();
         else

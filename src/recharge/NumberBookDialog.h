@@ -10,7 +10,7 @@ class QListWidget;
 
 // The number book of one kind of number box: the recent numbers with their names, lines and
 // last face values; "命名" gives the chosen number a name, "删除" takes it out and "清空全部"
-// forgets every number of the account. Not modal; closes when the account signs out.
+// forgets every number of the account. Not modal; closes when the account logs out.
 class NumberBookDialog : public FramedWindow
 {
     Q_OBJECT

@@ -87,7 +87,7 @@ void RechargePage::rechargeAgain(const QString& number, const QString& faceValue
         m_view.chooseValue(m_page, tile);
 }
 
-void RechargePage::switchSignedIn(bool loggedOut)
+void RechargePage::switchLoggedIn(bool loggedOut)
 {
     if (!loggedOut)
         return;

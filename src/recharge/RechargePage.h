@@ -69,7 +69,7 @@ public:
     virtual void tileChosen() {}
     // Logged in or out: logged out, the tiles and the price line go back to how they were
     // built and the submit button waits for a price.
-    virtual void switchSignedIn(bool loggedOut);
+    virtual void switchLoggedIn(bool loggedOut);
 
 protected:
     RechargeView& view() const { return m_view; }

@@ -36,7 +36,7 @@ RechargeStrip::RechargeStrip(QWidget* parent) : QWidget(parent)
                 [this, number] { Q_EMIT entryClicked(number); });
         m_entries.append(entry);
     }
-    // Shown once an account that may order signs in.
+    // Shown once an account that may order logs in.
     m_entries.at(batchEntry() - 1)->hide();
     m_keys = new StripKeys({m_entries.begin(), m_entries.end()}, this);
     select(1);

@@ -106,14 +106,14 @@ RechargePage* RechargeView::page(int number) const
     return number >= 1 && number < m_pageOf.size() ? m_pageOf.at(number) : nullptr;
 }
 
-void RechargeView::switchSignedIn(bool loggedOut)
+void RechargeView::switchLoggedIn(bool loggedOut)
 {
     // Batch recharge is offered to the accounts that may order.
     const bool batch = !loggedOut && BatchRechargeView::offeredTo(session().level);
     m_strip->entry(RechargeStrip::batchEntry())->setVisible(batch);
     if (!batch && m_strip->selected() == RechargeStrip::batchEntry())
         selectPage(1);
-    // The recent numbers are the account's: none are offered while signed out.
+    // The recent numbers are the account's: none are offered while logged out.
     m_numbers->open(loggedOut ? QString() : session().userName);
     m_linesAtCapture.clear();
     if (loggedOut) {
@@ -128,7 +128,7 @@ void RechargeView::switchSignedIn(bool loggedOut)
     }
     // Logged in, the submit buttons follow the price lookups.
     for (const RechargeKind& kind : RechargeKinds::all())
-        page(kind.page)->switchSignedIn(loggedOut);
+        page(kind.page)->switchLoggedIn(loggedOut);
 }
 
 void RechargeView::selectPage(int number)
@@ -187,7 +187,7 @@ void RechargeView::chooseValue(int page, FaceValueTile* tile)
     RechargePage* target = this->page(page);
     if (!target || !tile)
         return;
-    // The value is kept even while signed out.
+    // The value is kept even while logged out.
     storeValue(page, tile->value());
     dropPriceReplies(page);
     if (!session().loggedIn)
@@ -312,7 +312,7 @@ QCoro::Task<> RechargeView::placeOrder(PayPasswordDialog& dialog, QString payPas
     QPointer<PayPasswordDialog> open(&dialog);
     // The account and the main window outlive the dialog: an order the service accepted
     // is reported and its balances taken even when the dialog was closed meanwhile (but
-    // not once its sign-in has ended).
+    // not once its login has ended).
     AccountState& account = this->account();
     QWidget* owner = shell().messageOwner();
     PlacedOrder placed{dialog.order(), QDateTime::currentDateTime(), {}};

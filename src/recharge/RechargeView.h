@@ -66,10 +66,10 @@ public:
     // The pages' submit buttons.
     QList<QWidget*> orderButtons() const override;
 
-    // The signed-in and signed-out forms; the shell connects this to the account state.
-    void switchSignedIn(bool loggedOut);
+    // The logged-in and logged-out forms; the shell connects this to the account state.
+    void switchLoggedIn(bool loggedOut);
 
-    // The signed-in account's recent numbers, offered by the number boxes.
+    // The logged-in account's recent numbers, offered by the number boxes.
     NumberBook& numbers() const { return *m_numbers; }
     // "再充一次" from the records: the page with the number and the face value
     // filled in and priced as if the user had typed and chosen them; the order is still
@@ -90,7 +90,7 @@ private:
     void applyPriceReply(int page, const PriceLookupOutcome& outcome);
 
     RechargeState m_state;
-    // The choices as the view was built: what a signed-out form goes back to.
+    // The choices as the view was built: what a logged-out form goes back to.
     RechargeState m_stateAtStart;
     RechargeStrip* m_strip = nullptr;
     QTabWidget* m_pages = nullptr;
@@ -99,7 +99,7 @@ private:
     QList<RechargePage*> m_pageOf;
     // Per page: the number of the latest price lookup or change of choice.
     QList<quint64> m_priceTickets;
-    // The inputs as built, put back at sign-out.
+    // The inputs as built, put back at logout.
     FormDefaults m_defaults;
     NumberBook* m_numbers = nullptr;
     // The line a page showed for a number when its order was captured (kind, number).

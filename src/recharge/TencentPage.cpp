@@ -139,9 +139,9 @@ void TencentPage::rechargeAgain(const QString& number, const QString& faceValue,
     queryTencentPrice();
 }
 
-void TencentPage::switchSignedIn(bool loggedOut)
+void TencentPage::switchLoggedIn(bool loggedOut)
 {
-    RechargePage::switchSignedIn(loggedOut);
+    RechargePage::switchLoggedIn(loggedOut);
     BusyIndicator::setRuleEnabled(m_queryPrice, !loggedOut);
 }
 
@@ -215,7 +215,7 @@ QCoro::Task<> TencentPage::lookUpNickname()
     AppContext& context = view().context();
     const NicknameOutcome outcome =
         co_await NicknameLookup::run(*context.client(), context.config.qqPortraitOrigin, typed);
-    // An answer for a number the field no longer holds, or for a sign-in that has ended, is
+    // An answer for a number the field no longer holds, or for a login that has ended, is
     // dropped.
     if (!self || outcome.stale || m_qq->text() != typed)
         co_return;

@@ -28,7 +28,7 @@ public:
     // Q币 by the count again, priced at once.
     void rechargeAgain(const QString& number, const QString& faceValue, bool broadband) override;
     // "查询价格" is there for a logged-in account only.
-    void switchSignedIn(bool loggedOut) override;
+    void switchLoggedIn(bool loggedOut) override;
 
     // What an order names as its product: "Q币充值" or the chosen product's caption.
     QString orderedProduct() const;

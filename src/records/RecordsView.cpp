@@ -164,7 +164,7 @@ void RecordsView::createBar()
     m_exportButton = smallButton(QStringLiteral("导出"), QStringLiteral("exportButton"), 8);
     m_receiptButton = smallButton(QStringLiteral("导出回单"), QStringLiteral("receiptButton"), 31);
 
-    // Signed out until the session switch says otherwise.
+    // Logged out until the session switch says otherwise.
     setFieldEnabled(m_orderNumber, false);
     setFieldEnabled(m_start, false);
     setFieldEnabled(m_end, false);
@@ -180,7 +180,7 @@ void RecordsView::createBar()
     m_defaults.capture(this);
 }
 
-void RecordsView::switchSignedIn(bool loggedOut)
+void RecordsView::switchLoggedIn(bool loggedOut)
 {
     // The kind, dates and order number asked for one account are not kept for the next.
     if (loggedOut)
@@ -279,7 +279,7 @@ QCoro::Task<> RecordsView::query()
 QString RecordsView::chooseSavePath(const QString& caption, const QString& suggestedName,
                                     const QString& filter)
 {
-    // The file dialog belongs to the account (a sign-out closes it): nothing is written for
+    // The file dialog belongs to the account (a logout closes it): nothing is written for
     // an account that has gone meanwhile, whose rows are no longer on screen.
     const AccountState::Generation askedUnder = account().generation();
     QString path = PlatformActions::instance().saveFileName(

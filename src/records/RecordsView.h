@@ -23,8 +23,8 @@ class RecordsView : public ViewBase
 public:
     RecordsView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
-    // The signed-in and signed-out forms; the shell connects this to the account state.
-    void switchSignedIn(bool loggedOut);
+    // The logged-in and logged-out forms; the shell connects this to the account state.
+    void switchLoggedIn(bool loggedOut);
 
     void chooseKind();
     void choosePreset();
@@ -44,7 +44,7 @@ private:
     void createBar();
     void setFieldEnabled(QWidget* field, bool enabled);
     // The save dialog, starting in the folder last used; the chosen path with the suffix
-    // added when missing, empty when cancelled or when the account signed out meanwhile.
+    // added when missing, empty when cancelled or when the account logged out meanwhile.
     QString chooseSavePath(const QString& caption, const QString& suggestedName,
                            const QString& filter);
     void tellSaved(const QString& what, const QString& path);
@@ -60,6 +60,6 @@ private:
     KitButton* m_exportButton = nullptr;
     KitButton* m_receiptButton = nullptr;
     RecordsGrid* m_grid = nullptr;
-    // The inputs as built, put back at sign-out.
+    // The inputs as built, put back at logout.
     FormDefaults m_defaults;
 };

@@ -108,7 +108,7 @@ LoginView::LoginView(AppContext& context, Shell& shell, QWidget* parent)
     // are reached backwards from the boxes (Shift+Tab) or forwards from before the form.
     TabChain::set({m_account, m_password, m_registerLink, m_recoverLink});
 
-    // The account that signed in last (its name only) waits for its password.
+    // The account that logged in last (its name only) waits for its password.
     if (const QString remembered = RememberedAccount::load(); !remembered.isEmpty()) {
         PlaceholderRule::of(m_account)->setValue(remembered);
         m_passwordFirst = true;
@@ -239,7 +239,7 @@ QCoro::Task<> LoginView::completeLogin(const LoginOutcome& outcome, QString acco
     if (outcome.fields.text(33) == QLatin1String("1")) {
         const ServiceReply saved = co_await LoginExchange::fetchSavedAvatar(
             *context().client(), context().config.fileBaseUrl, account);
-        // Another sign-in meanwhile: this one is not made.
+        // Another login meanwhile: this one is not made.
         if (!self || saved.stale)
             co_return;
         avatar = saved.bytes;
@@ -254,7 +254,7 @@ QCoro::Task<> LoginView::completeLogin(const LoginOutcome& outcome, QString acco
             PlaceholderRule::of(edit)->restore();
     }
 
-    // Every view follows the account state: the fill, then the signed-in forms.
+    // Every view follows the account state: the fill, then the logged-in forms.
     context().account().logIn(account, password, outcome.fields, avatar);
-    shell().showSignedInHome();
+    shell().showLoggedInHome();
 }

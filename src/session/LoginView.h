@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 struct LoginOutcome;
 
-// The sign-in view: account and password boxes, the login button and the small default
+// The login view: account and password boxes, the login button and the small default
 // button beside it, and the links to registration and password recovery.
 class LoginView : public ViewBase
 {

@@ -231,7 +231,7 @@ QCoro::Task<> RecoverPasswordView::recover()
     QPointer<RecoverPasswordView> self(this);
     const RecoverPasswordOutcome outcome =
         co_await RecoverPasswordExchange::run(*m_context.client(), fields);
-    // No sign-in owns the recovery: its answer counts whoever signed in or out meanwhile.
+    // No login owns the recovery: its answer counts whoever logged in or out meanwhile.
     if (!self)
         co_return;
 

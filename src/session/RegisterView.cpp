@@ -233,7 +233,7 @@ QCoro::Task<> RegisterView::requestSmsCode()
     QPointer<RegisterView> self(this);
     const SmsCodeOutcome outcome =
         co_await SmsCodeExchange::run(*context().client(), SmsCodeExchange::requestFields(phone));
-    // No sign-in owns the code: its answer counts whoever signed in or out meanwhile.
+    // No login owns the code: its answer counts whoever logged in or out meanwhile.
     if (!self)
         co_return;
 

@@ -9,7 +9,7 @@ class OrderLedger;
 enum class Section
 {
     None = 0,       // a view no navigation item shows
-    UserCentre = 1, // the user centre when signed in, otherwise the login view
+    UserCentre = 1, // the user centre when logged in, otherwise the login view
     Recharge,
     Verification,
     Tools,
@@ -35,11 +35,11 @@ public:
     // Shows a view in its place (and the views that hold it); the others sharing that
     // place are hidden.
     virtual void showView(QWidget* view) = 0;
-    // After a sign-in: the user-centre panel with the funds summary.
-    virtual void showSignedInHome() = 0;
-    // After a sign-out or a level change: the login view.
+    // After a login: the user-centre panel with the funds summary.
+    virtual void showLoggedInHome() = 0;
+    // After a logout or a level change: the login view.
     virtual void showLoginView() = 0;
-    // The signed-in account's single recharge orders in its journal (the pay-password
+    // The logged-in account's single recharge orders in its journal (the pay-password
     // dialog records each order there before it goes out).
     virtual OrderLedger* orderLedger() const = 0;
 

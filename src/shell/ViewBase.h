@@ -16,7 +16,7 @@ public:
 
     AppContext& context() const { return m_context; }
     Shell& shell() const { return m_shell; }
-    // The signed-in account, read only; it changes through account()'s events.
+    // The logged-in account, read only; it changes through account()'s events.
     const Session& session() const;
     AccountState& account() const;
 

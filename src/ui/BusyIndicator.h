@@ -13,7 +13,7 @@
 // so it keeps the focus).
 //
 // A control's enabled state is the answer of its rule and no request holding it. Rules
-// (fills, gates, sign-in and sign-out) set their answer through setRuleEnabled; while a
+// (fills, gates, login and logout) set their answer through setRuleEnabled; while a
 // request holds the control the answer is only kept, and it applies when the last holder
 // ends. A control no rule has spoken for is enabled again, as before the request.
 class BusyIndicator

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 // The starting values of a form's inputs, taken once the form is built and put back when
-// the form returns to its signed-out form: typed text (or the placeholder), ticks, options,
+// the form returns to its logged-out form: typed text (or the placeholder), ticks, options,
 // list choices and dates. Ticks and options are put back by a click, so the form's own
 // handlers follow as if the user had chosen them. An input a request holds keeps its value.
 class FormDefaults

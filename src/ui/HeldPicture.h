@@ -8,7 +8,7 @@ class QWidget;
 
 // A large built-in picture one widget draws over its whole area (a view's background): rendered
 // at the widget's size when first drawn and let go when the widget hides, instead of staying in
-// the shared pixmap cache for the rest of the run (the login background once signed in).
+// the shared pixmap cache for the rest of the run (the login background once logged in).
 class HeldPicture : public QObject
 {
 public:

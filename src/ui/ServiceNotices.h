@@ -52,7 +52,7 @@ public:
     static void showNetworkFailure(QWidget* owner, const FailureBox& box = FailureBox::kit());
 
     // Settles the answers every exchange shares: a reply that came back under another
-    // sign-in (dropped without a word: no box, no change), a refused frame (why it could
+    // login (dropped without a word: no box, no change), a refused frame (why it could
     // not be sent) and an empty reply (the network failure in the caller's box). True when the
     // outcome was one of them; the handler then stops, otherwise it goes on with the
     // exchange's own reply forms.

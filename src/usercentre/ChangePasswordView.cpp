@@ -81,7 +81,7 @@ ChangePasswordView::ChangePasswordView(AppContext& context, Shell& shell, QWidge
                    m_payNew, m_payConfirm, m_payButton});
 }
 
-void ChangePasswordView::switchSignedIn(bool loggedOut)
+void ChangePasswordView::switchLoggedIn(bool loggedOut)
 {
     // Typed passwords do not outlive the account they were typed for.
     if (loggedOut)
@@ -190,7 +190,7 @@ QCoro::Task<> ChangePasswordView::changeLoginPassword()
     }
     if (!outcome.stale && outcome.kind == ChangeLoginPasswordOutcome::Kind::NetworkFailure) {
         // No answer: the change may have gone through, and then every later exchange with
-        // the password this sign-in holds fails. The account signs in afresh.
+        // the password this login holds fails. The account logs in afresh.
         account().forceRelogin(askedUnder);
         MessageBox::warn(owner, unknownOutcomeText());
         co_return;
@@ -199,7 +199,7 @@ QCoro::Task<> ChangePasswordView::changeLoginPassword()
         co_return;
     if (outcome.kind == ChangeLoginPasswordOutcome::Kind::Changed) {
         MessageBox::inform(owner, QStringLiteral("密码修改成功并已生效，请重新登录"));
-        // The session's password is no longer valid: the next sign-in starts afresh.
+        // The session's password is no longer valid: the next login starts afresh.
         PlatformActions::instance().endProcess();
         co_return;
     }

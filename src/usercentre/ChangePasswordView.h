@@ -7,8 +7,8 @@
 class KitButton;
 class QLineEdit;
 
-// Changing the login password (the program ends after a change, so that the next sign-in
-// uses the new one; when the answer is lost the account is signed out, since the change
+// Changing the login password (the program ends after a change, so that the next login
+// uses the new one; when the answer is lost the account is logged out, since the change
 // may have gone through) and the pay password (in effect at once). A panel view of the
 // user centre.
 class ChangePasswordView : public ViewBase
@@ -17,10 +17,10 @@ class ChangePasswordView : public ViewBase
 public:
     ChangePasswordView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
-    // The signed-in and signed-out forms; the shell connects this to the account state.
-    void switchSignedIn(bool loggedOut);
+    // The logged-in and logged-out forms; the shell connects this to the account state.
+    void switchLoggedIn(bool loggedOut);
 
-    // When the answer to a login-password change is lost: the account is signed out and
+    // When the answer to a login-password change is lost: the account is logged out and
     // the user told that the new password may already be the one.
     static QString unknownOutcomeText()
     {

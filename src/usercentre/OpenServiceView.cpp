@@ -155,7 +155,7 @@ void OpenServiceView::setVoucherColour(const QColor& colour)
     m_voucher->setPalette(palette);
 }
 
-void OpenServiceView::switchSignedIn(bool loggedOut)
+void OpenServiceView::switchLoggedIn(bool loggedOut)
 {
     if (!loggedOut)
         return;
@@ -286,7 +286,7 @@ QCoro::Task<> OpenServiceView::open()
     AccountState& account = this->account();
     const OpenServiceOutcome outcome =
         co_await OpenServiceExchange::run(*context().client(), fields);
-    // The service has opened the level: the next sign-in loads it, whatever became of the
+    // The service has opened the level: the next login loads it, whatever became of the
     // view meanwhile.
     const bool opened = !outcome.stale && outcome.kind == OpenServiceOutcome::Kind::Opened;
     if (!self) {

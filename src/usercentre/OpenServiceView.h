@@ -31,7 +31,7 @@ public:
 
     // What the view shows of the account; the shell connects these to the account state.
     void fillFigures();
-    void switchSignedIn(bool loggedOut);
+    void switchLoggedIn(bool loggedOut);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -140,7 +140,7 @@ void PrivilegesView::fillTitle()
     m_title->setText(session().level);
 }
 
-void PrivilegesView::switchSignedIn(bool loggedOut)
+void PrivilegesView::switchLoggedIn(bool loggedOut)
 {
     if (!loggedOut)
         return;

@@ -25,9 +25,9 @@ public:
     // What the view shows of the account; the shell connects these to the account state.
     void fillFeatures();
     void fillTitle();
-    // Signed out: the view looks as it did before any account, so none of the previous
+    // Logged out: the view looks as it did before any account, so none of the previous
     // account's level or outlets stays behind.
-    void switchSignedIn(bool loggedOut);
+    void switchLoggedIn(bool loggedOut);
 
 private:
     void setMark(int row, bool ticked);

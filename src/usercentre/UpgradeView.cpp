@@ -189,7 +189,7 @@ bool UpgradeView::targetAboveLevel() const
     return level == 0 || AccountLevel::rank(m_upgradeTarget) > level;
 }
 
-void UpgradeView::switchSignedIn(bool loggedOut)
+void UpgradeView::switchLoggedIn(bool loggedOut)
 {
     if (!loggedOut)
         return;
@@ -255,7 +255,7 @@ QCoro::Task<> UpgradeView::upgrade()
         UpgradeExchange::requestFields(session().userName, session().loginPassword, target);
     AccountState& account = this->account();
     const UpgradeOutcome outcome = co_await UpgradeExchange::run(*context().client(), fields);
-    // The service has raised the level: the next sign-in loads it, whatever became of the
+    // The service has raised the level: the next login loads it, whatever became of the
     // view meanwhile.
     const bool upgraded = !outcome.stale && outcome.kind == UpgradeOutcome::Kind::Upgraded;
     if (!self) {

@@ -35,10 +35,10 @@ public:
     // fee of the chosen one); the shell connects this to the account state. A choice the
     // level has reached stays chosen, with "升级" greyed and the reason beside it.
     void fillLevel();
-    // The user's own sign-in or refresh: the level's first target is chosen again.
+    // The user's own login or refresh: the level's first target is chosen again.
     void resetChoice();
-    // Signed out: the form as it was before any account (no level, no choice, no fee).
-    void switchSignedIn(bool loggedOut);
+    // Logged out: the form as it was before any account (no level, no choice, no fee).
+    void switchLoggedIn(bool loggedOut);
 
 private:
     void clearTarget();

@@ -221,7 +221,7 @@ void UserCenterPanel::fillServiceContact()
                                   AccountLevel::hasServiceContact(session().level));
 }
 
-void UserCenterPanel::switchSignedIn(bool loggedOut)
+void UserCenterPanel::switchLoggedIn(bool loggedOut)
 {
     if (!loggedOut)
         return;
@@ -324,7 +324,7 @@ QCoro::Task<> UserCenterPanel::logout()
 {
     if (!session().loggedIn)
         co_return;
-    // The account outlives the panel: it is signed out even if the window has closed.
+    // The account outlives the panel: it is logged out even if the window has closed.
     AccountState& state = account();
     const AccountState::Generation askedUnder = state.generation();
     const int answer = MessageBox::show(
@@ -332,15 +332,15 @@ QCoro::Task<> UserCenterPanel::logout()
         MessageBox::CancelConfirm, QStringLiteral("注销登录"), MessageBox::QuestionIcon);
     if (answer != MessageBox::Confirmed || !state.isCurrent(askedUnder))
         co_return;
-    // The avatar opens the menu that started the sign-out: it stays disabled until the
-    // reply is handled, so a second sign-out cannot start meanwhile.
+    // The avatar opens the menu that started the logout: it stays disabled until the
+    // reply is handled, so a second logout cannot start meanwhile.
     BusyIndicator busy{m_avatar};
     const QStringList fields =
         LogoutExchange::requestFields(session().userName, session().loginPassword);
     const LogoutOutcome outcome = co_await LogoutExchange::run(*context().client(), fields);
-    // Signing out always works here: the service keeps no sign-in (every request carries
+    // Logging out always works here: the service keeps no login (every request carries
     // its credentials), so a refusal or no answer at all (a password changed elsewhere, no
-    // network) still forgets the account. An answer that came back under another sign-in
+    // network) still forgets the account. An answer that came back under another login
     // belongs to an account already gone.
     if (!outcome.stale)
         state.logOut();

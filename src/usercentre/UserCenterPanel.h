@@ -30,12 +30,12 @@ public:
     void fillServiceContact(); // the menu entry "我的客服", by level
     void fillSignInButton();
     void fillName();
-    void switchSignedIn(bool loggedOut);
+    void switchLoggedIn(bool loggedOut);
 
     AvatarPicture* avatar() const { return m_avatar; }
     KitButton* signInButton() const { return m_signIn; }
 
-    // The avatar's menu, opened below the avatar (signed in only).
+    // The avatar's menu, opened below the avatar (logged in only).
     void openMenu();
     // "用户信息".
     void showMyInfo();
@@ -57,7 +57,7 @@ Q_SIGNALS:
     void signInRequested();         // "签 到"
     void tasksRequested();          // "任 务"
     void changeAvatarRequested();   // "更换头像"
-    void serviceContactRequested(); // "我的客服", signed in only
+    void serviceContactRequested(); // "我的客服", logged in only
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,7 +68,7 @@ private:
     KitButton* sideButton(const QString& caption, const QString& name, int top);
     KitButton* pictureButton(const QString& picture, const QString& name, int left);
     void showDefaultAvatar();
-    // The name label's text before any sign-in and after a sign-out.
+    // The name label's text before any login and after a logout.
     static QString loggedOutName() { return QStringLiteral("zh"); }
 
     AvatarPicture* m_avatar = nullptr;

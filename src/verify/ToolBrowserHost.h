@@ -10,7 +10,7 @@
 // The client's end of the tool browser, a program of its own (vardelo-toolbrowser) so that
 // Qt WebEngine and OpenGL are never mapped into the client. The program is started with the
 // first tool and told over its standard input which pages to show (ToolBrowserController
-// has the commands); it ends when told to (close(), the account's sign-out), with this
+// has the commands); it ends when told to (close(), the account's logout), with this
 // object, or by itself when its window is closed. Nobody waits for it to end: the end of its
 // input asks it to, and one that is still there after EndGrace is killed. Whatever happens
 // to it, the client carries on: failed() says why it is gone.

@@ -48,7 +48,7 @@ ToolCatalogView::ToolCatalogView(AppContext& context, Shell& shell, QWidget* par
     connect(m_browser, &ToolBrowserHost::failed, this, [this](const QString& message) {
         MessageBox::warn(this->shell().messageOwner(), message);
     });
-    // The browser window belongs to the account and its level: it closes with the sign-out
+    // The browser window belongs to the account and its level: it closes with the logout
     // (or a forced re-login), and when the level or the lock no longer allow the tools.
     connect(&account(), &AccountState::loggedOut, m_browser, &ToolBrowserHost::close);
     connect(&account(), &AccountState::figuresChanged, this, [this] {

@@ -8,7 +8,7 @@ class ToolBrowserHost;
 
 // The catalogue of web query tools (886 × 477): 57 items with their own icons in an icon
 // view. A double click on a tool opens it in the tool browser window (a program of its own,
-// ToolBrowserHost), which replaces any window opened before; the catalogue is for signed-in
+// ToolBrowserHost), which replaces any window opened before; the catalogue is for logged-in
 // accounts above the lowest level.
 class ToolCatalogView : public ViewBase
 {

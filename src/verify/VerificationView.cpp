@@ -77,7 +77,7 @@ VerificationView::VerificationView(AppContext& context, Shell& shell, QWidget* p
             [this] { startPaidCheck(QueryKinds::enterprise()); });
 
     m_defaults.capture(this);
-    switchSignedIn(true);
+    switchLoggedIn(true);
     PayPasswordDialog::waitForOrderOut(orderButtons());
 }
 
@@ -86,10 +86,10 @@ int VerificationView::currentPage() const
     return m_pages->currentIndex() + 1;
 }
 
-void VerificationView::switchSignedIn(bool loggedOut)
+void VerificationView::switchLoggedIn(bool loggedOut)
 {
     if (loggedOut) {
-        // Names, numbers and what the signed-out account looked up are not left on screen.
+        // Names, numbers and what the logged-out account looked up are not left on screen.
         m_defaults.restore();
         m_idPage->clearValues();
         m_idPage->showPlaceholder();
@@ -172,7 +172,7 @@ QCoro::Task<> VerificationView::lookUpIdBasics()
         if (!self)
             co_return;
     }
-    // An answer under a sign-in that has ended is dropped.
+    // An answer under a login that has ended is dropped.
     if (outcome.stale)
         co_return;
     const IdBasicInfo& info = outcome.info;

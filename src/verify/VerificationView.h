@@ -36,8 +36,8 @@ public:
 
     VerificationView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
 
-    // The signed-in and signed-out forms; the shell connects this to the account state.
-    void switchSignedIn(bool loggedOut);
+    // The logged-in and logged-out forms; the shell connects this to the account state.
+    void switchLoggedIn(bool loggedOut);
 
     int currentPage() const;
     QString pendingQueryKind() const { return m_pendingQueryKind; }
@@ -61,7 +61,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // The sign-in switch: signed out, every query button off; signed in, the free lookup
+    // The login switch: logged out, every query button off; logged in, the free lookup
     // and the three "点击查询" on (the paid ID check waits for a free lookup).
     // The page's query inputs in the order the request sends them.
     QStringList queryFields(const QString& kind) const;
@@ -78,6 +78,6 @@ private:
     ThreeElementPage* m_phonePage = nullptr;
     EnterprisePage* m_enterprisePage = nullptr;
     QString m_pendingQueryKind;
-    // The inputs as built, put back at sign-out.
+    // The inputs as built, put back at logout.
     FormDefaults m_defaults;
 };

@@ -212,7 +212,7 @@ void TestAccessibility::controlsReadTrue()
     QVERIFY2(node->text(QAccessible::Name) == name || labelledBy.startsWith(name),
              qPrintable(node->text(QAccessible::Name) + QLatin1Char('|') + labelledBy));
 
-    // The sign-in form has one "登录系统" button for a reader: the small default button
+    // The login form has one "登录系统" button for a reader: the small default button
     // beside it (Enter's) is passed over.
     const QList<QAbstractButton*> buttons = m_shell->window()
                                                 .findChild<QWidget*>(QStringLiteral("LoginView"))

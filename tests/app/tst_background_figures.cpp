@@ -190,7 +190,7 @@ void tst_background_figures::refreshCause_data()
     QTest::newRow("background, level passed")
         << false << QStringLiteral("企业旗舰版") << "targetOption2"
         << "2500元" << false << true;
-    // The user's own 刷新 starts the forms afresh, as at sign-in.
+    // The user's own 刷新 starts the forms afresh, as at login.
     QTest::newRow("pressed, same level") << true << QStringLiteral("个人专业版") << "targetOption1"
                                          << "1600元" << true << false;
     QTest::newRow("pressed, level reached")

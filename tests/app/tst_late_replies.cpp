@@ -1,4 +1,4 @@
-// Replies that come back late: after a sign-out, after another account signed in, after
+// Replies that come back late: after a logout, after another account logged in, after
 // a fill ran while the request was out, or after the window that asked was closed. For
 // every exchange that changes the account or shows a box, the request is started against a
 // loopback service that holds its answer, the interference happens, and then the answer is
@@ -63,8 +63,8 @@ const QString Marker = QStringLiteral("9731");
 
 enum class Interference
 {
-    SignOut,      // the account signs out while the request is out
-    OtherAccount, // ... and another account signs in
+    LogOut,       // the account logs out while the request is out
+    OtherAccount, // ... and another account logs in
     Fill,         // the account's figures change (a refresh, say) while it is out
     WindowClosed  // the window that asked is closed while it is out
 };
@@ -154,7 +154,7 @@ struct Case
     QString reply;
     // Starts the request; what it holds (the control that started it and its inputs).
     std::function<QList<QWidget*>(Bench&)> start;
-    // The started control's rule once signed out (most are disabled) and for the second
+    // The started control's rule once logged out (most are disabled) and for the second
     // account (most are enabled).
     bool enabledSignedOut = false;
     bool enabledForSecond = true;
@@ -424,16 +424,16 @@ QMap<QString, Case> cases()
             return {named<KitButton>(view, "changePayButton"),
                     named<QLineEdit>(view, "payNewEdit")};
         }};
-    table["sign-out"] = {"zx.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
-                             MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
-                             auto* panel = b.view<UserCenterPanel>();
-                             panel->logout();
-                             return {named<AvatarPicture>(panel, "userCenterAvatar")};
-                         }};
-    // Rules that no sign-out changes: the view is out of reach until the next sign-in, or
+    table["logout"] = {"zx.php", QStringLiteral("成功"), [](Bench& b) -> QList<QWidget*> {
+                           MessageBoxHook::setNextAnswer(MessageBox::Confirmed);
+                           auto* panel = b.view<UserCenterPanel>();
+                           panel->logout();
+                           return {named<AvatarPicture>(panel, "userCenterAvatar")};
+                       }};
+    // Rules that no logout changes: the view is out of reach until the next login, or
     // its own agreement box decides.
     for (const char* name :
-         {"mood", "refresh", "avatar", "sign-out", "login password", "pay password"})
+         {"mood", "refresh", "avatar", "logout", "login password", "pay password"})
         table[name].enabledSignedOut = true;
     // The price lookup holds no control: the page's order waits for its price, and the next
     // account's page has none either.
@@ -463,7 +463,7 @@ QMap<QString, Case> cases()
                named<KitLabel>(b.view<WithdrawView>(), "cardNumberValue")->text() ==
                    QStringLiteral("6222020000009731");
     };
-    // The upgrade form forgets its choice at sign-out, so nothing is left to buy.
+    // The upgrade form forgets its choice at logout, so nothing is left to buy.
     table["upgrade"].enabledSignedOut = false;
     // A voucher check ends with the box unticked for the next account.
     table["voucher"].enabledForSecond = false;
@@ -495,7 +495,7 @@ void tst_late_replies::lateReply_data()
     QTest::addColumn<int>("interference");
     const QStringList names = cases().keys();
     for (const QString& name : names) {
-        QTest::addRow("%s, signed out", qPrintable(name)) << name << int(Interference::SignOut);
+        QTest::addRow("%s, logged out", qPrintable(name)) << name << int(Interference::LogOut);
         QTest::addRow("%s, another account", qPrintable(name))
             << name << int(Interference::OtherAccount);
         QTest::addRow("%s, fill", qPrintable(name)) << name << int(Interference::Fill);
@@ -529,7 +529,7 @@ void tst_late_replies::lateReply()
     }
 
     switch (Interference(interference)) {
-    case Interference::SignOut:
+    case Interference::LogOut:
         b.shell->account().logOut();
         break;
     case Interference::OtherAccount:
@@ -537,7 +537,7 @@ void tst_late_replies::lateReply()
         b.shell->logInAs(Bench::second());
         break;
     case Interference::Fill: {
-        // What a refresh does: the figures change under the same sign-in.
+        // What a refresh does: the figures change under the same login.
         AccountState& account = b.shell->account();
         account.setCreditAfterQuery(account.generation(), 130);
         // Whatever the fill's rules say, the request still holds its controls and inputs.
@@ -580,7 +580,7 @@ void tst_late_replies::lateReply()
     QVERIFY(b.waitIdle());
     QTest::qWait(0);
 
-    // Nothing of the first account's answer anywhere, no box, nothing ended or signed out.
+    // Nothing of the first account's answer anywhere, no box, nothing ended or logged out.
     QCOMPARE(MessageBoxHook::records().size(), boxes);
     for (const QString& text : visibleTexts())
         QVERIFY2(!text.contains(Marker), qPrintable(text));
@@ -607,14 +607,14 @@ void tst_late_replies::lateReply()
     QVERIFY(!b.actions()->autoSignInDialog());
 }
 
-// Exchanges that belong to no sign-in: their answers count whatever happens to the account
+// Exchanges that belong to no login: their answers count whatever happens to the account
 // meanwhile, and their boxes show in their own window.
 namespace {
 
 enum class AccountChange
 {
-    SignIn, // signed out when the request starts, an account signs in while it is out
-    SignOut // signed in when it starts, the account signs out while it is out
+    LogIn, // logged out when the request starts, an account logs in while it is out
+    LogOut // logged in when it starts, the account logs out while it is out
 };
 
 struct FreeCase
@@ -667,7 +667,7 @@ QMap<QString, FreeCase> freeCases()
         [](Bench& b) {
             QCOMPARE(MessageBoxHook::last().text, QStringLiteral("注册成功,请牢记您的注册信息"));
             QCOMPARE(MessageBoxHook::last().owner.data(), &b.window());
-            // The new name waits in the login view; a signed-in account keeps its window.
+            // The new name waits in the login view; a logged-in account keeps its window.
             QCOMPARE(named<QLineEdit>(b.view<LoginView>(), "accountEdit")->text(),
                      QStringLiteral("newuser9731"));
             QCOMPARE(b.window().contentPlace().current() == b.view<LoginView>(),
@@ -734,10 +734,10 @@ void tst_late_replies::accountFreeReply_data()
     QTest::addColumn<int>("change");
     const QStringList names = freeCases().keys();
     for (const QString& name : names) {
-        QTest::addRow("%s, signed in meanwhile", qPrintable(name))
-            << name << int(AccountChange::SignIn);
-        QTest::addRow("%s, signed out meanwhile", qPrintable(name))
-            << name << int(AccountChange::SignOut);
+        QTest::addRow("%s, logged in meanwhile", qPrintable(name))
+            << name << int(AccountChange::LogIn);
+        QTest::addRow("%s, logged out meanwhile", qPrintable(name))
+            << name << int(AccountChange::LogOut);
     }
 }
 
@@ -748,7 +748,7 @@ void tst_late_replies::accountFreeReply()
     const FreeCase row = freeCases().value(exchange);
     Bench b;
     QVERIFY(b.start());
-    if (AccountChange(change) == AccountChange::SignIn)
+    if (AccountChange(change) == AccountChange::LogIn)
         b.shell->account().logOut();
     b.server.setResponse("/zhyzm.php", {200, {}, codePicture()});
     if (row.script != "zhyzm.php")
@@ -759,7 +759,7 @@ void tst_late_replies::accountFreeReply()
     row.start(b);
     QTRY_VERIFY(b.server.heldCount() > 0);
     QCOMPARE(b.server.requests().constLast().target(), "/" + row.script);
-    if (AccountChange(change) == AccountChange::SignIn)
+    if (AccountChange(change) == AccountChange::LogIn)
         b.shell->logInAs(Bench::second());
     else
         b.shell->account().logOut();
@@ -769,7 +769,7 @@ void tst_late_replies::accountFreeReply()
     QTest::qWait(0);
 
     row.check(b);
-    QCOMPARE(b.shell->account().isLoggedIn(), AccountChange(change) == AccountChange::SignIn);
+    QCOMPARE(b.shell->account().isLoggedIn(), AccountChange(change) == AccountChange::LogIn);
 }
 
 QTEST_MAIN(tst_late_replies)

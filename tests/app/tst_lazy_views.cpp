@@ -22,7 +22,7 @@
 #include <QTest>
 
 // Views are built the first time they are asked for. A view built late, after the account
-// signed in (or in and out again), must look exactly like one built at start that followed
+// logged in (or in and out again), must look exactly like one built at start that followed
 // every event as it came.
 class tst_lazy_views : public QObject
 {
@@ -167,8 +167,8 @@ void tst_lazy_views::onlyTheLoginViewAtStart()
 void tst_lazy_views::builtLateLooksTheSame_data()
 {
     QTest::addColumn<bool>("logOutAgain");
-    QTest::newRow("signed in") << false;
-    QTest::newRow("signed in and out") << true;
+    QTest::newRow("logged in") << false;
+    QTest::newRow("logged in and out") << true;
 }
 
 void tst_lazy_views::builtLateLooksTheSame()

@@ -23,7 +23,7 @@
 
 #include <qcoro/qcorotask.h>
 
-// The refresh and sign-out exchanges of the user-centre panel, against a loopback server
+// The refresh and logout exchanges of the user-centre panel, against a loopback server
 // that answers each script from a table.
 class tst_refresh_logout : public QObject
 {
@@ -41,7 +41,7 @@ private Q_SLOTS:
 private:
     static QStringList sentFields(const RecordedRequest& request);
     static void answer(LoopbackHttpFixture& server, const QByteArray& script, const QString& reply);
-    // Signed in as demo2, 个人专业版, with known figures and a manual sign-in taken today.
+    // Logged in as demo2, 个人专业版, with known figures and a manual sign-in taken today.
     static void logIn(ShellHarness& shell);
 };
 
@@ -195,7 +195,7 @@ void tst_refresh_logout::logout_data()
 
     QTest::newRow("cancelled") << int(MessageBox::Cancelled) << "成功" << 0 << false;
     QTest::newRow("success") << int(MessageBox::Confirmed) << "成功" << 1 << true;
-    // Signing out works here whatever the service says: it keeps no sign-in of its own.
+    // Logging out works here whatever the service says: it keeps no login of its own.
     QTest::newRow("success with blank") << int(MessageBox::Confirmed) << "成功 " << 1 << true;
     QTest::newRow("refused: password changed elsewhere")
         << int(MessageBox::Confirmed) << "账户或登录密码有误" << 1 << true;
@@ -221,7 +221,7 @@ void tst_refresh_logout::logout()
     QSignalSpy loggedOutSpy(&shell.account(), &AccountState::loggedOut);
     MessageBoxHook::setNextAnswer(answer);
     QCoro::Task<> pending = panel->logout();
-    // While the sign-out is on its way the avatar (and so its menu) is out of reach.
+    // While the logout is on its way the avatar (and so its menu) is out of reach.
     if (requests > 0)
         QVERIFY(!named<AvatarPicture>(panel, "userCenterAvatar")->isEnabled());
     QCoro::waitFor(pending);
@@ -270,8 +270,8 @@ void tst_refresh_logout::loggedOutShowsUserCentreItem_data()
     QTest::addColumn<bool>("forced");
     QTest::newRow("forced re-login from the funds pages") << int(Section::Funds) << true;
     QTest::newRow("forced re-login from the records") << int(Section::Records) << true;
-    QTest::newRow("sign-out from the account home") << int(Section::AccountHome) << false;
-    QTest::newRow("sign-out from the user centre") << int(Section::UserCentre) << false;
+    QTest::newRow("logout from the account home") << int(Section::AccountHome) << false;
+    QTest::newRow("logout from the user centre") << int(Section::UserCentre) << false;
 }
 
 void tst_refresh_logout::loggedOutShowsUserCentreItem()
@@ -287,13 +287,13 @@ void tst_refresh_logout::loggedOutShowsUserCentreItem()
     window.navigateTo(Section(section));
     QCOMPARE(bar->selected(), section);
 
-    // An upgrade answered while the user looked elsewhere, or a sign-out.
+    // An upgrade answered while the user looked elsewhere, or a logout.
     if (forced)
         shell.account().forceRelogin(shell.account().generation());
     else
         shell.account().logOut();
 
-    // The login view is what the user-centre item shows while signed out: the bar says so.
+    // The login view is what the user-centre item shows while logged out: the bar says so.
     QCOMPARE(window.contentPlace().current(), window.view<LoginView>());
     QCOMPARE(bar->selected(), int(Section::UserCentre));
     for (int item = 1; item <= NavigationBar::ItemCount; ++item)
@@ -305,7 +305,7 @@ void tst_refresh_logout::againstDemoService()
     DemoServiceRunner demo;
     QVERIFY(demo.isRunning());
     ShellHarness shell(demo.serviceUrl(), demo.fileUrl(), demo.outsideOrigin());
-    // Signed in locally with a stale level: the refresh brings the account as the service has it.
+    // Logged in locally with a stale level: the refresh brings the account as the service has it.
     shell.logInLocally(QStringLiteral("demo3"), QStringLiteral("个人专业版"));
     UserCenterPanel* panel = shell.window().view<UserCenterPanel>();
     FundsSummaryView* summary = shell.window().view<FundsSummaryView>();

@@ -149,14 +149,14 @@ void tst_shell_views::navigateTo_data()
     QTest::addColumn<bool>("loggedIn");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("1 signed out") << 1 << false << "LoginView";
-    QTest::newRow("1 signed in") << 1 << true << "UserCenterPanel";
+    QTest::newRow("1 logged out") << 1 << false << "LoginView";
+    QTest::newRow("1 logged in") << 1 << true << "UserCenterPanel";
     const char* views[] = {"RechargeView",    "VerificationView", "ToolCatalogView",
                            "AccountHomeView", "TopUpView",        "RecordsView"};
     for (int i = 2; i <= 7; ++i) {
         for (bool loggedIn : {false, true}) {
             const QByteArray tag =
-                QByteArray::number(i) + (loggedIn ? " signed in" : " signed out");
+                QByteArray::number(i) + (loggedIn ? " logged in" : " logged out");
             QTest::newRow(tag.constData()) << i << loggedIn << QString::fromLatin1(views[i - 2]);
         }
     }
@@ -262,9 +262,9 @@ void tst_shell_views::panelButtons_data()
     QTest::newRow("password") << "changePasswordButton" << true << "ChangePasswordView";
     QTest::newRow("privileges") << "privilegesButton" << true << "PrivilegesView";
     QTest::newRow("level") << "levelButton" << true << "UpgradeView";
-    QTest::newRow("password signed out") << "changePasswordButton" << false << "FundsSummaryView";
-    QTest::newRow("privileges signed out") << "privilegesButton" << false << "FundsSummaryView";
-    QTest::newRow("level signed out") << "levelButton" << false << "FundsSummaryView";
+    QTest::newRow("password logged out") << "changePasswordButton" << false << "FundsSummaryView";
+    QTest::newRow("privileges logged out") << "privilegesButton" << false << "FundsSummaryView";
+    QTest::newRow("level logged out") << "levelButton" << false << "FundsSummaryView";
 }
 
 void tst_shell_views::panelButtons()
@@ -326,7 +326,7 @@ void tst_shell_views::menuEntries()
     QCOMPARE(named<KitLabel>(panel, "userCenterName")->text(), QStringLiteral("zh"));
     QVERIFY(!named<QAction>(panel, "serviceContactAction")->isEnabled());
 
-    // Signed out, the avatar opens nothing; signed in, it opens the menu.
+    // Logged out, the avatar opens nothing; logged in, it opens the menu.
     QTest::mouseClick(named<AvatarPicture>(panel, "userCenterAvatar"), Qt::LeftButton);
     QVERIFY(!named<QMenu>(panel, "userCenterMenu")->isVisible());
     shell.logInLocally(QStringLiteral("demo4"), QStringLiteral("企业定制版"));
@@ -551,7 +551,7 @@ void tst_shell_views::autoSignInGate_data()
     QTest::newRow("个人普通版") << "个人普通版" << true << true << 0;
     QTest::newRow("个人专业版") << "个人专业版" << true << false << 1;
     QTest::newRow("企业旗舰版") << "企业旗舰版" << true << false << 1;
-    QTest::newRow("signed out") << "个人专业版" << false << false << 0;
+    QTest::newRow("logged out") << "个人专业版" << false << false << 0;
 }
 
 void tst_shell_views::autoSignInGate()

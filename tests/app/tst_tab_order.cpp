@@ -206,7 +206,7 @@ void TestTabOrder::readingOrder_data()
     QTest::addColumn<FormOpener>("open");
     QTest::addColumn<QStringList>("order");
 
-    // The login boxes take Tab in turn, as the sign-in form always did; Enter signs in.
+    // The login boxes take Tab in turn, as the login form always did; Enter logs in.
     QTest::newRow("login") << false << FormOpener([](ShellHarness& s) {
         return shownView(s, s.window().view<LoginView>());
     }) << QStringList{"accountEdit", "passwordEdit"};

@@ -1,7 +1,7 @@
 // The batch recharge page against the demo service: rows pasted from a spreadsheet are checked
 // and priced, duplicates wait for the user, the summary adds up against the credit balance,
 // one confirmation takes the pay password, and the rows go out and come back answered. The
-// page reopens an unfinished batch at the next sign-in.
+// page reopens an unfinished batch at the next login.
 #include "DemoServiceRunner.h"
 #include "ShellHarness.h"
 #include "WidgetLookup.h"
@@ -110,7 +110,7 @@ void BatchRechargeViewTest::entryFollowsTheSignIn()
     entry->click();
     auto* page = m_shell->window().builtView<BatchRechargeView>();
     QVERIFY(page && page->isVisible());
-    // Signed out, the entry goes and the strip is back on its first page.
+    // Logged out, the entry goes and the strip is back on its first page.
     m_shell->account().logOut();
     QVERIFY(entry->isHidden());
     QCOMPARE(strip->selected(), 1);
@@ -250,12 +250,12 @@ void BatchRechargeViewTest::unfinishedBatchAtNextSignIn()
     QTRY_VERIFY(std::any_of(page->rows().cbegin(), page->rows().cend(), [](const BatchRow& row) {
         return row.status == BatchRowStatus::Processing;
     }));
-    // The sign-in ends mid-run: the page forgets the batch, the journal keeps it.
+    // The login ends mid-run: the page forgets the batch, the journal keeps it.
     m_shell->account().logOut();
     QVERIFY(page->rows().isEmpty());
     QVERIFY(m_shell->waitIdle());
 
-    // At the next sign-in it is offered; "是" shows it with its rows, whatever went out looked
+    // At the next login it is offered; "是" shows it with its rows, whatever went out looked
     // for in the records first.
     MessageBoxHook::clear();
     MessageBoxHook::setNextAnswer(MessageBox::Yes);
@@ -291,7 +291,7 @@ void BatchRechargeViewTest::unfinishedBatchAtNextSignIn()
                                                      row.status == BatchRowStatus::Unconfirmed;
                                           }),
                              30000);
-    // Exactly one order per row at the service, across the sign-out.
+    // Exactly one order per row at the service, across the logout.
     const QList<RechargeOrder> orders = ordersOf(QStringLiteral("demo4"));
     int batchOrders = 0;
     for (const RechargeOrder& order : orders)

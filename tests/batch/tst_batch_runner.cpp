@@ -337,7 +337,7 @@ void BatchRunnerTest::reopensAfterCrash()
     QCOMPARE(m_proxy->forwarded(order), reachedService ? 1 : 0);
     QCOMPARE(m_journal->batchRows(id)->at(0).status, Status::Submitting);
 
-    // The next sign-in finds the batch unfinished.
+    // The next login finds the batch unfinished.
     m_journal.reset();
     QCOMPARE(BatchJournal::unfinishedBatch(Account), std::optional<qint64>(id));
     m_journal = std::make_unique<BatchJournal>();
@@ -399,8 +399,8 @@ void BatchRunnerTest::logOutEndsRun()
                                mobileRow(QStringLiteral("13000000002"), QStringLiteral("10"), 9.9)};
     const qint64 id = runner->create(rows);
     runner->start(DemoSeed::payPassword());
-    // Signed out with the first order out: its answer is dropped, nothing more is sent or
-    // written, and the journal keeps the row to be looked for at the next sign-in.
+    // Logged out with the first order out: its answer is dropped, nothing more is sent or
+    // written, and the journal keeps the row to be looked for at the next login.
     m_context->account().logOut();
     QCOMPARE(runner->state(), BatchRunner::State::Idle);
     QTRY_COMPARE(m_context->client()->transport()->inFlight(), 0);

@@ -178,7 +178,7 @@ void LostSingleOrderTest::followedAfterRestart()
     QVERIFY(m_shell->waitIdle());
     m_shell.reset();
 
-    // The next start: the follow-up resumes at the account's sign-in and reports the answer.
+    // The next start: the follow-up resumes at the account's login and reports the answer.
     m_shell =
         std::make_unique<ShellHarness>(m_proxy->url(), m_demo.fileUrl(), m_demo.outsideOrigin());
     m_shell->window().orderFollowUp()->setPace({{100ms, 200ms}, 30s});
@@ -191,7 +191,7 @@ void LostSingleOrderTest::followedAfterRestart()
              qPrintable(bar->notices().constFirst()));
     m_demo.answerOrdersAfter(300ms);
     QCOMPARE(ordersFor(target), 1);
-    // Answered: not followed again at the next sign-in.
+    // Answered: not followed again at the next login.
     BatchJournal journal;
     QVERIFY(journal.open(QStringLiteral("demo2")));
     QTRY_VERIFY(journal.ordersAwaiting().isEmpty());

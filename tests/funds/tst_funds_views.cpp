@@ -51,7 +51,7 @@ QString confirmText()
     return QStringLiteral("确定向账户充值 88.00 元吗？");
 }
 
-// One main window signed in as demo2 against a loopback server.
+// One main window logged in as demo2 against a loopback server.
 struct Bench
 {
     LoopbackHttpFixture server;
@@ -189,7 +189,7 @@ void TestFundsViews::pagesAndSessionRows()
              QColor(0, 136, 255));
     QVERIFY(!named<QRadioButton>(topUp, "method_kuaijie")->font().bold());
 
-    // demo2 signed in without a card: "------" rows, "添加银行卡"; figures in money format.
+    // demo2 logged in without a card: "------" rows, "添加银行卡"; figures in money format.
     QCOMPARE(named<KitLabel>(withdraw, "cardNumberValue")->text(), QStringLiteral("------"));
     QCOMPARE(named<KitButton>(withdraw, "cardButton")->text(), QStringLiteral("添加银行卡"));
     QCOMPARE(named<KitLabel>(withdraw, "availableValue")->text(), QStringLiteral("500.00 元"));
@@ -973,7 +973,7 @@ void TestFundsViews::againstDemoService()
     QVERIFY(cash.exec(QStringLiteral("UPDATE accounts SET funds = 12000 WHERE name = 'demo1'")));
     ShellHarness shell(demo.serviceUrl(), demo.fileUrl(), demo.outsideOrigin());
     MainWindow& window = shell.window();
-    // demo1: cash 120.00, credit 5.00, no card; signed in through the refresh exchange.
+    // demo1: cash 120.00, credit 5.00, no card; logged in through the refresh exchange.
     shell.logInLocally(QStringLiteral("demo1"), QStringLiteral("个人普通版"));
     shell.changeAccount([](Session& s) { s.realName = QStringLiteral("王小明"); });
     QCoro::waitFor(window.view<UserCenterPanel>()->refresh());

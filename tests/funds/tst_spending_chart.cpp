@@ -216,7 +216,7 @@ void SpendingChartTest::windowDrawsTheReply()
     Q_EMIT bars->hovered(false, 27, sets[1]);
     QTRY_VERIFY(QToolTip::text().isEmpty());
 
-    // The figures are the account's: a sign-out closes the window.
+    // The figures are the account's: a logout closes the window.
     m_shell->account().logOut();
     QTRY_VERIFY(window.isNull());
 }
@@ -255,7 +255,7 @@ void SpendingChartTest::reminderOncePerCrossing()
     QCOMPARE(noticesAfter, (QList<int>{0, 0, 1, 1, 1, 1, 2, 2, 2, 3}));
     QCOMPARE(fell.at(0).at(0).toDouble(), 49.99);
     QCOMPARE(fell.at(0).at(1).toDouble(), 50.0);
-    // A sign-out: the next account's first figures count from above.
+    // A logout: the next account's first figures count from above.
     reminder.reset();
     reminder.observe(20);
     QCOMPARE(fell.count(), 4);

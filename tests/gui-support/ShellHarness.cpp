@@ -90,7 +90,7 @@ void ShellHarness::logInAs(const Session& record)
     QFile::remove(BatchJournal::fileOf(record.userName));
     m_context->account().logIn(record.userName, record.loginPassword,
                                ReplyFields(loginReplyFor(record)), record.avatarImage);
-    m_window->showSignedInHome();
+    m_window->showLoggedInHome();
 }
 
 void ShellHarness::changeAccount(const std::function<void(Session&)>& edit)

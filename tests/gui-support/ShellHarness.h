@@ -26,18 +26,18 @@ public:
     MainWindow& window() { return *m_window; }
     TestPlatform& platform() { return m_platform; }
 
-    // Signs in with the given level, as a login reply naming it would, without an exchange
-    // (for views that only need a signed-in state); the signed-in home is shown.
+    // Logs in with the given level, as a login reply naming it would, without an exchange
+    // (for views that only need a logged-in state); the logged-in home is shown.
     void logInLocally(const QString& userName = QStringLiteral("demo2"),
                       const QString& level = QStringLiteral("个人专业版"));
-    // Signs in as a user would, through the login form (against the demo service), and waits
-    // until the sign-in's exchanges have ended; false when it did not sign in.
+    // Logs in as a user would, through the login form (against the demo service), and waits
+    // until the login's exchanges have ended; false when it did not log in.
     bool logInWithForm(const QString& userName,
                        const QString& password = QStringLiteral("pass1234"));
-    // Signs in with exactly this record (name, password, the login reply's fields and the
-    // avatar), through the account state's sign-in event.
+    // Logs in with exactly this record (name, password, the login reply's fields and the
+    // avatar), through the account state's login event.
     void logInAs(const Session& record);
-    // A fresh sign-in with the current record changed by edit: how a test sets figures.
+    // A fresh login with the current record changed by edit: how a test sets figures.
     void changeAccount(const std::function<void(Session&)>& edit);
     // The login reply text that carries a record's fields.
     static QString loginReplyFor(const Session& s);

@@ -625,7 +625,7 @@ void PayPasswordDialogTest::loggedOutPaysNothing()
     m_bench->logIn();
     QPointer<PayPasswordDialog> dialog = openMobileOrder();
     QVERIFY(dialog);
-    // The dialog belongs to the account: signing out closes it, and nothing can be paid.
+    // The dialog belongs to the account: logging out closes it, and nothing can be paid.
     m_bench->shell().account().logOut();
     QTRY_VERIFY(!dialog);
     QVERIFY(m_bench->waitIdle());

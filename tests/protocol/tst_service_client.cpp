@@ -177,8 +177,8 @@ void TestServiceClient::failureReason_data()
                                << "too large";
     QTest::newRow("past the deadline") << "hold"
                                        << "deadline";
-    QTest::newRow("another sign-in meanwhile") << "stale"
-                                               << "late reply";
+    QTest::newRow("another login meanwhile") << "stale"
+                                             << "late reply";
 }
 
 void TestServiceClient::failureReason()
@@ -207,7 +207,7 @@ void TestServiceClient::failureReason()
     quint64 generation = 1;
     client.setGenerationSource([&generation] { return generation; });
     if (setup == QLatin1String("stale")) {
-        // Another sign-in while the request is out, then the answer.
+        // Another login while the request is out, then the answer.
         QObject::connect(&m_server, &LoopbackHttpFixture::requestReceived, &m_server, [&] {
             generation = 2;
             m_server.releaseHeld();
@@ -256,11 +256,11 @@ void TestServiceClient::outsideCall_data()
                                       << "down" << picture << "connection: " << false;
     QTest::newRow("page past the deadline") << "page"
                                             << "hold" << page << "deadline" << false;
-    QTest::newRow("page after another sign-in: dropped") << "page"
-                                                         << "stale" << page << "late reply" << true;
-    QTest::newRow("file after a sign-out: dropped") << "file"
-                                                    << "stale" << picture << "late reply" << true;
-    QTest::newRow("file of no account lands whoever signs in")
+    QTest::newRow("page after another login: dropped") << "page"
+                                                       << "stale" << page << "late reply" << true;
+    QTest::newRow("file after a logout: dropped") << "file"
+                                                  << "stale" << picture << "late reply" << true;
+    QTest::newRow("file of no account lands whoever logs in")
         << "file"
         << "no account" << picture << "" << false;
 }

@@ -24,7 +24,7 @@ public:
     const Session& session() { return m_shell->session(); }
     RechargeView* view();
 
-    // Signs in without an exchange and shows the recharge view.
+    // Logs in without an exchange and shows the recharge view.
     void logIn(const QString& level = QStringLiteral("个人专业版"), double credit = 1000);
     void showRecharge();
 

@@ -89,14 +89,14 @@ void GameRechargeViewTest::lastNameHasNoCell()
 
 void GameRechargeViewTest::doubleClick_data()
 {
-    QTest::addColumn<QString>("level"); // empty: signed out
+    QTest::addColumn<QString>("level"); // empty: logged out
     QTest::addColumn<bool>("onCell");
     QTest::addColumn<QString>("message"); // empty: none
     QTest::addColumn<bool>("system");
 
     const QString refused = QStringLiteral("当前级别不能使用该功能");
     const QString maintenance = QStringLiteral("游戏充值渠道维护,请稍后再试");
-    QTest::newRow("signed out") << QString() << true << QString() << false;
+    QTest::newRow("logged out") << QString() << true << QString() << false;
     QTest::newRow("个人普通版 on a cell")
         << QStringLiteral("个人普通版") << true << refused << false;
     QTest::newRow("个人普通版 without a current cell")
@@ -119,7 +119,9 @@ void GameRechargeViewTest::doubleClick()
         m_bench->showRecharge();
     else
         m_bench->logIn(level);
-    named<RechargeStrip>(m_bench->view(), "rechargeStrip")->entry(RechargeStrip::gameEntry())->click();
+    named<RechargeStrip>(m_bench->view(), "rechargeStrip")
+        ->entry(RechargeStrip::gameEntry())
+        ->click();
     QVERIFY(m_view->isVisible());
     QTableWidget* grid = named<QTableWidget>(m_view, "gameGrid");
     QPoint at;

@@ -240,7 +240,7 @@ void NumberEntryTest::nickname()
 {
     QFETCH(QString, reply);
     QFETCH(QString, nickname);
-    // Signed out works as well.
+    // Logged out works as well.
     m_bench->showRecharge();
     m_bench->answer(Portrait, reply);
     TencentPage* page = named<TencentPage>(m_view, "tencentPage");

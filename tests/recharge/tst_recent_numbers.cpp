@@ -1,6 +1,6 @@
 // Recent numbers against the demo service: an accepted order's number is offered by the
 // number boxes of its family when the empty box takes the focus, with its line and last face
-// value; a sign-out leaves nothing offered, another account has its own numbers, and the
+// value; a logout leaves nothing offered, another account has its own numbers, and the
 // number book names and removes them.
 #include "ShellHarness.h"
 #include "TestPlatform.h"
@@ -131,7 +131,7 @@ void RecentNumbersTest::acceptedOrderIsOfferedToItsAccountOnly()
     dataNumber->clear();
     view->setFocus();
 
-    // Signed out, nothing is offered; another account has none of these numbers.
+    // Logged out, nothing is offered; another account has none of these numbers.
     logOut();
     QCOMPARE(offered(number), QStringList());
     logIn(QStringLiteral("demo3"));
@@ -161,7 +161,7 @@ void RecentNumbersTest::numberBookNamesAndRemoves()
     QVERIFY(book.entries(Family::Mobile).isEmpty());
     QCOMPARE(list->count(), 0);
 
-    // A sign-out closes the book.
+    // A logout closes the book.
     QPointer<NumberBookDialog> open = dialog;
     logOut();
     QTRY_VERIFY(open.isNull());

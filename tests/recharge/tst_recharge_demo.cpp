@@ -1,4 +1,4 @@
-// End to end against the demo service: sign in as a seeded account, price and order a
+// End to end against the demo service: log in as a seeded account, price and order a
 // mobile recharge from the recharge view; the balances follow the service.
 #include "ShellHarness.h"
 #include "WidgetLookup.h"

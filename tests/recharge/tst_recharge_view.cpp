@@ -1,6 +1,6 @@
 // The recharge view: the strip, the five pages as created, the choices of values and
 // what they ask the service, each page's price reply table, replies that arrive for a
-// choice the page no longer shows, and the sign-in switch.
+// choice the page no longer shows, and the login switch.
 #include "RechargeBench.h"
 #include "WidgetLookup.h"
 
@@ -385,7 +385,7 @@ void RechargeViewTest::numberTypedSignedOut_data()
 void RechargeViewTest::numberTypedSignedOut()
 {
     // The carrier lookup carries no account and still runs; the service is asked nothing
-    // and the page offers no payment until an account is signed in.
+    // and the page offers no payment until an account is logged in.
     QFETCH(int, number);
     m_bench->answer(MobileInfo, QStringLiteral("1380013|北京|移动"));
     m_bench->answer(PriceScript, QStringLiteral("成功#<>#99.5"));
@@ -401,7 +401,7 @@ void RechargeViewTest::numberTypedSignedOut()
     QVERIFY(!namedPart<KitButton>(page, "SubmitButton")->isEnabled());
     QCOMPARE(namedPart<QLabel>(page, "PriceLine")->text(), priceBefore);
 
-    // Signed in, a face value asks for its price under the account.
+    // Logged in, a face value asks for its price under the account.
     m_bench->logIn();
     QVERIFY(!namedPart<KitButton>(page, "SubmitButton")->isEnabled());
     press(page->tiles().at(1));

@@ -1,8 +1,8 @@
 // Following an accepted recharge order until the service answers it: against the demo
 // service, the window's notice (and the desktop's) names the order and its outcome and the
 // balances follow; an order placed meanwhile through another channel, or a seeded one, is
-// never taken for the client's; after a sign-out, or with a query out while another account
-// signs in, nothing is reported and nothing more is asked.
+// never taken for the client's; after a logout, or with a query out while another account
+// logs in, nothing is reported and nothing more is asked.
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
 #include "WidgetLookup.h"
@@ -62,7 +62,7 @@ private Q_SLOTS:
     void heldQueryIsDropped();
 
 private:
-    // Signs in (demo2 unless told) and places a 50 recharge for target through the
+    // Logs in (demo2 unless told) and places a 50 recharge for target through the
     // recharge view.
     void placeOrder(const QString& target, const QString& account = QStringLiteral("demo2"));
     // The only notice shown, once it is; empty when none came in time.
@@ -287,7 +287,7 @@ void OrderFollowUpTest::nothingAfterSignOut()
     m_shell->account().logOut();
     QVERIFY(!followUp->isActive());
 
-    // The service answers the order; the signed-out window says nothing and asks nothing.
+    // The service answers the order; the logged-out window says nothing and asks nothing.
     QTRY_VERIFY_WITH_TIMEOUT(RechargeOrderStore(&m_demo.database())
                                      .orders(QStringLiteral("demo2"),
                                              QDateTime::currentDateTime().addSecs(-60),
@@ -303,14 +303,14 @@ void OrderFollowUpTest::nothingAfterSignOut()
 
 void OrderFollowUpTest::heldQueryIsDropped_data()
 {
-    QTest::addColumn<bool>("anotherSignIn");
-    QTest::newRow("sign-out") << false;
-    QTest::newRow("another account signs in") << true;
+    QTest::addColumn<bool>("anotherLogin");
+    QTest::newRow("logout") << false;
+    QTest::newRow("another account logs in") << true;
 }
 
 void OrderFollowUpTest::heldQueryIsDropped()
 {
-    QFETCH(bool, anotherSignIn);
+    QFETCH(bool, anotherLogin);
 
     // A service whose records say the accepted order is done, answering only on cue.
     LoopbackHttpFixture service;
@@ -343,7 +343,7 @@ void OrderFollowUpTest::heldQueryIsDropped()
     QVERIFY(followUp.isQuerying());
 
     account.logOut();
-    if (anotherSignIn) {
+    if (anotherLogin) {
         account.logIn(QStringLiteral("demo3"), QStringLiteral("pass1234"),
                       ReplyFields(QStringLiteral("成功#<>#demo3#<>#企业标准版")), {});
     }

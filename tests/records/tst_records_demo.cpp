@@ -1,4 +1,4 @@
-// Against the demo service, end to end: a signed-in user finds the records of every kind,
+// Against the demo service, end to end: a logged-in user finds the records of every kind,
 // a new order among them, exports them, sets the mood and a new avatar, and sees both
 // again after signing in anew.
 
@@ -128,7 +128,7 @@ void TestRecordsDemo::recordsMoodAndAvatar()
         uploaded = shell.session().avatarImage;
         QVERIFY(uploaded.startsWith("\xFF\xD8\xFF"));
     }
-    // A new sign-in shows what the service kept.
+    // A new login shows what the service kept.
     ShellHarness again(service.serviceUrl(), service.fileUrl(), service.outsideOrigin());
     logIn(again);
     QCOMPARE(again.session().avatarImage, uploaded);

@@ -359,7 +359,7 @@ void TestRecordsView::exportDialogGoesWithTheAccount_data()
     QTest::addColumn<bool>("receipt");
     QTest::addColumn<bool>("forced");
     QTest::newRow("export, forced re-login") << false << true;
-    QTest::newRow("export, sign-out") << false << false;
+    QTest::newRow("export, logout") << false << false;
     QTest::newRow("receipt, forced re-login") << true << true;
 }
 
@@ -375,7 +375,7 @@ void TestRecordsView::exportDialogGoesWithTheAccount()
     named<RecordsGrid>(v, "recordsGrid")->selectRow(0);
     QTemporaryDir dir;
     m_shell->platform().nextSaveFileName = dir.filePath(receipt ? "receipt.pdf" : "records.xlsx");
-    // While the dialog is open the account is signed out: the dialog closes, and the path
+    // While the dialog is open the account is logged out: the dialog closes, and the path
     // chosen meanwhile writes nothing (not a file of headers for "已导出0条记录").
     QPointer<QFileDialog> open;
     m_shell->platform().whileFileDialogOpen = [&](QWidget* owner) {

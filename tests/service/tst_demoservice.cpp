@@ -271,7 +271,7 @@ void TestDemoService::logout_data()
     QTest::addColumn<QStringList>("request");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("signed in") << QStringList{"demo1", Login} << "成功";
+    QTest::newRow("logged in") << QStringList{"demo1", Login} << "成功";
     QTest::newRow("wrong password") << QStringList{"demo1", "x"} << "账户或登录密码有误";
     QTest::newRow("extra field") << QStringList{"demo1", Login, "x"} << "请求字段数量不符";
 }
@@ -365,7 +365,7 @@ void TestDemoService::priceLookup_data()
     QTest::newRow("landline without number")
         << "demo2" << QStringList{"固话", "电信", "100"} << "请求字段数量不符";
     QTest::newRow("unknown kind") << "demo2" << QStringList{"游戏", "x", "1"} << "查询类型无法识别";
-    QTest::newRow("signed out") << "" << QStringList{"话费", mobile, "100"} << "账户或登录密码有误";
+    QTest::newRow("logged out") << "" << QStringList{"话费", mobile, "100"} << "账户或登录密码有误";
 }
 
 void TestDemoService::priceLookup()

@@ -314,7 +314,7 @@ void TestServiceAbuse::nonReadingConnectionsStayWithinTheBudget()
 
 void TestServiceAbuse::readOnlyScriptsRunOffTheEventLoop()
 {
-    // A read-only script that waits until it is let go: while it waits, a sign-in on
+    // A read-only script that waits until it is let go: while it waits, a login on
     // another connection is answered, and the script reads through a connection of its own.
     QSemaphore entered;
     QSemaphore release;

@@ -1,5 +1,5 @@
 // Against the demo service, end to end: a new user registers with the code from the demo
-// SMS inbox, signs in, changes both passwords and recovers them with the image code.
+// SMS inbox, logs in, changes both passwords and recovers them with the image code.
 #include "DemoServiceRunner.h"
 #include "ShellHarness.h"
 #include "WidgetLookup.h"
@@ -76,7 +76,7 @@ void AccountDemoTest::registerSignInChangeAndRecover()
     QTRY_COMPARE(MessageBoxHook::records().size(), 3);
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("注册成功,请牢记您的注册信息"));
 
-    // Sign in with the name the login view was given.
+    // Log in with the name the login view was given.
     LoginView* login = shell.window().view<LoginView>();
     QVERIFY(login->isVisible());
     QCOMPARE(named<QLineEdit>(login, "accountEdit")->text(), QStringLiteral("newbie01"));

@@ -328,7 +328,7 @@ void LoginViewTest::passwordMaskedFromFirstCharacter()
     QCOMPARE(named<QLineEdit>(m_view, "accountEdit")->text(),
              remembered ? QStringLiteral("demo3") : QStringLiteral("用户名"));
 
-    // And it signs in with what was typed.
+    // And it logs in with what was typed.
     answer(successReply(QStringLiteral("demo3")));
     named<QLineEdit>(m_view, "accountEdit")->setText(QStringLiteral("demo3"));
     named<KitButton>(m_view, "loginButton")->click();
@@ -352,7 +352,7 @@ void LoginViewTest::tabCyclesAndEnterSignsIn()
     QTest::keyClick(account, Qt::Key_Tab);
     QTRY_VERIFY(password->hasFocus());
     QTest::keyClicks(password, QStringLiteral("secret"));
-    // Enter presses the default button, which signs in as the login button does.
+    // Enter presses the default button, which logs in as the login button does.
     QTest::keyClick(password, Qt::Key_Return);
     QTRY_COMPARE(m_server->requestCount(), qsizetype(1));
     QTRY_COMPARE(MessageBoxHook::records().size(), 1);

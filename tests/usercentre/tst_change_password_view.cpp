@@ -232,7 +232,7 @@ void ChangePasswordViewTest::loginChangeEndsTheProcess()
     QCOMPARE(MessageBoxHook::last().text, QStringLiteral("密码修改成功并已生效，请重新登录"));
     QCOMPARE(MessageBoxHook::last().icon, int(MessageBox::InformationIcon));
     QCOMPARE(m_server->requests().first().frameFields(), (QStringList{"demo2", Login, "newpass1"}));
-    // The session keeps the password it signed in with until the process ends.
+    // The session keeps the password it logged in with until the process ends.
     QCOMPARE(m_shell->session().loginPassword, Login);
 }
 
@@ -270,7 +270,7 @@ void ChangePasswordViewTest::loginChangeAnswerLost_data()
 void ChangePasswordViewTest::loginChangeAnswerLost()
 {
     // The change may have gone through: the account's password is unknown, so the client
-    // signs out and asks for a new sign-in rather than going on with the old password.
+    // logs out and asks for a new login rather than going on with the old password.
     QFETCH(bool, dropped);
     CannedResponse response;
     response.dropConnection = dropped;
@@ -285,7 +285,7 @@ void ChangePasswordViewTest::loginChangeAnswerLost()
     QVERIFY(m_shell->session().loginPassword.isEmpty());
     QCOMPARE(m_shell->window().contentPlace().current(), m_shell->window().view<LoginView>());
     QCOMPARE(m_shell->platform().endProcessCalls, 0);
-    // Nothing typed for the account that was signed out stays behind.
+    // Nothing typed for the account that was logged out stays behind.
     for (const char* box : {"loginCurrentEdit", "loginNewEdit", "loginConfirmEdit"})
         QVERIFY(named<QLineEdit>(m_view, box)->text().isEmpty());
 }
@@ -339,7 +339,7 @@ void ChangePasswordViewTest::loggedOutDoesNothing()
 {
     fillLogin(Login, QStringLiteral("newpass1"), QStringLiteral("newpass1"));
     fillPay(QStringLiteral("pay123456"), QStringLiteral("newpay12"), QStringLiteral("newpay12"));
-    // Signing out forgets what was typed, and the buttons then do nothing.
+    // Logging out forgets what was typed, and the buttons then do nothing.
     m_shell->account().logOut();
     for (QLineEdit* edit : m_view->findChildren<QLineEdit*>())
         QVERIFY(edit->text().isEmpty());

@@ -1,5 +1,5 @@
 // Membership against the demo service, end to end: demo1 opens 个人专业版 with a voucher and
-// signs in again at the new level; demo2 upgrades; demo4 switches to manual mode and
+// logs in again at the new level; demo2 upgrades; demo4 switches to manual mode and
 // claims today's reward.
 
 #include "DemoServiceRunner.h"

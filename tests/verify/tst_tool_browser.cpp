@@ -165,7 +165,7 @@ void ToolBrowserTest::browserGoesWithTheAccount_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("closes");
-    QTest::newRow("sign-out") << "sign-out" << true;
+    QTest::newRow("logout") << "logout" << true;
     QTest::newRow("forced re-login") << "forced re-login" << true;
     QTest::newRow("level without the tools") << "个人普通版" << true;
     QTest::newRow("tools locked") << "locked" << true;
@@ -188,7 +188,7 @@ void ToolBrowserTest::browserGoesWithTheAccount()
     QVERIFY(processExists(pid));
 
     AccountState& account = shell.account();
-    if (change == QStringLiteral("sign-out"))
+    if (change == QStringLiteral("logout"))
         account.logOut();
     else if (change == QStringLiteral("forced re-login"))
         account.forceRelogin(account.generation());

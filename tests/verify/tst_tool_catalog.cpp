@@ -112,10 +112,10 @@ void ToolCatalogTest::rules_data()
 
     const int warning = MessageBox::WarningIcon;
     const int user = MessageBox::UserIcon;
-    QTest::newRow("signed out") << false << false << ""
+    QTest::newRow("logged out") << false << false << ""
                                 << "快递查询"
                                 << "请登录后使用" << warning << "";
-    QTest::newRow("signed out, placeholder") << false << false << ""
+    QTest::newRow("logged out, placeholder") << false << false << ""
                                              << "等待添加"
                                              << "请登录后使用" << warning << "";
     QTest::newRow("locked") << true << true << "企业定制版"
@@ -191,7 +191,7 @@ void ToolCatalogTest::emptyAreaDoesNothing()
     QListWidget* list = named<QListWidget>(view(), "toolList");
     const QPoint empty(list->viewport()->width() - 5, list->viewport()->height() - 5);
     QVERIFY(!list->itemAt(empty));
-    doubleClick(list->viewport(), empty); // signed out
+    doubleClick(list->viewport(), empty); // logged out
     m_shell->logInLocally(QStringLiteral("demo5"), QStringLiteral("企业旗舰版"));
     m_shell->window().navigateTo(Section::Tools);
     list->setCurrentRow(3);

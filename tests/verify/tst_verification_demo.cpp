@@ -1,4 +1,4 @@
-// End to end against the demo service: a signed-in account runs the free ID lookup and the
+// End to end against the demo service: a logged-in account runs the free ID lookup and the
 // four paid checks; the photo, the verdicts, the result blocks and the enterprise record
 // show, and the balance follows the service's charges.
 #include "DemoServiceRunner.h"

@@ -206,7 +206,7 @@ void VerificationViewTest::layoutAndSignInSwitch()
     QVERIFY(freeLookup());
     m_bench->shell().account().logOut();
     QCOMPARE(buttons(), (QList<bool>{false, false, false, false, false}));
-    // What the signed-out account looked up does not stay on screen.
+    // What the logged-out account looked up does not stay on screen.
     QVERIFY(named<KitLabel>(idPage(), "idGenderValue")->text().isEmpty());
 }
 

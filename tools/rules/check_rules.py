@@ -115,7 +115,7 @@ for path in sources(src):
             breaches.append(f"{rel(path)}:{number}: judge() reads the reply before settleSharedReply")
 
 # 4. Every script the client calls has a row of its own in the late-reply table; the login
-# is the one exchange no sign-in is waiting on (its reply starts the generation).
+# is the one exchange no login is waiting on (its reply starts the generation).
 late = (root / "tests/app/tst_late_replies.cpp").read_text()
 rows = set(re.findall(r'table\[[^\]]*\]\s*=\s*\{\s*"([a-z0-9_]+\.php)"', late))
 scripts = set()

@@ -17,7 +17,7 @@ class BatchRunner;
 class QLockFile;
 class QTextStream;
 
-// One run of vardelo-batch: reads and checks the file's rows, signs in, prices them and
+// One run of vardelo-batch: reads and checks the file's rows, logs in, prices them and
 // sends them with BatchRunner, or resumes the account's unfinished batch of the same rows
 // (a run that was killed) with the runner's reconciliation. Prints one line per row as its
 // status changes, then a summary, and ends with one of the exit codes below.
@@ -30,7 +30,7 @@ public:
         Done = 0,        // every valid row settled (成功, 失败) or refused (被拒绝)
         Usage = 1,       // wrong arguments, or no passwords on standard input
         BadFile = 2,     // the file could not be read, or holds no row that can be sent
-        NotStarted = 3,  // sign-in, the service, the journal or another run stood in the way
+        NotStarted = 3,  // login, the service, the journal or another run stood in the way
         Stopped = 4,     // the sending stopped: a wrong pay password, the journal not writable
         Unconfirmed = 5, // rows sent without an answer that the service's records do not list
     };

@@ -30,7 +30,7 @@ int main(int argc, char* argv[])
         "each, from standard input. Prints one line per row as its status changes (line, kind, "
         "number, face value, status, order number, text; tab-separated) and a summary.\n"
         "Exit status: 0 every valid row settled or refused, 1 wrong usage, 2 file unreadable "
-        "or nothing to send, 3 not started (sign-in, service, journal, another run), 4 "
+        "or nothing to send, 3 not started (login, service, journal, another run), 4 "
         "stopped (wrong pay password), 5 rows left unconfirmed.\n"
         "Running the same command again after it was interrupted resumes the batch."));
     parser.addHelpOption();

@@ -58,7 +58,7 @@ public:
     std::optional<QList<BatchRow>> batchRows(qint64 batchId) const;
     // Writes one row's state (committed when it returns true).
     bool saveRow(qint64 batchId, int index, const BatchRow& row);
-    // The user is done with the batch: it is no longer offered at sign-in.
+    // The user is done with the batch: it is no longer offered at login.
     bool closeBatch(qint64 batchId);
     // The newest batch not closed with a row still to send, to look for or to follow.
     std::optional<qint64> unfinishedBatch() const;

@@ -63,7 +63,7 @@ BatchRunner::BatchRunner(AccountState& account, ServiceClient& client, BatchJour
     connect(&m_lookTimer, &QTimer::timeout, this, [this] { look(); });
     connect(&m_followUp, &OrderFollowUp::placedOrderSettled, this, &BatchRunner::takeAnswer);
     connect(&m_followUp, &OrderFollowUp::ordersSettled, this, &BatchRunner::ordersAnswered);
-    // A run belongs to one sign-in.
+    // A run belongs to one login.
     connect(&account, &AccountState::loggedOut, this, &BatchRunner::detach);
     connect(&account, &AccountState::loggedIn, this, &BatchRunner::detach);
 }
@@ -343,7 +343,7 @@ QCoro::Task<> BatchRunner::send(int index)
     if (outcome.kind == Kind::Success) {
         follow(index);
         m_account.setCreditAfterQuery(askedUnder, outcome.creditBalance);
-        // Whoever heard the new figures may have signed out.
+        // Whoever heard the new figures may have logged out.
         if (!self || run != m_run)
             co_return;
     }

@@ -33,16 +33,16 @@ struct RecordsQueryOutcome;
 // service has had time (Pace::settle) stays 未确认 and is resent only when the user says so.
 // A record already given to another row or order of the account is never taken again.
 //
-// The runner belongs to the sign-in it was started under: a sign-out (or another sign-in)
+// The runner belongs to the login it was started under: a logout (or another login)
 // ends the run at once and nothing more is written; the journal keeps the rows as they
-// were, and the batch reopens at the account's next sign-in.
+// were, and the batch reopens at the account's next login.
 class BatchRunner : public QObject
 {
     Q_OBJECT
 public:
     enum class State
     {
-        Idle,        // nothing sent now: not started, or stopped (wrong pay password, sign-out)
+        Idle,        // nothing sent now: not started, or stopped (wrong pay password, logout)
         Running,     // sending rows
         Paused,      // the user paused: no new row goes out
         Reconciling, // looking for rows without an answer in the service's records
@@ -72,7 +72,7 @@ public:
     // 1 or 2 orders out at once.
     void setConcurrency(int orders) { m_concurrency = std::clamp(orders, 1, 2); }
 
-    // A new batch of the signed-in account in the journal (checked rows; Invalid rows are
+    // A new batch of the logged-in account in the journal (checked rows; Invalid rows are
     // kept, never sent); -1 when it could not be written.
     qint64 create(const QList<BatchRow>& rows);
     // A batch from the journal (the unfinished one after a restart): rows left 提交中 or
@@ -107,7 +107,7 @@ Q_SIGNALS:
 
 private:
     bool attach();
-    // Ends the run of an ended sign-in: nothing more is sent or written.
+    // Ends the run of an ended login: nothing more is sent or written.
     void detach();
     void wipePassword();
     // Sends what may be sent, looks for what must be looked for, and says where it stands.

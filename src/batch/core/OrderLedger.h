@@ -17,17 +17,17 @@ class OrderFollowUp;
 class ServiceClient;
 struct SettledOrder;
 
-// The single recharge orders of the signed-in account (those the pay-password dialog
+// The single recharge orders of the logged-in account (those the pay-password dialog
 // places) in the account's journal, so that none is placed twice and none is forgotten:
 // the intent before the order goes out, its answer after. An accepted order is followed
 // (by the window's OrderFollowUp) until the service answers it, and again after a restart,
-// from the account's next sign-in. An order whose answer was lost is looked for in the
+// from the account's next login. An order whose answer was lost is looked for in the
 // account's recharge records, like a batch row, and the user is told what was found: the
 // order was placed ("订单已提交", then followed) or, once the service has had time, it was
 // not ("未找到该订单，可以重新提交").
 //
-// It belongs to the sign-in: the journal is opened at sign-in and closed at sign-out, and an
-// answer that comes back under another sign-in writes nothing.
+// It belongs to the login: the journal is opened at login and closed at logout, and an
+// answer that comes back under another login writes nothing.
 class OrderLedger : public QObject
 {
     Q_OBJECT
@@ -38,7 +38,7 @@ public:
     // The looks in the records and how long the service is given (BatchRunner's pace).
     void setPace(BatchRunner::Pace pace) { m_pace = std::move(pace); }
 
-    // Before the order goes out under that sign-in: its intent. The entry to answer with
+    // Before the order goes out under that login: its intent. The entry to answer with
     // (0 when the journal could not take it; the order goes all the same).
     qint64 orderSent(AccountState::Generation sentUnder, const PlacedOrder& order);
     // Its answer came (placed.acceptedAt: when): accepted, refused, or lost.
@@ -68,7 +68,7 @@ private:
     bool m_lookOut = false;
     AccountState::Generation m_generation;
     quint64 m_run = 0;
-    QSet<qint64> m_sent;              // entries of this sign-in whose answer is awaited
+    QSet<qint64> m_sent;              // entries of this login whose answer is awaited
     QList<JournaledOrder> m_followed; // accepted, not yet answered
     QList<JournaledOrder> m_lost;     // sent, no answer, being looked for
 };

@@ -5,7 +5,7 @@
 // The low-credit reminder: the user sets a threshold of available credit points (0: off);
 // when an update of the figures takes the balance below it, fellBelow is emitted once, and
 // again only after the balance has been back at or above the threshold. The first figures
-// of a sign-in count as an update from above. The threshold is kept in the user's settings
+// of a login count as an update from above. The threshold is kept in the user's settings
 // (reminder.ini beside dialogs.ini, in the user's configuration folder).
 class CreditReminder : public QObject
 {
@@ -19,7 +19,7 @@ public:
 
     // The available credit of an update of the figures.
     void observe(double creditBalance);
-    // Sign-out: the next account starts from above.
+    // Logout: the next account starts from above.
     void reset() { m_below = false; }
 
 Q_SIGNALS:

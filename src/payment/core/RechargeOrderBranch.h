@@ -16,7 +16,7 @@ public:
 
     // "支付" was pressed for the dialog's recharge order, with a pay password that is neither
     // empty nor the placeholder. Places the order, applies an acceptance to the account even
-    // when the dialog has closed meanwhile (not once its sign-in has ended), shows the
+    // when the dialog has closed meanwhile (not once its login has ended), shows the
     // outcome and closes the dialog when the order was accepted. The dialog keeps "支付"
     // disabled until this has finished.
     virtual QCoro::Task<> placeOrder(PayPasswordDialog& dialog, QString payPassword) = 0;

@@ -36,6 +36,6 @@ public:
     static QString queryUrl(const QString& origin, const QString& number);
     static CarrierInfo parse(const QString& reply);
     static CarrierOutcome judge(const ServiceReply& reply);
-    // Under the signed-in account: an answer after a sign-in or sign-out comes back stale.
+    // Under the logged-in account: an answer after a login or logout comes back stale.
     static QCoro::Task<CarrierOutcome> run(ServiceClient& client, QString origin, QString number);
 };

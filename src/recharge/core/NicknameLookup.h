@@ -24,7 +24,7 @@ public:
     // Empty when the reply holds no nickname.
     static QString parse(const QString& reply);
     static NicknameOutcome judge(const ServiceReply& reply);
-    // Under the signed-in account: an answer after a sign-in or sign-out comes back stale.
+    // Under the logged-in account: an answer after a login or logout comes back stale.
     static QCoro::Task<NicknameOutcome> run(ServiceClient& client, QString origin,
                                             QString qqNumber);
 };

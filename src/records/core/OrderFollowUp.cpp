@@ -81,7 +81,7 @@ OrderFollowUp::OrderFollowUp(AccountState& account, ServiceClient& client, QObje
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { query(); });
-    // The follow-up belongs to one sign-in.
+    // The follow-up belongs to one login.
     connect(&account, &AccountState::loggedOut, this, &OrderFollowUp::stop);
     connect(&account, &AccountState::loggedIn, this, &OrderFollowUp::stop);
 }
@@ -155,7 +155,7 @@ QCoro::Task<> OrderFollowUp::query()
     }
     if (outcome.kind == RecordsQueryOutcome::Kind::Found)
         takeRows(RecordsQueryExchange::table(outcome, rechargeKind()).rows, acceptedBefore);
-    // takeRows reports, and whoever hears it may sign out: only a follow-up that is still
+    // takeRows reports, and whoever hears it may log out: only a follow-up that is still
     // the same goes on.
     if (run == m_run)
         scheduleNext();

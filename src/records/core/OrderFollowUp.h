@@ -47,8 +47,8 @@ Q_DECLARE_METATYPE(SettledOrder)
 // while after the last accepted order. Each order seen "处理中" that then reads "成功" or
 // "失败" is reported once.
 //
-// The follow-up belongs to the sign-in it started under: a sign-out or another sign-in
-// ends it, and a reply that comes back under another sign-in is dropped unseen.
+// The follow-up belongs to the login it started under: a logout or another login
+// ends it, and a reply that comes back under another login is dropped unseen.
 //
 // The accepted order's number is not in the order's reply. A record is this client's order
 // when it matches what was sent (type, number, face value, price) and was submitted while the
@@ -90,7 +90,7 @@ public:
     bool isActive() const { return m_active; }
     bool isQuerying() const { return m_querying; }
 
-    // A recharge order was accepted under the sign-in of that generation.
+    // A recharge order was accepted under the login of that generation.
     void orderAccepted(AccountState::Generation acceptedUnder, const PlacedOrder& order);
     // Ends the follow-up; a query still out is dropped when it comes back.
     void stop();
@@ -137,7 +137,7 @@ private:
     QDate m_since;
     quint64 m_accepted = 0;
     QList<Followed> m_orders;
-    // Records already taken for this sign-in's orders (by an earlier follow-up too): an
+    // Records already taken for this login's orders (by an earlier follow-up too): an
     // order placed again is never matched with the record of the one before.
     QSet<QString> m_claimed;
     AccountState::Generation m_claimedUnder = 0;

@@ -48,7 +48,7 @@ void AccountState::logOut()
     if (!m_session.loggedIn)
         return;
     startGeneration();
-    // Nothing of the account outlives its sign-in in memory.
+    // Nothing of the account outlives its login in memory.
     m_session = Session();
     Q_EMIT loggedOut();
 }

@@ -7,13 +7,13 @@
 
 class ReplyFields;
 
-// The signed-in account: one per process, observable, changed only through the events
+// The logged-in account: one per process, observable, changed only through the events
 // below. Views read it through session() and follow its signals; nobody writes a field.
 //
-// Every sign-in has an identity, its generation: sign-in, sign-out and a forced re-login
+// Every login has an identity, its generation: login, logout and a forced re-login
 // each start a new one. A request captures the generation it was made under; an event that
 // carries a reply's effect takes that generation and changes nothing once it has ended, so
-// a late reply never reaches another sign-in.
+// a late reply never reaches another login.
 //
 // Figures never go back in time: each capture also records when its request started, and
 // a reply whose request started before the one whose figures are shown leaves the figures
@@ -23,13 +23,13 @@ class ReplyFields;
 // Figures and forms apart: figuresChanged redraws what the views show of the account (it
 // may come at any time, also from background work); formsReset puts the forms back to
 // their starting choices and empties their typed inputs, and comes only from the user's
-// own sign-in and refresh.
+// own login and refresh.
 class AccountState : public QObject
 {
     Q_OBJECT
 public:
     // What a request captures when it starts. Two captures are equal when they belong to
-    // the same sign-in; started orders the requests of one sign-in.
+    // the same login; started orders the requests of one login.
     struct Generation
     {
         Generation(quint64 loginGeneration = 0, quint64 startedAt = 0)
@@ -57,9 +57,9 @@ public:
 
     const Session& session() const { return m_session; }
     bool isLoggedIn() const { return m_session.loggedIn; }
-    // Captures the current sign-in for a request about to start.
+    // Captures the current login for a request about to start.
     Generation generation() const { return {m_generation, ++m_started}; }
-    // The current sign-in's number, for the client that drops replies of an ended one.
+    // The current login's number, for the client that drops replies of an ended one.
     quint64 loginGeneration() const { return m_generation; }
     bool isCurrent(Generation generation) const { return generation.login == m_generation; }
 
@@ -67,9 +67,9 @@ public:
     // picture (empty: the built-in default). Emits figuresChanged, then loggedIn.
     void logIn(const QString& userName, const QString& loginPassword, const ReplyFields& loginReply,
                const QByteArray& avatar);
-    // Sign-out after "zx.php": the whole record is forgotten.
+    // Logout after "zx.php": the whole record is forgotten.
     void logOut();
-    // After a level opening or upgrade (asked under request): signed out without a sign-out
+    // After a level opening or upgrade (asked under request): logged out without a logout
     // exchange, so that the next login loads the new level.
     void forceRelogin(Generation request);
 
@@ -97,7 +97,7 @@ Q_SIGNALS:
     // Anything the views show of the account changed: the figures, level, sign-in line,
     // card and names are redrawn; no choice, typed input or tick is touched.
     void figuresChanged();
-    // The user's own sign-in or refresh: the forms go back to their starting choices and
+    // The user's own login or refresh: the forms go back to their starting choices and
     // their typed inputs are emptied (after figuresChanged).
     void formsReset();
     // A reply came back older than the figures shown and was not applied: the figures
@@ -108,15 +108,15 @@ Q_SIGNALS:
     void signInStatisticsChanged();
     void avatarChanged();
     void moodChanged();
-    // The service accepted a recharge order of this sign-in (it answers the order later).
+    // The service accepted a recharge order of this login (it answers the order later).
     void rechargeOrderPlaced(const PlacedOrder& order);
-    // The switch between the signed-in and signed-out forms of the views.
+    // The switch between the logged-in and logged-out forms of the views.
     void loggedIn();
     void loggedOut();
 
 private:
     void startGeneration();
-    // A reply effect applies only to the sign-in its request was made under.
+    // A reply effect applies only to the login its request was made under.
     bool accepts(Generation request) const { return isCurrent(request) && isLoggedIn(); }
     // A reply effect on the figures applies when its request started no earlier than the
     // one whose figures are shown; otherwise repliesCrossed is emitted and nothing changes.

@@ -7,7 +7,7 @@
 
 class ServiceClient;
 
-// What every view needs from the core: the start-up values, the signed-in account and
+// What every view needs from the core: the start-up values, the logged-in account and
 // the way to the service. One per process (tests make their own).
 class AppContext : public QObject
 {
@@ -16,7 +16,7 @@ public:
     explicit AppContext(AppConfig cfg, QObject* parent = nullptr);
 
     AppConfig config;
-    // The signed-in account; changed only through its events.
+    // The logged-in account; changed only through its events.
     AccountState& account() { return m_account; }
     const Session& session() const { return m_account.session(); }
     // Every call the program makes goes through it.

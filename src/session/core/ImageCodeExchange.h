@@ -17,7 +17,7 @@ struct ImageCodeOutcome : PageOutcome
 // zhyzm.php: a plain GET (not a framed request) whose body is the picture of an image
 // code. The cookie the answer sets is kept by the transport and travels with the
 // following zhmm.php request, which is how the service knows which picture a typed code
-// belongs to. It belongs to no sign-in: its answer counts whoever signs in meanwhile.
+// belongs to. It belongs to no login: its answer counts whoever logs in meanwhile.
 class ImageCodeExchange
 {
 public:

@@ -36,7 +36,7 @@ public:
     static LoginOutcome judge(const ServiceReply& reply);
 
     // The saved avatar a login reply announces (field 33 "1"): a plain GET of the file
-    // fileBaseUrl + "zb_" + account + ".a", under the sign-in being made; its bytes, empty
+    // fileBaseUrl + "zb_" + account + ".a", under the login being made; its bytes, empty
     // when the fetch failed.
     static QString savedAvatarUrl(const QString& fileBaseUrl, const QString& account);
     static QCoro::Task<ServiceReply> fetchSavedAvatar(ServiceClient& client, QString fileBaseUrl,

@@ -28,7 +28,7 @@ class RecoverPasswordExchange
 {
 public:
     static QString script() { return QStringLiteral("zhmm.php"); }
-    // Nobody is signed in for it: its answer counts whatever sign-in happens meanwhile.
+    // Nobody is logged in for it: its answer counts whatever login happens meanwhile.
     static constexpr ServiceClient::Scope scope = ServiceClient::Scope::NoAccount;
 
     static QStringList requestFields(const QString& account, const QString& phone,

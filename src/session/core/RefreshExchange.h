@@ -29,6 +29,6 @@ public:
     static QString script() { return QStringLiteral("shuaxin.php"); }
 
     static QStringList requestFields(const QString& account, const QString& password);
-    // account: the signed-in account the reply must name in field 2 (run's context).
+    // account: the logged-in account the reply must name in field 2 (run's context).
     static RefreshOutcome judge(const QString& account, const ServiceReply& reply);
 };

@@ -35,7 +35,7 @@ class RegisterExchange : public ServiceExchange<RegisterExchange, RegisterOutcom
 {
 public:
     static QString script() { return QStringLiteral("zhuce.php"); }
-    // Nobody is signed in for it: its answer counts whatever sign-in happens meanwhile.
+    // Nobody is logged in for it: its answer counts whatever login happens meanwhile.
     static constexpr ServiceClient::Scope scope = ServiceClient::Scope::NoAccount;
 
     static QStringList requestFields(const Registration& registration);

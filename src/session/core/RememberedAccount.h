@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The account name of the last successful sign-in, kept in the user's settings file
+// The account name of the last successful login, kept in the user's settings file
 // (SettingsFile::settingsPath(), section "login", key "account") so the next start can put
 // it into the account box. Only the name: no password is ever stored. Deleting the key (or
 // the file) forgets it.

@@ -5,7 +5,7 @@
 
 class ReplyFields;
 
-// The signed-in account, in memory only; one per process. Filled by the login, updated
+// The logged-in account, in memory only; one per process. Filled by the login, updated
 // by the refresh and by every exchange that changes the account's figures.
 struct Session
 {

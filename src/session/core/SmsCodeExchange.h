@@ -24,7 +24,7 @@ class SmsCodeExchange : public ServiceExchange<SmsCodeExchange, SmsCodeOutcome>
 {
 public:
     static QString script() { return QStringLiteral("zcyzm.php"); }
-    // Nobody is signed in for it: its answer counts whatever sign-in happens meanwhile.
+    // Nobody is logged in for it: its answer counts whatever login happens meanwhile.
     static constexpr ServiceClient::Scope scope = ServiceClient::Scope::NoAccount;
 
     static QStringList requestFields(const QString& phone);

@@ -52,6 +52,6 @@ public:
     static const Gate& gate(Operation operation);
     static bool allows(Operation operation, const QString& level);
 
-    // The web tools have a second refusal while nobody is signed in.
+    // The web tools have a second refusal while nobody is logged in.
     static QString loggedOutText() { return QStringLiteral("请登录后使用"); }
 };

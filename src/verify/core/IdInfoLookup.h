@@ -37,6 +37,6 @@ public:
     static bool hasLookupLength(const QString& idNumber);
     static IdBasicInfo scrape(const QByteArray& page);
     static IdInfoOutcome judge(const ServiceReply& reply);
-    // Under the signed-in account: an answer after a sign-in or sign-out comes back stale.
+    // Under the logged-in account: an answer after a login or logout comes back stale.
     static QCoro::Task<IdInfoOutcome> run(ServiceClient& client, QString origin, QString idNumber);
 };

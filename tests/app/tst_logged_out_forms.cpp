@@ -1,5 +1,5 @@
 // Nothing typed, chosen or ticked for one account is left for the next: every view of the
-// window is filled in, the account signs out and another signs in, and every control must be
+// window is filled in, the account logs out and another logs in, and every control must be
 // as it is in a window that never saw the first account.
 #include "LoopbackHttpFixture.h"
 #include "ShellHarness.h"
@@ -161,7 +161,7 @@ QStringList differences(const QStringList& expected, const QStringList& actual)
 
 } // namespace
 
-class tst_signed_out_forms : public QObject
+class tst_logged_out_forms : public QObject
 {
     Q_OBJECT
 
@@ -170,14 +170,14 @@ private Q_SLOTS:
     void nothingCrossesTheSwitch();
 };
 
-void tst_signed_out_forms::nothingCrossesTheSwitch_data()
+void tst_logged_out_forms::nothingCrossesTheSwitch_data()
 {
     QTest::addColumn<bool>("forced");
-    QTest::newRow("sign-out") << false;
+    QTest::newRow("logout") << false;
     QTest::newRow("forced re-login") << true;
 }
 
-void tst_signed_out_forms::nothingCrossesTheSwitch()
+void tst_logged_out_forms::nothingCrossesTheSwitch()
 {
     QFETCH(bool, forced);
     LoopbackHttpFixture server;
@@ -185,7 +185,7 @@ void tst_signed_out_forms::nothingCrossesTheSwitch()
     const Session first = account(QStringLiteral("demo2"), QStringLiteral("企业标准版"));
     const Session second = account(QStringLiteral("demo3"), QStringLiteral("企业标准版"));
 
-    // A window that never saw the first account: signed out, then the second signed in.
+    // A window that never saw the first account: logged out, then the second logged in.
     QStringList loggedOut;
     QStringList secondSignedIn;
     {
@@ -220,5 +220,5 @@ void tst_signed_out_forms::nothingCrossesTheSwitch()
     QVERIFY2(afterSwitch.isEmpty(), qPrintable(afterSwitch.join(QLatin1Char('\n'))));
 }
 
-QTEST_MAIN(tst_signed_out_forms)
-#include "tst_signed_out_forms.moc"
+QTEST_MAIN(tst_logged_out_forms)
+#include "tst_logged_out_forms.moc"
