@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the compilation database clang-tidy reads, from the build's compile_commands.json.
 
-The libraries compile as unity batches, so the build's database names the generated
-unity_*.cxx files rather than our sources; each source a batch includes gets the batch's
-command. Generated files (moc, qrc, the precompiled-header stubs) are left out. The flags only
+The libraries and the test programs compile as unity batches, so the build's database names
+the generated unity_*.cxx files rather than our sources; each source a batch includes gets the
+batch's command. Generated files (moc, qrc, the precompiled-header stubs) are left out. The flags only
 GCC knows or that would stop clang-tidy at the first warning are dropped, and so is the
 precompiled header (GCC's format, which clang cannot read): every file includes what it uses.
 
@@ -59,11 +59,14 @@ def main():
                     match = INCLUDE_LINE.match(line)
                     if match:
                         sources.append(os.path.realpath(match.group(1)))
-            # The whole-tree check reads a batch as the compiler does: the Qt headers are
-            # parsed once for its sources, not once each.
-            database[path] = {"directory": entry["directory"], "file": path,
-                              "arguments": clean_arguments(arguments, path)}
-            batches.append((path, sources))
+            # The whole-tree check reads a library's batch as the compiler does: the Qt
+            # headers are parsed once for its sources, not once each. A test program's
+            # sources are read one by one: without the precompiled header each is a program
+            # of its own (QTEST_MAIN defines main()).
+            if not path.startswith(os.path.join(build_dir, "tests") + os.sep):
+                database[path] = {"directory": entry["directory"], "file": path,
+                                  "arguments": clean_arguments(arguments, path)}
+                batches.append((path, sources))
         elif not path.startswith(build_dir + os.sep):
             sources.append(path)
         for source in sources:

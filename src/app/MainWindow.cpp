@@ -397,8 +397,25 @@ void MainWindow::connectView(ViewBase* built)
                 &MembershipActions::openAutoSignIn);
         connect(home, &AccountHomeView::spendingChartRequested, this,
                 [this] { SpendingChartWindow::open(m_context, *this); });
+    } else if (auto* recharge = qobject_cast<RechargeView*>(built)) {
+        // The batch page's entry lays the batch view over the recharge pages (built when
+        // first shown); another entry takes it away.
+        connect(recharge, &RechargeView::batchPageShown, this, [this](bool shown) {
+            if (shown) {
+                auto* batch = view<BatchRechargeView>();
+                batch->show();
+                batch->raise();
+            } else if (auto* batch = builtView<BatchRechargeView>()) {
+                batch->hide();
+            }
+        });
     } else if (auto* batch = qobject_cast<BatchRechargeView*>(built)) {
         connect(batch, &BatchRechargeView::ordersAnswered, this, [this] { refreshInBackground(); });
+        // An unfinished batch the user wants to see: its entry in the recharge view.
+        connect(batch, &BatchRechargeView::openRequested, this, [this] {
+            navigateTo(Section::Recharge);
+            view<RechargeView>()->showBatchPage();
+        });
     } else if (auto* records = qobject_cast<RecordsView*>(built)) {
         // "再充一次": the record's recharge page, filled in and priced.
         connect(records, &RecordsView::rechargeAgainRequested, this,

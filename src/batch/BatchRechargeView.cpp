@@ -8,8 +8,6 @@
 #include "batch/core/BatchRunner.h"
 #include "batch/core/BatchSummary.h"
 #include "protocol/Amount.h"
-#include "recharge/RechargeStrip.h"
-#include "recharge/RechargeView.h"
 #include "recharge/core/PriceLookupExchange.h"
 #include "records/core/XlsxRecordsWriter.h"
 #include "session/core/AccountState.h"
@@ -20,7 +18,6 @@
 #include "ui/MessageBox.h"
 #include "ui/PlatformActions.h"
 #include "ui/ServiceNotices.h"
-#include "usercentre/core/AccountLevel.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -166,12 +163,6 @@ BatchRechargeView::BatchRechargeView(AppContext& context, Shell& shell, QWidget*
 
 BatchRechargeView::~BatchRechargeView() = default;
 
-bool BatchRechargeView::offeredTo(const QString& level)
-{
-    // No level is refused a recharge order.
-    return AccountLevel::isLevel(level);
-}
-
 const QList<BatchRow>& BatchRechargeView::rows() const
 {
     return m_model->rows();
@@ -270,9 +261,7 @@ void BatchRechargeView::offerUnfinished()
         MessageBox::NoYes, QString(), MessageBox::QuestionIcon);
     if (answer != MessageBox::Yes || !hasBatch())
         return;
-    shell().navigateTo(Section::Recharge);
-    if (auto* recharge = shell().view<RechargeView>())
-        recharge->selectPage(RechargeStrip::batchEntry());
+    Q_EMIT openRequested();
 }
 
 void BatchRechargeView::importFile()

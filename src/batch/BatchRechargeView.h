@@ -37,9 +37,6 @@ public:
     BatchRechargeView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
     ~BatchRechargeView() override;
 
-    // The levels whose accounts see the page: every level may place recharge orders.
-    static bool offeredTo(const QString& level);
-
     // The handlers of the page's buttons.
     void importFile();
     void pasteRows();
@@ -61,6 +58,8 @@ public:
 Q_SIGNALS:
     // The service answered accepted orders: the balances are worth fetching again.
     void ordersAnswered();
+    // The user wants the unfinished batch in front: the recharge view shows the page.
+    void openRequested();
 
 private:
     bool hasBatch() const;

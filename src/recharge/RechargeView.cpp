@@ -1,6 +1,5 @@
 #include "recharge/RechargeView.h"
 
-#include "batch/BatchRechargeView.h"
 #include "batch/core/OrderLedger.h"
 #include "payment/PayPasswordDialog.h"
 #include "payment/core/PendingOrder.h"
@@ -28,6 +27,7 @@
 #include "ui/MessageBox.h"
 #include "ui/PlatformActions.h"
 #include "ui/ServiceNotices.h"
+#include "usercentre/core/AccountLevel.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -108,8 +108,9 @@ RechargePage* RechargeView::page(int number) const
 
 void RechargeView::switchLoggedIn(bool loggedOut)
 {
-    // Batch recharge is offered to the accounts that may order.
-    const bool batch = !loggedOut && BatchRechargeView::offeredTo(session().level);
+    // Batch recharge is offered to the accounts that may order: no level is refused a
+    // recharge order.
+    const bool batch = !loggedOut && AccountLevel::isLevel(session().level);
     m_strip->entry(RechargeStrip::batchEntry())->setVisible(batch);
     if (!batch && m_strip->selected() == RechargeStrip::batchEntry())
         selectPage(1);
@@ -137,15 +138,20 @@ void RechargeView::selectPage(int number)
         return;
     m_strip->select(number);
     // The game and batch pages are views of their own, laid over the page area and built when
-    // first shown.
+    // first shown; the batch page belongs to its own feature, which the window lays over.
     showLaidOver<GameRechargeView>(shell(), number == RechargeStrip::gameEntry());
-    showLaidOver<BatchRechargeView>(shell(), number == RechargeStrip::batchEntry());
+    Q_EMIT batchPageShown(number == RechargeStrip::batchEntry());
     const bool kindPage = page(number) != nullptr;
     if (kindPage)
         m_pages->setCurrentIndex(number - 1);
     // A laid-over view covers the pages; hidden, their controls are out of Tab's way too.
     m_pages->setVisible(kindPage);
     takeFocusOffEdits();
+}
+
+void RechargeView::showBatchPage()
+{
+    selectPage(RechargeStrip::batchEntry());
 }
 
 void RechargeView::takeFocusOffEdits()

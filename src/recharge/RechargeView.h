@@ -42,6 +42,8 @@ public:
 
     // Navigation entry 1 to RechargeStrip::entryCount().
     void selectPage(int number);
+    // The batch page's entry, chosen.
+    void showBatchPage();
     // A tile of a page (also run for the radio buttons of the fuel and landline pages).
     void chooseValue(int page, FaceValueTile* tile);
     // Keeps the value the page's tiles choose (the row's chosenValue), even while logged out.
@@ -81,6 +83,11 @@ public:
     QCoro::Task<> placeOrder(PayPasswordDialog& dialog, QString payPassword) override;
     // An accepted order's number enters the recent numbers.
     void orderAccepted(const PendingOrder& order);
+
+Q_SIGNALS:
+    // The batch page's entry was chosen (shown) or another one (not): the batch view, a
+    // feature of its own, is laid over the pages or taken away.
+    void batchPageShown(bool shown);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
