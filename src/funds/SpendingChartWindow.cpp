@@ -54,7 +54,8 @@ SpendingPlotFactory plotFactory()
 {
     static SpendingPlotFactory factory = [] {
         const QString program = QCoreApplication::applicationDirPath();
-        for (const QString& folder : {program, program + QStringLiteral("/../lib/vardelo")}) {
+        const QString installed = program + QStringLiteral("/../" VARDELO_PRIVATE_LIBDIR);
+        for (const QString& folder : {program, installed}) {
             QLibrary module(QDir(folder).filePath(QStringLiteral("vardelo_spending_chart")));
             if (!module.load())
                 continue;
