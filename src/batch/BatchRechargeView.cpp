@@ -6,8 +6,8 @@
 #include "batch/core/BatchRowText.h"
 #include "batch/core/BatchRowsModel.h"
 #include "batch/core/BatchRunner.h"
+#include "batch/core/BatchStatusText.h"
 #include "batch/core/BatchSummary.h"
-#include "protocol/Amount.h"
 #include "recharge/core/PriceLookupExchange.h"
 #include "records/core/XlsxRecordsWriter.h"
 #include "session/core/AccountState.h"
@@ -23,7 +23,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -53,17 +52,6 @@ QLabel* batchLabel(QWidget* parent, const char* name, const QString& accessibleN
     label->setFont(Fonts::yahei(10));
     label->setGeometry(place);
     return label;
-}
-
-QString timeLeftText(qint64 seconds)
-{
-    if (seconds < 0)
-        return QStringLiteral("剩余时间估算中");
-    if (seconds < 60)
-        return QStringLiteral("预计剩余 %1 秒").arg(seconds);
-    return QStringLiteral("预计剩余 %1 分 %2 秒")
-        .arg(seconds / 60)
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -402,21 +390,8 @@ void BatchRechargeView::showSummary()
     }
     if (hasBatch()) {
         // A batch in the journal: where its rows stand.
-        QMap<BatchRowStatus, int> counts;
-        double cost = 0;
-        for (const BatchRow& row : m_runner->rows()) {
-            counts[row.status] += 1;
-            if (row.status == BatchRowStatus::Succeeded || row.status == BatchRowStatus::Processing)
-                cost += row.price;
-        }
-        QStringList parts;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            parts << BatchRowText::status(it.key()) + QLatin1Char(' ') +
-                         QString::number(it.value());
-        m_counts->setText(QStringLiteral("共 %1 行：").arg(m_runner->rows().size()) +
-                          parts.join(QStringLiteral("，")));
-        m_money->setText(QStringLiteral("已受理金额 %1元 · 信用点余额 %2元")
-                             .arg(Amount::money(cost), Amount::money(session().creditBalance)));
+        m_counts->setText(BatchStatusText::counts(m_runner->rows()));
+        m_money->setText(BatchStatusText::money(m_runner->rows(), session().creditBalance));
         m_money->setStyleSheet(QString());
         return;
     }
@@ -433,17 +408,11 @@ void BatchRechargeView::showProgress(int settled, int total, qint64 secondsLeft)
     m_progress->setRange(0, std::max(total, 1));
     m_progress->setValue(settled);
     m_progress->setTextVisible(true);
-    const bool awaited =
-        hasBatch() &&
-        std::any_of(m_runner->rows().cbegin(), m_runner->rows().cend(),
-                    [](const BatchRow& row) { return row.status == BatchRowStatus::Processing; });
-    if (hasBatch() && m_runner->state() == BatchRunner::State::Paused)
-        m_timeLeft->setText(QStringLiteral("已暂停"));
-    else if (settled < total)
-        m_timeLeft->setText(timeLeftText(secondsLeft));
-    else
-        m_timeLeft->setText(awaited ? QStringLiteral("已全部提交，等待充值结果")
-                                    : QStringLiteral("全部完成"));
+    const QList<BatchRow> none;
+    const bool batch = hasBatch();
+    m_timeLeft->setText(BatchStatusText::progressLine(
+        batch ? m_runner->rows() : none, batch ? m_runner->state() : BatchRunner::State::Idle,
+        settled, total, secondsLeft));
 }
 
 void BatchRechargeView::showRunState()
@@ -456,29 +425,8 @@ void BatchRechargeView::showRunState()
         applyRules();
         return;
     }
-    using State = BatchRunner::State;
-    QString line;
-    switch (m_runner->state()) {
-    case State::Idle:
-        line = m_runner->stopReason().isEmpty()
-                   ? QStringLiteral("待提交的行等待“继续充值”（需再次输入支付密码）")
-                   : QStringLiteral("已停止：") + m_runner->stopReason();
-        break;
-    case State::Running:
-        line = QStringLiteral("正在逐笔提交…");
-        break;
-    case State::Paused:
-        line = QStringLiteral("已暂停：已发出的订单照常等待结果，其余的行暂不提交");
-        break;
-    case State::Reconciling:
-        line = QStringLiteral("有订单没有收到回复，正在充值记录中核对，核对完才继续提交");
-        break;
-    case State::Finished:
-        line = QStringLiteral("本批已处理完毕；处理中的订单会继续跟进结果");
-        break;
-    }
-    m_runLine->setText(line);
-    if (m_runner->state() == State::Paused)
+    m_runLine->setText(BatchStatusText::runLine(m_runner->state(), m_runner->stopReason()));
+    if (m_runner->state() == BatchRunner::State::Paused)
         m_timeLeft->setText(QStringLiteral("已暂停"));
     showSummary();
     applyRules();

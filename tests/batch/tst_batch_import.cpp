@@ -4,6 +4,7 @@
 #include "batch/core/BatchChecks.h"
 #include "batch/core/BatchImport.h"
 #include "batch/core/BatchPrices.h"
+#include "batch/core/BatchStatusText.h"
 #include "batch/core/BatchSummary.h"
 #include "batch/core/DelimitedText.h"
 #include "batch/core/XlsxSheetReader.h"
@@ -77,6 +78,8 @@ private Q_SLOTS:
     void duplicatesKeepTheirFirst();
     void ordersOfRows();
     void pricesOncePerKey();
+    void statusLines_data();
+    void statusLines();
 
 private:
     QTemporaryDir m_dir;
@@ -333,6 +336,56 @@ void BatchImportTest::pricesOncePerKey()
     QVERIFY(!summary.creditCovers());
     QCOMPARE(summary.countsText(),
              QStringLiteral("共 7 行：可提交 3 行，无效 2 行，重复待定 1 行，待询价 1 行"));
+}
+
+// The lines under the page's table while a batch runs: the progress line never claims the
+// batch is done while an accepted order still waits for its answer.
+void BatchImportTest::statusLines_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("settled");
+    QTest::addColumn<qint64>("secondsLeft");
+    QTest::addColumn<bool>("processing"); // a row accepted and not yet answered
+    QTest::addColumn<QString>("progress");
+    using State = BatchRunner::State;
+    QTest::newRow("estimating") << int(State::Running) << 1 << qint64(-1) << true
+                                << QStringLiteral("剩余时间估算中");
+    QTest::newRow("seconds") << int(State::Running) << 1 << qint64(42) << false
+                             << QStringLiteral("预计剩余 42 秒");
+    QTest::newRow("minutes") << int(State::Running) << 1 << qint64(125) << false
+                             << QStringLiteral("预计剩余 2 分 05 秒");
+    QTest::newRow("paused") << int(State::Paused) << 1 << qint64(42) << false
+                            << QStringLiteral("已暂停");
+    QTest::newRow("all sent, one awaited") << int(State::Finished) << 3 << qint64(0) << true
+                                           << QStringLiteral("已全部提交，等待充值结果");
+    QTest::newRow("all answered") << int(State::Finished) << 3 << qint64(0) << false
+                                  << QStringLiteral("全部完成");
+}
+
+void BatchImportTest::statusLines()
+{
+    QFETCH(int, state);
+    QFETCH(int, settled);
+    QFETCH(qint64, secondsLeft);
+    QFETCH(bool, processing);
+    QFETCH(QString, progress);
+    QList<BatchRow> rows(3);
+    rows[0].status = BatchRowStatus::Succeeded;
+    rows[0].price = 98.5;
+    rows[1].status = processing ? BatchRowStatus::Processing : BatchRowStatus::Failed;
+    rows[1].price = 49.5;
+    rows[2].status = BatchRowStatus::Succeeded;
+    rows[2].price = 19.8;
+    const auto runState = BatchRunner::State(state);
+    QCOMPARE(BatchStatusText::progressLine(rows, runState, settled, 3, secondsLeft), progress);
+    QCOMPARE(BatchStatusText::counts(rows), processing ? QStringLiteral("共 3 行：处理中 1，成功 2")
+                                                       : QStringLiteral("共 3 行：成功 2，失败 1"));
+    // Accepted money: what succeeded and what is still being processed, never a failure.
+    QCOMPARE(BatchStatusText::money(rows, 500),
+             processing ? QStringLiteral("已受理金额 167.80元 · 信用点余额 500.00元")
+                        : QStringLiteral("已受理金额 118.30元 · 信用点余额 500.00元"));
+    QVERIFY(BatchStatusText::runLine(BatchRunner::State::Idle, QStringLiteral("支付密码错误"))
+                .endsWith(QStringLiteral("支付密码错误")));
 }
 
 QTEST_MAIN(BatchImportTest)
