@@ -19,6 +19,6 @@ public:
     static QString runLine(BatchRunner::State state, const QString& stopReason);
     // Under the progress bar: the time left, "已暂停", or what is left to wait for once every
     // row has been sent. secondsLeft < 0: not known yet.
-    static QString progressLine(const QList<BatchRow>& rows, BatchRunner::State state,
-                                int settled, int total, qint64 secondsLeft);
+    static QString progressLine(const QList<BatchRow>& rows, BatchRunner::State state, int settled,
+                                int total, qint64 secondsLeft);
 };
