@@ -217,6 +217,8 @@ void MainWindow::bindAccountState()
     b.bind(&AccountState::figuresChanged, &AccountHomeView::fill);
     b.bind(&AccountState::figuresChanged, &PrivilegesView::fillFeatures);
     b.bind(&AccountState::figuresChanged, &PrivilegesView::fillTitle);
+    // Then the batch page's credit balance.
+    b.bind(&AccountState::figuresChanged, &BatchRechargeView::fillFigures);
 
     // The user's own login and refresh also put the forms the fill used to reset back to
     // their start: the withdrawal inputs, the upgrade choice.

@@ -145,7 +145,7 @@ BatchRechargeView::BatchRechargeView(AppContext& context, Shell& shell, QWidget*
     m_confirm = new BatchConfirmDialog(this);
     m_confirm->setWindowFlag(Qt::Window);
     connect(m_confirm, &BatchConfirmDialog::confirmed, this, &BatchRechargeView::confirmed);
-    showSummary();
+    fillFigures();
     applyRules();
 }
 
@@ -197,7 +197,7 @@ void BatchRechargeView::switchLoggedIn(bool loggedOut)
         makeRunner();
         openUnfinished();
     }
-    showSummary();
+    fillFigures();
     applyRules();
 }
 
@@ -213,7 +213,7 @@ void BatchRechargeView::makeRunner()
     connect(m_runner, &BatchRunner::rowChanged, this, [this](int index) {
         // A figure of the row, never the selection or the current cell.
         m_model->updateRow(index, m_runner->rows().at(index));
-        showSummary();
+        fillFigures();
         applyRules();
     });
     connect(m_runner, &BatchRunner::stateChanged, this, &BatchRechargeView::showRunState);
@@ -324,7 +324,7 @@ void BatchRechargeView::loadRows(const QList<BatchRow>& rows)
     m_progress->setTextVisible(false);
     m_timeLeft->clear();
     m_runLine->clear();
-    showSummary();
+    fillFigures();
     applyRules();
     priceRows();
 }
@@ -357,7 +357,7 @@ QCoro::Task<bool> BatchRechargeView::priceRows()
         m_prices.store(row, outcome);
         m_prices.apply(m_rows);
         showRows();
-        showSummary();
+        fillFigures();
     }
     applyRules();
     co_return summary().unpriced == 0;
@@ -379,7 +379,7 @@ BatchSummary BatchRechargeView::summary() const
     return BatchSummary::of(hasBatch() ? m_runner->rows() : m_rows, session().creditBalance);
 }
 
-void BatchRechargeView::showSummary()
+void BatchRechargeView::fillFigures()
 {
     if (!hasBatch() && m_rows.isEmpty()) {
         m_counts->setText(QStringLiteral("每行：号码、面值，可选类型（话费/流量，默认话费）和备注；"
@@ -428,7 +428,7 @@ void BatchRechargeView::showRunState()
     m_runLine->setText(BatchStatusText::runLine(m_runner->state(), m_runner->stopReason()));
     if (m_runner->state() == BatchRunner::State::Paused)
         m_timeLeft->setText(QStringLiteral("已暂停"));
-    showSummary();
+    fillFigures();
     applyRules();
 }
 
@@ -496,7 +496,7 @@ void BatchRechargeView::keepDuplicates()
             m_rows[i].duplicate = false;
     }
     showRows();
-    showSummary();
+    fillFigures();
     applyRules();
 }
 
@@ -513,7 +513,7 @@ void BatchRechargeView::dropDuplicates()
     }
     m_rows = kept;
     m_model->setRows(m_rows);
-    showSummary();
+    fillFigures();
     applyRules();
 }
 

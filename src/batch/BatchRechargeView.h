@@ -37,6 +37,11 @@ public:
     BatchRechargeView(AppContext& context, Shell& shell, QWidget* parent = nullptr);
     ~BatchRechargeView() override;
 
+    // The lines under the table: the rows' counts and money, or the import hint. Run too when
+    // the account's figures change (a refresh, an answered order), so the credit balance
+    // follows them; texts only, nothing the user chose or typed changes.
+    void fillFigures();
+
     // The handlers of the page's buttons.
     void importFile();
     void pasteRows();
@@ -68,7 +73,6 @@ private:
     void loadRows(const QList<BatchRow>& rows);
     QCoro::Task<bool> priceRows();
     void showRows();
-    void showSummary();
     void showProgress(int settled, int total, qint64 secondsLeft);
     void showRunState();
     void applyRules();

@@ -15,6 +15,7 @@
 #include "recharge/RechargeStrip.h"
 #include "recharge/RechargeStripEntry.h"
 #include "recharge/RechargeView.h"
+#include "session/core/AccountState.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxHook.h"
 
@@ -189,6 +190,12 @@ void BatchRechargeViewTest::pasteCheckPriceAndRun()
     QTRY_COMPARE(progress->value(), progress->maximum());
     QVERIFY(m_shell->waitIdle());
     QTRY_VERIFY(m_shell->session().creditBalance < creditBefore);
+    // The balance under the table follows the account's figures, whatever changed them.
+    AccountState& account = m_shell->account();
+    account.setCreditAfterQuery(account.generation(), 1234.5);
+    QVERIFY(named<QLabel>(page, "batchMoneyLabel")
+                ->text()
+                .contains(QStringLiteral("信用点余额 1,234.50元")));
 
     // Results export with the order numbers; the failed row makes a new batch.
     const QString exported = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
