@@ -2,6 +2,8 @@
 // the auto sign-in gate, the appearance dialog and the avatar change, against a loopback
 // server answering from a table.
 
+#include "TestFiles.h"
+
 #include "ShellHarness.h"
 #include "WidgetLookup.h"
 
@@ -58,14 +60,6 @@ QColor headerBackground(SignInRecordsGrid* grid)
 QColor bodyText(SignInRecordsGrid* grid, int column)
 {
     return grid->item(1, column)->foreground().color();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 } // namespace
@@ -356,7 +350,7 @@ void TestAccountHome::appearanceFromFile()
     // No folder: the built-in colours.
     QCOMPARE(headerBackground(named<SignInRecordsGrid>(v, "signInGrid")), QColor(240, 240, 240));
     QCOMPARE(named<KitLabel>(v, "homeAccount")->colour(), QColor(66, 132, 245));
-    writeFile(SettingsFile::settingsPath(), "[tj]\r\nbt=255\r\ntsshu=65280\r\n");
+    TestFiles::write(SettingsFile::settingsPath(), "[tj]\r\nbt=255\r\ntsshu=65280\r\n");
     v->applyAppearance();
     QCOMPARE(headerBackground(named<SignInRecordsGrid>(v, "signInGrid")), QColor(255, 0, 0));
     QCOMPARE(bodyText(named<SignInRecordsGrid>(v, "signInGrid"), 0), QColor(96, 96, 96));
@@ -397,7 +391,7 @@ void TestAccountHome::defaultsAndSave()
 {
     AccountHomeView* v = home();
     const QByteArray other = "[main]\r\nname=x\r\n\r\n";
-    writeFile(SettingsFile::settingsPath(), other + "[tj]\r\nbt=255\r\n");
+    TestFiles::write(SettingsFile::settingsPath(), other + "[tj]\r\nbt=255\r\n");
     AppearanceDialog* dialog = openDialog();
     // No defaults file: the built-in colours.
     dialog->restoreDefaults();
@@ -415,7 +409,7 @@ void TestAccountHome::defaultsAndSave()
             !m_shell->window().findChild<AppearanceDialog*>()->isVisible());
 
     // A defaults file is read by "默认" only.
-    writeFile(SettingsFile::defaultsPath(), "[tj]\r\nxq=255\r\n");
+    TestFiles::write(SettingsFile::defaultsPath(), "[tj]\r\nxq=255\r\n");
     dialog = openDialog();
     QCOMPARE(named<ColourSwatch>(dialog, "swatch_xq")->colorRef(), quint32(8409343));
     dialog->restoreDefaults();
@@ -426,9 +420,10 @@ void TestAccountHome::defaultsAndSave()
 void TestAccountHome::coloursBeyond24BitsKeptUnlessChanged()
 {
     AccountHomeView* v = home();
-    writeFile(SettingsFile::settingsPath(), "[tj]\r\nbt=4294967295\r\nbtwb=16777471\r\n"
-                                            "bxnr=6316128\r\ntsshu=6316128\r\nyhm=33554432\r\n"
-                                            "xq=8409343\r\n");
+    TestFiles::write(SettingsFile::settingsPath(),
+                     "[tj]\r\nbt=4294967295\r\nbtwb=16777471\r\n"
+                     "bxnr=6316128\r\ntsshu=6316128\r\nyhm=33554432\r\n"
+                     "xq=8409343\r\n");
     v->applyAppearance();
     QCOMPARE(headerBackground(named<SignInRecordsGrid>(v, "signInGrid")), QColor(255, 255, 255));
     AppearanceDialog* dialog = openDialog();

@@ -1,5 +1,7 @@
 // The user's settings file: where it lives, which files stand in for it until the user has
 // saved, that saving leaves the program's files alone, and the remembered account name.
+#include "TestFiles.h"
+
 #include "account/core/ProfileFile.h"
 #include "account/core/SettingsFile.h"
 #include "session/core/RememberedAccount.h"
@@ -12,20 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QString userFolder()
 {
@@ -116,11 +104,11 @@ void TestUserSettings::layers()
     QFETCH(QByteArray, defaults);
     QFETCH(QList<quint32>, colours);
     if (!user.isEmpty())
-        writeFile(SettingsFile::settingsPath(), user);
+        TestFiles::write(SettingsFile::settingsPath(), user);
     if (!program.isEmpty())
-        writeFile(SettingsFile::programSettingsPath(), program);
+        TestFiles::write(SettingsFile::programSettingsPath(), program);
     if (!defaults.isEmpty())
-        writeFile(SettingsFile::defaultsPath(), defaults);
+        TestFiles::write(SettingsFile::defaultsPath(), defaults);
 
     const AppearanceColours read = SettingsFile::readSettings();
     QList<quint32> values;
@@ -135,9 +123,9 @@ void TestUserSettings::saveWritesOnlyTheUserFile()
 {
     QCOMPARE(QFileInfo(SettingsFile::settingsPath()).fileName(), QStringLiteral("配置.ini"));
     QCOMPARE(QFileInfo(SettingsFile::settingsPath()).absolutePath(), userFolder());
-    writeFile(SettingsFile::programSettingsPath(), "[tj]\r\nbt=255\r\n");
+    TestFiles::write(SettingsFile::programSettingsPath(), "[tj]\r\nbt=255\r\n");
     const QStringList programBefore = entries(m_program.path() + QStringLiteral("/configure"));
-    const QByteArray programBytes = fileBytes(SettingsFile::programSettingsPath());
+    const QByteArray programBytes = TestFiles::read(SettingsFile::programSettingsPath());
     QVERIFY(!QFileInfo::exists(userFolder()));
 
     AppearanceColours colours = SettingsFile::readSettings();
@@ -146,7 +134,7 @@ void TestUserSettings::saveWritesOnlyTheUserFile()
 
     QCOMPARE(entries(userFolder()), QStringList{QStringLiteral("配置.ini")});
     QCOMPARE(entries(m_program.path() + QStringLiteral("/configure")), programBefore);
-    QCOMPARE(fileBytes(SettingsFile::programSettingsPath()), programBytes);
+    QCOMPARE(TestFiles::read(SettingsFile::programSettingsPath()), programBytes);
     QCOMPARE(SettingsFile::readSettings(), colours);
     // A new file is GBK, as the Windows tools write it.
     QVERIFY(!ProfileFile::load(SettingsFile::settingsPath()).isUtf8());
@@ -155,13 +143,13 @@ void TestUserSettings::saveWritesOnlyTheUserFile()
 void TestUserSettings::rememberedAccount()
 {
     QCOMPARE(RememberedAccount::load(), QString());
-    writeFile(SettingsFile::settingsPath(), "[tj]\r\nbt=255\r\n");
+    TestFiles::write(SettingsFile::settingsPath(), "[tj]\r\nbt=255\r\n");
     QVERIFY(RememberedAccount::store(QStringLiteral("demo2")));
     QCOMPARE(RememberedAccount::load(), QStringLiteral("demo2"));
     // Another account replaces it; the colours stay; the file stays GBK.
     QVERIFY(RememberedAccount::store(QStringLiteral("张三")));
     QCOMPARE(RememberedAccount::load(), QStringLiteral("张三"));
-    QCOMPARE(fileBytes(SettingsFile::settingsPath()),
+    QCOMPARE(TestFiles::read(SettingsFile::settingsPath()),
              QByteArray("[tj]\r\nbt=255\r\n[login]\r\naccount=") +
                  QByteArray(QStringEncoder("GBK").encode(QStringLiteral("张三"))) + "\r\n");
     QCOMPARE(SettingsFile::readSettings().headerBackground, quint32(255));

@@ -1,6 +1,8 @@
 // The records and account-home rules that need no window: record lines to rows, the reply
 // forms, the local query checks, CSV, the settings file and the small exchanges.
 
+#include "TestFiles.h"
+
 #include "account/core/AvatarUploadExchange.h"
 #include "account/core/MoodExchange.h"
 #include "account/core/ProfileFile.h"
@@ -68,20 +70,6 @@ QList<QStringList> readCsv(const QString& text)
         }
     }
     return rows;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 } // namespace
@@ -464,7 +452,7 @@ void TestRecordsRules::settingsDefaults()
     QCOMPARE(ProfileFile(gbk).value(QStringLiteral("用户"), QStringLiteral("名")),
              QStringLiteral("张三"));
     QVERIFY(ProfileFile(QStringLiteral("[用户]\r\n名=张三\r\n").toUtf8()).isUtf8());
-    writeFile(SettingsFile::programSettingsPath(), "[tj]\r\nbt=255\r\nxq=abc\r\n");
+    TestFiles::write(SettingsFile::programSettingsPath(), "[tj]\r\nbt=255\r\nxq=abc\r\n");
     const AppearanceColours colours = SettingsFile::readSettings();
     QCOMPARE(colours.headerBackground, quint32(255));
     QCOMPARE(colours.mood, quint32(0));
@@ -505,7 +493,7 @@ void TestRecordsRules::settingsKeepOtherLines()
     // The folder is created when missing.
     const QString path = dir.filePath(QStringLiteral("configure/配置.ini"));
     if (!before.isEmpty())
-        writeFile(path, before);
+        TestFiles::write(path, before);
     AppearanceColours colours;
     colours.headerBackground = 255;
     colours.headerText = 2;
@@ -514,10 +502,10 @@ void TestRecordsRules::settingsKeepOtherLines()
     colours.userName = 5;
     colours.mood = 6;
     QVERIFY(SettingsFile::write(path, colours));
-    QCOMPARE(fileBytes(path), after);
+    QCOMPARE(TestFiles::read(path), after);
     QCOMPARE(SettingsFile::read(path), colours);
     if (!before.isEmpty())
-        QCOMPARE(ProfileFile(fileBytes(path)).value("main", "NAME", "?"),
+        QCOMPARE(ProfileFile(TestFiles::read(path)).value("main", "NAME", "?"),
                  before.startsWith("[main]") ? "x" : "?");
 }
 
@@ -525,7 +513,7 @@ void TestRecordsRules::settingsWriteFailure()
 {
     QTemporaryDir dir;
     // A plain file where the folder should be: nothing can be written.
-    writeFile(dir.filePath("configure"), "not a folder");
+    TestFiles::write(dir.filePath("configure"), "not a folder");
     QVERIFY(!SettingsFile::write(dir.filePath(QStringLiteral("configure/配置.ini")),
                                  AppearanceColours()));
 }
